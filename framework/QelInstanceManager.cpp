@@ -243,7 +243,8 @@ bool TInstanceManager::IsOtherInstanceRunning() {
 int32_t TInstanceManager::BringWindowToFront(intptr_t /*AWindowHandle*/) { return 0; }
 
 void TInstanceManager::AcceptWaiting() {
-  for (;;) {
+  // Bounded, so a client that keeps connecting cannot keep the caller here.
+  for (int round = 0; round < 64; ++round) {
     const int fd = accept4(FListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
