@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <system_error>
 #include <filesystem>
 
@@ -74,14 +73,11 @@ TColorListReadResult ReadColorListFile(const std::string& AFileName, std::string
     if (ec || !fs::exists(st)) return TColorListReadResult::Missing;
     // Only regular files: opening a FIFO or device could block or never end.
     if (!fs::is_regular_file(st)) return TColorListReadResult::Unreadable;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return TColorListReadResult::Unreadable;
-    // Read at most one byte past the cap, so a file that grew since is caught too.
-    std::string bytes(static_cast<size_t>(kMaxColorListFileSize) + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return TColorListReadResult::Unreadable;
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    if (static_cast<int64_t>(bytes.size()) > kMaxColorListFileSize) return TColorListReadResult::Unreadable;
+    // Allocates by the file's size, never more than the cap (plus one byte
+    // to see a file that grew since).
+    std::string bytes;
+    if (!ReadFileBytes(AFileName, bytes, static_cast<uint64_t>(kMaxColorListFileSize)))
+        return TColorListReadResult::Unreadable;
     AText = DecodeTextBytes(bytes, DetectEncodingOfBytes(bytes, false));
     return TColorListReadResult::Ok;
 }

@@ -1,9 +1,13 @@
 // Numbers, sizes, enumeration texts, file names, paths and the command line.
 #include "core/QelBasic.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <array>
@@ -108,6 +112,68 @@ void SyncFolder(const std::string& folder) {
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
+  }
+}
+
+// Temporary files of atomic saves are named ".~<name>.<pid>-<n>.tmp".
+std::string TempFileName(const std::string& base, uint32_t n) {
+  return ".~" + base + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+}
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id from a name of that pattern, or 0.
+pid_t TempFileWriter(std::string_view name) {
+  constexpr std::string_view head = ".~", tail = ".tmp";
+  if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return 0;
+  std::string_view mid = name.substr(head.size(), name.size() - head.size() - tail.size());
+  const size_t dash = mid.rfind('-');
+  if (dash == std::string_view::npos || !AllDigits(mid.substr(dash + 1))) return 0;
+  mid = mid.substr(0, dash);
+  const size_t dot = mid.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || !AllDigits(mid.substr(dot + 1))) return 0;
+  uint64_t pid = 0;
+  for (char c : mid.substr(dot + 1)) pid = pid * 10 + static_cast<uint64_t>(c - '0');
+  return pid > 0 && pid <= 0x3FFFFFFF ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes the temporary files that atomic saves into this folder left when
+// their process died before the rename (a crash, a kill, a power cut). Only
+// our own pattern, only regular files of this user, only when the named
+// process is gone and no live writer holds the file's lock (which also
+// covers a writer whose process id this process cannot see).
+void RemoveStaleTempFiles(const std::string& folder) {
+  const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  FdCloser dirCloser(dfd);
+  const int listFd = ::dup(dfd);
+  if (listFd < 0) return;
+  DIR* dir = ::fdopendir(listFd);
+  if (dir == nullptr) {
+    ::close(listFd);
+    return;
+  }
+  std::vector<std::string> candidates;
+  while (const dirent* e = ::readdir(dir)) {
+    const pid_t pid = TempFileWriter(e->d_name);
+    if (pid == 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+    candidates.emplace_back(e->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : candidates) {
+    const int fd = ::openat(dfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) continue;
+    FdCloser closer(fd);
+    struct stat st {}, now {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) continue;  // a writer still works on it
+    // Unlink only the file that was checked, not one that took its name since.
+    if (::fstatat(dfd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
+        now.st_ino == st.st_ino)
+      ::unlinkat(dfd, name.c_str(), 0);
   }
 }
 
@@ -451,17 +517,21 @@ bool WriteFileAtomicWith(const std::string& fileName, const std::function<bool(i
   if (base.empty()) return false;
   if (base.size() > 180) base.resize(180);  // leaves room within the name limit
 
+  RemoveStaleTempFiles(folder);
   std::string tmp;
   int fd = -1;
   for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
     const uint32_t n = gTempCounter.fetch_add(1, std::memory_order_relaxed);
-    tmp = (folder.empty() ? std::string() : folder + "/") + ".~" + base + "." + std::to_string(::getpid()) + "-" +
-          std::to_string(n) + ".tmp";
+    tmp = (folder.empty() ? std::string() : folder + "/") + TempFileName(base, n);
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0 && errno != EEXIST && errno != EINTR) return false;
   }
   if (fd < 0) return false;
   FdCloser closer(fd);
+  // Held until the file is renamed or removed: tells a later save in this
+  // folder that the file is still being written.
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
   // Keep the replaced file's owner where allowed (not for other users'
   // files), and always its permissions: a private file must not become
   // readable by others.

@@ -123,6 +123,21 @@ inline constexpr auto kCp1251Reverse = BuildReverse(kCp1251High);
 inline constexpr auto kCp1252Reverse = BuildReverse(kCp1252High);
 inline constexpr auto kCp1253Reverse = BuildReverse(kCp1253High);
 
+// Bytes that a Windows code page leaves undefined. Loading keeps them as the
+// code point of their own value; saving leaves those code points out, as for
+// any other character the page lacks, so no undefined byte is ever written.
+constexpr bool IsUndefinedInCodePage(int32_t id, uint8_t b) {
+  switch (id) {
+    case 1250: return b == 0x81 || b == 0x83 || b == 0x88 || b == 0x90 || b == 0x98;
+    case 1251: return b == 0x98;
+    case 1252: return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+    case 1253:
+      return b == 0x81 || b == 0x88 || b == 0x8A || (b >= 0x8C && b <= 0x90) || b == 0x98 || b == 0x9A ||
+             (b >= 0x9C && b <= 0x9F) || b == 0xAA || b == 0xD2 || b == 0xFF;
+    default: return false;
+  }
+}
+
 // The upper-half table of a single-byte encoding ID, or nullptr (ISO 8859-1
 // and ASCII use the identity).
 constexpr const std::array<char16_t, 128>* CodePageHigh(int32_t id) {
@@ -156,6 +171,16 @@ constexpr bool IsBijective(const std::array<char16_t, 128>& high) {
   }
   return true;
 }
+// An undefined byte stands for its own value in the table.
+constexpr bool UndefinedBytesStandForThemselves(int32_t id, const std::array<char16_t, 128>& high) {
+  for (int i = 0; i < 128; ++i)
+    if (IsUndefinedInCodePage(id, static_cast<uint8_t>(0x80 + i)) && high[i] != 0x80 + i) return false;
+  return true;
+}
+static_assert(UndefinedBytesStandForThemselves(1250, kCp1250High) &&
+              UndefinedBytesStandForThemselves(1251, kCp1251High) &&
+              UndefinedBytesStandForThemselves(1252, kCp1252High) &&
+              UndefinedBytesStandForThemselves(1253, kCp1253High));
 static_assert(IsBijective(kIso88592High) && IsBijective(kCp1250High) && IsBijective(kCp1251High) &&
               IsBijective(kCp1252High) && IsBijective(kCp1253High));
 

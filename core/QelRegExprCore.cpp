@@ -189,6 +189,8 @@ const char* MessageOf(int32_t ACode, bool AGerman) {
       {127, "Urecognized Modifier", "Unbekannter Modifikator"},
       {128, "LinePairedSeparator must countain two different chars or no chars at all",
        "LinePairedSeparator muss zwei verschiedene oder kein Char enthalten"},
+      // Our own code: a search that ran out of its step or backtracking budget.
+      {RegExprErrLimitExceeded, "Match Limit Exceeded", "Suchgrenze überschritten"},
   };
   for (const Msg& m : kMessages)
     if (m.code == ACode) return AGerman ? m.de : m.en;

@@ -739,13 +739,15 @@ std::string EncodeTextBytes(std::string_view Text, int32_t ID, bool WriteBOM) {
     case 1251:
     case 1252:
     case 1253: {
-      // Characters the code page lacks are left out.
+      // Characters the code page lacks are left out; so are the code points
+      // that only stand for the page's undefined bytes.
       const auto& rev = *qeltext::CodePageReverse(ID);
       out.reserve(Text.size());
       qeltext::ForEachCodePoint(Text, [&](uint32_t cp) {
         if (cp < 0x80)
           out.push_back(static_cast<char>(cp));
-        else if (cp < qeltext::kCodePageReverseSize && rev[cp] != 0)
+        else if (cp < qeltext::kCodePageReverseSize && rev[cp] != 0 &&
+                 !qeltext::IsUndefinedInCodePage(ID, rev[cp]))
           out.push_back(static_cast<char>(rev[cp]));
       });
       return out;

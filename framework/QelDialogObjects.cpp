@@ -9,6 +9,7 @@
 
 #include "MakerSites.h"
 #include "framework/QelControlArranger.h"
+#include "framework/WebLinks.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::string TProgMessageDialog::LinkAddress(const std::string& ALinkText) const 
         s += LinkAppendix;
     s = ReplaceAllText(s, ".de&", ".de/&");
     s = ReplaceAllText(s, ".com&", ".com/&");
-    return s;
+    return SlashBeforeQueryOnBareHost(std::move(s));
 }
 
 int32_t TProgMessageDialog::Execute() {

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -23,7 +24,6 @@ constexpr uint8_t kFlagParams = 2;
 // A command line is small; anything bigger is no honest message.
 constexpr uint32_t kMaxMessage = 1u << 20;
 constexpr uint32_t kMaxParams = 4096;
-constexpr int kReadTimeoutMs = 1000;
 
 // A folder only this user can enter and write.
 bool IsPrivateDirectory(const std::string& ADir) {
@@ -68,61 +68,16 @@ bool WriteAll(int AFd, const std::string& AData) {
   return true;
 }
 
-// Reads exactly ASize bytes within the time limit.
-bool ReadExact(int AFd, char* ABuffer, size_t ASize) {
-  size_t done = 0;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadTimeoutMs);
-  while (done < ASize) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p {AFd, POLLIN, 0};
-    const int rc = poll(&p, 1, static_cast<int>(left.count()));
-    if (rc < 0 && errno == EINTR) continue;
-    if (rc <= 0) return false;
-    const ssize_t n = recv(AFd, ABuffer + done, ASize - done, 0);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool ReadU32(int AFd, uint32_t& AValue) {
-  unsigned char b[4];
-  if (!ReadExact(AFd, reinterpret_cast<char*>(b), 4)) return false;
-  AValue = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
-  return true;
+uint32_t GetU32(std::string_view AData, std::size_t APos) {
+  const auto b = [&](std::size_t i) { return uint32_t{static_cast<unsigned char>(AData[APos + i])}; };
+  return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
 }
 
 void AppendU32(std::string& AOut, uint32_t AValue) {
   for (int i = 0; i < 4; ++i) AOut += static_cast<char>((AValue >> (8 * i)) & 0xFF);
 }
 
-struct TMessage {
-  TStrArray Params;
-  bool HasParams = false;
-  bool Batch = false;
-};
-
-bool ReadMessage(int AFd, TMessage& AMsg) {
-  char magic[4];
-  char flags = 0;
-  uint32_t count = 0;
-  if (!ReadExact(AFd, magic, 4) || std::memcmp(magic, kMagic, 4) != 0) return false;
-  if (!ReadExact(AFd, &flags, 1) || !ReadU32(AFd, count) || count > kMaxParams) return false;
-  AMsg.Batch = (flags & kFlagBatch) != 0;
-  AMsg.HasParams = (flags & kFlagParams) != 0;
-  uint32_t total = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t len = 0;
-    if (!ReadU32(AFd, len) || len > kMaxMessage - total) return false;
-    total += len;
-    std::string s(len, '\0');
-    if (len > 0 && !ReadExact(AFd, s.data(), len)) return false;
-    AMsg.Params.push_back(std::move(s));
-  }
-  return true;
-}
+constexpr std::size_t kHeaderSize = 9;  // magic, flags, count
 
 // A relative name of an existing file or folder, seen from this instance's
 // working folder; the first instance works elsewhere.
@@ -150,7 +105,7 @@ int Connect(const std::string& APath) {
   return fd;
 }
 
-bool SendAndClose(int AFd, const TStrArray& AParams, bool AHasParams, bool ABatch) {
+std::string EncodeMessage(const TStrArray& AParams, bool AHasParams, bool ABatch) {
   std::string msg(kMagic, 4);
   msg += static_cast<char>((ABatch ? kFlagBatch : 0) | (AHasParams ? kFlagParams : 0));
   const TStrArray none;
@@ -160,9 +115,51 @@ bool SendAndClose(int AFd, const TStrArray& AParams, bool AHasParams, bool ABatc
     AppendU32(msg, static_cast<uint32_t>(p.size()));
     msg += p;
   }
-  const bool ok = WriteAll(AFd, msg);
+  return msg;
+}
+
+bool SendAndClose(int AFd, const TStrArray& AParams, bool AHasParams, bool ABatch) {
+  const bool ok = WriteAll(AFd, EncodeMessage(AParams, AHasParams, ABatch));
   close(AFd);
   return ok;
+}
+
+std::size_t MaxMessageBytes() { return kHeaderSize + std::size_t{4} * kMaxParams + kMaxMessage; }
+
+TParseResult ParseMessage(std::string_view AData, TStrArray& AParams, bool& AHasParams, bool& ABatch,
+                          std::size_t& AUsed) {
+  AParams.clear();
+  AUsed = 0;
+  // Each step first checks what has arrived so far, so a partial message
+  // is told from a wrong one as early as possible.
+  if (!AData.empty() && std::memcmp(AData.data(), kMagic, std::min<std::size_t>(AData.size(), 4)) != 0)
+    return TParseResult::Invalid;
+  if (AData.size() < kHeaderSize) return TParseResult::NeedMore;
+  const uint32_t count = GetU32(AData, 5);
+  if (count > kMaxParams) return TParseResult::Invalid;
+  // Walk the lengths first; the texts are copied only once all is there.
+  std::size_t pos = kHeaderSize;
+  uint32_t total = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (AData.size() - pos < 4) return TParseResult::NeedMore;
+    const uint32_t len = GetU32(AData, pos);
+    if (len > kMaxMessage - total) return TParseResult::Invalid;
+    total += len;
+    pos += 4;
+    if (AData.size() - pos < len) return TParseResult::NeedMore;
+    pos += len;
+  }
+  const auto flags = static_cast<uint8_t>(AData[4]);
+  ABatch = (flags & kFlagBatch) != 0;
+  AHasParams = (flags & kFlagParams) != 0;
+  AParams.reserve(count);
+  for (std::size_t at = kHeaderSize; at < pos;) {
+    const uint32_t len = GetU32(AData, at);
+    AParams.emplace_back(AData.substr(at + 4, len));
+    at += 4 + len;
+  }
+  AUsed = pos;
+  return TParseResult::Complete;
 }
 
 }  // namespace InstanceChannel
@@ -170,7 +167,14 @@ bool SendAndClose(int AFd, const TStrArray& AParams, bool AHasParams, bool ABatc
 TInstanceManager::TInstanceManager(const std::string& AProgID, intptr_t AWindowHandle)
     : FProgID(AProgID), FWindowHandle(AWindowHandle) {}
 
+struct TInstanceManager::TMessage {
+  TStrArray Params;
+  bool HasParams = false;
+  bool Batch = false;
+};
+
 TInstanceManager::~TInstanceManager() {
+  for (const TConnection& c : FPending) close(c.Fd);
   if (FListenFd >= 0) {
     close(FListenFd);
     unlink(FChannelPath.c_str());
@@ -228,7 +232,7 @@ bool TInstanceManager::IsOtherInstanceRunning() {
   const mode_t old = umask(0177);
   const int bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
   umask(old);
-  if (bound != 0 || chmod(FChannelPath.c_str(), 0600) != 0 || listen(fd, 8) != 0) {
+  if (bound != 0 || chmod(FChannelPath.c_str(), 0600) != 0 || listen(fd, 32) != 0) {
     close(fd);
     return false;
   }
@@ -238,27 +242,88 @@ bool TInstanceManager::IsOtherInstanceRunning() {
 
 int32_t TInstanceManager::BringWindowToFront(intptr_t /*AWindowHandle*/) { return 0; }
 
+void TInstanceManager::AcceptWaiting() {
+  // Bounded, so a client that keeps connecting cannot keep the caller here.
+  for (int round = 0; round < 64; ++round) {
+    const int fd = accept4(FListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;  // EAGAIN: none left waiting
+    }
+    uid_t peer = 0;
+    if (!PeerUid(fd, peer) || peer != getuid() || FPending.size() >= MaxPendingConnections) {
+      close(fd);
+      continue;
+    }
+    FPending.push_back({fd, {}, Clock() + std::chrono::milliseconds(ConnectionDeadlineMs)});
+  }
+}
+
+void TInstanceManager::ReadWaiting(std::vector<TMessage>& AMessages) {
+  const auto now = Clock();
+  const std::size_t cap = InstanceChannel::MaxMessageBytes();
+  for (std::size_t i = 0; i < FPending.size();) {
+    TConnection& c = FPending[i];
+    bool done = false;  // complete, wrong, closed by the peer, or late
+    for (;;) {
+      char buf[8192];
+      const std::size_t room = std::min(sizeof buf, cap - c.Received.size());
+      if (room == 0) break;
+      const ssize_t n = recv(c.Fd, buf, room, MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      if (n <= 0) {
+        done = true;
+        break;
+      }
+      c.Received.append(buf, static_cast<std::size_t>(n));
+    }
+    TMessage msg;
+    std::size_t used = 0;
+    switch (InstanceChannel::ParseMessage(c.Received, msg.Params, msg.HasParams, msg.Batch, used)) {
+      case InstanceChannel::TParseResult::Complete:
+        AMessages.push_back(std::move(msg));
+        done = true;
+        break;
+      case InstanceChannel::TParseResult::Invalid:
+        done = true;
+        break;
+      case InstanceChannel::TParseResult::NeedMore:
+        if (now >= c.Deadline || c.Received.size() >= cap) done = true;
+        break;
+    }
+    if (done) {
+      close(c.Fd);
+      FPending.erase(FPending.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
 int32_t TInstanceManager::ProcessPending(int32_t ATimeoutMs) {
   if (FListenFd < 0) return 0;
-  int32_t accepted = 0;
-  int timeout = ATimeoutMs;
+  const auto waitEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, ATimeoutMs));
+  std::vector<TMessage> messages;
   for (;;) {
-    pollfd p {FListenFd, POLLIN, 0};
-    const int rc = poll(&p, 1, timeout);
-    if (rc < 0 && errno == EINTR) continue;
-    if (rc <= 0) break;
-    timeout = 0;
-    const int fd = accept4(FListenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) break;
-    uid_t peer = 0;
-    TMessage msg;
-    const bool ok = PeerUid(fd, peer) && peer == getuid() && ReadMessage(fd, msg);
-    close(fd);
-    if (!ok) continue;
-    ++accepted;
+    AcceptWaiting();
+    ReadWaiting(messages);
+    if (!messages.empty()) break;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(waitEnd - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    // Sleep until something arrives, at most until the wait ends.
+    std::vector<pollfd> fds;
+    fds.push_back({FListenFd, POLLIN, 0});
+    for (const TConnection& c : FPending) fds.push_back({c.Fd, POLLIN, 0});
+    const int rc = poll(fds.data(), fds.size(), static_cast<int>(std::min<int64_t>(left, 100)));
+    if (rc < 0 && errno != EINTR) break;
+  }
+  // The events run after the bookkeeping, so a handler may call in again.
+  for (const TMessage& msg : messages) {
     if (msg.HasParams && OnNewInstanceParams) OnNewInstanceParams(msg.Params, msg.Batch);
     if (FEnableNotify && !(FDisableNotifyForBatch && msg.Batch) && OnNewInstanceNotification)
       OnNewInstanceNotification();
   }
-  return accepted;
+  return static_cast<int32_t>(messages.size());
 }

@@ -75,14 +75,17 @@ std::string RewriteWebLink(const std::string& AAddress, const std::string& ARefe
     a += AReferral;
   a = ReplaceAll(a, ".de&", ".de/&");
   a = ReplaceAll(a, ".com&", ".com/&");
-  // The same for a bare host of any other domain: the query must not become
-  // part of the host name.
-  const size_t hostStart = a.find("://");
+  return SlashBeforeQueryOnBareHost(std::move(a));
+}
+
+std::string SlashBeforeQueryOnBareHost(std::string AAddress) {
+  // The query must not become part of the host name.
+  const size_t hostStart = AAddress.find("://");
   if (hostStart != std::string::npos) {
     const size_t from = hostStart + 3;
-    const size_t hostEnd = a.find_first_of("/?#", from);
-    const size_t amp = a.find('&', from);
-    if (amp != std::string::npos && (hostEnd == std::string::npos || amp < hostEnd)) a.insert(amp, "/");
+    const size_t hostEnd = AAddress.find_first_of("/?#", from);
+    const size_t amp = AAddress.find('&', from);
+    if (amp != std::string::npos && (hostEnd == std::string::npos || amp < hostEnd)) AAddress.insert(amp, "/");
   }
-  return a;
+  return AAddress;
 }

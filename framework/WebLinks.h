@@ -42,3 +42,6 @@ std::string ReferralTag(const std::string& AProgID, const std::string& ASource, 
 // description cut off, the referral query added for the maker's site, and
 // a "/" put between a bare host and the query.
 std::string RewriteWebLink(const std::string& AAddress, const std::string& AReferral, const std::string& ASiteWord);
+// "http://host&q" becomes "http://host/&q"; addresses with a path, or
+// without a query after the host, stay as they are.
+std::string SlashBeforeQueryOnBareHost(std::string AAddress);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/QelCodePageTables.h"
 #include "core/QelTextCodecs.h"
 #include "core/QelTextFiles.h"
 
@@ -76,9 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       default:
         break;
     }
-    // Single-byte pages map every byte file back to itself.
-    if (id == 88591 || id == 88592 || (id >= 1250 && id <= 1253))
-      if (EncodeTextBytes(text, id, false) != bytes) std::abort();
+    // Single-byte pages map every byte file back to itself, except for the
+    // bytes a Windows page leaves undefined: those are never written.
+    if (id == 88591 || id == 88592 || (id >= 1250 && id <= 1253)) {
+      std::string defined;
+      for (char c : bytes)
+        if (!qeltext::IsUndefinedInCodePage(id, static_cast<uint8_t>(c))) defined.push_back(c);
+      if (EncodeTextBytes(text, id, false) != defined) std::abort();
+    }
   }
 
   // The file functions agree with the byte-level cores, and the streamed

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config ccache libwxgtk3.2-dev libglib2.0-dev libgtk-3-dev zlib1g-dev
       libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
-      libpcre2-dev libssl-dev)
+      libpcre2-dev libssl-dev locales)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -14,3 +14,14 @@ if ((${#missing[@]})); then
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# Locales the tests switch to (Turkish case mapping, a decimal comma),
+# generated only when missing.
+need_locales=(tr_TR de_DE)
+for l in "${need_locales[@]}"; do
+  if ! locale -a 2>/dev/null | grep -qix "${l}.utf8"; then
+    echo "generating locale ${l}.UTF-8"
+    sudo_cmd=""; [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+    $sudo_cmd localedef -i "$l" -f UTF-8 "${l}.UTF-8"
+  fi
+done

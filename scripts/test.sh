@@ -4,7 +4,17 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
+# Tests write only into temporary folders: the tree must look the same after.
+tree_before=$(git -C "$root" status --porcelain --untracked-files=all 2>/dev/null || true)
 "$root/scripts/build.sh" build RelWithDebInfo -DTINTLET_TESTS=ON
 FUZZ_SECONDS=${FUZZ_SECONDS:-20} "$root/scripts/fuzz.sh"
+rc=0
 xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" \
-  ctest --test-dir "$root/build" -j"$(nproc)" --output-on-failure --timeout 300
+  ctest --test-dir "$root/build" -j"$(nproc)" --output-on-failure --timeout 300 || rc=$?
+tree_after=$(git -C "$root" status --porcelain --untracked-files=all 2>/dev/null || true)
+if [ "$tree_before" != "$tree_after" ]; then
+  echo "tests or fuzz runs left files in the tree:"
+  diff <(echo "$tree_before") <(echo "$tree_after") || true
+  rc=1
+fi
+exit $rc

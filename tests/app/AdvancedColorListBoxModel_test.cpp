@@ -4,8 +4,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
+
+// The largest single allocation while a probe is armed, to see what a
+// reader reserves for a small file. new and delete below pair malloc with
+// free; GCC cannot see that once they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<bool> gProbeArmed{false};
+std::atomic<std::size_t> gLargestAllocation{0};
+}  // namespace
+
+void* operator new(std::size_t ASize) {
+    if (gProbeArmed.load(std::memory_order_relaxed)) {
+        std::size_t seen = gLargestAllocation.load(std::memory_order_relaxed);
+        while (ASize > seen && !gLargestAllocation.compare_exchange_weak(seen, ASize)) {
+        }
+    }
+    if (void* p = std::malloc(ASize == 0 ? 1 : ASize)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t ASize) { return operator new(ASize); }
+void operator delete(void* APtr) noexcept { std::free(APtr); }
+void operator delete[](void* APtr) noexcept { std::free(APtr); }
+void operator delete(void* APtr, std::size_t) noexcept { std::free(APtr); }
+void operator delete[](void* APtr, std::size_t) noexcept { std::free(APtr); }
 
 namespace {
 
@@ -106,6 +133,19 @@ TEST_F(ColorListFileTest, UnsafeFilesAreNotRead) {
     EXPECT_EQ(ReadColorListFile(big, text), TColorListReadResult::Unreadable);
     fs::resize_file(big, static_cast<uintmax_t>(kMaxColorListFileSize));
     EXPECT_EQ(ReadColorListFile(big, text), TColorListReadResult::Ok);
+}
+
+// A small file costs a small buffer, not one at the size cap.
+TEST_F(ColorListFileTest, ReadingAllocatesByTheFileSize) {
+    const std::string path = Write("small.txt", "#FF8000\n#000000\n#ABCDEF\n");
+    std::string text;
+    gLargestAllocation = 0;
+    gProbeArmed = true;
+    const TColorListReadResult r = ReadColorListFile(path, text);
+    gProbeArmed = false;
+    EXPECT_EQ(r, TColorListReadResult::Ok);
+    EXPECT_EQ(text, "#FF8000\n#000000\n#ABCDEF\n");
+    EXPECT_LT(gLargestAllocation.load(), std::size_t{4096});
 }
 
 TEST(ColorListParseTest, TakesAtMostTheCapOfColours) {

@@ -84,7 +84,8 @@ TEST(QelColorConv, NumbersIgnoreTheProcessLocale) {
     const char* set = nullptr;
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
         if ((set = std::setlocale(LC_NUMERIC, name))) break;
-    if (!set) GTEST_SKIP() << "no locale with a decimal comma installed";
+    // scripts/deps.sh generates de_DE.UTF-8; without it the test would prove nothing.
+    ASSERT_NE(set, nullptr) << "no locale with a decimal comma: run scripts/deps.sh";
     const std::string text = ColorToXYZStr(0x0080FF, 2);
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(text, " 48.96  36.70   4.50");

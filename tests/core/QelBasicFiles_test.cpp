@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <random>
+#include <vector>
 
 #include <climits>
 #include <cstdint>
@@ -353,6 +359,94 @@ TEST(QelBasicFiles, WriteFileAtomicReplacesOnlyWritableRegularFiles) {
     EXPECT_FALSE(WriteFileAtomic(file.string(), "replaced"));
     EXPECT_EQ(ReadFile(file), "new");
   }
+}
+
+// Names of the files of a folder that look like a save's temporary file.
+std::vector<std::string> TempLeftovers(const fs::path& ADir) {
+  std::vector<std::string> r;
+  for (const auto& e : fs::directory_iterator(ADir)) {
+    const std::string n = e.path().filename().string();
+    if (n.starts_with(".~") && n.ends_with(".tmp")) r.push_back(n);
+  }
+  return r;
+}
+
+// A process id that has just ended.
+pid_t GonePid() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// A save killed at any moment leaves the old or the new file whole, and the
+// temporary file it leaves goes with the next save into the folder.
+TEST(QelBasicFiles, KilledSavesLeaveWholeFilesAndNoLitter) {
+  const TempDir tmp("qelkill");
+  const fs::path dir = tmp.Path();
+  const fs::path target = dir / "settings.cfg";
+  const std::string oldData(1 << 20, 'o'), newData((3 << 20) + 7, 'n');
+  std::mt19937 rng(20261214);
+  int interrupted = 0;
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(WriteFileAtomic(target.string(), oldData));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) WriteFileAtomic(target.string(), newData);
+    }
+    ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(rng));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const std::string now = ReadFile(target);
+    EXPECT_TRUE(now == oldData || now == newData) << "size " << now.size();
+    if (!TempLeftovers(dir).empty()) ++interrupted;
+    ASSERT_TRUE(WriteFileAtomic((dir / "other.cfg").string(), "x"));
+    EXPECT_EQ(TempLeftovers(dir), std::vector<std::string>{});
+  }
+  EXPECT_GT(interrupted, 0);  // some kills did land within a save
+}
+
+// Only our own temporary files of gone writers are removed.
+TEST(QelBasicFiles, SaveRemovesOnlyStaleTemporaryFiles) {
+  const TempDir tmp("qelstale");
+  const fs::path dir = tmp.Path();
+  const std::string gone = std::to_string(GonePid());
+  const std::string self = std::to_string(::getpid());
+  // A live writer that holds its file's lock; its process id is one this
+  // test cannot see as alive when it is ended, so the lock alone must count.
+  const std::string lockedName = ".~locked.cfg." + gone + "-1.tmp";
+  const int lockedFd = ::open((dir / lockedName).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(lockedFd, 0);
+  ASSERT_EQ(::flock(lockedFd, LOCK_EX), 0);
+  struct Case {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {".~a.cfg." + gone + "-0.tmp", true},
+      {".~x." + gone + "-12.tmp", true},
+      {".~a.b.c.cfg." + gone + "-3.tmp", true},
+      {".~a.cfg." + self + "-900.tmp", false},  // this process may be writing it
+      {lockedName, false},
+      {".~a.cfg.tmp", false},
+      {".~a.cfg." + gone + ".tmp", false},
+      {".~a.cfg.x" + gone + "-0.tmp", false},
+      {".~." + gone + "-0.tmp", false},
+      {"~a.cfg." + gone + "-0.tmp", false},
+      {".~a.cfg." + gone + "-0.tmp.bak", false},
+      {"a.cfg." + gone + "-0.tmp", false},
+  };
+  for (const Case& c : cases)
+    if (c.name != lockedName) WriteFile(dir / c.name, "t");
+  fs::create_directory(dir / (".~dir.cfg." + gone + "-0.tmp"));  // not a regular file
+  ASSERT_TRUE(WriteFileAtomic((dir / "a.cfg").string(), "saved"));
+  for (const Case& c : cases) EXPECT_EQ(!fs::exists(dir / c.name), c.removed) << c.name;
+  EXPECT_TRUE(fs::is_directory(dir / (".~dir.cfg." + gone + "-0.tmp")));
+  EXPECT_EQ(ReadFile(dir / "a.cfg"), "saved");
+  ::close(lockedFd);
+  ASSERT_TRUE(WriteFileAtomic((dir / "a.cfg").string(), "again"));
+  EXPECT_FALSE(fs::exists(dir / lockedName));  // its writer is gone now
 }
 
 // ---------------------------------------------------------------------------

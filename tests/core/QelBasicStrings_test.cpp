@@ -93,7 +93,8 @@ TEST(QelBasicStrings, ASCIILowerCaseLeavesOtherBytes) {
 
 TEST(QelBasicStrings, CaseMappingIgnoresATurkicLocale) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "tr_TR.UTF-8")) GTEST_SKIP() << "no Turkish locale installed";
+  // scripts/deps.sh generates the locale; without it the test would prove nothing.
+  ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr) << "no Turkish locale: run scripts/deps.sh";
   const std::string upper = UTF8UpperCase("istanbul ünï");
   const std::string lower = UTF8LowerCase("ISTANBUL");
   std::setlocale(LC_ALL, saved.c_str());

@@ -303,6 +303,7 @@ TYPED_TEST(RegExprBoth, MessageCatalogue) {
       {127, "Urecognized Modifier", "Unbekannter Modifikator"},
       {128, "LinePairedSeparator must countain two different chars or no chars at all",
        "LinePairedSeparator muss zwei verschiedene oder kein Char enthalten"},
+      {RegExprErrLimitExceeded, "Match Limit Exceeded", "Suchgrenze überschritten"},
       {-1, "Unknown Error", "Unbekannter Fehler"},
       {117, "Unknown Error", "Unbekannter Fehler"},
       {1003, "Unknown Error", "Unbekannter Fehler"},
@@ -514,12 +515,25 @@ TYPED_TEST(RegExprBoth, EmptyIterationsEndTheLoop) {
 }
 
 TYPED_TEST(RegExprBoth, CatastrophicPatternsEndWithAnError) {
-  TypeParam rx;
-  rx.SetMatchLimits(200000, 1000000);
-  rx.SetExpression(S<TypeParam>("(a|aa)+$"));
-  EXPECT_FALSE(rx.Exec(S<TypeParam>(std::string(60, 'a') + "b")));
-  EXPECT_FALSE(rx.ErrorFree());
-  EXPECT_EQ(rx.GetMatchPos(0), -1);
+  // The budget's error has a text of its own in each message language.
+  for (const auto& [language, text] : {std::pair{0, "Match Limit Exceeded"}, {1, "Suchgrenze überschritten"}}) {
+    TypeParam rx;
+    rx.SetErrorLanguage(language);
+    rx.SetMatchLimits(200000, 1000000);
+    rx.SetExpression(S<TypeParam>("(a|aa)+$"));
+    EXPECT_FALSE(rx.Exec(S<TypeParam>(std::string(60, 'a') + "b")));
+    EXPECT_FALSE(rx.ErrorFree());
+    EXPECT_EQ(rx.ErrorText(), text);
+    EXPECT_EQ(rx.GetMatchPos(0), -1);
+  }
+  {
+    // the same for running out of backtracking memory
+    TypeParam rx;
+    rx.SetMatchLimits(1000000000, 100);
+    rx.SetExpression(S<TypeParam>("(a|b)+c"));
+    EXPECT_FALSE(rx.Exec(S<TypeParam>(std::string(5000, 'a') + "c")));
+    EXPECT_EQ(rx.ErrorText(), "Match Limit Exceeded");
+  }
 
   // the same pattern on a small text still gives the right answer
   TypeParam ok;

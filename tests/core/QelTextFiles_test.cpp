@@ -9,11 +9,13 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -354,6 +356,11 @@ TEST(TextEncoding, ByID) {
       {"cp1251 drops é", "aéb", 1251, false, "ab"},
       {"cp1250 drops emoji", "\xF0\x9F\x98\x80x", 1250, false, "x"},
       {"cp1253", "Αω", 1253, false, B({0xC1, 0xF9})},
+      // code points that only stand for undefined bytes are lacking too
+      {"cp1252 leaves out undefined bytes", "a\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D" "b", 1252, false, "ab"},
+      {"cp1250 leaves out undefined 0x98", "\xC2\x98\xC2\x99", 1250, false, ""},
+      {"cp1251 leaves out undefined 0x98", "\xC2\x98\xD0\x90", 1251, false, B({0xC0})},
+      {"cp1253 leaves out undefined ª Ò ÿ", "ªÒÿ£", 1253, false, B({0xA3})},
       {"latin-2 é", "é", 88592, false, B({0xE9})},
       {"latin-1 cyrillic", "Я", 88591, false, "?"},
       {"latin-1 emoji: ? per utf-16 unit", "\xF0\x9F\x98\x80", 88591, false, "??"},
@@ -378,13 +385,29 @@ TEST(TextEncoding, ByID) {
   for (const auto& c : cases) EXPECT_EQ(EncodeTextBytes(c.text, c.id, c.bom), c.bytes) << c.name;
 }
 
-TEST(TextEncoding, SingleBytePagesRoundTripEveryByte) {
+// Every byte a page defines loads and saves back unchanged; the bytes a
+// Windows page leaves undefined load, but are never written.
+TEST(TextEncoding, SingleBytePagesRoundTripEveryDefinedByte) {
   std::string all;
   for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-  for (int32_t id : {88591, 88592, 1250, 1251, 1252, 1253}) {
+  const std::pair<int32_t, std::vector<int>> pages[] = {
+      {88591, {}},
+      {88592, {}},
+      {1250, {0x81, 0x83, 0x88, 0x90, 0x98}},
+      {1251, {0x98}},
+      {1252, {0x81, 0x8D, 0x8F, 0x90, 0x9D}},
+      {1253, {0x81, 0x88, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x98, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xAA, 0xD2, 0xFF}},
+  };
+  for (const auto& [id, undefined] : pages) {
     SCOPED_TRACE(id);
+    std::string defined;
+    for (int b = 0; b < 256; ++b)
+      if (std::find(undefined.begin(), undefined.end(), b) == undefined.end()) defined.push_back(static_cast<char>(b));
     const std::string text = DecodeTextBytes(all, id);
-    EXPECT_EQ(EncodeTextBytes(text, id, false), all);
+    EXPECT_EQ(EncodeTextBytes(text, id, false), defined);
+    TempDir dir;
+    ASSERT_TRUE(SaveTextFile(text, dir.File("page.txt"), id, false, false));
+    EXPECT_EQ(ReadFile(dir.File("page.txt")), defined);
   }
 }
 

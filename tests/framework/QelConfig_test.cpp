@@ -15,16 +15,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A private XDG_CONFIG_HOME per test, and a unique program name so files in
-// the (shared) program folder never collide.
+// A private XDG_CONFIG_HOME and a private program folder per test.
 class ConfigDirs : public TempConfigHome {
  protected:
   void SetUp() override {
     std::string tag = std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     FProg = "Prog" + std::to_string(::getpid());
     FAppFile = "cfgtest_" + tag + ".cfg";
+    FSavedCmdLine = GetCmdLineItems();
+    SetCmdLineItems({FAppDir.File("prog")});
   }
-  void TearDown() override { fs::remove(GetAppDir() + FAppFile); }
+  void TearDown() override { SetCmdLineItems(FSavedCmdLine); }
+  TempDir FAppDir{"qelapp"};
+  TStrArray FSavedCmdLine;
   std::string FProg, FAppFile;
 };
 

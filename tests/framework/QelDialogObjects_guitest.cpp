@@ -32,6 +32,11 @@ TEST(ProgMessageDialog, LinkAddresses) {
         {"www.Quorlen.com/tintlet", "http://www.Quorlen.com/tintlet&rf=tintletmlen261214"},
         {"www.quorlen.com/tintlet#top", "http://www.quorlen.com/tintlet#top"},
         {"quorlen.com", "http://www.quorlen.com/&rf=tintletmlen261214"},
+        // a bare host of any other domain gets the "/" before the query too
+        {"www.quorlen.example", "http://www.quorlen.example/&rf=tintletmlen261214"},
+        {"fr.quorlen.example - le site", "http://fr.quorlen.example/&rf=tintletmlen261214"},
+        {"shop.example.org&x=1", "http://www.shop.example.org/&x=1"},
+        {"https://quorlen.example/page", "https://quorlen.example/page&rf=tintletmlen261214"},
     };
     for (const Case& c : cases) EXPECT_EQ(d.LinkAddress(c.text), c.address) << c.text;
 }

@@ -1,6 +1,8 @@
 #include "framework/QelInstanceManager.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -205,4 +208,130 @@ TEST_F(InstanceChannelDir, AnotherUsersParametersAreRefused) {
   ServeUntil(first, [] { return false; }, 1500);
   EXPECT_EQ(Wait(child), 0);  // it did connect
   EXPECT_EQ(received, 0);
+}
+
+// One message taken apart at every length: each prefix waits for more, the
+// whole is complete, and messages past the limits are refused early.
+TEST(InstanceMessage, ParsesCompletePartialAndWrongMessages) {
+  const std::string msg = InstanceChannel::EncodeMessage({"a", "", "xyz"}, true, true);
+  TStrArray params;
+  bool hasParams = false, batch = false;
+  std::size_t used = 0;
+  for (std::size_t n = 0; n < msg.size(); ++n)
+    ASSERT_EQ(InstanceChannel::ParseMessage(msg.substr(0, n), params, hasParams, batch, used),
+              InstanceChannel::TParseResult::NeedMore)
+        << n;
+  ASSERT_EQ(InstanceChannel::ParseMessage(msg + "tail", params, hasParams, batch, used),
+            InstanceChannel::TParseResult::Complete);
+  EXPECT_EQ(params, (TStrArray{"a", "", "xyz"}));
+  EXPECT_TRUE(hasParams);
+  EXPECT_TRUE(batch);
+  EXPECT_EQ(used, msg.size());
+
+  using namespace std::string_literals;
+  struct Case {
+    std::string bytes;
+    InstanceChannel::TParseResult result;
+  } cases[] = {
+      {"X", InstanceChannel::TParseResult::Invalid},
+      {"QIMX", InstanceChannel::TParseResult::Invalid},
+      {"QIM1\x02\x00\x00\x00\x00"s, InstanceChannel::TParseResult::Complete},
+      {"QIM1\x02\x01\x10\x00\x00"s, InstanceChannel::TParseResult::Invalid},                  // 4097 texts
+      {"QIM1\x02\x01\x00\x00\x00\x01\x00\x10\x00"s, InstanceChannel::TParseResult::Invalid},  // 1 MB + 1
+      {"QIM1\x02\x01\x00\x00\x00\x00\x00\x10\x00"s, InstanceChannel::TParseResult::NeedMore},  // 1 MB, not yet sent
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(InstanceChannel::ParseMessage(c.bytes, params, hasParams, batch, used), c.result) << c.bytes.size();
+  EXPECT_EQ(InstanceChannel::EncodeMessage({"secret"}, false, false), "QIM1\x00\x00\x00\x00\x00"s);
+}
+
+namespace {
+
+// True when the peer has closed the connection (nothing more to read).
+bool PeerClosed(int AFd) {
+  pollfd p {AFd, POLLIN, 0};
+  if (poll(&p, 1, 0) <= 0) return false;
+  char c;
+  return recv(AFd, &c, 1, MSG_DONTWAIT) == 0;
+}
+
+}  // namespace
+
+// Clients that send slowly or not at all never hold up the first instance:
+// with a clock that stands still, one call takes what has arrived, answers
+// the complete message behind them and returns; the slow ones wait for
+// later calls until their deadline.
+TEST_F(InstanceChannelDir, SlowAndSilentClientsNeverBlock) {
+  TInstanceManager first(FProgID, 0);
+  ASSERT_FALSE(first.IsOtherInstanceRunning());
+  auto now = std::chrono::steady_clock::now();
+  first.Clock = [&] { return now; };
+  std::vector<TStrArray> got;
+  first.OnNewInstanceParams = [&](const TStrArray& AParams, bool) { got.push_back(AParams); };
+
+  std::vector<int> silent;
+  for (int i = 0; i < 8; ++i) silent.push_back(InstanceChannel::Connect(first.ChannelPath()));
+  const int slow = InstanceChannel::Connect(first.ChannelPath());
+  const std::string slowMsg = InstanceChannel::EncodeMessage({"one", "two", "three"}, true, false);
+  const std::size_t steps[] = {3, 9, 16, 23, slowMsg.size()};
+  ASSERT_EQ(send(slow, slowMsg.data(), steps[0], 0), static_cast<ssize_t>(steps[0]));
+  const int quick = InstanceChannel::Connect(first.ChannelPath());
+  ASSERT_TRUE(InstanceChannel::SendAndClose(quick, {"quick"}, true, false));
+
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(first.ProcessPending(0), 1);
+  const auto spent = std::chrono::steady_clock::now() - t0;
+  RecordProperty("FirstCallMicroseconds",
+                 static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(spent).count()));
+  EXPECT_EQ(got, (std::vector<TStrArray>{{"quick"}}));
+  EXPECT_EQ(first.PendingConnections(), 9u);
+
+  // The slow client's message grows over several calls and then arrives.
+  for (std::size_t k = 1; k < std::size(steps); ++k) {
+    EXPECT_EQ(first.ProcessPending(0), 0);
+    ASSERT_EQ(send(slow, slowMsg.data() + steps[k - 1], steps[k] - steps[k - 1], 0),
+              static_cast<ssize_t>(steps[k] - steps[k - 1]));
+  }
+  EXPECT_EQ(first.ProcessPending(0), 1);
+  EXPECT_EQ(got.back(), (TStrArray{"one", "two", "three"}));
+  EXPECT_EQ(first.PendingConnections(), 8u);
+  EXPECT_TRUE(PeerClosed(slow));
+
+  // One deadline for the whole message: the silent ones are dropped once
+  // it has passed, however often they were looked at before.
+  now += std::chrono::milliseconds(TInstanceManager::ConnectionDeadlineMs - 1);
+  EXPECT_EQ(first.ProcessPending(0), 0);
+  EXPECT_EQ(first.PendingConnections(), 8u);
+  now += std::chrono::milliseconds(1);
+  EXPECT_EQ(first.ProcessPending(0), 0);
+  EXPECT_EQ(first.PendingConnections(), 0u);
+  for (int fd : silent) {
+    EXPECT_TRUE(PeerClosed(fd));
+    close(fd);
+  }
+  close(slow);
+}
+
+TEST_F(InstanceChannelDir, PendingConnectionsAreCapped) {
+  TInstanceManager first(FProgID, 0);
+  ASSERT_FALSE(first.IsOtherInstanceRunning());
+  std::vector<int> fds;
+  // Connecting is done in turns: the listen queue itself is short.
+  for (std::size_t i = 0; i < TInstanceManager::MaxPendingConnections + 4; ++i) {
+    fds.push_back(InstanceChannel::Connect(first.ChannelPath()));
+    ASSERT_GE(fds.back(), 0);
+    first.ProcessPending(0);
+  }
+  EXPECT_EQ(first.PendingConnections(), TInstanceManager::MaxPendingConnections);
+  std::size_t closed = 0;
+  for (int fd : fds) closed += PeerClosed(fd);
+  EXPECT_EQ(closed, 4u);
+  // The waiting ones still deliver.
+  int received = 0;
+  first.OnNewInstanceParams = [&](const TStrArray&, bool) { ++received; };
+  const std::string msg = InstanceChannel::EncodeMessage({"x"}, true, false);
+  ASSERT_EQ(send(fds[0], msg.data(), msg.size(), 0), static_cast<ssize_t>(msg.size()));
+  EXPECT_EQ(first.ProcessPending(1000), 1);
+  EXPECT_EQ(received, 1);
+  for (int fd : fds) close(fd);
 }

@@ -34,23 +34,23 @@ struct FakeUI : TSettingsObjUI {
   }
 };
 
-// A settings object with a private per-user folder (XDG_CONFIG_HOME) and a
-// settings extension of its own, so files in the shared program folder
-// never collide with another test process.
+// A settings object with a private per-user folder (XDG_CONFIG_HOME), a
+// private program folder and a settings extension of its own.
 class SettingsFiles : public TempConfigHome {
  protected:
   void SetUp() override {
     std::string tag = std::to_string(::getpid());
     FExt = "tx" + tag;
     FSettings = MakeSettings();
-    SetCmdLineItems({"prog"});
+    SetCmdLineItems({Prog()});
   }
   void TearDown() override {
     FSettings.reset();
-    for (const auto& e : fs::directory_iterator(GetAppDir()))
-      if (e.path().extension() == "." + FExt) fs::remove(e.path());
     SetCmdLineItems({});
   }
+  // The program file's path: its folder is the program folder.
+  std::string Prog() const { return FAppDir.File("prog"); }
+  TempDir FAppDir{"qelapp"};
 
   // Two custom tabs and the save tab with one option of every kind.
   std::unique_ptr<TSettingsObj> MakeSettings() {
@@ -402,21 +402,21 @@ TEST_F(SettingsFiles, SearchOrderForBareNames) {
 TEST_F(SettingsFiles, StartSettingsAndCommandLine) {
   WriteFile(UserDir() + StartName(), "[general]\ndecimalplaces=1\n");
   WriteFile(FBase / ("a." + FExt), "[general]\ncheck=0\n");
-  SetCmdLineItems({"prog", (FBase / ("a." + FExt)).string(), "other.txt", (FBase / ("missing." + FExt)).string()});
+  SetCmdLineItems({Prog(), (FBase / ("a." + FExt)).string(), "other.txt", (FBase / ("missing." + FExt)).string()});
   EXPECT_FALSE(FSettings->LoadStartSettings());  // the last settings file decides
   EXPECT_EQ(FSettings->GetSettingStr(4, ""), "2");  // the later file lacks the key: default
   EXPECT_EQ(FSettings->GetSettingStr(1, ""), "0");
 
   auto batch = MakeSettings();
   batch->SetBatchMode(true);
-  SetCmdLineItems({"prog"});
+  SetCmdLineItems({Prog()});
   EXPECT_TRUE(batch->LoadStartSettings());
   EXPECT_EQ(batch->GetSettingStr(4, ""), "2");  // start file not read
-  SetCmdLineItems({"prog", (FBase / ("a." + FExt)).string()});
+  SetCmdLineItems({Prog(), (FBase / ("a." + FExt)).string()});
   EXPECT_TRUE(batch->LoadStartSettings());
   EXPECT_EQ(batch->GetSettingStr(1, ""), "0");  // command-line files are
   batch->SetBatchLoadStartSettingsInBatchMode(true);
-  SetCmdLineItems({"prog"});
+  SetCmdLineItems({Prog()});
   EXPECT_TRUE(batch->LoadStartSettings());
   EXPECT_EQ(batch->GetSettingStr(4, ""), "1");
 }

@@ -37,7 +37,8 @@ class ProgObjFrame : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", (FBase / "runtime").c_str(), 1);
     FProgName = "VornTest" + std::to_string(::getpid()) + name;
     FSavedCmdLine = GetCmdLineItems();
-    SetCmdLineItems({"/usr/bin/vorntest"});
+    fs::create_directories(FBase / "bin");  // the program folder, private too
+    SetCmdLineItems({ProgPath()});
 
     Frame = new wxFrame(nullptr, wxID_ANY, "designed", wxPoint(50, 60), wxSize(500, 400));
     auto* bar = new wxMenuBar;
@@ -78,6 +79,7 @@ class ProgObjFrame : public ::testing::Test {
   }
 
   std::string SettingsDir() const { return GetSettingsDirectory(FProgName); }
+  std::string ProgPath() const { return (FBase / "bin" / "vorntest").string(); }
   void WriteSettingsFile(const std::string& AName, const std::string& AText) {
     fs::create_directories(SettingsDir());
     std::ofstream(SettingsDir() + AName) << AText;
@@ -301,7 +303,7 @@ TEST_F(ProgObjFrame, CloseToTrayHidesTheWindowAndExitCloses) {
 }
 
 TEST_F(ProgObjFrame, SwitchesThisProgramDoesNotEnableChangeNothing) {
-  SetCmdLineItems({"/usr/bin/vorntest", "-hide", "-tray", "-batch", "-cl", "-wait750"});
+  SetCmdLineItems({ProgPath(), "-hide", "-tray", "-batch", "-cl", "-wait750"});
   VP->SetSplashScreenAutoShow(false);
   ASSERT_TRUE(VP->InitProgram());
   EXPECT_TRUE(VP->ShowMainForm());
@@ -312,7 +314,7 @@ TEST_F(ProgObjFrame, SwitchesThisProgramDoesNotEnableChangeNothing) {
 
 TEST_F(ProgObjFrame, BatchModeEndsAfterHandingOnTheArguments) {
   std::ofstream(FBase / "in.txt") << "x";
-  SetCmdLineItems({"/usr/bin/vorntest", "-batch", (FBase / "in.txt").string(), "p", "k=v"});
+  SetCmdLineItems({ProgPath(), "-batch", (FBase / "in.txt").string(), "p", "k=v"});
   VP->SetEnableBatchProcessor(true);
   TStrArray files, params;
   std::string k;
@@ -338,7 +340,7 @@ TEST_F(ProgObjFrame, BatchModeEndsAfterHandingOnTheArguments) {
 TEST_F(ProgObjFrame, SecondInstanceEndsAtOnce) {
   TInstanceManager first("TL", 0);
   ASSERT_FALSE(first.IsOtherInstanceRunning());
-  SetCmdLineItems({"/usr/bin/vorntest", "-wait750"});
+  SetCmdLineItems({ProgPath(), "-wait750"});
   VP->SetAllowMultipleInstances(false);
   EXPECT_FALSE(VP->InitProgram());
   EXPECT_TRUE(VP->InstanceWillBeClosed());
