@@ -424,15 +424,18 @@ int32_t TVirtualListViewModel::NextFreeID(int32_t AStart) const {
     return static_cast<int32_t>(std::clamp<int64_t>(std::max<int64_t>(AStart, highest + 1), INT32_MIN, INT32_MAX));
 }
 
+// The bracket does not nest: a second BeginUpdate is not counted, and the
+// first EndUpdate ends it (the toolkit's own bracket stays balanced).
 void TVirtualListViewModel::BeginUpdate() {
-    ToolkitBeginUpdate();
+    if (!FInUpdate) ToolkitBeginUpdate();
     FInUpdate = true;
 }
 
 void TVirtualListViewModel::EndUpdate() {
+    const bool wasInUpdate = FInUpdate;
     FInUpdate = false;
     RefreshItemCount();
-    ToolkitEndUpdate();
+    if (wasInUpdate) ToolkitEndUpdate();
 }
 
 void TVirtualListViewModel::RefreshItemCount() {
