@@ -388,8 +388,7 @@ void TVirtualListView::KeyDown(wxKeyEvent& AEvent) {
     const int key = AEvent.GetKeyCode();
     if (AEvent.GetModifiers() == wxMOD_CONTROL) {
         if (key == 'A' && MultiSelect() && wxListCtrl::GetItemCount() > 0)
-            for (long p = 0; p < wxListCtrl::GetItemCount(); ++p)
-                SetItemState(p, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);  // -1: every item
         if (key == 'C' && OnCopy) OnCopy(Sender());
         if (key == 'V' && OnPaste) OnPaste(Sender());
     }

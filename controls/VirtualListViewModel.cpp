@@ -453,16 +453,28 @@ void TVirtualListViewModel::RemapVisibleRows(const TIntArray& AOldToNew) {
 }
 
 void TVirtualListViewModel::Reorder(const TIntArray& AOrder) {
+    // In place, cycle by cycle: each row is moved once and no second row
+    // array is needed (rows are large; a million of them fill 150 MB).
     const int32_t n = static_cast<int32_t>(AOrder.size());
-    TVirtualListViewItems moved;
-    moved.reserve(n);
     TIntArray oldToNew(VirtualItems.size());
     std::iota(oldToNew.begin(), oldToNew.end(), 0);
-    for (int32_t i = 0; i < n; ++i) {
-        moved.push_back(std::move(VirtualItems[AOrder[i]]));
-        oldToNew[AOrder[i]] = i;
+    TBooleanArray placed(n, false);
+    for (int32_t start = 0; start < n; ++start) {
+        if (placed[start] || AOrder[start] == start) continue;
+        TVirtualListViewItem held = std::move(VirtualItems[start]);
+        int32_t j = start;
+        for (;;) {
+            placed[j] = true;
+            const int32_t from = AOrder[j];
+            oldToNew[from] = j;
+            if (from == start) {
+                VirtualItems[j] = std::move(held);
+                break;
+            }
+            VirtualItems[j] = std::move(VirtualItems[from]);
+            j = from;
+        }
     }
-    std::move(moved.begin(), moved.end(), VirtualItems.begin());
     RemapVisibleRows(oldToNew);
 }
 
@@ -637,58 +649,62 @@ int32_t TVirtualListViewModel::ImageAtPosition(long APosition) const {
 
 namespace {
 
-// The framework's quicksort, on positions: middle pivot, both sides moving
-// in, swapping what they stop at. Its order of equal keys is what the
-// unstable sort has always given.
-template <typename Key, typename Less>
-void QuickSort(TIntArray& APerm, const std::vector<Key>& AKeys, int32_t ALo, int32_t AHi, Less ALess) {
+// The framework's quicksort: middle pivot, both sides moving in, swapping
+// what they stop at. Its order of equal keys is what the unstable sort has
+// always given.
+template <typename Entry, typename Less>
+void QuickSort(std::vector<Entry>& AEntries, int32_t ALo, int32_t AHi, Less ALess) {
     while (ALo < AHi) {
         int32_t i = ALo, j = AHi;
-        const Key pivot = AKeys[APerm[(ALo + AHi) / 2]];
+        const auto pivot = AEntries[(ALo + AHi) / 2].first;
         while (i <= j) {
-            while (ALess(AKeys[APerm[i]], pivot)) ++i;
-            while (ALess(pivot, AKeys[APerm[j]])) --j;
+            while (ALess(AEntries[i].first, pivot)) ++i;
+            while (ALess(pivot, AEntries[j].first)) --j;
             if (i <= j) {
-                if (i != j) std::swap(APerm[i], APerm[j]);
+                if (i != j) std::swap(AEntries[i], AEntries[j]);
                 ++i;
                 --j;
             }
         }
         // recurse into the smaller part, loop on the larger: bounded stack
         if (j - ALo < AHi - i) {
-            if (ALo < j) QuickSort(APerm, AKeys, ALo, j, ALess);
+            if (ALo < j) QuickSort(AEntries, ALo, j, ALess);
             ALo = i;
         } else {
-            if (i < AHi) QuickSort(APerm, AKeys, i, AHi, ALess);
+            if (i < AHi) QuickSort(AEntries, i, AHi, ALess);
             AHi = j;
         }
     }
 }
 
+// Sorts (key, row) pairs and gives the rows in their new order. The keys
+// travel with their row numbers: comparing keys inside the large row
+// records instead would miss the cache on nearly every comparison.
 template <typename Key>
-void SortPermutation(TIntArray& APerm, const std::vector<Key>& AKeys, bool ADescending, bool AStable) {
+TIntArray SortedOrder(std::vector<std::pair<Key, int32_t>>& AEntries, bool ADescending, bool AStable) {
     auto less = [ADescending](const Key& a, const Key& b) { return ADescending ? b < a : a < b; };
     if (AStable)
-        std::stable_sort(APerm.begin(), APerm.end(), [&](int32_t a, int32_t b) { return less(AKeys[a], AKeys[b]); });
-    else if (!APerm.empty())
-        QuickSort(APerm, AKeys, 0, static_cast<int32_t>(APerm.size()) - 1, less);
+        std::stable_sort(AEntries.begin(), AEntries.end(),
+                         [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+    else if (!AEntries.empty())
+        QuickSort(AEntries, 0, static_cast<int32_t>(AEntries.size()) - 1, less);
+    TIntArray order(AEntries.size());
+    for (size_t i = 0; i < AEntries.size(); ++i) order[i] = AEntries[i].second;
+    return order;
 }
 
 }  // namespace
 
 void TVirtualListViewModel::SortRange(int32_t ACount, bool AText, bool ADescending) {
-    TIntArray perm(ACount);
-    std::iota(perm.begin(), perm.end(), 0);
     if (AText) {
-        std::vector<std::string_view> keys(ACount);
-        for (int32_t i = 0; i < ACount; ++i) keys[i] = VirtualItems[i].SortText;
-        SortPermutation(perm, keys, ADescending, FSortStable);
+        std::vector<std::pair<std::string, int32_t>> entries(ACount);
+        for (int32_t i = 0; i < ACount; ++i) entries[i] = {VirtualItems[i].SortText, i};
+        Reorder(SortedOrder(entries, ADescending, FSortStable));
     } else {
-        std::vector<int64_t> keys(ACount);
-        for (int32_t i = 0; i < ACount; ++i) keys[i] = VirtualItems[i].SortInt;
-        SortPermutation(perm, keys, ADescending, FSortStable);
+        std::vector<std::pair<int64_t, int32_t>> entries(ACount);
+        for (int32_t i = 0; i < ACount; ++i) entries[i] = {VirtualItems[i].SortInt, i};
+        Reorder(SortedOrder(entries, ADescending, FSortStable));
     }
-    Reorder(perm);
 }
 
 void TVirtualListViewModel::SortByColumn(TVirtualListViewColumnType AColumnType, int32_t AValueIndex,

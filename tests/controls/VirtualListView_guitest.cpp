@@ -230,10 +230,69 @@ TEST_F(VirtualListView, KeysOnTheList) {
     Keys("key shift+Delete");
     EXPECT_EQ(Names(), (TStrArray{"delta", "alpha", "bravo"}));
     EXPECT_EQ(list->GetItemCount(), 3);
+    // Ctrl+A selects every row of a multi-selection list
+    std::vector<std::string> selections;
+    list->OnSelectVirtualListItem = [&](wxObject*, long p, bool on, int32_t r, int32_t id) {
+        selections.push_back(std::to_string(p) + (on ? "+" : "-") + std::to_string(r) + "/" + std::to_string(id));
+    };
+    ClickAt(list->ItemArea(), r.x + 5, r.y + 3);
+    EXPECT_EQ(selections, (std::vector<std::string>{"2+2/4"}));
+    Keys("key ctrl+a");
+    EXPECT_EQ(list->GetSelectedItemCount(), 1);  // single selection: nothing more
+    list->SetMultiSelect(true);
+    ClickAt(list->ItemArea(), r.x + 5, r.y + 3);
+    Keys("key ctrl+a");
+    EXPECT_EQ(list->GetSelectedItemCount(), 3);
+    EXPECT_TRUE(list->HasSelection());
     list->SetAllowDelKey(false);
     ClickAt(list->ItemArea(), r.x + 5, r.y + 3);
     Keys("key Delete");
     EXPECT_EQ(list->GetItemCount(), 3);
+}
+
+// The share of a cell's pixels close to a colour.
+double ColourShare(const wxImage& img, const wxRect& r, unsigned char red, unsigned char green, unsigned char blue) {
+    int n = 0, hits = 0;
+    for (int y = r.y; y < r.GetBottom() && y < img.GetHeight(); ++y)
+        for (int x = r.x; x < r.GetRight() && x < img.GetWidth(); ++x, ++n)
+            hits += std::abs(img.GetRed(x, y) - red) < 60 && std::abs(img.GetGreen(x, y) - green) < 60 &&
+                    std::abs(img.GetBlue(x, y) - blue) < 60;
+    return n ? double(hits) / n : 0;
+}
+
+// The item area as drawn.
+wxImage Grab(wxWindow* w) {
+    w->Refresh();
+    testutil::Pump(200);
+    GdkPixbuf* shot = testutil::GrabWindow(w);
+    if (!shot) return wxImage();
+    wxImage img(gdk_pixbuf_get_width(shot), gdk_pixbuf_get_height(shot), false);
+    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+    const guchar* px = gdk_pixbuf_get_pixels(shot);
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x) {
+            const guchar* p = px + y * stride + x * channels;
+            img.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    g_object_unref(shot);
+    return img;
+}
+
+TEST_F(VirtualListView, RowFontColours) {
+    // The toolkit takes one attribute per row in virtual mode: the first
+    // cell's colour, which the cell colours override.
+    list->VirtualItems[0].FontColor = 0x0000FF;  // red
+    list->VirtualItems[1].FontColor = 0x0000FF;
+    list->VirtualItems[1].CellFontColors = {0xFF0000};  // blue
+    wxImage img = Grab(list->ItemArea());
+    ASSERT_TRUE(img.IsOk());
+    EXPECT_GT(ColourShare(img, list->CellRect(0, 0), 255, 0, 0), 0.01);
+    EXPECT_GT(ColourShare(img, list->CellRect(1, 0), 0, 0, 255), 0.01);
+    EXPECT_EQ(ColourShare(img, list->CellRect(1, 0), 255, 0, 0), 0);
+    EXPECT_EQ(ColourShare(img, list->CellRect(2, 0), 255, 0, 0), 0);
+    list->SetDefaultDraw(true);  // the toolkit's own colours
+    img = Grab(list->ItemArea());
+    EXPECT_EQ(ColourShare(img, list->CellRect(0, 0), 255, 0, 0), 0);
 }
 
 TEST_F(VirtualListView, DragMovesSelectedRows) {
