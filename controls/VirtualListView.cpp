@@ -182,9 +182,13 @@ void TVirtualListView::ToolkitClearSelection() {
         CallAfter([this] { ToolkitClearSelection(); });
         return;
     }
-    long item = -1;
-    while ((item = GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
-        SetItemState(item, 0, wxLIST_STATE_SELECTED);
+    if (wxListCtrl::GetItemCount() == 0) return;
+    if (MultiSelect()) {
+        SetItemState(-1, 0, wxLIST_STATE_SELECTED);  // -1: every item
+        return;
+    }
+    const long item = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (item != -1) SetItemState(item, 0, wxLIST_STATE_SELECTED);
 }
 
 void TVirtualListView::ToolkitBeginUpdate() { Freeze(); }

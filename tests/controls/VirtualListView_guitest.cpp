@@ -248,6 +248,13 @@ TEST_F(VirtualListView, KeysOnTheList) {
     ClickAt(list->ItemArea(), r.x + 5, r.y + 3);
     Keys("key Delete");
     EXPECT_EQ(list->GetItemCount(), 3);
+    // the owner keeps a row of a full selection
+    list->SetAllowDelKey(true);
+    list->OnDeleteItem = [](wxObject*, long, int32_t, int32_t id, bool& can, bool&) { can = id != 1; };
+    Keys("key ctrl+a");
+    Keys("key Delete");
+    EXPECT_EQ(Names(), (TStrArray{"delta"}));
+    EXPECT_EQ(list->GetSelectedItemCount(), 0);
 }
 
 // The share of a cell's pixels close to a colour.
