@@ -114,6 +114,21 @@ void BM_StdStableSortNumber(benchmark::State& state) {
     StdBench(state, keys);
 }
 
+// For scale: std::stable_sort moving the row records themselves.
+void BM_StdStableSortRowsNumber(benchmark::State& state) {
+    TVirtualListViewModel list;
+    Fill(list);
+    const TVirtualListViewItems original = list.VirtualItems;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.VirtualItems = original;
+        state.ResumeTiming();
+        std::stable_sort(list.VirtualItems.begin(), list.VirtualItems.end(),
+                         [](const auto& a, const auto& b) { return a.IntValues[0] < b.IntValues[0]; });
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 void BM_Filter(benchmark::State& state) {
     TVirtualListViewModel list;
     Fill(list);
@@ -133,4 +148,5 @@ BENCHMARK(BM_SortText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdStableSortText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdStableSortNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdStableSortRowsNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond);
