@@ -360,8 +360,11 @@ void TVirtualListView::EditorKeyDown(wxKeyEvent& AEvent) {
 void TVirtualListView::MouseDown(wxMouseEvent& AEvent) {
     AEvent.Skip();
     if (AEvent.GetEventType() == wxEVT_LEFT_DOWN && Editing()) {
-        // the click takes the focus from the editor, which stores its text
-        TVirtualListViewModel::EditorExit();
+        // A click takes the focus from the editor, which stores its text on
+        // losing it; an editor that lost it before has stored already.
+        wxWindow* focus = wxWindow::FindFocus();
+        wxWindow* editor = FEditBox ? static_cast<wxWindow*>(FEditBox) : FEditCombo;
+        if (editor && focus && (focus == editor || editor->IsDescendant(focus))) TVirtualListViewModel::EditorExit();
         CancelCellEdit();
     }
     if (!Checkboxes()) return;

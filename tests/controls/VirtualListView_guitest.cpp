@@ -175,6 +175,23 @@ TEST_F(VirtualListView, DoubleClickOpensNoEditorWhereEditingIsOff) {
     ClickAt(list->ItemArea(), r.x + 5, r.y + 3);
     EXPECT_FALSE(list->Editing());
     EXPECT_EQ(list->GetCellText(2, 0), "foxtrot");
+
+    // focus taken by another control: stored at once, the editor stays until
+    // the list is clicked, and nothing is stored twice
+    int changes = 0;
+    list->OnCellChange = [&](wxObject*, const TVirtualListViewCellInfo&, int32_t, int32_t, const std::string&,
+                             const std::string&, bool&) { ++changes; };
+    auto* other = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(10, 330), wxSize(200, -1));
+    DoubleClickCell(3, 0);
+    ASSERT_TRUE(list->Editing());
+    list->EditBox()->ChangeValue("golf");
+    ClickAt(other, 20, 10);
+    EXPECT_TRUE(other->HasFocus());
+    EXPECT_EQ(list->GetCellText(3, 0), "golf");
+    EXPECT_TRUE(list->Editing());
+    ClickAt(list->ItemArea(), r.x + 5, r.y + 3);
+    EXPECT_FALSE(list->Editing());
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(VirtualListView, ClicksToggleChecks) {
