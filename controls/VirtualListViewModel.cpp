@@ -260,20 +260,20 @@ const TVirtualListViewColumnInfo* TVirtualListViewModel::DisplayColumnInfo(int32
 // ---------------------------------------------------------------------------
 
 int32_t TVirtualListViewModel::NewRow(int32_t AID, bool AAtTop) {
-    TVirtualListViewItem row;
-    row.ID = AID;
-    row.StrValues.resize(FStrValueCount);
-    row.IntValues.resize(FIntValueCount, 0);
     int32_t index;
     if (AAtTop && !VirtualItems.empty()) {
-        VirtualItems.insert(VirtualItems.begin(), std::move(row));
+        VirtualItems.emplace(VirtualItems.begin());
         for (int32_t& v : VisibleRows) ++v;  // the shown rows moved down with the others
         if (FEditing) ++FEditCell.RowIndex;
         index = 0;
     } else {
-        VirtualItems.push_back(std::move(row));
+        VirtualItems.emplace_back();
         index = GetItemCount() - 1;
     }
+    TVirtualListViewItem& row = VirtualItems[index];
+    row.ID = AID;
+    row.StrValues.resize(FStrValueCount);
+    row.IntValues.resize(FIntValueCount, 0);
     if (!FInUpdate) RefreshItemCount();
     return index;
 }
