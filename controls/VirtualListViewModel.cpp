@@ -223,12 +223,14 @@ void TVirtualListViewModel::SetColumnCaption(TVirtualListViewColumnType AColumnT
 void TVirtualListViewModel::ApplyColumnInfos(bool ACaptions, bool AWidths) {
     const int32_t n = std::min(DisplayColumnCount(), ToolkitColumnCount());
     int64_t total = 0;
-    for (int32_t c = 0; c < n; ++c) total += DisplayColumnInfo(c)->Width;
+    for (int32_t c = 0; c < n; ++c)
+        if (const TVirtualListViewColumnInfo* info = DisplayColumnInfo(c)) total += info->Width;
     const int64_t room = static_cast<int64_t>(ToolkitClientWidth()) - 30;
     // Fitting needs room and design widths to share it out; without either
     // the widths stay as they are.
     const bool fit = FColumnAutoSize && total > 0 && room > 0;
     for (int32_t c = 0; c < n; ++c) {
+        if (!DisplayColumnInfo(c)) continue;  // an order entry naming no info
         const TVirtualListViewColumnInfo& info = *DisplayColumnInfo(c);
         if (ACaptions) ToolkitSetColumn(c, &info.Caption, nullptr);
         if (!AWidths || (FColumnAutoSize && !fit)) continue;
@@ -566,7 +568,8 @@ void TVirtualListViewModel::ContentToStrArray2D(TStrArray2D& ATable, bool AWithI
     if (AWithHeader) {
         TStrArray header(width);
         for (size_t c = 0; c < ColumnOrder.size() && prefix + c < width; ++c)
-            header[prefix + c] = DisplayColumnInfo(static_cast<int32_t>(c))->Caption;
+            if (const TVirtualListViewColumnInfo* info = DisplayColumnInfo(static_cast<int32_t>(c)))
+                header[prefix + c] = info->Caption;
         ATable.push_back(std::move(header));
     }
     for (const auto& row : VirtualItems) {

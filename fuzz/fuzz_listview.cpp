@@ -155,6 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
                 list.ContentToStrArray2D(table, data.ConsumeBool(), data.ConsumeBool(), data.ConsumeBool());
                 list.ToggleCheckAt(data.ConsumeIntegralInRange<long>(-1, list.ShownCount()), data.ConsumeBool());
                 list.SetCheckboxes(data.ConsumeBool());
+                // owners may write the column order directly, wrongly too
+                if (data.ConsumeBool()) list.ColumnOrder.push_back(data.ConsumeIntegralInRange<int32_t>(-1, 5));
+                list.ApplyColumnInfos(true, true);
                 break;
             }
             default:
