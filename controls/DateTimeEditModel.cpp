@@ -195,3 +195,10 @@ bool TDateTimeEditModel::ParseText(const std::string& AText) {
     FValue = ParseDateTimeByPattern(AText, FDisplayFormat, FValue);
     return FValue != before;
 }
+
+bool TDateTimeEditModel::IsValidText(const std::string& AText) const {
+    if (!FMask.IsComplete(AText)) return false;
+    // Two different fallbacks: only a text that reads as a date gives the
+    // same value for both.
+    return ParseDateTimeByPattern(AText, FDisplayFormat, -1.0) == ParseDateTimeByPattern(AText, FDisplayFormat, -2.0);
+}

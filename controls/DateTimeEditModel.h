@@ -71,6 +71,8 @@ public:
     // the value. True when the value changed.
     bool ParseText(const std::string& AText);
     std::string Text() const { return FormatDateTimePattern(FDisplayFormat, FValue); }
+    // True when the text is complete and names a valid date and time.
+    bool IsValidText(const std::string& AText) const;
 
     const std::string& DisplayFormat() const { return FDisplayFormat; }
     const std::string& MaskText() const { return FMaskText; }

@@ -228,6 +228,9 @@ void TIDComboBoxWithEditModel::SetSelectedStrId(const std::string& AValue) {
             EditText = AValue.substr(0, at) + AValue.substr(at + item.StrId.size());
         else
             EditText = AValue.substr(std::min(AValue.size(), item.StrId.size()));
+        // Kept as the entry's typed value too, so that picking another entry
+        // and coming back (or a refill that reassigns the ID) keeps it.
+        Items[static_cast<size_t>(i)].CustomValue = EditText;
     }
 }
 

@@ -77,7 +77,8 @@ public:
     void Clear();
     int32_t SelectFirstItem();
     void SetSelectedIntId(int32_t AValue);
-    // For a custom entry the value after the key goes to `EditText` only.
+    // For a custom entry the value after the key goes to `EditText` and
+    // becomes the entry's typed value.
     void SetSelectedStrId(const std::string& AValue);
     // A change from the list (AFromEdit False) or the edit (True, with the
     // edit's text). False when nothing is selected: no event is due.

@@ -82,6 +82,7 @@ TEST(DateTimeEditModel, ParseStampAndRefusal) {
         {"10.03.2024 10:00:00", "20240310100000"},
     };
     for (const auto& [text, stamp] : cases) {
+        EXPECT_EQ(m.IsValidText(text), std::string(stamp) != "20240229153000") << text;
         m.ParseText(text);
         EXPECT_EQ(m.Stamp(), stamp) << text;
     }

@@ -175,6 +175,14 @@ TEST(IDComboBoxWithEditModel, ChangeComposesKeyAndTypedValue) {
     m.Change(false, "");
     EXPECT_EQ(m.EditText, ";");
     EXPECT_EQ(m.SelectedStrId, "customstr-;");
+    // A value assigned through the ID is kept the same way.
+    m.SetSelectedStrId("customstrs-|");
+    m.ItemIndex = 0;
+    m.Change(false, "");
+    m.ItemIndex = 2;
+    m.Change(false, "");
+    EXPECT_EQ(m.EditText, "|");
+    EXPECT_EQ(m.SelectedStrId, "customstrs-|");
 }
 
 TEST(IDComboBoxWithEditModel, SortUsesUpperCasedFoldedKeysAndKeepsSelection) {
