@@ -242,7 +242,7 @@ bool TIDComboBoxWithEditModel::Change(bool AFromEdit, const std::string& AEditTe
         SelectedStrId = item.StrId;
     } else {
         if (AFromEdit)
-            item.CustomValue = AEditText;
+            item.CustomValue = EditText = AEditText;
         else
             EditText = item.CustomValue;
         SelectedStrId = item.StrId + item.CustomValue;
