@@ -12,7 +12,7 @@ wxColour ToWx(TColor c) {
 }
 }  // namespace
 
-TColorEdit::TColorEdit(wxWindow* AParent, wxWindowID AId) : TEditWithButtonBase(AParent, AId, -1) {
+TColorEdit::TColorEdit(wxWindow* AParent, wxWindowID AId) : TEditWithButtonBase(AParent, AId, 100) {
     Edit()->Bind(wxEVT_CHAR, [](wxKeyEvent& e) {
         const int code = e.GetKeyCode();
         // Navigation keys carry no character.

@@ -116,7 +116,11 @@ wxCoord TVirtualListBox::OnMeasureItem(size_t) const { return FItemHeight > 0 ? 
 
 wxSize TVirtualListBox::DoGetBestClientSize() const {
     const wxSize inherited = wxVListBox::DoGetBestClientSize();
-    return {inherited.x, VirtualListBoxPreferredHeight(Count(), FItemHeight, TextHeight())};
+    return {inherited.x, PreferredClientHeight()};
+}
+
+int32_t TVirtualListBox::PreferredClientHeight() const {
+    return VirtualListBoxPreferredHeight(Count(), FItemHeight, TextHeight());
 }
 
 void TVirtualListBox::OnDrawBackground(wxDC& ADC, const wxRect& ARect, size_t AIndex) const {

@@ -38,6 +38,8 @@ public:
     void SetItemHeight(int32_t AValue);
     bool MultiSelect() const { return HasMultipleSelection(); }
     void SetRightToLeft(bool AValue);
+    // (rows + 1) x the row height: room for one row more than there are.
+    int32_t PreferredClientHeight() const;
 
     wxColour ColorHighlight;
     wxColour ColorFontEnabled{0, 0, 0};
