@@ -6,6 +6,7 @@ TEditWithButtonBase::TEditWithButtonBase(wxWindow* AParent, wxWindowID AId, int 
     : wxPanel(AParent, AId, wxDefaultPosition, wxSize(AWidth, -1)) {
     FEdit = new wxTextCtrl(this, wxID_ANY);
     FButton = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    FButton->SetMinSize({FButton->GetTextExtent("...").x + 14, -1});
     SetSizer(new wxBoxSizer(wxHORIZONTAL));
     Arrange();
     FEdit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { EditChanged(); });

@@ -4,7 +4,8 @@
 
 TMultiLabel::TMultiLabel(wxWindow* AParent, wxWindowID AId)
     : wxControl(AParent, AId, wxDefaultPosition, wxSize(200, 25), wxBORDER_NONE) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // The texts are drawn on whatever the parent shows.
+    if (IsTransparentBackgroundSupported()) SetBackgroundStyle(wxBG_STYLE_TRANSPARENT);
     Bind(wxEVT_PAINT, &TMultiLabel::OnPaint, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         Refresh();
@@ -29,8 +30,6 @@ TMultiLabelLayout TMultiLabel::CurrentLayout() const {
 
 void TMultiLabel::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    dc.SetBackground(wxBrush(GetParent() ? GetParent()->GetBackgroundColour() : GetBackgroundColour()));
-    dc.Clear();
     dc.SetFont(GetFont());
     dc.SetTextForeground(GetForegroundColour());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
