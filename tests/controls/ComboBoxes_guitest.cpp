@@ -184,11 +184,13 @@ TEST_F(ComboBoxes, EditChoosersShowTheEditAndCountKeystrokes) {
     EXPECT_EQ(csv->SelectedIntId(), 11);
     EXPECT_FALSE(csv->Edit()->IsShown());
 
-    TCSVParamSwitches s;
-    s.CustomStr = s.CustomStrs = true;
-    csv->SetSwitches(s);
+    csv->SetShowItemCustomStr(true);
+    csv->SetShowItemCustomStrs(true);
     EXPECT_EQ(csv->Count(), 8);
+    EXPECT_EQ(csv->SelectedIntId(), -1) << "a refill selects nothing";
     csv->SetSelectedStrId("customstrs-;,|");
+    csv->SetShowItemCustomStr(true);  // unchanged: no refill
+    EXPECT_EQ(csv->SelectedIntId(), 31);
     EXPECT_TRUE(csv->Edit()->IsShown());
     EXPECT_EQ(csv->Edit()->GetValue(), ";,|");
 
@@ -214,9 +216,7 @@ TEST_F(ComboBoxes, EditChoosersShowTheEditAndCountKeystrokes) {
     EXPECT_EQ(csv->SelectedStrId(), "comma");
 
     EXPECT_EQ(lb->SelectedStrId(), "lf");
-    TAdvancedLineBreakSwitches ls;
-    ls.FixedLineLength = true;
-    lb->SetSwitches(ls);
+    lb->SetShowItemFixedLineLength(true);
     lb->SetSelectedStrId("fixedlength-80");
     EXPECT_TRUE(lb->Edit()->IsShown());
     EXPECT_EQ(lb->Edit()->GetValue(), "80");
