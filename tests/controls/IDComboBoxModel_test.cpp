@@ -157,6 +157,20 @@ TEST(IDComboBoxWithEditModel, StrIdMatching) {
     }
 }
 
+TEST(IDComboBoxWithEditModel, NewAndClearedSelectionCanPickAnEmptyStringId) {
+    TIDComboBoxWithEditModel m;
+    EXPECT_EQ(m.SelectedIntId, -1);
+    EXPECT_EQ(m.SelectedStrId, std::string(1, '\0'));
+    EXPECT_FALSE(m.EditVisible);
+    m.AddItem("none", "", 0, false);
+    m.SetSelectedStrId("");
+    EXPECT_EQ(m.ItemIndex, 0);
+    m.Clear();
+    EXPECT_EQ(m.Count(), 0);
+    EXPECT_EQ(m.SelectedStrId, std::string(1, '\0'));
+    EXPECT_EQ(m.SelectFirstItem(), -1);
+}
+
 TEST(IDComboBoxWithEditModel, ChangeComposesKeyAndTypedValue) {
     TIDComboBoxWithEditModel m = CustomModel();
     EXPECT_FALSE(m.Change(false, "")) << "nothing selected";
