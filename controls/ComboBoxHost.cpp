@@ -1,0 +1,125 @@
+#include "controls/ComboBoxHost.h"
+
+#include <wx/sizer.h>
+
+namespace {
+// Marks programmatic changes, during which the box's own events are ignored.
+struct TQuiet {
+    explicit TQuiet(bool& AFlag) : flag(AFlag), old(AFlag) { flag = true; }
+    ~TQuiet() { flag = old; }
+    bool& flag;
+    bool old;
+};
+}  // namespace
+
+TComboBoxHost::TComboBoxHost(wxWindow* AParent, wxWindowID AId, bool AReadOnly)
+    : wxPanel(AParent, AId), FReadOnly(AReadOnly) {
+    SetSizer(new wxBoxSizer(wxVERTICAL));
+    Create(AReadOnly, {}, -1, {});
+}
+
+void TComboBoxHost::Create(bool AReadOnly, const std::vector<std::string>& ALines, int32_t AIndex,
+                           const std::string& AText) {
+    const TQuiet quiet(FQuiet);
+    wxArrayString lines;
+    for (const auto& l : ALines) lines.Add(wxString::FromUTF8(l));
+    auto* combo = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, lines,
+                                 AReadOnly ? wxCB_READONLY : 0);
+    if (FCombo) {
+        GetSizer()->Replace(FCombo, combo);
+        FCombo->Destroy();
+    } else {
+        GetSizer()->Add(combo, 1, wxEXPAND);
+    }
+    FCombo = combo;
+    FReadOnly = AReadOnly;
+    if (AIndex >= 0 && AIndex < static_cast<int32_t>(ALines.size()))
+        FCombo->SetSelection(AIndex);
+    else if (!AReadOnly)
+        FCombo->ChangeValue(wxString::FromUTF8(AText));
+    FLastKey = Key();
+    // Picking a line in an editable box reports both a text and a pick; the
+    // key (line, or text while no line is chosen) lets only the first count.
+    FCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { InnerEvent(); });
+    FCombo->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { InnerEvent(); });
+    Layout();
+    InvalidateBestSize();
+    if (GetParent()) GetParent()->Layout();
+}
+
+std::string TComboBoxHost::Key() const {
+    const int sel = FCombo->GetSelection();
+    if (sel != wxNOT_FOUND) return "#" + std::to_string(sel);
+    return "=" + FCombo->GetValue().utf8_string();
+}
+
+void TComboBoxHost::InnerEvent() {
+    if (FQuiet) return;
+    const std::string key = Key();
+    if (key == FLastKey) return;
+    FLastKey = key;
+    Change();
+}
+
+void TComboBoxHost::Change() { RaiseOnChange(); }
+
+void TComboBoxHost::RaiseOnChange() {
+    if (OnChange) OnChange(this);
+}
+
+void TComboBoxHost::SetLines(const std::vector<std::string>& ALines) {
+    const TQuiet quiet(FQuiet);
+    wxArrayString lines;
+    for (const auto& l : ALines) lines.Add(wxString::FromUTF8(l));
+    const wxString text = FCombo->GetValue();
+    FCombo->Set(lines);
+    if (!FReadOnly) FCombo->ChangeValue(text);
+    FLastKey = Key();
+}
+
+std::vector<std::string> TComboBoxHost::Lines() const {
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < FCombo->GetCount(); ++i) out.push_back(FCombo->GetString(i).utf8_string());
+    return out;
+}
+
+void TComboBoxHost::SetLine(int32_t AIndex, const std::string& AText) {
+    const TQuiet quiet(FQuiet);
+    if (AIndex < 0 || AIndex >= static_cast<int32_t>(FCombo->GetCount())) return;
+    const int sel = FCombo->GetSelection();
+    FCombo->SetString(static_cast<unsigned>(AIndex), wxString::FromUTF8(AText));
+    if (sel != wxNOT_FOUND) FCombo->SetSelection(sel);
+    FLastKey = Key();
+}
+
+int32_t TComboBoxHost::ItemIndex() const { return FCombo->GetSelection(); }
+
+void TComboBoxHost::SetItemIndex(int32_t AIndex) {
+    const TQuiet quiet(FQuiet);
+    if (AIndex >= 0 && AIndex < static_cast<int32_t>(FCombo->GetCount())) {
+        FCombo->SetSelection(AIndex);
+    } else {
+        FCombo->SetSelection(wxNOT_FOUND);
+        if (!FReadOnly) FCombo->ChangeValue(wxEmptyString);
+    }
+    FLastKey = Key();
+}
+
+std::string TComboBoxHost::Text() const { return FCombo->GetValue().utf8_string(); }
+
+void TComboBoxHost::SetText(const std::string& AText) {
+    const TQuiet quiet(FQuiet);
+    const wxString text = wxString::FromUTF8(AText);
+    const int found = FCombo->FindString(text, true);
+    if (FReadOnly) {
+        FCombo->SetSelection(found);
+    } else {
+        FCombo->ChangeValue(text);
+    }
+    FLastKey = Key();
+}
+
+void TComboBoxHost::SetReadOnly(bool AValue) {
+    if (AValue == FReadOnly) return;
+    Create(AValue, Lines(), ItemIndex(), Text());
+}

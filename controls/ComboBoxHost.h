@@ -1,0 +1,48 @@
+// The shared window of the framework's combo boxes: a panel holding a
+// wxComboBox that is rebuilt when the box switches between pick-only and
+// editable (GTK cannot change that on a living box). Programmatic changes
+// raise nothing; a user's pick or keystroke reaches Change() exactly once.
+#pragma once
+#include <wx/combobox.h>
+#include <wx/panel.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TComboBoxHost : public wxPanel {
+public:
+    TComboBoxHost(wxWindow* AParent, wxWindowID AId, bool AReadOnly);
+
+    void SetLines(const std::vector<std::string>& ALines);
+    std::vector<std::string> Lines() const;
+    void SetLine(int32_t AIndex, const std::string& AText);
+    int32_t ItemIndex() const;
+    void SetItemIndex(int32_t AIndex);
+    std::string Text() const;
+    void SetText(const std::string& AText);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool AValue);
+    // Stored only: GTK sizes its pop-up list itself.
+    int32_t DropDownCount() const { return FDropDownCount; }
+    void SetDropDownCount(int32_t AValue) { FDropDownCount = AValue; }
+    wxComboBox* Inner() const { return FCombo; }
+
+    std::function<void(TComboBoxHost*)> OnChange;
+
+protected:
+    // Called after the user picked a line or edited the text.
+    virtual void Change();
+    void RaiseOnChange();
+
+private:
+    void Create(bool AReadOnly, const std::vector<std::string>& ALines, int32_t AIndex, const std::string& AText);
+    void InnerEvent();
+    std::string Key() const;
+    wxComboBox* FCombo = nullptr;
+    bool FReadOnly;
+    int32_t FDropDownCount = 8;
+    std::string FLastKey;
+    bool FQuiet = false;
+};

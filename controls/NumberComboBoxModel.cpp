@@ -1,0 +1,84 @@
+#include "controls/NumberComboBoxModel.h"
+
+void TNumberComboBoxModel::Fill() {
+    Lines.clear();
+    // 64-bit steps: a maximum near the top of the range cannot overflow.
+    for (int64_t n = FMin; n <= FMax; n += FInterval) Lines.push_back(std::to_string(n));
+    ItemIndex = -1;
+}
+
+bool TNumberComboBoxModel::SetValueMin(int32_t AValue) {
+    if (AValue == FMin || AValue > FMax) return false;
+    FMin = AValue;
+    Fill();
+    return true;
+}
+
+bool TNumberComboBoxModel::SetValueMax(int32_t AValue) {
+    if (AValue == FMax || AValue < FMin) return false;
+    FMax = AValue;
+    Fill();
+    return true;
+}
+
+bool TNumberComboBoxModel::SetValueInterval(int32_t AValue) {
+    if (AValue == FInterval || AValue < 1) return false;
+    FInterval = AValue;
+    Fill();
+    return true;
+}
+
+bool TNumberComboBoxModel::SetValue(int32_t AValue) {
+    if (AValue == FValue || AValue < FMin || AValue > FMax) return false;
+    const std::string text = std::to_string(AValue);
+    for (size_t i = 0; i < Lines.size(); ++i)
+        if (Lines[i] == text) {
+            ItemIndex = static_cast<int32_t>(i);
+            FValue = AValue;
+            return true;
+        }
+    return false;
+}
+
+bool TNumberComboBoxModel::SetValueAsString(const std::string& AText) {
+    int32_t n = 0;
+    return IsWholeNumberText(AText, n) && SetValue(n);
+}
+
+void TNumberComboBoxModel::Change(const std::string& AText) {
+    int32_t n = 0;
+    if (IsWholeNumberText(AText, n)) FValue = n;
+}
+
+bool IsWholeNumberText(const std::string& AText, int32_t& AValue) {
+    if (AText.empty() || StrToIntDef(AText, 0) != StrToIntDef(AText, 1)) return false;
+    AValue = StrToIntDef(AText, 0);
+    return true;
+}
+
+std::string AlignmentVerticalToText(TAlignmentVertical AValue) {
+    switch (AValue) {
+        case tavCenter: return "center";
+        case tavBottom: return "bottom";
+        default: return "top";
+    }
+}
+
+TAlignmentVertical StrToAlignmentVertical(const std::string& AText, TAlignmentVertical ADefault) {
+    if (AText == "top") return tavTop;
+    if (AText == "center") return tavCenter;
+    if (AText == "bottom") return tavBottom;
+    return ADefault;
+}
+
+TAlignmentVertical IntToAlignmentVertical(int32_t AValue) {
+    return AValue == 1 ? tavCenter : AValue == 2 ? tavBottom : tavTop;
+}
+
+int32_t AlignmentVerticalLine(TAlignmentVertical AValue) {
+    return AValue == tavBottom ? 1 : AValue == tavCenter ? 2 : 0;
+}
+
+TAlignmentVertical AlignmentVerticalOfLine(int32_t ALine) {
+    return ALine == 1 ? tavBottom : ALine == 2 ? tavCenter : tavTop;
+}
