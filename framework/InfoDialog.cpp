@@ -1,5 +1,6 @@
 #include "framework/InfoDialog.h"
 
+#include <gtk/gtk.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/frame.h>
@@ -16,6 +17,29 @@
 #include "lang/SprResGlobal.h"
 
 namespace {
+
+// Width the page control needs to show every tab caption at once. GTK
+// scrolls tabs that do not fit and hides the last ones, so a language with
+// longer captions widens the window instead.
+int TabsWidth(wxNotebook* APages) {
+  auto* notebook = GTK_NOTEBOOK(APages->GetHandle());
+  const gboolean scrollable = gtk_notebook_get_scrollable(notebook);
+  gtk_notebook_set_scrollable(notebook, FALSE);
+  int minimum = 0, natural = 0;
+  gtk_widget_get_preferred_width(GTK_WIDGET(notebook), &minimum, &natural);
+  gtk_notebook_set_scrollable(notebook, scrollable);
+  return minimum;
+}
+
+// Widens the window when its tabs need more room, within the screen.
+void WidenForTabs(wxFrame* AWindow) {
+  auto* pages = dynamic_cast<wxNotebook*>(AWindow->FindWindow("pc"));
+  if (!pages) return;
+  const int need = TabsWidth(pages) + 10;  // the page control's margins
+  const wxSize client = AWindow->GetClientSize();
+  const int limit = wxGetDisplaySize().x - (AWindow->GetSize().x - client.x);
+  if (need > client.x) AWindow->SetClientSize(std::min(need, limit), client.y);
+}
 
 wxString WX(const std::string& AText) { return wxString::FromUTF8(AText); }
 
@@ -177,6 +201,7 @@ void TInfoDialogObj::ShowInfoDialog(int32_t ATab) {
                                                     FWindow->GetDPI().y, screen.x, screen.y);
   FWindow->SetMinSize(wxSize(std::min(660, size.Width), std::min(500, size.Height)));
   FWindow->SetClientSize(size.Width, size.Height);
+  WidenForTabs(FWindow);
   FWindow->Layout();
   root->Layout();
   // The pages measure themselves once the window has its size.
@@ -188,13 +213,15 @@ void TInfoDialogObj::ShowInfoDialog(int32_t ATab) {
 
 void TInfoDialogObj::ApplyLanguage() {
   FWindow->SetTitle(WX(SprText(InfoWindowCaptionID)));
-  if (auto* pc = dynamic_cast<wxNotebook*>(FWindow->FindWindow("pc")))
+  if (auto* pc = dynamic_cast<wxNotebook*>(FWindow->FindWindow("pc"))) {
     for (size_t i = 0; i < pc->GetPageCount(); ++i) {
       const wxString name = pc->GetPage(i)->GetName();
       long id = 0;
       if (name.StartsWith("tab") && name.Mid(3).ToLong(&id))
         pc->SetPageText(i, WX(SprText(InfoPageCaptionID(static_cast<int32_t>(id)))));
     }
+    if (FWindow->IsShown()) WidenForTabs(FWindow);
+  }
   for (int32_t id = InfoPageFirst; id <= InfoPageLast; ++id) {
     auto* hp = dynamic_cast<THTMLPanel*>(FWindow->FindWindow(PageName("hp", id)));
     if (!hp) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 
 namespace {
@@ -28,6 +29,20 @@ const std::string& Site(const TInfoPagesData& AData) {
 }
 
 std::string Link(const std::string& AAddress) { return "<a=" + AAddress + ">" + AAddress + "</a>"; }
+
+// Right-to-left texts store a paragraph that mixes text with a link in
+// screen order: the link, read last, stands first. The markup renderer
+// wraps lines from the left, so a wrapped paragraph would show the link in
+// the middle of the sentence. The link gets a line of its own below the
+// text instead, as in the paragraphs that end in "<p2>" and a link.
+std::string InReadingOrder(const std::string& AText, int32_t ALanguage) {
+  if (!IsRightToLeftLanguage(ALanguage) || AText.rfind("<a=", 0) != 0) return AText;
+  const size_t end = AText.find("</a>");
+  if (end == std::string::npos) return AText;
+  const std::string text = TrimText(std::string_view(AText).substr(end + 4));
+  if (text.empty()) return AText;
+  return text + "<p2>" + AText.substr(0, end + 4);
+}
 
 const TInfoProduct kProducts[] = {
     {"TL", "Tintlet", "tintlet", "icon_prod_tl",
@@ -61,13 +76,14 @@ std::string PageIntroduction(const TInfoPagesData& AData) {
   std::string s;
   if (!AData.HelpTexts.empty()) {
     s += "<b>" + SprText(783) + "</b><p2>";
-    for (int32_t id : AData.HelpTexts) s += SprText(id) + "<p>";
+    for (int32_t id : AData.HelpTexts) s += InReadingOrder(SprText(id), AData.Language) + "<p>";
   }
   if (AData.HasBatchVersion) {
     const std::string link = Link(AData.ProgWebsite + "-batch");
     s += "<b>" + SprText(841) + "</b><p2>" + ReplaceAll(SprText(842), "<X>", link) + "<p>";
   }
-  s += "<b>" + SprText(843) + "</b><p2>" + SprText(844) + "<p>" + SprText(845);
+  s += "<b>" + SprText(843) + "</b><p2>" + InReadingOrder(SprText(844), AData.Language) + "<p>" +
+       InReadingOrder(SprText(845), AData.Language);
   return s;
 }
 

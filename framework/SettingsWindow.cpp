@@ -142,7 +142,9 @@ wxWindow* TSOWindow::AddMarkup(wxWindow* AParent, const std::string& AName, TCon
   auto* hp = new TSOMarkupPanel(AParent, WX(AName));
   FByName[AName] = hp;
   A.PlaceBelow(hp);
-  AnchorRight(hp);
+  // The page has no size yet: measuring the margin now would make the panel
+  // wider than the page for good. It keeps the start margin on the right.
+  FRightMargins[hp] = A.StartLeft;
   return hp;
 }
 
@@ -477,7 +479,17 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
 
   const int32_t h = GetClientSize().y;
   const int32_t grown = SOGrownHeight(A.NextTop(), A.SpaceVertical, h);
-  if (grown != h) SetClientSize(GetClientSize().x, grown);
+  // Widths grow with the language as heights do: a caption wider than the
+  // page widens the window, keeping the start margin on its right as well.
+  // Controls anchored to the right follow the page and do not count.
+  int32_t wider = 0;
+  if (wxWindow* page = FPageControl->GetCurrentPage()) {
+    int right = 0;
+    for (wxWindow* c : page->GetChildren())
+      if (c->IsShown() && !FRightMargins.contains(c)) right = std::max(right, c->GetRect().GetRight() + 1);
+    wider = std::max(0, right + FSettings.ControlArrangementStartPositionLeft() - page->GetClientSize().x);
+  }
+  if (grown != h || wider > 0) SetClientSize(GetClientSize().x + wider, grown);
   Layout();
   Thaw();
   FUpdating = wasUpdating;

@@ -442,7 +442,7 @@ bool TVornProgObj::InitProgram() {
   UpdateTitle();
   // 7.
   if (FShowWarningIfAppIsNotExtracted && IsRunFromZip() && Platform.ShowWarning)
-    Platform.ShowWarning(SprText(3), SprText(850));
+    Platform.ShowWarning(SprText(3), ZipWarningForDisplay(SprText(850), FLanguage));
   // 8. - 10.
   if ((FEnableParameterHide && HasCmdLineSwitch("-hide")) || (FEnableParameterTray && HasCmdLineSwitch("-tray")) ||
       FBatchMode) {

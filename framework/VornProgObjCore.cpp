@@ -100,3 +100,13 @@ std::string TextForLanguage(int32_t ALanguage, const std::string& AEnglish, cons
     default: return AEnglish;
   }
 }
+
+std::string ZipWarningForDisplay(const std::string& AText, int32_t ALanguage) {
+  if (!IsRightToLeftLanguage(ALanguage) || AText.empty() || AText[0] != '\n') return AText;
+  const size_t blank = AText.find(' ');
+  if (blank == std::string::npos) return AText;
+  const std::string address = AText.substr(1, blank - 1);
+  const std::string message = TrimText(std::string_view(AText).substr(blank + 1));
+  if (address.empty() || message.empty() || address.find('\n') != std::string::npos) return AText;
+  return message + "\n\n" + address;
+}

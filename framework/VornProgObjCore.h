@@ -22,6 +22,13 @@ int32_t DetectLanguageNumber(const std::string& ALangCfgCode,
                              const std::function<std::string(const std::string& AName)>& AGetEnv,
                              TLanguageSet ALanguages);
 
+// The warning about a program started from inside a ZIP archive, as a
+// message box shows it. Right-to-left texts store it in screen order: a line
+// break, the address, a blank, then the message. The toolkit orders the
+// letters of each paragraph itself, so the message comes first and the
+// address gets a paragraph of its own after it. Other texts stay as they are.
+std::string ZipWarningForDisplay(const std::string& AText, int32_t ALanguage);
+
 // German for 1, Spanish for 4, French for 6, English for every other number.
 std::string TextForLanguage(int32_t ALanguage, const std::string& AEnglish, const std::string& AGerman,
                             const std::string& ASpanish, const std::string& AFrench);

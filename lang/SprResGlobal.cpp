@@ -3,7 +3,9 @@
 #include "lang/SprConsts.h"
 
 // Constant-initialised (constexpr constructors), so both are usable from any
-// other unit's start-up code regardless of initialisation order.
+// other unit's start-up code regardless of initialisation order. Starting
+// the unit does nothing; at process end the catalogue is released with the
+// other static objects, and the hook is left as it is.
 std::vector<std::string> SprTexts;
 TLoadAppTextsProc OnLoadAppTexts = nullptr;
 

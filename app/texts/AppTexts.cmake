@@ -17,5 +17,5 @@ foreach(code DE DA PTBR ES ZHSIMP FR RU NL IT JA SR PL AR)
   tintlet_text_filler(app_text_sources
     INPUT ${app_text_dir}/${file}.txt OUTPUT ${app_text_gen_dir}/AppTexts${code}.cpp
     FUNCTION FillAppTexts${code} INCLUDE app/u_lang.h BASE MIN 0 MAX 82 EXCLUDE 1-26
-    REFERENCE ${app_text_dir}/en.txt)
+    REFERENCE ${app_text_dir}/en.txt COVERAGE ${app_text_dir}/coverage.txt LANGUAGE ${file})
 endforeach()

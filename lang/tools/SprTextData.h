@@ -9,6 +9,11 @@
 // A line may not end in a raw space or tab (editors strip those silently):
 // write a trailing space as \s. @NAME@ is replaced by a configured value
 // (web hosts); an unknown @NAME@ is an error.
+//
+// A translation is also checked against English and its language's
+// coverage (lang/texts/coverage.txt, app/texts/coverage.txt): only the ids
+// the language translates, each keeping the placeholders, markup and line
+// breaks of its English text.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -34,6 +39,16 @@ struct TOptions {
     bool AllowDuplicates = false;
     // When not empty: the only ids allowed (those of the English file).
     std::set<int32_t> Reference;
+    // When set: the ids this language translates (see ParseCoverage).
+    bool HasCoverage = false;
+    std::set<int32_t> Coverage;
+    // When not empty: English text per id. A translation must keep the
+    // placeholders, markup and line breaks of its English text.
+    std::map<int32_t, std::string> English;
+    // Ids whose markup (links) or line breaks the language lays out its own
+    // way; their placeholders are still compared.
+    std::set<int32_t> OwnMarkup;
+    std::set<int32_t> OwnLineBreaks;
     std::map<std::string, std::string> Defines;
 };
 
@@ -114,6 +129,133 @@ inline bool ParseIdRanges(std::string_view AText, std::vector<std::pair<int32_t,
         ARanges.emplace_back(lo, hi);
     }
     return true;
+}
+
+// Placeholders the consumers replace ("<X>", "<EXT>", "<C1>", "%tab%") and
+// markup the info dialog renders ("<a=", "</a>", "<p2>"), with how often each
+// occurs. A translation must keep them all: a misspelt placeholder reaches
+// the screen unreplaced, a lost tag breaks a link.
+inline std::map<std::string, int> MarkupTokens(std::string_view AText)
+{
+    std::map<std::string, int> tokens;
+    for (size_t i = 0; i < AText.size(); ++i) {
+        const std::string_view rest = AText.substr(i);
+        size_t len = 0;
+        if (rest.starts_with("<a=") || rest.starts_with("<p2>") || rest.starts_with("</a>")) {
+            len = rest[1] == 'a' ? 3 : 4;
+        } else if (rest.starts_with("%tab%")) {
+            len = 5;
+        } else if (rest.size() >= 3 && rest[0] == '<' && rest[1] >= 'A' && rest[1] <= 'Z') {
+            size_t j = 2;
+            while (j < rest.size() && ((rest[j] >= 'A' && rest[j] <= 'Z') || (rest[j] >= '0' && rest[j] <= '9')))
+                ++j;
+            if (j < rest.size() && rest[j] == '>')
+                len = j + 1;
+        }
+        if (len) {
+            ++tokens[std::string(rest.substr(0, len))];
+            i += len - 1;
+        }
+    }
+    return tokens;
+}
+
+// The differences between two token counts, e.g. "<X> 1 instead of 2";
+// empty when they agree. Only tags count when AOnlyPlaceholders is false.
+inline std::string CompareMarkup(std::string_view AText, std::string_view AEnglish, bool AOnlyPlaceholders)
+{
+    auto tokens = MarkupTokens(AText);
+    auto english = MarkupTokens(AEnglish);
+    if (AOnlyPlaceholders) {
+        for (auto* m : {&tokens, &english})
+            std::erase_if(*m, [](const auto& t) { return t.first == "<a=" || t.first == "</a>" || t.first == "<p2>"; });
+    }
+    std::set<std::string> names;
+    for (const auto& t : tokens)
+        names.insert(t.first);
+    for (const auto& t : english)
+        names.insert(t.first);
+    std::string out;
+    for (const std::string& n : names) {
+        const int have = tokens.contains(n) ? tokens[n] : 0;
+        const int want = english.contains(n) ? english[n] : 0;
+        if (have != want)
+            out += (out.empty() ? "" : ", ") + n + " " + std::to_string(have) + " instead of " + std::to_string(want);
+    }
+    return out;
+}
+
+// Which ids one language translates, read from a coverage file:
+//   <code><TAB><count><TAB><ids>[<TAB><extra ids>]
+// Ids are ranges as in ParseIdRanges; count is the number of Ids. Extra ids
+// were added to the language after its set was fixed and are translated on
+// top of Count.
+struct TCoverage {
+    int32_t Count = 0;
+    std::set<int32_t> Ids;
+    std::set<int32_t> Extra;
+    int Line = 0;
+
+    std::set<int32_t> All() const
+    {
+        std::set<int32_t> all = Ids;
+        all.insert(Extra.begin(), Extra.end());
+        return all;
+    }
+};
+
+struct TCoverageResult {
+    std::map<std::string, TCoverage> Languages;
+    std::vector<std::string> Errors; // "line N: message"
+};
+
+inline TCoverageResult ParseCoverage(std::string_view AData)
+{
+    TCoverageResult result;
+    auto toSet = [](const std::vector<std::pair<int32_t, int32_t>>& ARanges) {
+        std::set<int32_t> ids;
+        for (const auto& [lo, hi] : ARanges)
+            for (int32_t id = lo; id <= hi; ++id)
+                ids.insert(id);
+        return ids;
+    };
+    int lineNo = 0;
+    while (!AData.empty()) {
+        ++lineNo;
+        const size_t nl = AData.find('\n');
+        const std::string_view line = AData.substr(0, nl);
+        AData = nl == std::string_view::npos ? std::string_view{} : AData.substr(nl + 1);
+        if (line.empty() || line.front() == '#')
+            continue;
+        std::vector<std::string_view> fields;
+        for (std::string_view rest = line;;) {
+            const size_t tab = rest.find('\t');
+            fields.push_back(rest.substr(0, tab));
+            if (tab == std::string_view::npos)
+                break;
+            rest = rest.substr(tab + 1);
+        }
+        auto fail = [&](const std::string& AMessage) {
+            result.Errors.push_back("line " + std::to_string(lineNo) + ": " + AMessage);
+        };
+        std::vector<std::pair<int32_t, int32_t>> ids, extra, count;
+        if (fields.size() < 3 || fields.size() > 4 || fields[0].empty()) {
+            fail("expected <code><TAB><count><TAB><ids>[<TAB><extra ids>]");
+        } else if (!ParseIdRanges(fields[1], count) || count.size() != 1 || count[0].first != count[0].second) {
+            fail("the count is not a number");
+        } else if (!ParseIdRanges(fields[2], ids) || (fields.size() == 4 && !ParseIdRanges(fields[3], extra))) {
+            fail("malformed id list");
+        } else if (result.Languages.contains(std::string(fields[0]))) {
+            fail("language " + std::string(fields[0]) + " appears twice");
+        } else {
+            TCoverage& c = result.Languages[std::string(fields[0])];
+            c.Count = count[0].first;
+            c.Ids = toSet(ids);
+            c.Extra = toSet(extra);
+            c.Line = lineNo;
+        }
+    }
+    return result;
 }
 
 namespace detail {
@@ -227,6 +369,10 @@ inline TResult ParseTextData(std::string_view AData, const TOptions& AOptions)
             fail("id " + std::to_string(id) + " has no English text");
             continue;
         }
+        if (AOptions.HasCoverage && !AOptions.Coverage.contains(id)) {
+            fail("id " + std::to_string(id) + " is not translated in this language (it keeps English)");
+            continue;
+        }
         if (!seen.insert(id).second && !AOptions.AllowDuplicates) {
             fail("id " + std::to_string(id) + " appears twice");
             continue;
@@ -240,8 +386,22 @@ inline TResult ParseTextData(std::string_view AData, const TOptions& AOptions)
             continue;
         }
         if (e.Text.empty()) {
-            fail("empty text");
+            fail("id " + std::to_string(id) + ": empty text");
             continue;
+        }
+        if (const auto en = AOptions.English.find(id); en != AOptions.English.end()) {
+            const std::string diff = CompareMarkup(e.Text, en->second, AOptions.OwnMarkup.contains(id));
+            if (!diff.empty()) {
+                fail("id " + std::to_string(id) + ": placeholders or markup differ from English: " + diff);
+                continue;
+            }
+            const auto breaks = std::count(e.Text.begin(), e.Text.end(), '\n');
+            const auto enBreaks = std::count(en->second.begin(), en->second.end(), '\n');
+            if (breaks != enBreaks && !AOptions.OwnLineBreaks.contains(id)) {
+                fail("id " + std::to_string(id) + ": " + std::to_string(breaks) + " line breaks, English has " +
+                     std::to_string(enBreaks));
+                continue;
+            }
         }
         result.Entries.push_back(std::move(e));
     }

@@ -3,6 +3,16 @@
 //   SprTextGen --in FILE --out FILE --function NAME --include HEADER
 //              [--base] [--min N] [--max N] [--exclude 0,913-918,...]
 //              [--reference FILE] [--allow-duplicates] [-D NAME=VALUE ...]
+//              [--coverage FILE --language CODE]
+//              [--own-markup IDS] [--own-line-breaks IDS]
+//
+// With --reference (the English file) a translation may only hold ids that
+// English has, and each text must keep its English placeholders, markup and
+// number of line breaks; --own-markup and --own-line-breaks name the ids
+// where the language lays out links or lines its own way. With --coverage a
+// translation may only hold the ids its language translates. An empty
+// translation (not translated yet) is fine: it gives a filler that writes
+// nothing.
 //
 // Exits non-zero with "FILE:LINE: message" on any malformed entry, so a bad
 // data file stops the build instead of shipping a broken text.
@@ -62,7 +72,8 @@ int Usage(const std::string& AMessage)
 
 int main(int argc, char** argv)
 {
-    std::string in, out, function, include, reference;
+    std::string in, out, function, include, reference, coverage, language;
+    std::vector<std::pair<int32_t, int32_t>> ownMarkup, ownLineBreaks;
     bool withBase = false;
     SprTextData::TOptions options;
     for (int i = 1; i < argc; ++i) {
@@ -74,7 +85,8 @@ int main(int argc, char** argv)
         } else if (a == "--allow-duplicates") {
             options.AllowDuplicates = true;
         } else if ((a == "--in" || a == "--out" || a == "--function" || a == "--include" ||
-                    a == "--reference" || a == "--min" || a == "--max" || a == "--exclude" || a == "-D")) {
+                    a == "--reference" || a == "--min" || a == "--max" || a == "--exclude" || a == "-D" ||
+                    a == "--coverage" || a == "--language" || a == "--own-markup" || a == "--own-line-breaks")) {
             if (!(v = value()))
                 return Usage("missing value after " + a);
             if (a == "--in")
@@ -87,6 +99,14 @@ int main(int argc, char** argv)
                 include = v;
             else if (a == "--reference")
                 reference = v;
+            else if (a == "--coverage")
+                coverage = v;
+            else if (a == "--language")
+                language = v;
+            else if (a == "--own-markup" && !SprTextData::ParseIdRanges(v, ownMarkup))
+                return Usage("bad --own-markup list");
+            else if (a == "--own-line-breaks" && !SprTextData::ParseIdRanges(v, ownLineBreaks))
+                return Usage("bad --own-line-breaks list");
             else if (a == "--min" && !ParseInt(v, options.MinId))
                 return Usage("bad --min");
             else if (a == "--max" && !ParseInt(v, options.MaxId))
@@ -116,10 +136,36 @@ int main(int argc, char** argv)
         const auto ref = SprTextData::ParseTextData(refData, refOptions);
         if (!ref.Errors.empty())
             return Usage(reference + " has errors");
-        for (const auto& e : ref.Entries)
+        for (const auto& e : ref.Entries) {
             options.Reference.insert(e.Id);
+            options.English[e.Id] = e.Text;
+        }
         if (options.Reference.empty())
             return Usage(reference + " holds no entries");
+        for (const auto& [lo, hi] : ownMarkup)
+            for (int32_t id = lo; id <= hi; ++id)
+                options.OwnMarkup.insert(id);
+        for (const auto& [lo, hi] : ownLineBreaks)
+            for (int32_t id = lo; id <= hi; ++id)
+                options.OwnLineBreaks.insert(id);
+    }
+    if (coverage.empty() != language.empty())
+        return Usage("--coverage and --language go together");
+    if (!coverage.empty()) {
+        std::string covData;
+        if (!ReadFile(coverage, covData))
+            return Usage("cannot read " + coverage);
+        const auto cov = SprTextData::ParseCoverage(covData);
+        if (!cov.Errors.empty()) {
+            for (const std::string& e : cov.Errors)
+                std::cerr << coverage << ":" << e.substr(5) << "\n";
+            return 1;
+        }
+        const auto it = cov.Languages.find(language);
+        if (it == cov.Languages.end())
+            return Usage(coverage + " has no line for language " + language);
+        options.HasCoverage = true;
+        options.Coverage = it->second.All();
     }
 
     std::string data;

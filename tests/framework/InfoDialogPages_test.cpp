@@ -62,6 +62,28 @@ TEST_F(InfoPages, Introduction) {
   EXPECT_FALSE(Contains(html, "<X>"));
 }
 
+// Right-to-left paragraphs that begin with their link (screen order) show
+// the link on a line below the text, so wrapping cannot put it mid-sentence;
+// left-to-right languages and paragraphs without a leading link stay as
+// they are.
+TEST_F(InfoPages, RightToLeftLinksFollowTheirText) {
+  SprTexts[844] = "<a=s/contact>s/contact</a> \u0647\u0644 \u0644\u062F\u064A\u0643:";
+  SprTexts[845] = "<a=p/portal>p</a>\u064A\u0645\u0643\u0646:";
+  SprTexts[846] = "\u0646\u0635 <a=s/x>s/x</a>";
+  SprTexts[848] = "<a=s/only>s/only</a>";
+  D.HelpTexts = {846, 848};
+  D.Language = 13;
+  const std::string html = InfoPageHTML(D, 5000);
+  EXPECT_TRUE(Contains(html, "<p2>\u0646\u0635 <a=s/x>s/x</a><p><a=s/only>s/only</a><p>")) << html;
+  EXPECT_TRUE(EndsWith(html, "<p2>\u0647\u0644 \u0644\u062F\u064A\u0643:<p2><a=s/contact>s/contact</a><p>"
+                             "\u064A\u0645\u0643\u0646:<p2><a=p/portal>p</a>"))
+      << html;
+  for (int32_t lang : {0, 1, 5, 12, 14}) {
+    D.Language = lang;
+    EXPECT_TRUE(EndsWith(InfoPageHTML(D, 5000), SprTexts[844] + "<p>" + SprTexts[845])) << lang;
+  }
+}
+
 TEST_F(InfoPages, BugsPage) {
   EXPECT_EQ(InfoPageHTML(D, 5001), "<b>" + SprText(846) + "</b><p2>" + SprText(847) + "<p>" + SprText(848) + "<p>" +
                                        SprText(849));

@@ -77,3 +77,15 @@ TEST(VornProgObjCoreTest, TextForLanguage) {
   for (size_t i = 0; i < std::size(langs); ++i)
     EXPECT_EQ(TextForLanguage(langs[i], "en", "de", "es", "fr"), expected[i]) << langs[i];
 }
+
+// Right-to-left: the stored screen order (line break, address, blank,
+// message) becomes message, empty line, address; everything else as is.
+TEST(VornProgObjCoreTest, ZipWarningForDisplay) {
+  const std::string ar = "\nportal.example/info/zip \u064A\u0628\u062F\u0648 \u0623\u0646.";
+  EXPECT_EQ(ZipWarningForDisplay(ar, 13), "\u064A\u0628\u062F\u0648 \u0623\u0646.\n\nportal.example/info/zip");
+  EXPECT_EQ(ZipWarningForDisplay(ar, 0), ar);
+  const std::string en = "It is zipped.\n\nMore on:\nportal.example/info/zip";
+  for (int32_t lang : {0, 1, 13}) EXPECT_EQ(ZipWarningForDisplay(en, lang), en) << lang;
+  for (const char* odd : {"", "\n", "\nportal.example", "\n portal", "\nportal.example/x   ", "\na\nb c"})
+    EXPECT_EQ(ZipWarningForDisplay(odd, 13), odd) << odd;
+}

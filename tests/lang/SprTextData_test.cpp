@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 
 using namespace SprTextData;
@@ -154,6 +156,106 @@ TEST(SprTextData, EmittedLiteralKeepsEveryByte)
     EXPECT_NE(empty.find("void FillTextsKO() {}"), std::string::npos);
     EXPECT_EQ(empty.find("kTexts"), std::string::npos);
     EXPECT_EQ(empty.find("#include \"lang/SprResGlobal.h\"\n#include \"lang/SprResGlobal.h\""), std::string::npos);
+}
+
+// What the generator rejects in a translation, checked against English; each
+// error names the line and the id.
+TEST(SprTextData, TranslationKeepsCoveragePlaceholdersMarkupAndLineBreaks)
+{
+    TOptions o = FrameworkOptions();
+    o.English = {
+        {1, "ok"},
+        {20, "Field \"<X>\" is missing"},
+        {75, "Rotate"},
+        {548, "Copy <X> to clipboard."},
+        {612, "<C1> and <C2> from <C>"},
+        {700, "Name%tab%Value <EXT>"},
+        {844, "Contact: <a=site/contact>site/contact</a>"},
+        {847, "Text:<p2><a=site/support>site/support</a>"},
+        {850, "one\n\ntwo\nsite/zip"},
+    };
+    for (const auto& e : o.English)
+        o.Reference.insert(e.first);
+    o.HasCoverage = true;
+    o.Coverage = {1, 20, 548, 612, 700, 844, 847, 850};
+    struct Case {
+        const char* Line;
+        const char* Error; // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"548\t<X> in die Zwischenablage kopieren.", nullptr},
+        {"612\t<C> : <C2> et <C1>", nullptr},
+        {"700\tNom%tab%Valeur <EXT>", nullptr},
+        {"847\tTexte :<p2><a=site/support>site/support</a>", nullptr},
+        {"850\teins\\n\\nzwei\\nsite/zip", nullptr},
+        {"75\tDrehen", "id 75 is not translated in this language"},
+        {"548\t<x> kopieren.", "id 548: placeholders or markup differ from English: <X> 0 instead of 1"},
+        {"548\t<X> <X> kopieren.", "<X> 2 instead of 1"},
+        {"548\t<Y> kopieren.", "<X> 0 instead of 1, <Y> 1 instead of 0"},
+        {"612\t<C1> und <C1> aus <C>", "<C1> 2 instead of 1, <C2> 0 instead of 1"},
+        {"700\tNom %TAB% Valeur <EXT>", "%tab% 0 instead of 1"},
+        {"700\tNom%tab%Valeur <E>", "<E> 1 instead of 0, <EXT> 0 instead of 1"},
+        {"844\tKontakt: site/contact", "</a> 0 instead of 1, <a= 0 instead of 1"},
+        {"847\tText: <a=site/support>site/support</a>", "<p2> 0 instead of 1"},
+        {"850\teins\\nzwei\\nsite/zip", "id 850: 2 line breaks, English has 3"},
+        {"20\tFeld <X> fehlt", nullptr}, // quotes are the tests' business, not the generator's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const TResult r = ParseTextData(std::string("1\tok\n") + c.Line + "\n", o);
+        if (!c.Error) {
+            EXPECT_TRUE(r.Errors.empty()) << r.Errors.front();
+            continue;
+        }
+        ASSERT_EQ(r.Errors.size(), 1u);
+        EXPECT_EQ(r.Errors[0].rfind("line 2: id ", 0), 0u) << r.Errors[0];
+        EXPECT_NE(r.Errors[0].find(c.Error), std::string::npos) << r.Errors[0];
+    }
+
+    // A language that lays out a link or the lines of one text its own way
+    // still keeps that text's placeholders.
+    o.OwnMarkup = {844};
+    o.OwnLineBreaks = {850};
+    o.English[844] += " <X>";
+    EXPECT_TRUE(ParseTextData("844\tKontakt <X>\n850\tsite/zip eins zwei\n", o).Errors.empty());
+    EXPECT_EQ(ParseTextData("844\tKontakt\n", o).Errors.size(), 1u);
+
+    // Not translated yet: nothing to reject.
+    EXPECT_TRUE(ParseTextData("# Deutsch\n", o).Errors.empty());
+}
+
+TEST(SprTextData, MarkupTokens)
+{
+    const std::map<std::string, int> expected = {{"<X>", 2}, {"<C1>", 1}, {"<EXT>", 1}, {"%tab%", 1},
+                                                 {"<a=", 1}, {"</a>", 1}, {"<p2>", 1}};
+    EXPECT_EQ(MarkupTokens("<X>%tab%<X> <C1><EXT> a<b, <x>, <1>, <A-B>, 3 < 4 > 2, %TAB%<p2><a=s/x>s/x</a>"),
+              expected);
+    EXPECT_TRUE(MarkupTokens("<>< <a <p1> %tab").empty());
+}
+
+TEST(SprTextData, CoverageFile)
+{
+    const TCoverageResult r = ParseCoverage("# comment\n"
+                                            "de\t3\t1-2,5\t9,11-12\n"
+                                            "\n"
+                                            "ko\t1\t7");
+    ASSERT_TRUE(r.Errors.empty()) << r.Errors.front();
+    ASSERT_EQ(r.Languages.size(), 2u);
+    const TCoverage& de = r.Languages.at("de");
+    EXPECT_EQ(de.Count, 3);
+    EXPECT_EQ(de.Ids, (std::set<int32_t>{1, 2, 5}));
+    EXPECT_EQ(de.Extra, (std::set<int32_t>{9, 11, 12}));
+    EXPECT_EQ(de.All(), (std::set<int32_t>{1, 2, 5, 9, 11, 12}));
+    EXPECT_EQ(de.Line, 2);
+    EXPECT_TRUE(r.Languages.at("ko").Extra.empty());
+
+    for (const char* bad : {"de\t3", "de\tx\t1", "de\t1-2\t1", "de\t1\t1-", "de\t1\t1\t2\t3", "\t1\t1",
+                            "de\t1\t1\tz", "ko\t1\t1\nko\t1\t2"}) {
+        SCOPED_TRACE(bad);
+        const TCoverageResult b = ParseCoverage(bad);
+        ASSERT_EQ(b.Errors.size(), 1u);
+        EXPECT_EQ(b.Errors[0].rfind("line ", 0), 0u);
+    }
 }
 
 } // namespace
