@@ -133,17 +133,19 @@ bool TAudioInfo::ReadInfoFromFileName(const std::string& fileName) {
 
 bool TAudioInfo::ReadMP3Info(const std::string& fileName) {
   if (!FileExists(fileName)) return false;
+  auto stream = TBinaryReader::OpenFileOrThrow(fileName);
+  return ReadMP3Stream(*stream, fileName);
+}
+
+bool TAudioInfo::ReadMP3Stream(TBinaryReader& stream, const std::string& fileName) {
   TMpegInfo mpeg;
   TID3v2Tag v2;
   TID3v1Tag v1;
-  {
-    auto stream = TBinaryReader::OpenFileOrThrow(fileName);
-    v1.ReadFromStream(*stream);
-    stream->Seek(0);
-    v2.ReadFromStream(*stream);
-    stream->Seek(v2.Exists ? v2.Size : 0);
-    mpeg.ReadFromStream(*stream);
-  }
+  v1.ReadFromStream(stream);
+  stream.Seek(0);
+  v2.ReadFromStream(stream);
+  stream.Seek(v2.Exists ? v2.Size : 0);
+  mpeg.ReadFromStream(stream);
   if (mpeg.Position < 0) {
     ReadInfoFromFileName(fileName);
     return false;
@@ -161,7 +163,8 @@ bool TAudioInfo::ReadMP3Info(const std::string& fileName) {
   Title = pick(v2.GetTitle(), v1Text(v1.Title));
   Album = pick(v2.GetAlbum(), v1Text(v1.Album));
   Year = pick(v2.GetYear(), v1Text(v1.Year));
-  Genre = pick(v2.GetGenre(), TrimBelow33(v1.GetGenre()));
+  // A missing ID3v1 tag has genre byte 0, which is no genre ("Blues").
+  Genre = pick(v2.GetGenre(), v1.Exists ? TrimBelow33(v1.GetGenre()) : std::string());
   Track = pick(v2.GetTrack(), v1.GetTrack());
   Comment = pick(v2.GetComment(), v1Text(v1.Comment));
   DiscNumber = TrimBelow33(v2.GetDiscNumber());
@@ -177,7 +180,11 @@ bool TAudioInfo::ReadMP3Info(const std::string& fileName) {
 
 bool TAudioInfo::ReadAACInfo(const std::string& fileName) {
   if (!FileExists(fileName)) return false;
-  auto stream = TBinaryReader::OpenFileOrThrow(fileName);
+  return ReadAACStream(*TBinaryReader::OpenFileOrThrow(fileName));
+}
+
+bool TAudioInfo::ReadAACStream(TBinaryReader& s) {
+  TBinaryReader* stream = &s;
   static const int32_t rates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
                                     22050, 16000, 12000, 11025, 8000,  7350};
   const int64_t size = stream->Size();
@@ -214,7 +221,11 @@ bool TAudioInfo::ReadAACInfo(const std::string& fileName) {
 
 bool TAudioInfo::ReadAC3Info(const std::string& fileName) {
   if (!FileExists(fileName)) return false;
-  auto stream = TBinaryReader::OpenFileOrThrow(fileName);
+  return ReadAC3Stream(*TBinaryReader::OpenFileOrThrow(fileName));
+}
+
+bool TAudioInfo::ReadAC3Stream(TBinaryReader& s) {
+  TBinaryReader* stream = &s;
   if (stream->Size() < 7) return false;
   uint8_t h[7];
   stream->ReadZeroed(h, 7);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fileinfo/QelBinaryReader.h"
 #include "fileinfo/audio/QelAudioInfoConsts.h"
 
 enum TAudioInfoFormat {
@@ -34,6 +35,12 @@ class TAudioInfo {
   bool ReadInfoFromFileName(const std::string& fileName);
 
   std::string GetTrackNumber() const;
+
+  // The same readers over an open reader (the file-name readers open the
+  // file and call these); the name gives the title fallback.
+  bool ReadMP3Stream(TBinaryReader& stream, const std::string& fileName);
+  bool ReadAACStream(TBinaryReader& stream);
+  bool ReadAC3Stream(TBinaryReader& stream);
 
   // Published fields (read-only for callers except RemoveLineBreaks and Tag).
   std::string FileName;

@@ -31,10 +31,14 @@ bool TMonkeysAudioTag::ReadFromFile(const std::string& path) {
   Exists = false;
   auto stream = TBinaryReader::OpenFile(path);
   if (!stream) return false;
-  ReadFromStream(*stream);  // a missing or broken tag leaves the text fields empty
-  const bool h = ReadHeader(*stream);
+  const bool h = ReadFromReader(*stream);
   if (h) FileName = path;
   return h;
+}
+
+bool TMonkeysAudioTag::ReadFromReader(TBinaryReader& stream) {
+  ReadFromStream(stream);  // a missing or broken tag leaves the text fields empty
+  return ReadHeader(stream);
 }
 
 bool TMonkeysAudioTag::ReadHeader(TBinaryReader& stream) {

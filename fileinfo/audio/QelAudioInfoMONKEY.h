@@ -11,6 +11,8 @@ class TMonkeysAudioTag : public TAPEv2Tag {
  public:
   explicit TMonkeysAudioTag(const std::string& fileName = "");
   bool ReadFromFile(const std::string& path);
+  // Tag and codec header of an open reader: what ReadFromFile does.
+  bool ReadFromReader(TBinaryReader& stream);
   bool ReadHeader(TBinaryReader& stream);
   TAudioInfoChannels GetChannels() const { return ChannelCountToAudioInfoChannels(ChannelCount); }
 

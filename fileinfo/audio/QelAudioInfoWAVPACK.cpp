@@ -24,10 +24,14 @@ bool TWavePackTag::ReadFromFile(const std::string& path) {
   Exists = false;
   auto stream = TBinaryReader::OpenFile(path);
   if (!stream) return false;
-  ReadFromStream(*stream);  // a missing or broken tag leaves the text fields empty
-  const bool h = ReadHeader(*stream);
+  const bool h = ReadFromReader(*stream);
   if (h) FileName = path;
   return h;
+}
+
+bool TWavePackTag::ReadFromReader(TBinaryReader& stream) {
+  ReadFromStream(stream);  // a missing or broken tag leaves the text fields empty
+  return ReadHeader(stream);
 }
 
 bool TWavePackTag::ReadHeader(TBinaryReader& stream) {

@@ -11,6 +11,8 @@ class TWavePackTag : public TAPEv2Tag {
  public:
   explicit TWavePackTag(const std::string& fileName = "");
   bool ReadFromFile(const std::string& path);
+  // Tag and codec header of an open reader: what ReadFromFile does.
+  bool ReadFromReader(TBinaryReader& stream);
   TAudioInfoChannels GetChannels() const;
 
   int32_t FormatTag = 0;
