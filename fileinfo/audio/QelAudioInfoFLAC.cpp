@@ -153,8 +153,9 @@ int32_t TFlacTag::WalkMetadata(Source& src, bool comments) {
   bool firstPadding = true;
   for (;;) {
     std::string h;
-    // A header that cannot be read whole ends the walk: the input is over.
-    if (!src.Read(4, h)) return 0;
+    // The input ended before a block flagged last: the metadata is cut
+    // short, and the file is not taken as read.
+    if (!src.Read(4, h)) return 8;
     const auto* b = reinterpret_cast<const uint8_t*>(h.data());
     const uint32_t length = GetU24BE(b + 1);
     const int type = b[0] & 0x7F;
@@ -164,11 +165,11 @@ int32_t TFlacTag::WalkMetadata(Source& src, bool comments) {
         ReadVorbisComments(src, comments);
       } else if (type == 1 && firstPadding) {
         firstPadding = false;
-        if (!src.Skip(length)) return 0;
+        if (!src.Skip(length)) return 8;
       } else if (type > 6) {
         return 0;
       } else if (type == 6) {
-        if (!src.Skip(length)) return 0;  // pictures are passed over, never loaded
+        if (!src.Skip(length)) return 8;  // pictures are passed over, never loaded
       } else {
         if (type == 1) firstPadding = false;
         TMetaData m;
@@ -176,9 +177,9 @@ int32_t TFlacTag::WalkMetadata(Source& src, bool comments) {
         m.BlockType = type;
         m.Length = length;
         if (length <= kMaxKeptBlock) {
-          if (!src.Read(length, m.Data)) return 0;
+          if (!src.Read(length, m.Data)) return 8;
         } else if (!src.Skip(length)) {
-          return 0;
+          return 8;
         }
         OtherBlocks.push_back(std::move(m));
       }

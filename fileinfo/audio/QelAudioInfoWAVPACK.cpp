@@ -47,8 +47,8 @@ bool TWavePackTag::ReadHeader(TBinaryReader& stream) {
 bool TWavePackTag::ReadBlockHeader(TBinaryReader& stream) {
   stream.Seek(0);
   uint8_t h[32];
-  stream.ReadZeroed(h, 32);
-  if (!BytesAre(h, "wvpk")) return false;
+  // A block header cut short is no WavPack stream, not one of zero fields.
+  if (stream.ReadZeroed(h, 32) < 32 || !BytesAre(h, "wvpk")) return false;
   Version = h[9];
   Samples = GetU32LE(h + 12);
   BSamples = GetU32LE(h + 20);
