@@ -93,7 +93,8 @@ bool TMonkeysAudioTag::ReadHeader(TBinaryReader& stream) {
       blocksPerFrame = 9216;
   }
   if (totalFrames > 0)
-    TotalSamples = static_cast<int64_t>(totalFrames - 1) * blocksPerFrame + finalBlocks;
+    // Unsigned: hostile counts must wrap, not overflow.
+    TotalSamples = static_cast<int64_t>(static_cast<uint64_t>(totalFrames - 1) * blocksPerFrame + finalBlocks);
   if (CompressionMode % 1000 == 0 && CompressionMode <= 6000)
     CompressionModeStr = CompressionModeNames[CompressionMode / 1000];
   else
