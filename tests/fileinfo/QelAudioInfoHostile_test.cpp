@@ -81,6 +81,8 @@ TEST(QelAudioInfoHostile, ZeroHugeAndLoopingLengths) {
                        LE32(0) + Zeros(8), true},
       {"zeroblocks.wv", "wvpk" + LE32(0) + LE16(0x410) + Zeros(2) + LE32(0xFFFFFFFF) + LE32(0) + LE32(10) +
                             LE32(wvFlags) + LE32(0) + zeroBlocks, true},
+      {"frames.ape", "MAC " + LE16(3990) + Zeros(2) + LE32(52) + LE32(24) + Zeros(36) + LE16(2000) + LE16(0) +
+                         LE32(0xFFFFFFFF) + LE32(5) + LE32(0xFFFFFFFF) + LE16(16) + LE16(2) + LE32(44100), false},
       {"desc.ape", "MAC " + LE16(3990) + Zeros(2) + LE32(0xFFFFFFFF) + LE32(0xFFFFFFFF) + Zeros(200), false},
       {"vendor.flac", "fLaC" + streamInfo + Block4(LE32(0x7FFFFFFF) + "v"), true},
       {"count.flac", "fLaC" + streamInfo + Block4(LE32(1) + "v" + LE32(0x7FFFFFFF) + LE32(5) + "A=bcd"), true},
