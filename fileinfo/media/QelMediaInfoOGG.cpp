@@ -315,8 +315,9 @@ double TMediaInfoOGG::GetDuration() const {
     }
     case oskOpus: {
       // The granule counts the encoder's pre-skip too, which is not played.
+      if (Samples <= 0) return 0;
       const int64_t played = Samples - GetU16LE(OpusHeader + 10);
-      return Samples > 0 && played > 0 ? static_cast<double>(played) / 48000.0 : 0;
+      return played > 0 ? static_cast<double>(played) / 48000.0 : 0;
     }
     case oskSpeex: {
       const int32_t rate = static_cast<int32_t>(GetU32LE(SpeexHeader + 36));

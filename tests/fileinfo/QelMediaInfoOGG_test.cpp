@@ -89,6 +89,13 @@ TEST(QelMediaInfoOGG, DurationsWithoutALastPage) {
   ASSERT_TRUE(ReadOgg(OggPage(opusHead) + tags + OggPage(Zeros(500), 96312), opus));
   EXPECT_DOUBLE_EQ(opus.GetDuration(), 2.0);
   EXPECT_EQ(opus.GetSampleRate(), 48000);
+  // Granules that are no time: the lowest 64-bit value, and one below the pre-skip.
+  for (uint64_t granule : {0x8000000000000000ULL, 300ULL}) {
+    TMediaInfoOGG odd;
+    ASSERT_TRUE(ReadOgg(OggPage(opusHead) + tags + OggPage(Zeros(500), granule), odd));
+    EXPECT_EQ(odd.GetDuration(), 0);
+    EXPECT_EQ(odd.GetBitrate(), 0);
+  }
   // Vorbis without a last page: file size at the nominal rate (bits per second).
   const std::string comments = OggPage("\x03vorbis" + VorbisComments("v", {}) + "\x01");
   const std::string vorbis = OggPage(VorbisId(2, 44100, 128000), 0, 2) + comments + OggPage(Zeros(50000), 1);
