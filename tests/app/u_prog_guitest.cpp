@@ -6,6 +6,9 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 #include <wx/textctrl.h>
+#include <wx/notebook.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
 #include <wx/uiaction.h>
 #include <wx/bmpbuttn.h>
 
@@ -19,6 +22,7 @@
 #include "app/u_lang.h"
 #include "controls/RawPanel.h"
 #include "framework/QelSettingsObject.h"
+#include "framework/SettingsWindow.h"
 #include "framework/VornProgObj.h"
 #include "core/QelBasic.h"
 #include "lang/SprResGlobal.h"
@@ -483,6 +487,41 @@ TEST_F(MainWindowTest, ResetSettingsAppliesTheDefaults) {
     EXPECT_DOUBLE_EQ(w->e_hsv_h->GetIncrement(), 1);
     EXPECT_EQ(w->ColorList->ColorFormat(), cfHEX);
     EXPECT_TRUE(w->ColorList->AllowDuplicates());
+}
+
+// Every page of the settings window, in English and in Arabic: GTK must not
+// complain, and no check or radio button may be narrower than GTK needs to
+// show its whole caption.
+TEST_F(MainWindowTest, SettingsPagesShowWithoutComplaintsOrClippedCaptions) {
+    TSettingsObj& settings = w->VP->SettingsObj();
+    for (int32_t language : {0, 13}) {
+        SCOPED_TRACE(language);
+        settings.SetLanguage(language);
+        settings.ShowSettingsWindow(0);
+        TSOWindow* window = SettingsWindowOf(settings);
+        ASSERT_NE(window, nullptr);
+        testutil::Pump(200);
+        const size_t before = complaints->Messages().size();
+        wxNotebook* pages = window->PageControl();
+        for (size_t i = 0; i < pages->GetPageCount(); ++i) {
+            pages->SetSelection(i);
+            testutil::Pump(400);  // long enough for GTK's check-mark animation
+            for (wxWindow* c : pages->GetPage(i)->GetChildren()) {
+                if (!dynamic_cast<wxCheckBox*>(c) && !dynamic_cast<wxRadioButton*>(c)) continue;
+                int minimum = 0, natural = 0;
+                gtk_widget_get_preferred_width(static_cast<GtkWidget*>(c->GetHandle()), &minimum, &natural);
+                EXPECT_GE(c->GetSize().x, natural) << c->GetLabel().utf8_string();
+            }
+            testutil::Screenshot(window, "settings_" + std::to_string(language) + "_" +
+                                             pages->GetPage(i)->GetName().utf8_string());
+        }
+        const std::vector<std::string> logged = complaints->Messages();
+        EXPECT_EQ(logged.size(), before) << (logged.size() > before ? logged[before] : "");
+        window->Close(true);
+        testutil::Pump(100);
+    }
+    settings.SetLanguage(0);
+    testutil::Pump(100);
 }
 
 // Every decimal field shows its widest value whole at the window's first
