@@ -96,6 +96,8 @@ show_colour() {
 
 quit_program() {
     xdotool mousemove $((WX + 200)) $((WY + 120))
+    # Another window of the program may hold the keyboard (no window manager).
+    xdotool windowfocus "$WIN" 2>/dev/null
     sleep 0.2
     xdotool key Escape
     for _ in $(seq 50); do kill -0 "$PPID_PROG" 2>/dev/null || break; sleep 0.1; done
