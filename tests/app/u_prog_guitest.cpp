@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <wx/textctrl.h>
 #include <wx/notebook.h>
+#include <wx/display.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/uiaction.h>
@@ -17,9 +18,13 @@
 #include <fstream>
 #include <memory>
 #include <vector>
+#include <set>
+#include <cstdlib>
 
 #include "app/NumberEdit.h"
+#include "app/ProgPictures.h"
 #include "app/u_lang.h"
+#include "MakerSites.h"
 #include "controls/RawPanel.h"
 #include "framework/QelSettingsObject.h"
 #include "framework/SettingsWindow.h"
@@ -112,6 +117,68 @@ protected:
 TEST_F(MainWindowTest, StartsWithWhiteThenBlackAndWhiteRows) {
     EXPECT_EQ(startColors, (std::vector<TColor>{0xFFFFFF, 0}));
     EXPECT_EQ(startHex, "#FFFFFF");
+}
+
+// What the window tells the application object about the program: its
+// page on the maker's website in each language, from which the Info
+// menu's links derive, and its first year.
+TEST_F(MainWindowTest, ProgramPageAndFirstYear) {
+    EXPECT_EQ(w->VP->ProgYear(), "2007");
+    const std::string page = "/tintlet";
+    EXPECT_EQ(w->VP->ProgWebsiteEN(), kMakerHostEN + page);
+    EXPECT_EQ(w->VP->ProgWebsiteDE(), kMakerHostDE + page);
+    EXPECT_EQ(w->VP->ProgWebsiteES(), kMakerHostES + page);
+    EXPECT_EQ(w->VP->ProgWebsiteFR(), kMakerHostFR + page);
+    // Link 1 and the links the Info menu derives from it.
+    EXPECT_EQ(w->VP->GetWebLink(1), kMakerHostEN + page);
+    EXPECT_EQ(w->VP->GetWebLink(3), kMakerHostEN + page + "-help");
+}
+
+// The splash screen and the info dialog's header have pictures of their own.
+TEST_F(MainWindowTest, SplashAndHeaderPicturesAreDrawn) {
+    const struct {
+        const char* Name;
+        wxImage Picture;
+        wxSize Size;
+    } cases[] = {{"splash", w->VP->ImgSplashScreenEN(), wxSize(360, 200)},
+                 {"header", w->VP->ImgHeaderEN(), wxSize(480, 64)}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.Picture.IsOk()) << c.Name;
+        EXPECT_EQ(c.Picture.GetSize(), c.Size) << c.Name;
+        // Not one blank colour: something was drawn on it.
+        std::set<unsigned> colours;
+        for (int y = 0; y < c.Picture.GetHeight(); y += 4)
+            for (int x = 0; x < c.Picture.GetWidth(); x += 4)
+                colours.insert(c.Picture.GetRed(x, y) << 16 | c.Picture.GetGreen(x, y) << 8 | c.Picture.GetBlue(x, y));
+        EXPECT_GT(colours.size(), 8u) << c.Name;
+        if (const char* dir = std::getenv("TINTLET_SHOTS")) c.Picture.SaveFile(std::string(dir) + "/" + c.Name + ".png", wxBITMAP_TYPE_PNG);
+    }
+}
+
+// A stored position or size that leaves the window off every monitor, or
+// larger than one, is brought back onto the screen.
+TEST_F(MainWindowTest, WindowIsKeptOnTheScreen) {
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const struct {
+        wxPoint Pos;
+        wxSize Size;
+    } cases[] = {{{-5000, -5000}, {431, 582}}, {{screen.width + 100, 10}, {431, 582}},
+                 {{10, screen.height - 5}, {431, 582}}, {{0, 0}, {screen.width * 3, screen.height * 3}}};
+    for (const auto& c : cases) {
+        w->SetSize(wxRect(c.Pos, c.Size));
+        KeepWindowOnScreen(*w);
+        const wxRect r = w->GetRect();
+        EXPECT_TRUE(screen.Contains(r.GetTopLeft())) << c.Pos.x << "," << c.Pos.y;
+        EXPECT_LE(r.width, screen.width);
+        EXPECT_LE(r.height, screen.height);
+    }
+    // A window that is on the screen stays where it is.
+    w->SetSize(wxRect(wxPoint(100, 80), wxSize(431, 582)));
+    KeepWindowOnScreen(*w);
+    EXPECT_EQ(w->GetPosition(), wxPoint(100, 80));
+    w->SetClientSize(wxSize(431, 562));
+    w->Centre();
+    testutil::Pump(100);
 }
 
 TEST_F(MainWindowTest, TypingIntoARowWritesEveryOtherRow) {
