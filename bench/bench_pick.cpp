@@ -23,7 +23,10 @@ bool EnsureWx() {
         static char name[] = "bench_pick";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp);
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return false;
+        // The server's first full read is slow; no benchmark should pay for it.
+        TakeScreenImage();
+        return true;
     }();
     return ok;
 }
@@ -59,7 +62,11 @@ BENCHMARK(BM_RawXGetImageScreen)->Unit(benchmark::kMillisecond);
 
 void BM_ScreenGrab(benchmark::State& state) {
     if (!EnsureWx()) return state.SkipWithError("no display");
-    for (auto _ : state) benchmark::DoNotOptimize(TakeScreenshot());
+    for (auto _ : state) {
+        std::unique_ptr<wxBitmap> picture = TakeScreenshot();
+        if (!picture) return state.SkipWithError("screen not read");
+        benchmark::DoNotOptimize(picture);
+    }
 }
 BENCHMARK(BM_ScreenGrab)->Unit(benchmark::kMillisecond);
 
