@@ -74,6 +74,7 @@ void TAdvancedColorListBox::SetSelectedColor(TColor AValue) {
 }
 
 int32_t TAdvancedColorListBox::AddColor(TColor AColor) {
+    if (IsFull()) return -1;
     if (!FAllowDuplicates && FItems.Contains(AColor)) return -1;
     const int32_t i = FItems.Add(AColor);
     SetItemCount(static_cast<size_t>(FItems.Count()));
@@ -91,10 +92,22 @@ bool TAdvancedColorListBox::SaveColorListToFile(const std::string& AFileName) co
 
 bool TAdvancedColorListBox::LoadColorListFromFile(const std::string& AFileName, bool AClearFirst) {
     std::string text;
-    if (ReadColorListFile(AFileName, text) != TColorListReadResult::Ok) return false;
+    FLastLoadResult = ReadColorListFile(AFileName, text);
+    FLastLoadComplete = FLastLoadResult == TColorListReadResult::Ok;
+    if (!FLastLoadComplete) return false;
     if (AClearFirst) Clear();
-    wxWindowUpdateLocker lock(this);
-    ParseColorListText(text, [this](TColor c) { AddColor(c); });
+    // The items first, the window once: a long file must not redraw the
+    // list for every line.
+    bool full = false;
+    const bool whole = ParseColorListText(text, [this, &full](TColor c) {
+        if (IsFull()) {
+            full = true;
+            return;
+        }
+        if (FAllowDuplicates || !FItems.Contains(c)) FItems.Add(c);
+    });
+    FLastLoadComplete = whole && !full;
+    ItemsChanged();
     return true;
 }
 

@@ -41,8 +41,10 @@ public:
     int32_t Count() const { return FItems.Count(); }
     const std::vector<TColor>& Colors() const { return FItems.Colors(); }
     // Adds unless the colour is already there and duplicates are not
-    // allowed (then -1).
+    // allowed, or the list is full (then -1).
     int32_t AddColor(TColor AColor);
+    // The list holds kMaxColorListColors colours and takes no more.
+    bool IsFull() const { return FItems.Count() >= kMaxColorListColors; }
     int32_t IndexOfColor(TColor AColor) const { return FItems.IndexOf(AColor); }
     TColor GetItemColor(int32_t AIndex) const { return FItems.Get(AIndex); }
     void SetItemColor(int32_t AIndex, TColor AColor);
@@ -51,6 +53,10 @@ public:
     // False when the file does not exist or cannot be read (then nothing
     // changes, the list is not even cleared); else true.
     bool LoadColorListFromFile(const std::string& AFileName, bool AClearFirst);
+    // How the last load went: read, and every colour line taken (or left
+    // out only as a duplicate); false as well when the list filled up.
+    TColorListReadResult LastLoadResult() const { return FLastLoadResult; }
+    bool LastLoadComplete() const { return FLastLoadComplete; }
     void Clear();  // hides the base class's, which leaves the colours
     void RemoveSelected();
     void RemoveNotSelected();
@@ -79,6 +85,8 @@ private:
     void ItemsChanged();
 
     TColorListItems FItems;
+    TColorListReadResult FLastLoadResult = TColorListReadResult::Ok;
+    bool FLastLoadComplete = true;
     bool FAllowDuplicates = false;
     bool FAllowItemRearranging = true;
     bool FAllowDelKey = true;

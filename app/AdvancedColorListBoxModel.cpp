@@ -52,7 +52,7 @@ std::string ColorListToFileText(const std::vector<TColor>& AColors) {
     return text;
 }
 
-void ParseColorListText(std::string_view AText, const std::function<void(TColor)>& AAdd) {
+bool ParseColorListText(std::string_view AText, const std::function<void(TColor)>& AAdd) {
     TStrArray lines;
     SplitLines(lines, AText);
     int32_t taken = 0;
@@ -60,9 +60,10 @@ void ParseColorListText(std::string_view AText, const std::function<void(TColor)
         const std::string line = TrimText(ReplaceAll(raw, "#", ""));
         if (line.size() != 6 || !std::all_of(line.begin(), line.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
             continue;
-        if (taken++ >= kMaxColorListFileColors) break;
+        if (taken++ >= kMaxColorListFileColors) return false;
         AAdd(HexToColor(line));
     }
+    return true;
 }
 
 TColorListReadResult ReadColorListFile(const std::string& AFileName, std::string& AText) {

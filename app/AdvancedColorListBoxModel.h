@@ -26,14 +26,16 @@ std::string ColorListItemText(TColor AColor, TAdvancedColorListBoxColorFormat AF
 
 // A list file larger than this is not read at all (a dropped video, say).
 constexpr int64_t kMaxColorListFileSize = int64_t{8} * 1024 * 1024;
-// No more colours than this are taken from one file.
+// No more colours than this are taken from one file, and a list never
+// holds more, so that every list it can hold loads back whole.
 constexpr int32_t kMaxColorListFileColors = 100000;
+constexpr int32_t kMaxColorListColors = kMaxColorListFileColors;
 
 // The bytes of the file for these colours.
 std::string ColorListToFileText(const std::vector<TColor>& AColors);
 // Hands every colour line of AText to AAdd, in order, at most
-// kMaxColorListFileColors of them.
-void ParseColorListText(std::string_view AText, const std::function<void(TColor)>& AAdd);
+// kMaxColorListFileColors of them; false when colour lines were left over.
+bool ParseColorListText(std::string_view AText, const std::function<void(TColor)>& AAdd);
 
 enum class TColorListReadResult { Ok, Missing, Unreadable };
 // Missing: no such file. Unreadable: not a regular file, too large, or a

@@ -113,8 +113,9 @@ void Tfullscreen::FormShow(wxObject*) {
     monitorRect = MonitorAt(wxGetMousePosition());
     SetSize(monitorRect);
     Layout();
-    FPicture = GetScreenshot();
-    FPixels = FPicture ? FPicture->ConvertToImage() : wxImage();
+    // Read anew for every pick: the screen as it is now.
+    FPixels = TakeScreenImage();
+    FPicture = FPixels.IsOk() ? std::make_unique<wxBitmap>(FPixels) : nullptr;
     FPressed = false;
     FPickActive = true;
     if (FHost) FHost->PickStateChanged(true);

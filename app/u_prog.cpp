@@ -7,7 +7,6 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
-#include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -21,6 +20,9 @@
 #include "controls/ControlTypes.h"
 #include "controls/QelFontManager.h"
 #include "app/MirrorPanels.h"
+#include "app/NumberEdit.h"
+#include "app/ProgPictures.h"
+#include "MakerSites.h"
 #include "controls/RawPanel.h"
 #include "framework/VornProgObj.h"
 #include "lang/SprResGlobal.h"
@@ -50,6 +52,11 @@ TFileDialogRunner RunFileDialog = [](wxWindow* AParent, TFileDialogSetup& ASetup
     return true;
 };
 
+TQuestionRunner AskQuestion = [](wxWindow* AParent, const std::string& ATitle, const std::string& AText) {
+    return wxMessageBox(wxString::FromUTF8(AText), wxString::FromUTF8(ATitle), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                        AParent) == wxYES;
+};
+
 TErrorMessageRunner ShowErrorMessage = [](wxWindow* AParent, const std::string& ATitle, const std::string& AText) {
     wxMessageBox(wxString::FromUTF8(AText), wxString::FromUTF8(ATitle), wxOK | wxICON_ERROR, AParent);
 };
@@ -61,35 +68,6 @@ constexpr int kRowLabelWidth = 54;
 constexpr int kFieldGap = 7;
 
 wxString U(const std::string& AText) { return wxString::FromUTF8(AText); }
-
-// GTK 3 spin buttons are wide by default (two large buttons and room for the
-// widest value); the rows need them narrow.
-void MakeSpinNarrow(wxWindow* AControl) {
-    static GtkCssProvider* provider = [] {
-        GtkCssProvider* p = gtk_css_provider_new();
-        gtk_css_provider_load_from_data(p,
-                                        "spinbutton.tintlet-row button { min-width: 10px; padding-left: 2px; "
-                                        "padding-right: 2px; }\n"
-                                        "spinbutton.tintlet-row entry, spinbutton.tintlet-row { min-width: 0; "
-                                        "padding-left: 3px; padding-right: 1px; }\n"
-                                        // Four to a row: the buttons lose their padding to leave
-                                        // the value more room.
-                                        "spinbutton.tintlet-row4 button { min-width: 0; padding-left: 0; "
-                                        "padding-right: 0; }\n"
-                                        "spinbutton.tintlet-row4 entry, spinbutton.tintlet-row4 { "
-                                        "padding-left: 2px; padding-right: 0; }\n",
-                                        -1, nullptr);
-        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(p),
-                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        return p;
-    }();
-    (void)provider;
-    GtkWidget* w = static_cast<GtkWidget*>(AControl->GetHandle());
-    if (!w || !GTK_IS_SPIN_BUTTON(w)) return;
-    gtk_style_context_add_class(gtk_widget_get_style_context(w), "tintlet-row");
-    gtk_entry_set_width_chars(GTK_ENTRY(w), 0);
-    AControl->InvalidateBestSize();
-}
 
 // Copy buttons: two sheets, one over the other.
 wxBitmap CopyPicture() {
@@ -143,8 +121,7 @@ wxBitmap ColorDialogPicture() {
 
 std::string FieldText(wxWindow* AField) {
     if (auto* t = dynamic_cast<wxTextCtrl*>(AField)) return t->GetValue().utf8_string();
-    if (auto* s = dynamic_cast<wxSpinCtrl*>(AField)) return s->GetTextValue().utf8_string();
-    if (auto* d = dynamic_cast<wxSpinCtrlDouble*>(AField)) return d->GetTextValue().utf8_string();
+    if (auto* n = dynamic_cast<TNumberEdit*>(AField)) return n->GetTextValue().utf8_string();
     return {};
 }
 
@@ -188,6 +165,13 @@ Tprog::Tprog()
     VP->SetProgFileExtSettings("tlx");
     VP->SetLanguages(TLanguageSet{langEN, langDE, langDA, langES, langFR, langIT, langNL, langPL, langPTBR, langRU,
                                   langSR, langAR, langJA, langZHSIMP});
+    VP->SetProgWebsiteEN(TINTLET_MAKER_HOST_EN "/tintlet");
+    VP->SetProgWebsiteDE(TINTLET_MAKER_HOST_DE "/tintlet");
+    VP->SetProgWebsiteES(TINTLET_MAKER_HOST_ES "/tintlet");
+    VP->SetProgWebsiteFR(TINTLET_MAKER_HOST_FR "/tintlet");
+    VP->SetProgYear("2007");
+    VP->SetImgSplashScreenEN(SplashPicture());
+    VP->SetImgHeaderEN(HeaderPicture());
     VP->SetColorLinks(0xB57254);
     VP->SetSettingsTabAutoStart(true);
     VP->SetBatchLoadStartSettingsInBatchMode(false);
@@ -225,6 +209,7 @@ Tprog::Tprog()
 
     SetClientSize(FromDIP(wxSize(431, 562)));
     SetMinSize(FromDIP(wxSize(330, 450)));
+    KeepTopUsable();
     Centre(wxBOTH);
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& AEvent) {
@@ -389,41 +374,30 @@ wxWindow* Tprog::MakeRow(TRawPanel*& APanel, wxStaticText*& ALabel, const char* 
     return APanel;
 }
 
-wxSpinCtrlDouble* Tprog::MakeDecimalField(wxWindow* AParent, double AMax, void (Tprog::*AHandler)(wxObject*)) {
-    auto* f = new wxSpinCtrlDouble(AParent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(72, -1),
-                                   wxSP_ARROW_KEYS, 0, AMax, 0, 1);
+TNumberEdit* Tprog::MakeDecimalField(wxWindow* AParent, double AMax, void (Tprog::*AHandler)(wxObject*)) {
+    auto* f = new TNumberEdit(AParent, 0, AMax, false);
     f->SetDigits(FDecimalPlaces);
-    MakeSpinNarrow(f);
-    if (AHandler) {
-        auto handler = [this, AHandler, f](wxCommandEvent& AEvent) {
-            AEvent.Skip();
-            (this->*AHandler)(f);
-        };
-        f->Bind(wxEVT_TEXT, handler);
-        f->Bind(wxEVT_SPINCTRLDOUBLE, [handler](wxSpinDoubleEvent& AEvent) { handler(AEvent); });
-    }
-    f->Bind(wxEVT_KEY_DOWN, [this, f](wxKeyEvent& AEvent) {
-        AEvent.Skip();
-        CopySpinEditValueToClipboard(f, AEvent.GetKeyCode(), AEvent.GetModifiers());
-    });
+    BindNumberField(f, AHandler);
     return f;
 }
 
-wxSpinCtrl* Tprog::MakeWholeField(wxWindow* AParent, int AMax, void (Tprog::*AHandler)(wxObject*)) {
-    auto* f = new wxSpinCtrl(AParent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(72, -1), wxSP_ARROW_KEYS,
-                             0, AMax, 0);
-    MakeSpinNarrow(f);
-    auto handler = [this, AHandler, f](wxCommandEvent& AEvent) {
-        AEvent.Skip();
-        (this->*AHandler)(f);
-    };
-    f->Bind(wxEVT_TEXT, handler);
-    f->Bind(wxEVT_SPINCTRL, [handler](wxSpinEvent& AEvent) { handler(AEvent); });
-    f->Bind(wxEVT_KEY_DOWN, [this, f](wxKeyEvent& AEvent) {
-        AEvent.Skip();
-        CopySpinEditValueToClipboard(f, AEvent.GetKeyCode(), AEvent.GetModifiers());
-    });
+TNumberEdit* Tprog::MakeWholeField(wxWindow* AParent, int AMax, void (Tprog::*AHandler)(wxObject*)) {
+    auto* f = new TNumberEdit(AParent, 0, AMax, true);
+    BindNumberField(f, AHandler);
     return f;
+}
+
+void Tprog::BindNumberField(TNumberEdit* AField, void (Tprog::*AHandler)(wxObject*)) {
+    AField->SetMinSize(wxSize(72, -1));
+    if (AHandler)
+        AField->Bind(wxEVT_TEXT, [this, AHandler, AField](wxCommandEvent& AEvent) {
+            AEvent.Skip();
+            (this->*AHandler)(AField);
+        });
+    AField->Text()->Bind(wxEVT_KEY_DOWN, [this, AField](wxKeyEvent& AEvent) {
+        AEvent.Skip();
+        CopySpinEditValueToClipboard(AField, AEvent.GetKeyCode(), AEvent.GetModifiers());
+    });
 }
 
 void Tprog::BuildRows() {
@@ -438,12 +412,15 @@ void Tprog::BuildRows() {
             sizer->Add(f, AFill ? 1 : 0, wxALIGN_CENTER_VERTICAL);
         }
         if (!AFill) sizer->AddStretchSpacer(1);
+        // The button exists before the fields; Tab reaches it after them.
+        ACopy->MoveAfterInTabOrder(*(AFields.end() - 1));
         sizer->AddSpacer(kFieldGap);
         sizer->Add(ACopy, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     };
 
     MakeRow(pa_hex, la_hex, "HEX", copy_hex, true);
     e_hex = new wxTextCtrl(pa_hex, wxID_ANY);
+    MakeEntryCompact(e_hex);
     e_hex->Bind(wxEVT_TEXT, [this](wxCommandEvent& AEvent) {
         AEvent.Skip();
         e_hexChange(e_hex);
@@ -467,10 +444,7 @@ void Tprog::BuildRows() {
     e_cmyk_m = MakeDecimalField(pa_cmyk, 100, &Tprog::e_cmyk_cChange);
     e_cmyk_y = MakeDecimalField(pa_cmyk, 100, &Tprog::e_cmyk_cChange);
     e_cmyk_k = MakeDecimalField(pa_cmyk, 100, &Tprog::e_cmyk_cChange);
-    for (wxWindow* f : {e_cmyk_c, e_cmyk_m, e_cmyk_y, e_cmyk_k})
-        gtk_style_context_add_class(gtk_widget_get_style_context(static_cast<GtkWidget*>(f->GetHandle())),
-                                    "tintlet-row4");
-    for (auto* f : {e_cmyk_c, e_cmyk_m, e_cmyk_y, e_cmyk_k}) f->SetSize(wxSize(55, -1));
+    for (auto* f : {e_cmyk_c, e_cmyk_m, e_cmyk_y, e_cmyk_k}) f->SetMinSize(wxSize(55, -1));
     finishRow(pa_cmyk, {e_cmyk_c, e_cmyk_m, e_cmyk_y, e_cmyk_k}, copy_cmyk, false);
 
     MakeRow(pa_cmy, la_cmy, "CMY", copy_cmy, false);
@@ -539,6 +513,21 @@ void Tprog::FormCreate(wxObject*) {
     ApplySettings();
 }
 
+void Tprog::KeepTopUsable() {
+    // The rows never shrink; below them the swatch, the pick button and a
+    // few lines of the list must stay usable, whatever the font.
+    wxWindow* root = pa_top->GetParent();
+    root->Layout();
+    const int rows = FRowsSizer->CalcMin().y + 2 * 8;
+    const int groupFrame = 2 * 8 + FromDIP(24);  // margins and caption of a group
+    const int swatchSide = groupFrame + 8 + FromDIP(40) + RawPanel10->GetBestSize().y;
+    const int listSide = groupFrame + 8 + 4 * ColorList->ItemHeight() + 10;
+    const int top = std::max(swatchSide, listSide);
+    const wxSize frame = GetSize() - GetClientSize();
+    const int height = std::max(FromDIP(450), rows + top + frame.y);
+    if (GetMinSize().y != height) SetMinSize(wxSize(FromDIP(330), height));
+}
+
 void Tprog::FormDestroy(wxObject*) {
     screenCanvas = nullptr;
     delete screenDC;
@@ -582,12 +571,47 @@ void Tprog::FormResize(wxObject*) {
 }
 
 void Tprog::FormDropFiles(wxObject*, const TStrArray& FileNames) {
-    for (const std::string& name : FileNames) ColorList->LoadColorListFromFile(name, false);
+    // Every file is tried; each one that loads in part or not at all is
+    // named. Once the list is full, the rest are not tried.
+    for (const std::string& name : FileNames) {
+        if (ColorList->IsFull()) {
+            ReportColorListFull();
+            break;
+        }
+        if (!ColorList->LoadColorListFromFile(name, false) || !ColorList->LastLoadComplete())
+            ReportIncompleteLoad(name, ColorList->LastLoadResult());
+    }
 }
 
 void Tprog::AddColorToList(TColor AColor) {
-    ColorList->AddColor(AColor);
+    if (ColorList->IsFull()) {
+        // Picking adds on every move; one message until there is room again.
+        if (!FFullReported) {
+            FFullReported = true;
+            CallAfter([this] { ReportColorListFull(); });
+        }
+    } else {
+        FFullReported = false;
+        ColorList->AddColor(AColor);
+    }
     lastAddedColor = AColor;
+}
+
+std::string Tprog::ColorListLimitText() const {
+    return SprText(967) + " - " + SprText(375) + ": " + std::to_string(kMaxColorListColors);
+}
+
+void Tprog::ReportColorListFull() { ShowErrorMessage(this, SprText(7), ColorListLimitText()); }
+
+void Tprog::ReportIncompleteLoad(const std::string& AFileName, TColorListReadResult AResult) {
+    std::string text;
+    if (AResult == TColorListReadResult::Ok)
+        text = ColorListLimitText();  // read, but not every colour fitted
+    else if (AResult == TColorListReadResult::Missing)
+        text = SprText(158);
+    else
+        text = SprText(154);
+    ShowErrorMessage(this, SprText(7), text + "\n" + AFileName);
 }
 
 void Tprog::ColorListSelectColor(wxObject*, int32_t, TColor AColor) {
@@ -606,13 +630,19 @@ void Tprog::m_closeClick(wxObject*) { Close(); }
 
 void Tprog::m_colloadClick(wxObject*) {
     if (!RunFileDialog(this, od) || od.FileName.empty()) return;
-    ColorList->LoadColorListFromFile(od.FileName, false);
+    if (!ColorList->LoadColorListFromFile(od.FileName, false) || !ColorList->LastLoadComplete())
+        ReportIncompleteLoad(od.FileName, ColorList->LastLoadResult());
 }
 
 void Tprog::m_colsaveClick(wxObject*) {
     sd.InitialDir = lastDirectory;
     if (!RunFileDialog(this, sd) || sd.FileName.empty()) return;
     const std::string fileName = sd.FileName;
+    // Asked here rather than by the toolkit's dialog: the default extension
+    // is added after the dialog, so the toolkit may have checked another name.
+    if (wxFileName::Exists(U(fileName)) &&
+        !AskQuestion(this, SprText(162), SprText(163) + "\n" + fileName + "\n\n" + SprText(165)))
+        return;
     const bool saved = ColorList->SaveColorListToFile(fileName);
     std::string folder = wxFileName(U(fileName)).GetPath(wxPATH_GET_SEPARATOR).utf8_string();
     lastDirectory = folder;
@@ -681,7 +711,7 @@ void Tprog::WriteRows(const TNotationRowValues& v, TNotationSource ASkip) {
         e_hsv_v->SetValue(v.HSV[2]);
     }
     if (ASkip != TNotationSource::TCOL)
-        e_tcolor->SetValue(static_cast<int>(std::clamp<int64_t>(v.TColorValue, 0, 2147483647)));
+        e_tcolor->SetValue(static_cast<double>(std::clamp<int64_t>(v.TColorValue, 0, 2147483647)));
     if (ASkip != TNotationSource::XYZ) {
         e_xyz_x->SetValue(std::min(v.XYZ[0], kXYZLimitX));
         e_xyz_y->SetValue(std::min(v.XYZ[1], kXYZLimitY));
@@ -739,29 +769,18 @@ void Tprog::e_tcolorChange(wxObject*) { RowChanged(TNotationSource::TCOL); }
 void Tprog::e_xyz_xChange(wxObject*) { RowChanged(TNotationSource::XYZ); }
 
 void Tprog::ApplyDecimalPlaces(int32_t ADecimals) {
-    const int32_t n = std::clamp(ADecimals, 0, 20);
+    const int32_t n = std::clamp(ADecimals, 0, 9);
     FDecimalPlaces = n;
     suppressChange = true;
-    for (wxSpinCtrlDouble* f : {e_rgb_rp, e_rgb_gp, e_rgb_bp, e_cmyk_c, e_cmyk_m, e_cmyk_y, e_cmyk_k, e_cmy_c, e_cmy_m,
-                                e_cmy_y, e_hsv_h, e_hsv_s, e_hsv_v, e_xyz_x, e_xyz_y, e_xyz_z, e_xyz_xk, e_xyz_yk,
-                                e_xyz_zk}) {
-        f->SetDigits(static_cast<unsigned>(n));
-        // wx widens the entry to the longest value again; a field narrower
-        // than GTK's minimum is clipped and makes GTK complain.
-        MakeSpinNarrow(f);
-    }
+    for (TNumberEdit* f : DecimalFields()) f->SetDigits(n);
     suppressChange = false;
     ColorList->SetDecimalPlaces(ADecimals);
 }
 
 void Tprog::ApplyIncrement(double AIncrement) {
-    for (wxSpinCtrlDouble* f : {e_rgb_rp, e_rgb_gp, e_rgb_bp, e_cmyk_c, e_cmyk_m, e_cmyk_y, e_cmyk_k, e_cmy_c, e_cmy_m,
-                                e_cmy_y, e_hsv_h, e_hsv_s, e_hsv_v, e_xyz_x, e_xyz_y, e_xyz_z, e_xyz_xk, e_xyz_yk,
-                                e_xyz_zk})
-        f->SetIncrement(AIncrement);
-    // Whole-number fields step by whole numbers only.
-    const int whole = std::max(1, static_cast<int>(std::nearbyint(std::min(AIncrement, 1e9))));
-    for (wxSpinCtrl* f : {e_tcolor, e_rgb_r, e_rgb_g, e_rgb_b}) f->SetIncrement(whole);
+    // Whole-number fields round the step to a whole number, at least 1.
+    for (TNumberEdit* f : DecimalFields()) f->SetIncrement(AIncrement);
+    for (TNumberEdit* f : {e_tcolor, e_rgb_r, e_rgb_g, e_rgb_b}) f->SetIncrement(AIncrement);
 }
 
 // ---------------------------------------------------------------------------
@@ -769,13 +788,25 @@ void Tprog::ApplyIncrement(double AIncrement) {
 
 std::string Tprog::StoredColorListPath() const { return VP->GetSettingsFilePath("colors.txt"); }
 
-bool Tprog::SaveStoredColorList() { return ColorList->SaveColorListToFile(StoredColorListPath()); }
+bool Tprog::SaveStoredColorList() {
+    // A stored list that did not load whole would lose its other colours.
+    if (FStoredListIncomplete) return false;
+    return ColorList->SaveColorListToFile(StoredColorListPath());
+}
 
 void Tprog::LoadStoredColorList() {
     // Only the file that saving writes: a stale copy in another settings
     // folder would bring deleted colours back or double the list.
     const std::string path = StoredColorListPath();
-    if (!path.empty()) ColorList->LoadColorListFromFile(path, true);
+    if (path.empty()) return;
+    const bool loaded = ColorList->LoadColorListFromFile(path, true);
+    const bool missing = ColorList->LastLoadResult() == TColorListReadResult::Missing;
+    FStoredListIncomplete = !missing && !(loaded && ColorList->LastLoadComplete());
+    if (FStoredListIncomplete) {
+        // Said once the window is up; the stored file stays as it is.
+        const TColorListReadResult result = ColorList->LastLoadResult();
+        CallAfter([this, path, result] { ReportIncompleteLoad(path, result); });
+    }
 }
 
 void Tprog::VPSettingsSave(TConfigSaver& ASettings) {
@@ -793,6 +824,9 @@ void Tprog::VPSettingsReset(TSettingsObj*) {
     lastDirectory = wxGetCwd().utf8_string();
     pickMode = defaultPickMode;
     SetTintletMode();
+    // The stored values are the defaults again; the window must show them
+    // at once, as it does when one setting changes.
+    ApplySettings();
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/AdvancedColorListBox.h"
 #include "app/QelColorConv.h"
@@ -22,13 +23,12 @@ class wxMenuBar;
 class wxMenuItem;
 class wxScreenDC;
 class wxSizer;
-class wxSpinCtrl;
-class wxSpinCtrlDouble;
 class wxStaticBox;
 class wxStaticText;
 class wxTextCtrl;
 class wxDC;
 class TConfigSaver;
+class TNumberEdit;
 class TRawPanel;
 class TSettingsObj;
 class TVornProgObj;
@@ -40,6 +40,8 @@ class TColorShape : public wxWindow {
 public:
     TColorShape(wxWindow* AParent, TColor ABorderColor);
     TColor FillColor() const { return FFillColor; }
+    // Only the mouse uses it; Tab goes past.
+    bool AcceptsFocus() const override { return false; }
     void SetFillColor(TColor AValue);
 
 private:
@@ -62,6 +64,9 @@ struct TFileDialogSetup {
 // Runs the dialog; true when the user confirmed. Tests replace it.
 using TFileDialogRunner = std::function<bool(wxWindow* AParent, TFileDialogSetup& ASetup)>;
 extern TFileDialogRunner RunFileDialog;
+// Asks a yes/no question; true for yes. Tests replace it.
+using TQuestionRunner = std::function<bool(wxWindow* AParent, const std::string& ATitle, const std::string& AText)>;
+extern TQuestionRunner AskQuestion;
 // Shows an error message box; tests replace it.
 using TErrorMessageRunner = std::function<void(wxWindow* AParent, const std::string& ATitle, const std::string& AText)>;
 extern TErrorMessageRunner ShowErrorMessage;
@@ -130,14 +135,14 @@ public:
     wxStaticText *la_hex = nullptr, *la_rgb = nullptr, *la_rgb_p = nullptr, *la_cmyk = nullptr, *la_cmy = nullptr,
                  *la_hsv = nullptr, *la_tcolor = nullptr, *la_xyz = nullptr, *la_xyzk = nullptr;
     wxTextCtrl* e_hex = nullptr;
-    wxSpinCtrl *e_rgb_r = nullptr, *e_rgb_g = nullptr, *e_rgb_b = nullptr;
-    wxSpinCtrlDouble *e_rgb_rp = nullptr, *e_rgb_gp = nullptr, *e_rgb_bp = nullptr;
-    wxSpinCtrlDouble *e_cmyk_c = nullptr, *e_cmyk_m = nullptr, *e_cmyk_y = nullptr, *e_cmyk_k = nullptr;
-    wxSpinCtrlDouble *e_cmy_c = nullptr, *e_cmy_m = nullptr, *e_cmy_y = nullptr;
-    wxSpinCtrlDouble *e_hsv_h = nullptr, *e_hsv_s = nullptr, *e_hsv_v = nullptr;
-    wxSpinCtrl* e_tcolor = nullptr;
-    wxSpinCtrlDouble *e_xyz_x = nullptr, *e_xyz_y = nullptr, *e_xyz_z = nullptr;
-    wxSpinCtrlDouble *e_xyz_xk = nullptr, *e_xyz_yk = nullptr, *e_xyz_zk = nullptr;
+    TNumberEdit *e_rgb_r = nullptr, *e_rgb_g = nullptr, *e_rgb_b = nullptr;
+    TNumberEdit *e_rgb_rp = nullptr, *e_rgb_gp = nullptr, *e_rgb_bp = nullptr;
+    TNumberEdit *e_cmyk_c = nullptr, *e_cmyk_m = nullptr, *e_cmyk_y = nullptr, *e_cmyk_k = nullptr;
+    TNumberEdit *e_cmy_c = nullptr, *e_cmy_m = nullptr, *e_cmy_y = nullptr;
+    TNumberEdit *e_hsv_h = nullptr, *e_hsv_s = nullptr, *e_hsv_v = nullptr;
+    TNumberEdit* e_tcolor = nullptr;
+    TNumberEdit *e_xyz_x = nullptr, *e_xyz_y = nullptr, *e_xyz_z = nullptr;
+    TNumberEdit *e_xyz_xk = nullptr, *e_xyz_yk = nullptr, *e_xyz_zk = nullptr;
     wxBitmapButton *copy_hex = nullptr, *copy_rgb = nullptr, *copy_rgbp = nullptr, *copy_cmyk = nullptr,
                    *copy_cmy = nullptr, *copy_hsv = nullptr, *copy_tcol = nullptr, *copy_xyz = nullptr,
                    *copy_xyzk = nullptr;
@@ -174,6 +179,11 @@ public:
     void e_hsv_hChange(wxObject* Sender);
     void e_tcolorChange(wxObject* Sender);
     void e_xyz_xChange(wxObject* Sender);
+    // The 19 fields that show decimals, row by row.
+    std::vector<TNumberEdit*> DecimalFields() const {
+        return {e_rgb_rp, e_rgb_gp, e_rgb_bp, e_cmyk_c, e_cmyk_m, e_cmyk_y, e_cmyk_k, e_cmy_c, e_cmy_m, e_cmy_y,
+                e_hsv_h,  e_hsv_s,  e_hsv_v,  e_xyz_x,  e_xyz_y,  e_xyz_z,  e_xyz_xk, e_xyz_yk, e_xyz_zk};
+    }
     // Decimal places the decimal fields show now.
     int32_t DecimalPlaces() const { return FDecimalPlaces; }
 
@@ -196,8 +206,16 @@ public:
     void VPSettingsReset(TSettingsObj* Sender);
     // The colour list kept between runs in "colors.txt" of the settings folder.
     std::string StoredColorListPath() const;
+    // False, and the stored file left alone, while the stored list did not
+    // load whole.
     bool SaveStoredColorList();
     void LoadStoredColorList();
+    bool StoredListIncomplete() const { return FStoredListIncomplete; }
+    // The messages about the list's limit and about files that loaded only
+    // in part or not at all.
+    std::string ColorListLimitText() const;
+    void ReportColorListFull();
+    void ReportIncompleteLoad(const std::string& AFileName, TColorListReadResult AResult);
 
     // ---- Clipboard ----
     void copy_hexClick(wxObject* Sender);
@@ -226,16 +244,21 @@ private:
     void BuildRows();
     wxWindow* MakeRow(TRawPanel*& APanel, wxStaticText*& ALabel, const char* ACaption, wxBitmapButton*& ACopy,
                       bool ATopRow);
-    wxSpinCtrlDouble* MakeDecimalField(wxWindow* AParent, double AMax, void (Tprog::*AHandler)(wxObject*));
-    wxSpinCtrl* MakeWholeField(wxWindow* AParent, int AMax, void (Tprog::*AHandler)(wxObject*));
+    TNumberEdit* MakeDecimalField(wxWindow* AParent, double AMax, void (Tprog::*AHandler)(wxObject*));
+    TNumberEdit* MakeWholeField(wxWindow* AParent, int AMax, void (Tprog::*AHandler)(wxObject*));
+    void BindNumberField(TNumberEdit* AField, void (Tprog::*AHandler)(wxObject*));
     wxMenuItem* AddMenuItem(wxMenu* AMenu, const std::string& ACaption, void (Tprog::*AHandler)(wxObject*));
     void WriteRows(const TNotationRowValues& AValues, TNotationSource ASkip);
     TStrArray RowTexts(TNotationSource ASource) const;
     void RowChanged(TNotationSource ASource);
     void SyncPopupItems();
+    // Raises the minimum height when the rows leave too little room above.
+    void KeepTopUsable();
 
     std::string lastDirectory;
     wxSizer* FRowsSizer = nullptr;
     int32_t FDecimalPlaces = 2;
+    bool FFullReported = false;
+    bool FStoredListIncomplete = false;
     std::vector<std::pair<wxMenuItem*, bool>> FPopupItems;  // all popup items in order, attached or not
 };

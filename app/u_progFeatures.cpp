@@ -2,7 +2,6 @@
 // links; the window itself is built in u_prog.cpp.
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
-#include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/wx.h>
@@ -12,6 +11,7 @@
 #include "app/ClipboardTexts.h"
 #include "app/ColorLinks.h"
 #include "app/MirrorPanels.h"
+#include "app/NumberEdit.h"
 #include "app/ProgCaptions.h"
 #include "app/ProgSettings.h"
 #include "app/ScreenshotHelper.h"
@@ -33,8 +33,7 @@ wxString MenuText(const std::string& AText, const char* AAccel = "") {
 
 std::string FieldText(wxWindow* AField) {
     if (auto* t = dynamic_cast<wxTextCtrl*>(AField)) return t->GetValue().utf8_string();
-    if (auto* s = dynamic_cast<wxSpinCtrl*>(AField)) return s->GetTextValue().utf8_string();
-    if (auto* d = dynamic_cast<wxSpinCtrlDouble*>(AField)) return d->GetTextValue().utf8_string();
+    if (auto* n = dynamic_cast<TNumberEdit*>(AField)) return n->GetTextValue().utf8_string();
     return {};
 }
 
@@ -194,7 +193,7 @@ void Tprog::copy_xyzkClick(wxObject*) {
 void Tprog::CopySpinEditValueToClipboard(wxObject* Sender, int AKey, int AShift) {
     if (!(AShift & wxMOD_CONTROL) || AKey != 67) return;
     auto* field = dynamic_cast<wxWindow*>(Sender);
-    if (!dynamic_cast<wxSpinCtrl*>(field) && !dynamic_cast<wxSpinCtrlDouble*>(field)) return;
+    if (!dynamic_cast<TNumberEdit*>(field)) return;
     SetClipboardText(FieldText(field));
 }
 

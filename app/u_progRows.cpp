@@ -88,7 +88,10 @@ bool ReadNumber(std::string_view AText, double& AValue) {
     size_t b = 0, e = AText.size();
     while (b < e && static_cast<unsigned char>(AText[b]) <= 32) ++b;
     while (e > b && static_cast<unsigned char>(AText[e - 1]) <= 32) --e;
-    std::string_view t = AText.substr(b, e - b);
+    // "," and "." both separate the decimals, whatever the locale.
+    std::string text(AText.substr(b, e - b));
+    std::replace(text.begin(), text.end(), ',', '.');
+    std::string_view t = text;
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     // Digits, one optional "." and an optional exponent; nothing else
     // (from_chars alone would also take "inf" and "nan").

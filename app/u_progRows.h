@@ -40,8 +40,8 @@ TNotationRowValues NotationRowValues(TColor AColor, bool AMask24);
 // Whole-number test: not empty and the framework's integer conversion reads
 // it (decimal or "$"/"0x" hex, leading blanks allowed).
 bool ReadWholeNumber(std::string_view AText, int32_t& AValue);
-// Number test: a decimal number with "." as separator whatever the locale,
-// blanks around it allowed; "," is not a separator here.
+// Number test: a decimal number with "," or "." as separator whatever the
+// locale, blanks around it allowed.
 bool ReadNumber(std::string_view AText, double& AValue);
 
 // The colour a row's texts (its fields in order) stand for, or false when a

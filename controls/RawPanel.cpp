@@ -43,3 +43,9 @@ void FillCheckBoxImages(wxImageList& AImageList, wxWindow* AWindow) {
         AImageList.Add(bmp);
     }
 }
+
+bool TRawPanel::AcceptsFocusFromKeyboard() const {
+    for (const wxWindow* child : GetChildren())
+        if (child->IsShown() && child->IsEnabled() && child->CanAcceptFocusFromKeyboard()) return true;
+    return false;
+}

@@ -20,7 +20,8 @@ public:
     void SetColor(TColor AValue);
 
     bool AcceptsFocus() const override { return false; }
-    bool AcceptsFocusFromKeyboard() const override { return false; }
+    // Tab passes through to the controls it holds, never stops at the panel.
+    bool AcceptsFocusFromKeyboard() const override;
 
     TMouseDownEvent OnMouseDown;
     TNotifyEvent OnClick;

@@ -324,6 +324,23 @@ std::string TSettingsObj::FindSettingsFile(const std::string& AFileName) const {
   return {};
 }
 
+namespace {
+// The item a stored combo-box text stands for: compared without blanks and
+// letter case, with "," and "." alike ("rgb%" is "RGB %", "0.25" is "0,25").
+const std::string* MatchingComboItem(const TStrArray& AItems, const std::string& AText) {
+  auto norm = [](const std::string& A) {
+    std::string r;
+    for (char c : UTF8LowerCase(A))
+      if (static_cast<unsigned char>(c) > 32) r += c == ',' ? '.' : c;
+    return r;
+  };
+  const std::string want = norm(AText);
+  for (const std::string& item : AItems)
+    if (norm(item) == want) return &item;
+  return nullptr;
+}
+}  // namespace
+
 void TSettingsObj::ReadOptionValue(const TConfigSaver& ADoc, const std::string& ASection, TSOCustomControl& AOption,
                                    bool AAlwaysSetInt) {
   std::string text;
@@ -331,10 +348,26 @@ void TSettingsObj::ReadOptionValue(const TConfigSaver& ADoc, const std::string& 
     if (!FLoadDefaultValueIfNoKey) return;
     text = AOption.DefaultValue;
   }
+  // A file may hold anything: a combo box takes only one of its items, and
+  // anything else is the default, so the window and the program never see
+  // a value they were not built for.
+  if ((AOption.Kind == ctComboBoxTextTop || AOption.Kind == ctComboBoxTextRight) && !AOption.Items.empty()) {
+    const std::string* item = MatchingComboItem(AOption.Items, text);
+    text = item ? *item : AOption.DefaultValue;
+  }
   AOption.Value = text;
   const std::string t = TrimText(text);
   int32_t v = 0;
   if (!t.empty() && TryStrToInt(t, v)) {
+    if (AOption.Kind == ctRadioGroup && !AOption.Members.empty()) {
+      bool member = false;
+      for (int32_t m : AOption.Members)
+        if (const TSOCustomControl* item = CustomControl(m); item && item->ID == v) member = true;
+      if (!member) {
+        v = AOption.DefaultInt;
+        AOption.Value = std::to_string(v);
+      }
+    }
     AOption.ValueInt = v;
   } else if (AAlwaysSetInt) {
     v = 0;
@@ -388,6 +421,16 @@ bool TSettingsObj::LoadSettings(const std::string& AFileName, bool AShowMessage)
   return ok;
 }
 
+std::string CommandLineSettingsPath(const std::string& AArgument) {
+  // A file named on the command line is relative to the folder the program
+  // was started from; a bare name would otherwise be looked up in the
+  // settings folders and load another file of the same name.
+  if (AArgument.empty() || AArgument.front() == '/') return AArgument;
+  std::error_code ec;
+  const std::string path = std::filesystem::absolute(AArgument, ec).string();
+  return ec ? AArgument : path;
+}
+
 bool TSettingsObj::LoadStartSettings() {
   bool result = true;
   if (!FBatchMode || FBatchLoadStartSettingsInBatchMode) result = LoadSettings(FStartFileName, false);
@@ -396,12 +439,7 @@ bool TSettingsObj::LoadStartSettings() {
     if (!HasFileExt(items[i], FProgFileExtSettings)) continue;
     // A file named on the command line is relative to the folder the
     // program was started from; make that explicit.
-    std::string path = items[i];
-    if (path.find('/') == std::string::npos) {
-      std::error_code ec;
-      path = std::filesystem::absolute(path, ec).string();
-    }
-    result = LoadSettings(path, false);
+    result = LoadSettings(CommandLineSettingsPath(items[i]), false);
   }
   return result;
 }

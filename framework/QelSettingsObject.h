@@ -71,6 +71,10 @@ struct TSOCustomControl {
   bool Used = false;
 };
 
+// The path a settings file named on the command line stands for: made
+// absolute against the current folder unless it already is.
+std::string CommandLineSettingsPath(const std::string& AArgument);
+
 // Raised when an option asks for a slot that is already taken.
 class ESettingsControlIDInUse : public std::runtime_error {
  public:

@@ -4,6 +4,8 @@
 #include <wx/notebook.h>
 #include <wx/stdpaths.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 #include "controls/CaptionProviders.h"
@@ -77,15 +79,50 @@ void MakeBold(wxWindow* AControl) {
   AControl->SetFont(f);
 }
 
+// The size a captioned control needs: wx's best size falls a little short
+// of what GTK asks for a check or radio button, which then clips its text
+// and complains on every redraw; take the larger of the two.
+wxSize NeededSize(wxWindow* AControl) {
+  AControl->InvalidateBestSize();
+  wxSize best = AControl->GetBestSize();
+  if (auto* w = static_cast<GtkWidget*>(AControl->GetHandle())) {
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(w, &minimum, &natural);
+    best.x = std::max(best.x, natural);
+    gtk_widget_get_preferred_height_for_width(w, best.x, &minimum, &natural);
+    best.y = std::max(best.y, natural);
+  }
+  // GTK allocates a check or radio button a few pixels more than either
+  // measure says; short of them it clips the text and complains on redraw.
+  if (dynamic_cast<wxCheckBox*>(AControl) || dynamic_cast<wxRadioButton*>(AControl)) best.x += 4;
+  return best;
+}
+
 // Sets a caption and lets a control without a fixed width take its size.
 void SetCaption(wxWindow* AControl, const std::string& ACaption) {
   if (!AControl) return;
   AControl->SetLabel(WX(ACaption));
   if (dynamic_cast<wxStaticText*>(AControl) || dynamic_cast<wxCheckBox*>(AControl) ||
       dynamic_cast<wxRadioButton*>(AControl) || dynamic_cast<wxButton*>(AControl)) {
-    AControl->InvalidateBestSize();
-    AControl->SetSize(AControl->GetBestSize());
+    wxSize best = NeededSize(AControl);
+    // On a page not yet shown the measure can still fall short; the page
+    // is fitted again once it is on screen.
+    if (!AControl->IsShownOnScreen()) best.x += 16;
+    AControl->SetSize(best);
   }
+}
+
+// Sizes measured while a page was hidden can be too small for GTK: fit the
+// captioned controls of a page again once it can be measured for real.
+void FitCaptionedControls(wxWindow* APage) {
+  if (!APage) return;
+  for (wxWindow* c : APage->GetChildren())
+    if (dynamic_cast<wxStaticText*>(c) || dynamic_cast<wxCheckBox*>(c) || dynamic_cast<wxRadioButton*>(c) ||
+        dynamic_cast<wxButton*>(c)) {
+      const wxSize best = NeededSize(c);
+      if (c->GetSize().x < best.x || c->GetSize().y < best.y)
+        c->SetSize(wxSize(std::max(c->GetSize().x, best.x), std::max(c->GetSize().y, best.y)));
+    }
 }
 
 std::string ExecutablePath() { return wxStandardPaths::Get().GetExecutablePath().utf8_string(); }
@@ -175,6 +212,12 @@ TSOWindow::TSOWindow(TSettingsObj& ASettings, wxWindow* AParent)
 
   Bind(wxEVT_CLOSE_WINDOW, &TSOWindow::FormClose, this);
   FPageControl->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &TSOWindow::PageControlChange, this);
+  // Before a page shows for the first time its controls get room enough,
+  // or GTK allocates them less than they need and complains.
+  FPageControl->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& AEvent) {
+    AEvent.Skip();
+    if (AEvent.GetSelection() >= 0) FitCaptionedControls(FPageControl->GetPage(static_cast<size_t>(AEvent.GetSelection())));
+  });
   FUpdating = false;
 }
 
@@ -790,6 +833,8 @@ void TSOWindow::FormClose(wxCloseEvent&) {
 void TSOWindow::PageControlChange(wxCommandEvent& AEvent) {
   AEvent.Skip();
   FSettings.SetLanguage(FSettings.Language());
+  if (wxWindow* page = FPageControl->GetCurrentPage())
+    CallAfter([page] { FitCaptionedControls(page); });
 }
 
 void TSOWindow::CustomControlChange(wxWindow* ASender) {

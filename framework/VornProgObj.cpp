@@ -320,7 +320,7 @@ TStrArray TVornProgObj::GetSettingsFilePaths(const std::string& AFileName, bool 
 void TVornProgObj::HandleParameters(const TStrArray& AArguments, bool ABatchMode) {
   TSortedParameters p = SortParameters(AArguments, FProgFileExtSettings, FBatchDefaults,
                                        [this](const std::string& AFile) {
-                                         return SettingsObj().LoadSettings(AFile, false);
+                                         return SettingsObj().LoadSettings(CommandLineSettingsPath(AFile), false);
                                        });
   FBatchActions += p.Actions;
   if (ABatchMode) {
@@ -614,9 +614,30 @@ void TVornProgObj::LoadWindowSize(TConfigSaver& ASettings) {
     if (r.HasWidth) size.x = r.Width;
     if (r.HasHeight) size.y = r.Height;
     if (r.HasWidth || r.HasHeight) FOwnerForm->SetClientSize(size);
+    KeepWindowOnScreen(*FOwnerForm);
     if (r.SizeLoaded) FWindowSizeLoaded = true;
   }
   if (OnWindowSizeLoad) OnWindowSizeLoad(WindowSizeSection, ASettings);
+}
+
+void KeepWindowOnScreen(wxWindow& AWindow) {
+  const unsigned count = wxDisplay::GetCount();
+  if (count == 0) return;
+  // The window must fit one monitor and its title bar must lie on it, or
+  // the user could neither see nor move it.
+  wxRect r = AWindow.GetRect();
+  int index = wxDisplay::GetFromPoint(wxPoint(r.x + std::min(r.width / 2, 50), r.y + 10));
+  const bool titleOnScreen = index != wxNOT_FOUND;
+  if (!titleOnScreen) index = wxDisplay::GetFromWindow(&AWindow);
+  if (index == wxNOT_FOUND) index = 0;
+  const wxRect area = wxDisplay(static_cast<unsigned>(index)).GetClientArea();
+  const wxSize border = AWindow.GetSize() - AWindow.GetClientSize();
+  if (r.width > area.width || r.height > area.height) {
+    AWindow.SetClientSize(wxSize(std::min(r.width, area.width) - border.x, std::min(r.height, area.height) - border.y));
+    r = AWindow.GetRect();
+  }
+  if (!titleOnScreen || !area.Contains(r.GetTopLeft()))
+    AWindow.Move(area.x + (area.width - r.width) / 2, area.y + (area.height - r.height) / 2);
 }
 
 void TVornProgObj::AutoMaximizeIfTooBig() {

@@ -46,6 +46,10 @@ class wxTimerEvent;
 class TInfoDialogObj;
 class TInstanceManager;
 class TVornTrayIcon;
+// Moves and, when it must, shrinks a window so that it fits one monitor and
+// its title bar can be reached.
+void KeepWindowOnScreen(wxWindow& AWindow);
+
 class TVornProgObj;
 struct TScreenInfo;
 

@@ -1,6 +1,8 @@
 #include "app/AdvancedColorListBoxModel.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,12 +150,25 @@ TEST_F(ColorListFileTest, ReadingAllocatesByTheFileSize) {
     EXPECT_LT(gLargestAllocation.load(), std::size_t{4096});
 }
 
-TEST(ColorListParseTest, TakesAtMostTheCapOfColours) {
-    std::string text;
-    for (int i = 0; i < kMaxColorListFileColors + 10; ++i) text += "#000001\n";
-    int n = 0;
-    ParseColorListText(text, [&](TColor) { ++n; });
-    EXPECT_EQ(n, kMaxColorListFileColors);
+TEST(ColorListParseTest, TakesAtMostTheCapOfColoursAndSaysWhenLinesWereLeft) {
+    const struct {
+        int Colors;
+        const char* Tail;
+        bool Whole;
+    } cases[] = {{kMaxColorListFileColors, "", true},
+                 {kMaxColorListFileColors, "not a colour\n\n", true},  // only colour lines count
+                 {kMaxColorListFileColors + 1, "", false},
+                 {kMaxColorListFileColors + 10, "", false}};
+    for (const auto& c : cases) {
+        std::string text;
+        for (int i = 0; i < c.Colors; ++i) text += "#000001\n";
+        text += c.Tail;
+        int n = 0;
+        EXPECT_EQ(ParseColorListText(text, [&](TColor) { ++n; }), c.Whole) << c.Colors;
+        EXPECT_EQ(n, std::min(c.Colors, kMaxColorListFileColors)) << c.Colors;
+    }
+    // A full list written out loads back whole.
+    EXPECT_LE(int64_t{kMaxColorListColors} * 8, kMaxColorListFileSize);
 }
 
 TEST(ColorListItemsTest, DuplicateCountsFollowEveryChange) {

@@ -203,6 +203,28 @@ TEST_F(PickingWindow, ClosingOrEscapeWithoutAClickEndsThePick) {
     }
 }
 
+// A window that changes colour between reads: every read, live pixel and
+// whole picture alike, must show the colour of the moment, also through a
+// screen context kept open all along as the main window keeps its own.
+TEST(ScreenReading, EveryReadSeesTheScreenAsItIsNow) {
+    auto* patches = new Patches(wxPoint(600, 500), kRed, kRed);
+    patches->Show();
+    wxScreenDC kept;
+    ASSERT_TRUE(PumpUntil([] { return ReadScreenPixel(nullptr, wxPoint(650, 550)) == kRed; }));
+    for (TColor now : {kGreen, kBlue, kRed, kGreen}) {
+        patches->Recolor(now);
+        // The X server draws in its own time; wait until it shows the colour.
+        PumpUntil([&] { return TakeScreenImage().GetRed(650, 550) == (now & 0xFF); });
+        EXPECT_EQ(ReadScreenPixel(&kept, wxPoint(650, 550)), now);
+        const wxImage picture = TakeScreenImage();
+        ASSERT_TRUE(picture.IsOk());
+        EXPECT_EQ(RGBToColor({picture.GetRed(650, 550), picture.GetGreen(650, 550), picture.GetBlue(650, 550)}), now);
+        EXPECT_EQ(ReadScreenPixel(&kept, wxPoint(750, 550)), kRed);  // the other half did not change
+    }
+    patches->Destroy();
+    Pump(50);
+}
+
 TEST(ScreenReading, PictureAndLivePixelsShowTheScreen) {
     auto* patches = new Patches(wxPoint(300, 200), kGreen, kRed);
     patches->Show();

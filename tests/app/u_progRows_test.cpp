@@ -4,15 +4,16 @@
 
 namespace {
 
-TEST(NotationRowsTest, ReadNumberTakesOnlyDotDecimals) {
+TEST(NotationRowsTest, ReadNumberTakesCommaOrDotDecimals) {
     const struct {
         const char* Text;
         bool Ok;
         double Value;
     } cases[] = {{"12.5", true, 12.5}, {" 7 ", true, 7},   {"+3", true, 3},      {"-0.25", true, -0.25},
-                 {"1e2", true, 100},   {".5", true, 0.5},  {"1,5", false, 0},    {"", false, 0},
+                 {"1e2", true, 100},   {".5", true, 0.5},  {"1,5", true, 1.5},   {"", false, 0},
                  {"abc", false, 0},    {"inf", false, 0},  {"nan", false, 0},    {"1.2.3", false, 0},
-                 {"12a", false, 0},    {"--1", false, 0}};
+                 {"12a", false, 0},    {"--1", false, 0},    {"50,5", true, 50.5},
+                 {"1,5.5", false, 0},  {"1,,5", false, 0},  {"1 000,5", false, 0}};
     for (const auto& c : cases) {
         double v = -99;
         EXPECT_EQ(ReadNumber(c.Text, v), c.Ok) << c.Text;
@@ -41,7 +42,7 @@ TEST(NotationRowsTest, EachRowReadsItsTextsOrRefuses) {
         {S::RGB, {"255", "", "0"}, false, {}},
         {S::RGB, {"$FF", "128", "0"}, true, orange},
         {S::RGBP, {"100", "50.2", "0"}, true, orange},
-        {S::RGBP, {"100", "50,2", "0"}, false, {}},
+        {S::RGBP, {"100", "50,2", "0"}, true, orange},  // "," reads as "."
         {S::RGBP, {"1e300", "0", "0"}, false, {}},
         {S::CMYK, {"0", "50", "100", "0"}, true, orange},
         {S::CMYK, {"120", "0", "0", "0"}, false, {}},

@@ -5,18 +5,31 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
-#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/notebook.h>
+#include <wx/display.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/uiaction.h>
+#include <wx/bmpbuttn.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
+#include <set>
+#include <cstdlib>
 
+#include "app/NumberEdit.h"
+#include "app/ProgPictures.h"
 #include "app/u_lang.h"
+#include "MakerSites.h"
 #include "controls/RawPanel.h"
+#include "framework/QelSettingsObject.h"
+#include "framework/SettingsWindow.h"
 #include "framework/VornProgObj.h"
+#include "core/QelBasic.h"
 #include "lang/SprResGlobal.h"
 #include "support/wx_test_util.h"
 
@@ -62,18 +75,17 @@ protected:
         if (auto* t = dynamic_cast<wxTextCtrl*>(field))
             t->SetValue(wxString::FromUTF8(text));
         else
-            gtk_entry_set_text(GTK_ENTRY(field->GetHandle()), text.c_str());
+            static_cast<TNumberEdit*>(field)->Text()->SetValue(wxString::FromUTF8(text));
         testutil::Pump(20);
     }
     static std::string Text(wxWindow* field) {
         if (auto* t = dynamic_cast<wxTextCtrl*>(field)) return t->GetValue().utf8_string();
-        if (auto* s = dynamic_cast<wxSpinCtrl*>(field)) return s->GetTextValue().utf8_string();
-        return static_cast<wxSpinCtrlDouble*>(field)->GetTextValue().utf8_string();
+        return static_cast<TNumberEdit*>(field)->GetTextValue().utf8_string();
     }
     // Every row except ASkip shows AColor.
     static void ExpectRowsShow(TColor AColor, TNotationSource ASkip, const std::string& ACase) {
         const TNotationRowValues v = NotationRowValues(AColor, true);
-        auto near = [&](wxSpinCtrlDouble* f, double want, const char* name) {
+        auto near = [&](TNumberEdit* f, double want, const char* name) {
             EXPECT_NEAR(f->GetValue(), want, 0.006) << ACase << " " << name;
         };
         if (ASkip != TNotationSource::HEX) {
@@ -105,6 +117,68 @@ protected:
 TEST_F(MainWindowTest, StartsWithWhiteThenBlackAndWhiteRows) {
     EXPECT_EQ(startColors, (std::vector<TColor>{0xFFFFFF, 0}));
     EXPECT_EQ(startHex, "#FFFFFF");
+}
+
+// What the window tells the application object about the program: its
+// page on the maker's website in each language, from which the Info
+// menu's links derive, and its first year.
+TEST_F(MainWindowTest, ProgramPageAndFirstYear) {
+    EXPECT_EQ(w->VP->ProgYear(), "2007");
+    const std::string page = "/tintlet";
+    EXPECT_EQ(w->VP->ProgWebsiteEN(), kMakerHostEN + page);
+    EXPECT_EQ(w->VP->ProgWebsiteDE(), kMakerHostDE + page);
+    EXPECT_EQ(w->VP->ProgWebsiteES(), kMakerHostES + page);
+    EXPECT_EQ(w->VP->ProgWebsiteFR(), kMakerHostFR + page);
+    // Link 1 and the links the Info menu derives from it.
+    EXPECT_EQ(w->VP->GetWebLink(1), kMakerHostEN + page);
+    EXPECT_EQ(w->VP->GetWebLink(3), kMakerHostEN + page + "-help");
+}
+
+// The splash screen and the info dialog's header have pictures of their own.
+TEST_F(MainWindowTest, SplashAndHeaderPicturesAreDrawn) {
+    const struct {
+        const char* Name;
+        wxImage Picture;
+        wxSize Size;
+    } cases[] = {{"splash", w->VP->ImgSplashScreenEN(), wxSize(360, 200)},
+                 {"header", w->VP->ImgHeaderEN(), wxSize(480, 64)}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.Picture.IsOk()) << c.Name;
+        EXPECT_EQ(c.Picture.GetSize(), c.Size) << c.Name;
+        // Not one blank colour: something was drawn on it.
+        std::set<unsigned> colours;
+        for (int y = 0; y < c.Picture.GetHeight(); y += 4)
+            for (int x = 0; x < c.Picture.GetWidth(); x += 4)
+                colours.insert(c.Picture.GetRed(x, y) << 16 | c.Picture.GetGreen(x, y) << 8 | c.Picture.GetBlue(x, y));
+        EXPECT_GT(colours.size(), 8u) << c.Name;
+        if (const char* dir = std::getenv("TINTLET_SHOTS")) c.Picture.SaveFile(std::string(dir) + "/" + c.Name + ".png", wxBITMAP_TYPE_PNG);
+    }
+}
+
+// A stored position or size that leaves the window off every monitor, or
+// larger than one, is brought back onto the screen.
+TEST_F(MainWindowTest, WindowIsKeptOnTheScreen) {
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const struct {
+        wxPoint Pos;
+        wxSize Size;
+    } cases[] = {{{-5000, -5000}, {431, 582}}, {{screen.width + 100, 10}, {431, 582}},
+                 {{10, screen.height - 5}, {431, 582}}, {{0, 0}, {screen.width * 3, screen.height * 3}}};
+    for (const auto& c : cases) {
+        w->SetSize(wxRect(c.Pos, c.Size));
+        KeepWindowOnScreen(*w);
+        const wxRect r = w->GetRect();
+        EXPECT_TRUE(screen.Contains(r.GetTopLeft())) << c.Pos.x << "," << c.Pos.y;
+        EXPECT_LE(r.width, screen.width);
+        EXPECT_LE(r.height, screen.height);
+    }
+    // A window that is on the screen stays where it is.
+    w->SetSize(wxRect(wxPoint(100, 80), wxSize(431, 582)));
+    KeepWindowOnScreen(*w);
+    EXPECT_EQ(w->GetPosition(), wxPoint(100, 80));
+    w->SetClientSize(wxSize(431, 562));
+    w->Centre();
+    testutil::Pump(100);
 }
 
 TEST_F(MainWindowTest, TypingIntoARowWritesEveryOtherRow) {
@@ -251,9 +325,16 @@ TEST_F(MainWindowTest, DroppedFilesAppendInOrder) {
     auto* names = new wxString[4]{wxString::FromUTF8(files[0]), wxString::FromUTF8(files[1]),
                                   wxString::FromUTF8((base / "missing.txt").string()), wxString::FromUTF8(files[2])};
     wxDropFilesEvent drop(wxEVT_DROP_FILES, 4, names);
+    std::vector<std::string> messages;
+    auto saved = ShowErrorMessage;
+    ShowErrorMessage = [&](wxWindow*, const std::string&, const std::string& m) { messages.push_back(m); };
     w->GetEventHandler()->ProcessEvent(drop);
+    ShowErrorMessage = saved;
     EXPECT_EQ(w->ColorList->Colors(), (std::vector<TColor>{0xFFFFFF, 0x010101, 0x020202, 0x030303}));
     EXPECT_EQ(lastAddedColor, 0x222222);
+    // The file that could not be read is named; the others load quietly.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("missing.txt"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, StoredListComesOnlyFromWhereItIsSaved) {
@@ -280,6 +361,70 @@ TEST_F(MainWindowTest, StoredListComesOnlyFromWhereItIsSaved) {
     for (const std::string& p : stale) fs::remove(p);
 }
 
+// The list holds no more than a file can bring back; adding beyond says so
+// once, a file that does not fit says so, and a stored list that did not
+// load whole is never replaced at exit.
+TEST_F(MainWindowTest, ColorListLimitIsVisibleAndSymmetric) {
+    std::vector<std::string> messages;
+    auto saved = ShowErrorMessage;
+    ShowErrorMessage = [&](wxWindow*, const std::string&, const std::string& m) { messages.push_back(m); };
+    auto listFile = [&](const std::string& AName, int AFrom, int ACount) {
+        std::string text;
+        for (int i = AFrom; i < AFrom + ACount; ++i) text += "#" + ColorToHexStr(static_cast<TColor>(i)) + "\n";
+        const std::string path = (base / AName).string();
+        std::ofstream(path) << text;
+        return path;
+    };
+    // One over the limit: the list fills, the load says so.
+    const std::string over = listFile("over.txt", 1, kMaxColorListColors + 1);
+    RunFileDialog = [&](wxWindow*, TFileDialogSetup& s) {
+        s.FileName = over;
+        return true;
+    };
+    w->m_colloadClick(nullptr);
+    EXPECT_EQ(w->ColorList->Count(), kMaxColorListColors);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(std::to_string(kMaxColorListColors)), std::string::npos);
+    EXPECT_NE(messages[0].find("over.txt"), std::string::npos);
+    // Adding to a full list: refused, said once after the event, not per pick.
+    messages.clear();
+    for (TColor c : {0xFFFFFE, 0xFFFFFD, 0xFFFFFC}) w->AddColorToList(c);
+    testutil::Pump(50);
+    EXPECT_EQ(w->ColorList->Count(), kMaxColorListColors);
+    EXPECT_EQ(messages.size(), 1u);
+    // A full list saved loads back whole.
+    const std::string full = (base / "full.txt").string();
+    ASSERT_TRUE(w->ColorList->SaveColorListToFile(full));
+    w->ColorList->Clear();
+    ASSERT_TRUE(w->ColorList->LoadColorListFromFile(full, true));
+    EXPECT_TRUE(w->ColorList->LastLoadComplete());
+    EXPECT_EQ(w->ColorList->Count(), kMaxColorListColors);
+
+    // The stored list too long to load whole stays on disk as it was.
+    messages.clear();
+    const std::string stored = w->StoredColorListPath();
+    fs::create_directories(fs::path(stored).parent_path());
+    fs::copy_file(over, stored, fs::copy_options::overwrite_existing);
+    const std::string before = Read(stored);
+    w->LoadStoredColorList();
+    testutil::Pump(50);
+    EXPECT_TRUE(w->StoredListIncomplete());
+    EXPECT_EQ(messages.size(), 1u);
+    w->ColorList->Clear();
+    w->AddColorToList(0x123456);
+    EXPECT_FALSE(w->SaveStoredColorList());
+    EXPECT_EQ(Read(stored), before);
+    // A stored list that loads whole is saved again.
+    std::ofstream(stored) << "#102030\n";
+    w->LoadStoredColorList();
+    EXPECT_FALSE(w->StoredListIncomplete());
+    w->AddColorToList(0x0000FF);
+    EXPECT_TRUE(w->SaveStoredColorList());
+    EXPECT_EQ(Read(stored), "#102030\n#FF0000\n");
+    fs::remove(stored);
+    ShowErrorMessage = saved;
+}
+
 TEST_F(MainWindowTest, ResizeGivesFieldsTheirShare) {
     for (const wxSize size : {wxSize(431, 582), wxSize(330, 450), wxSize(700, 600)}) {
         w->SetSize(size);
@@ -299,6 +444,170 @@ TEST_F(MainWindowTest, ResizeGivesFieldsTheirShare) {
     testutil::Pump(200);
     w->Raise();
     testutil::Screenshot(w, "main_window");
+}
+
+// Tab and Shift+Tab, typed for real, walk the swatch's buttons, the list and
+// every row's fields and copy button in reading order: left to right, and
+// right to left once the window is mirrored for Arabic.
+TEST_F(MainWindowTest, TabWalksTheWindowInReadingOrder) {
+    std::vector<wxWindow*> order = {w->bt_tintlet, w->ColorDialogShow, w->ColorList, w->e_hex, w->copy_hex};
+    const std::vector<std::pair<std::vector<TNumberEdit*>, wxWindow*>> rows = {
+        {{w->e_rgb_r, w->e_rgb_g, w->e_rgb_b}, w->copy_rgb},
+        {{w->e_rgb_rp, w->e_rgb_gp, w->e_rgb_bp}, w->copy_rgbp},
+        {{w->e_cmyk_c, w->e_cmyk_m, w->e_cmyk_y, w->e_cmyk_k}, w->copy_cmyk},
+        {{w->e_cmy_c, w->e_cmy_m, w->e_cmy_y}, w->copy_cmy},
+        {{w->e_hsv_h, w->e_hsv_s, w->e_hsv_v}, w->copy_hsv},
+        {{w->e_tcolor}, w->copy_tcol},
+        {{w->e_xyz_x, w->e_xyz_y, w->e_xyz_z}, w->copy_xyz},
+        {{}, w->copy_xyzk},  // the xyz fields only show values
+    };
+    for (const auto& [fields, copy] : rows) {
+        for (TNumberEdit* f : fields) order.push_back(f->Text());
+        order.push_back(copy);
+    }
+    auto name = [&](wxWindow* AWin) {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i] == AWin) return std::to_string(i);
+        return AWin ? wxString(AWin->GetClassInfo()->GetClassName()).utf8_string() : std::string("none");
+    };
+    for (int32_t language : {0, 13}) {
+        SCOPED_TRACE(language);
+        w->SetLanguage(language);
+        w->Raise();
+        testutil::Pump(200);
+        w->bt_tintlet->SetFocus();
+        ASSERT_TRUE(testutil::PumpUntil([&] { return wxWindow::FindFocus() == w->bt_tintlet; }, 2000));
+        wxUIActionSimulator sim;
+        std::vector<wxWindow*> forward{wxWindow::FindFocus()};
+        for (size_t i = 1; i <= order.size(); ++i) {
+            sim.Char(WXK_TAB);
+            testutil::Pump(40);
+            forward.push_back(wxWindow::FindFocus());
+        }
+        for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(name(forward[i]), name(order[i])) << "step " << i;
+        EXPECT_EQ(forward.back(), w->bt_tintlet) << "Tab goes round";
+        // Backwards from the first field of the RGB row.
+        sim.Char(WXK_TAB, wxMOD_SHIFT);
+        testutil::Pump(40);
+        EXPECT_EQ(name(wxWindow::FindFocus()), name(order.back()));
+        // Reading order on screen: along each row, the next stop lies further
+        // right, or further left in Arabic.
+        const bool rtl = language == 13;
+        for (const auto& [fields, copy] : rows) {
+            std::vector<wxWindow*> stops;
+            for (TNumberEdit* f : fields) stops.push_back(f->Text());
+            stops.push_back(copy);
+            for (size_t i = 1; i < stops.size(); ++i) {
+                const int before = stops[i - 1]->GetScreenRect().GetX(), after = stops[i]->GetScreenRect().GetX();
+                EXPECT_TRUE(rtl ? after < before : after > before) << name(stops[i]);
+            }
+        }
+    }
+    w->SetLanguage(0);
+    testutil::Pump(100);
+}
+
+// What the keyboard types into a number field: "," and "." both separate
+// the decimals, and the row takes the value over at once.
+TEST_F(MainWindowTest, TypedCommaIsADecimalSeparator) {
+    w->Raise();
+    testutil::Pump(100);
+    wxTextCtrl* field = w->e_rgb_rp->Text();
+    field->SetFocus();
+    ASSERT_TRUE(testutil::PumpUntil([&] { return wxWindow::FindFocus() == field; }, 2000));
+    field->SelectAll();
+    wxUIActionSimulator sim;
+    sim.Text("50,5");
+    testutil::Pump(100);
+    EXPECT_EQ(field->GetValue().utf8_string(), "50,5");
+    EXPECT_EQ(w->e_rgb_r->GetValue(), 129);  // 50.5 % of 255 = 128.8
+    EXPECT_EQ(w->e_rgb_g->GetValue(), 255);
+    // Up and down keys step from the typed value.
+    w->ApplyIncrement(0.25);
+    sim.Char(WXK_UP);
+    testutil::Pump(60);
+    EXPECT_EQ(field->GetValue().utf8_string(), "50.75");
+    w->ApplyIncrement(1);
+}
+
+// Reset Settings puts the window into step with the defaults at once.
+TEST_F(MainWindowTest, ResetSettingsAppliesTheDefaults) {
+    TSettingsObj& settings = w->VP->SettingsObj();
+    auto set = [&](int32_t AID, const std::string& AValue) {
+        TSOCustomControl* c = settings.CustomControl(AID);
+        ASSERT_NE(c, nullptr);
+        c->Value = AValue;
+        TryStrToInt(AValue, c->ValueInt);
+    };
+    set(1, "5");
+    set(2, "0,25");
+    set(3, "RGB");
+    set(8, "1");
+    w->ApplySettings();
+    ASSERT_EQ(w->DecimalPlaces(), 5);
+    ASSERT_EQ(w->ColorList->ColorFormat(), cfRGB);
+    ASSERT_FALSE(w->ColorList->AllowDuplicates());
+    settings.ResetSettings();
+    EXPECT_EQ(w->DecimalPlaces(), 2);
+    EXPECT_EQ(w->e_cmyk_c->GetDigits(), 2);
+    EXPECT_EQ(w->ColorList->DecimalPlaces(), 2);
+    EXPECT_DOUBLE_EQ(w->e_hsv_h->GetIncrement(), 1);
+    EXPECT_EQ(w->ColorList->ColorFormat(), cfHEX);
+    EXPECT_TRUE(w->ColorList->AllowDuplicates());
+}
+
+// Every page of the settings window, in English and in Arabic: GTK must not
+// complain, and no check or radio button may be narrower than GTK needs to
+// show its whole caption.
+TEST_F(MainWindowTest, SettingsPagesShowWithoutComplaintsOrClippedCaptions) {
+    TSettingsObj& settings = w->VP->SettingsObj();
+    for (int32_t language : {0, 13}) {
+        SCOPED_TRACE(language);
+        settings.SetLanguage(language);
+        settings.ShowSettingsWindow(0);
+        TSOWindow* window = SettingsWindowOf(settings);
+        ASSERT_NE(window, nullptr);
+        testutil::Pump(200);
+        const size_t before = complaints->Messages().size();
+        wxNotebook* pages = window->PageControl();
+        for (size_t i = 0; i < pages->GetPageCount(); ++i) {
+            pages->SetSelection(i);
+            testutil::Pump(400);  // long enough for GTK's check-mark animation
+            for (wxWindow* c : pages->GetPage(i)->GetChildren()) {
+                if (!dynamic_cast<wxCheckBox*>(c) && !dynamic_cast<wxRadioButton*>(c)) continue;
+                int minimum = 0, natural = 0;
+                gtk_widget_get_preferred_width(static_cast<GtkWidget*>(c->GetHandle()), &minimum, &natural);
+                EXPECT_GE(c->GetSize().x, natural) << c->GetLabel().utf8_string();
+            }
+            testutil::Screenshot(window, "settings_" + std::to_string(language) + "_" +
+                                             pages->GetPage(i)->GetName().utf8_string());
+        }
+        const std::vector<std::string> logged = complaints->Messages();
+        EXPECT_EQ(logged.size(), before) << (logged.size() > before ? logged[before] : "");
+        window->Close(true);
+        testutil::Pump(100);
+    }
+    settings.SetLanguage(0);
+    testutil::Pump(100);
+}
+
+// Every decimal field shows its widest value whole at the window's first
+// size, whatever the decimal places, CMYK's four fields included.
+TEST_F(MainWindowTest, NumberFieldsShowTheirWidestValue) {
+    w->SetClientSize(wxSize(431, 562));
+    for (int32_t decimals = 0; decimals <= 9; ++decimals) {
+        w->ApplyDecimalPlaces(decimals);
+        testutil::Pump(60);
+        for (TNumberEdit* f : w->DecimalFields()) {
+            wxTextCtrl* t = f->Text();
+            const int need = t->GetTextExtent(wxString::FromUTF8(f->Model().WidestText())).x;
+            GdkRectangle area{};  // the text's room inside the entry, as GTK lays it out
+            gtk_entry_get_text_area(GTK_ENTRY(t->GetHandle()), &area);
+            EXPECT_LE(need, area.width) << decimals << " decimals, " << f->Model().WidestText() << " font "
+                                        << t->GetFont().GetFractionalPointSize() << " room " << f->TextRoom();
+        }
+    }
+    w->ApplyDecimalPlaces(2);
 }
 
 // Fields narrower than GTK's minimum for a spin button get clipped and GTK

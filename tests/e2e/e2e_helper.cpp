@@ -1,8 +1,11 @@
 // Helper of the end-to-end pick tests.
 //   e2e_helper window RRGGBB X Y W H   shows a borderless window of one colour
 //   e2e_helper clipboard              prints the clipboard's text
+//   e2e_helper shot FILE [X Y W H]    saves the screen (or a part) as PNG
 #include <wx/clipbrd.h>
 #include <wx/wx.h>
+
+#include <gdk/gdk.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +25,21 @@ public:
             std::printf("%s\n", text.utf8_str().data());
             return false;
         }
+        if (argc >= 3 && std::string(argv[1].utf8_string()) == "shot") {
+            GdkWindow* root = gdk_get_default_root_window();
+            int x = 0, y = 0, w = gdk_window_get_width(root), h = gdk_window_get_height(root);
+            if (argc >= 7) {
+                x = std::atoi(argv[3].utf8_str());
+                y = std::atoi(argv[4].utf8_str());
+                w = std::atoi(argv[5].utf8_str());
+                h = std::atoi(argv[6].utf8_str());
+            }
+            GdkPixbuf* pix = gdk_pixbuf_get_from_window(root, x, y, w, h);
+            if (!pix || !gdk_pixbuf_save(pix, argv[2].utf8_str().data(), "png", nullptr, nullptr))
+                std::fprintf(stderr, "cannot save the screen\n");
+            if (pix) g_object_unref(pix);
+            return false;
+        }
         if (argc >= 7 && std::string(argv[1].utf8_string()) == "window") {
             const unsigned long rgb = std::strtoul(argv[2].utf8_str().data(), nullptr, 16);
             auto* frame = new wxFrame(nullptr, wxID_ANY, "e2e-colour",
@@ -32,7 +50,7 @@ public:
             frame->Show();
             return true;
         }
-        std::fprintf(stderr, "usage: e2e_helper window RRGGBB X Y W H | clipboard\n");
+        std::fprintf(stderr, "usage: e2e_helper window RRGGBB X Y W H | clipboard | shot FILE [X Y W H]\n");
         return false;
     }
 };

@@ -64,7 +64,9 @@ class SettingsFiles : public TempConfigHome {
     EXPECT_EQ(s->AddCheckBox(0, 2, false, "check", true, -1, false, 0), 1);
     EXPECT_EQ(s->AddCheckBox(0, 3, true, "radio", false, -1, false, 0), 2);
     EXPECT_EQ(s->AddEdit(1, "edit", " ", -1, false, 0, 50), 3);
-    EXPECT_EQ(s->AddComboBox(0, 387, false, "decimalplaces", {"0", "1", "2"}, "2", -1, false, 0, 0), 4);
+    EXPECT_EQ(s->AddComboBox(0, 387, false, "decimalplaces", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, "2", -1,
+                            false, 0, 0),
+              4);
     EXPECT_EQ(s->AddComboBox(1, 5, true, "combo", {"a", "b"}, "a", -1, false, 0, 0), 5);
     EXPECT_EQ(s->AddRadioGroup(0, "tintletmode", 1, -1), 6);
     EXPECT_EQ(s->AddRadioGroupButton(0, 6, 1, "clickmoveclick", 7, false, 0, 0, -1), 7);
@@ -325,7 +327,12 @@ TEST_F(SettingsFiles, LoadedValuesTable) {
       {"radio group unknown word gives its default", "[general]\ntintletmode=other\n", true, 6, "other", 1},
       {"radio group number taken directly", "[general]\ntintletmode= 0 \n", true, 6, " 0 ", 0},
       {"edit keeps the untrimmed text", "[clipboard]\nedit= 12 \n", true, 3, " 12 ", 12},
-      {"non-number text gives 0", "[general]\ndecimalplaces=x\n", true, 4, "x", 0},
+      // A combo box takes one of its items or its default, never other text.
+      {"combo text not among the items gives the default", "[general]\ndecimalplaces=x\n", true, 4, "2", 2},
+      {"combo number out of the items gives the default", "[general]\ndecimalplaces=12\n", true, 4, "2", 2},
+      {"combo item matched without blanks and case", "[clipboard]\ncombo= B \n", true, 5, "b", 0},
+      {"combo item kept", "[general]\ndecimalplaces=1\n", true, 4, "1", 1},
+      {"radio group number of no button gives its default", "[general]\ntintletmode=7\n", true, 6, "1", 1},
       {"missing key resets to the default", "[general]\nother=1\n", true, 4, "2", 2},
       {"missing key keeps the value when asked", "[general]\nother=1\n", false, 4, "5", 5},
       {"save-tab option read from settings", "[settings]\ncolorlist=1\n", true, 93, "1", 1},
@@ -419,6 +426,29 @@ TEST_F(SettingsFiles, StartSettingsAndCommandLine) {
   SetCmdLineItems({Prog()});
   EXPECT_TRUE(batch->LoadStartSettings());
   EXPECT_EQ(batch->GetSettingStr(4, ""), "1");
+}
+
+// "cd D && prog work.ext" means D/work.ext, also when the settings folders
+// hold a file of that name.
+TEST_F(SettingsFiles, CommandLineNameIsTheFileInTheCurrentFolder) {
+  const std::string name = "work." + FExt;
+  WriteFile(UserDir() + name, "[general]\ndecimalplaces=0\n");
+  WriteFile(FBase / "d" / name, "[general]\ndecimalplaces=1\n");
+  WriteFile(FBase / "d" / "sub" / name, "[general]\ndecimalplaces=2\n");
+  const fs::path old = fs::current_path();
+  fs::current_path(FBase / "d");
+  const struct {
+    std::string Arg;
+    const char* Want;
+  } cases[] = {{name, "1"}, {"./" + name, "1"}, {"sub/" + name, "2"}, {(FBase / "d" / name).string(), "1"}};
+  for (const auto& c : cases) {
+    auto s = MakeSettings();
+    SetCmdLineItems({"prog", c.Arg});
+    EXPECT_TRUE(s->LoadStartSettings()) << c.Arg;
+    EXPECT_EQ(s->GetSettingStr(4, ""), c.Want) << c.Arg;
+    EXPECT_EQ(CommandLineSettingsPath(c.Arg).front(), '/') << c.Arg;
+  }
+  fs::current_path(old);
 }
 
 TEST_F(SettingsFiles, SaveReportsAFailedWrite) {

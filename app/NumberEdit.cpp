@@ -1,0 +1,193 @@
+#include "app/NumberEdit.h"
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <gtk/gtk.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kUpDownWidth = 11;
+
+}  // namespace
+
+void MakeEntryCompact(wxTextCtrl* AText) {
+    static GtkCssProvider* provider = [] {
+        GtkCssProvider* p = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(p,
+                                        "entry.tintlet-number { min-width: 0; min-height: 0; padding: 1px 2px; }\n",
+                                        -1, nullptr);
+        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(p),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        return p;
+    }();
+    (void)provider;
+    auto* w = static_cast<GtkWidget*>(AText->GetHandle());
+    if (!w || !GTK_IS_ENTRY(w)) return;
+    gtk_style_context_add_class(gtk_widget_get_style_context(w), "tintlet-number");
+    gtk_entry_set_width_chars(GTK_ENTRY(w), 1);
+    AText->SetMinSize(wxSize(10, -1));
+    AText->InvalidateBestSize();
+}
+
+namespace {
+
+// Two small arrows, one above the other. Never takes the focus: Tab goes
+// from field to field. Held down, it repeats.
+class TUpDownButton : public wxWindow {
+public:
+    explicit TUpDownButton(TNumberEdit* AOwner)
+        : wxWindow(AOwner, wxID_ANY, wxDefaultPosition, wxSize(kUpDownWidth, -1), wxBORDER_NONE),
+          FOwner(AOwner),
+          FRepeat(this) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        SetMinSize(wxSize(kUpDownWidth, 10));
+        Bind(wxEVT_PAINT, &TUpDownButton::Paint, this);
+        Bind(wxEVT_LEFT_DOWN, &TUpDownButton::Down, this);
+        Bind(wxEVT_LEFT_DCLICK, &TUpDownButton::Down, this);
+        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { Release(); });
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { Release(); });
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            FOwner->Step(FDirection);
+            FRepeat.Start(50);
+        });
+    }
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+
+private:
+    void Paint(wxPaintEvent&) {
+        wxPaintDC dc(this);
+        const wxSize sz = GetClientSize();
+        const bool enabled = IsEnabled();
+        dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+        dc.DrawRectangle(0, 0, sz.x, sz.y);
+        dc.DrawLine(1, sz.y / 2, sz.x - 1, sz.y / 2);
+        const wxColour arrow = wxSystemSettings::GetColour(enabled ? wxSYS_COLOUR_BTNTEXT : wxSYS_COLOUR_GRAYTEXT);
+        dc.SetBrush(wxBrush(arrow));
+        dc.SetPen(wxPen(arrow));
+        const int cx = sz.x / 2, up = sz.y / 4, down = sz.y - sz.y / 4;
+        const wxPoint upArrow[] = {{cx - 3, up + 2}, {cx + 3, up + 2}, {cx, up - 1}};
+        const wxPoint downArrow[] = {{cx - 3, down - 2}, {cx + 3, down - 2}, {cx, down + 1}};
+        dc.DrawPolygon(3, upArrow);
+        dc.DrawPolygon(3, downArrow);
+    }
+    void Down(wxMouseEvent& AEvent) {
+        if (!IsEnabled()) return;
+        FDirection = AEvent.GetY() < GetClientSize().y / 2 ? 1 : -1;
+        if (!HasCapture()) CaptureMouse();
+        FOwner->Step(FDirection);
+        FRepeat.StartOnce(400);
+    }
+    void Release() {
+        FRepeat.Stop();
+        if (HasCapture()) ReleaseMouse();
+    }
+    TNumberEdit* FOwner;
+    wxTimer FRepeat;
+    int FDirection = 1;
+};
+
+}  // namespace
+
+TNumberEdit::TNumberEdit(wxWindow* AParent, double AMin, double AMax, bool AWhole)
+    : wxPanel(AParent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
+      FModel(AMin, AMax, AWhole),
+      FValue(AMin) {
+    FText = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(FModel.Format(FValue)), wxDefaultPosition,
+                           wxDefaultSize, wxTE_PROCESS_ENTER);
+    MakeEntryCompact(FText);
+    FUpDown = new TUpDownButton(this);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(FText, 1, wxEXPAND);
+    sizer->Add(FUpDown, 0, wxEXPAND);
+    SetSizer(sizer);
+    FText->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& AEvent) {
+        switch (AEvent.GetKeyCode()) {
+            case WXK_UP: Step(1); return;
+            case WXK_DOWN: Step(-1); return;
+            case WXK_PAGEUP: Step(10); return;
+            case WXK_PAGEDOWN: Step(-10); return;
+            default: AEvent.Skip();
+        }
+    });
+    auto wheel = [this](wxMouseEvent& AEvent) {
+        if (AEvent.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || AEvent.GetWheelRotation() == 0) return AEvent.Skip();
+        Step(AEvent.GetWheelRotation() > 0 ? 1 : -1);
+    };
+    FText->Bind(wxEVT_MOUSEWHEEL, wheel);
+    FUpDown->Bind(wxEVT_MOUSEWHEEL, wheel);
+    FText->Bind(wxEVT_SIZE, [this](wxSizeEvent& AEvent) {
+        AEvent.Skip();
+        FitText();
+    });
+    // A field left with a valid text shows it in the field's own format.
+    FText->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& AEvent) {
+        AEvent.Skip();
+        double v = 0;
+        if (FModel.Read(FText->GetValue().utf8_string(), v)) {
+            FValue = FModel.Clamp(v);
+            const wxString shown = wxString::FromUTF8(FModel.Format(FValue));
+            if (shown != FText->GetValue()) FText->ChangeValue(shown);
+        }
+    });
+}
+
+double TNumberEdit::GetValue() const {
+    double v = 0;
+    if (FModel.Read(FText->GetValue().utf8_string(), v)) return FModel.Clamp(v);
+    return FValue;
+}
+
+wxString TNumberEdit::GetTextValue() const { return FText->GetValue(); }
+
+void TNumberEdit::SetValue(double AValue) {
+    FValue = FModel.Clamp(AValue);
+    const wxString shown = wxString::FromUTF8(FModel.Format(FValue));
+    if (shown != FText->GetValue()) FText->ChangeValue(shown);
+}
+
+void TNumberEdit::SetDigits(int32_t ADigits) {
+    if (ADigits == FModel.Digits()) return;
+    FValue = GetValue();
+    FModel.SetDigits(ADigits);
+    SetValue(FValue);
+    FitText();
+}
+
+int TNumberEdit::TextRoom() const {
+    auto* w = static_cast<GtkWidget*>(FText->GetHandle());
+    if (!w || !GTK_IS_ENTRY(w) || !gtk_widget_get_realized(w)) return FText->GetClientSize().x;
+    GdkRectangle area{};
+    gtk_entry_get_text_area(GTK_ENTRY(w), &area);
+    return area.width;
+}
+
+void TNumberEdit::FitText() {
+    const int room = TextRoom();
+    if (room <= 0) return;
+    const wxString widest = wxString::FromUTF8(FModel.WidestText()) + "0";  // and the caret
+    wxFont font = GetParent()->GetFont();
+    const double normal = font.GetFractionalPointSize();
+    for (double size = normal; size >= 5; size -= 0.5) {
+        font.SetFractionalPointSize(size);
+        int width = 0, height = 0;
+        FText->GetTextExtent(widest, &width, &height, nullptr, nullptr, &font);
+        if (width <= room) break;
+    }
+    if (font != FText->GetFont()) FText->SetFont(font);
+}
+
+void TNumberEdit::SetIncrement(double AValue) { FModel.SetIncrement(AValue); }
+
+void TNumberEdit::Step(int ASteps) {
+    FValue = FModel.Stepped(FText->GetValue().utf8_string(), FValue, ASteps);
+    const wxString shown = wxString::FromUTF8(FModel.Format(FValue));
+    // A change event as if typed: the row takes the new value over.
+    if (shown != FText->GetValue()) FText->SetValue(shown);
+}

@@ -1,0 +1,52 @@
+// A number field of the notation rows: a text field with a narrow up-down
+// button beside it. GTK's own spin button puts two wide buttons into the
+// field and filters what is typed; this one shows the whole value, takes
+// "," and "." alike and steps by the increment on the button, the arrow
+// keys and the mouse wheel.
+#pragma once
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include <string>
+
+#include "app/NumberEditModel.h"
+
+class wxTextCtrl;
+
+// GTK's entries keep a large minimum size and padding; the rows are narrow
+// and many. Used for every field of the rows.
+void MakeEntryCompact(wxTextCtrl* AText);
+
+class TNumberEdit : public wxPanel {
+public:
+    // Whole-number fields (ADigits ignored) for RGB and TColor, decimal
+    // fields for the rest.
+    TNumberEdit(wxWindow* AParent, double AMin, double AMax, bool AWhole);
+
+    // The value shown: the typed text when it reads, else the last value set.
+    double GetValue() const;
+    wxString GetTextValue() const;
+    // Shows AValue without raising a change event.
+    void SetValue(double AValue);
+    void SetDigits(int32_t ADigits);
+    int32_t GetDigits() const { return FModel.Digits(); }
+    void SetIncrement(double AValue);
+    double GetIncrement() const { return FModel.Increment(); }
+    const TNumberEditModel& Model() const { return FModel; }
+    // Steps as the up-down button does; raises the change event.
+    void Step(int ASteps);
+
+    wxTextCtrl* Text() const { return FText; }
+    // The width GTK leaves for the text inside the field's frame and padding.
+    int TextRoom() const;
+    wxWindow* UpDown() const { return FUpDown; }
+
+private:
+    // A field too narrow for its widest value shows it in a smaller font
+    // rather than cut off.
+    void FitText();
+    TNumberEditModel FModel;
+    double FValue = 0;
+    wxTextCtrl* FText = nullptr;
+    wxWindow* FUpDown = nullptr;
+};

@@ -1,0 +1,55 @@
+#include "app/NumberEditModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/u_progRows.h"
+#include "core/QelBasic.h"
+
+namespace {
+// The settings offer 0 to 9 decimals; more would only widen the field.
+constexpr int32_t kMaxDigits = 9;
+}
+
+void TNumberEditModel::SetDigits(int32_t AValue) { FDigits = std::clamp(AValue, 0, kMaxDigits); }
+
+void TNumberEditModel::SetIncrement(double AValue) {
+    if (!std::isfinite(AValue) || AValue <= 0) return;
+    // The largest useful step crosses the whole range at once.
+    AValue = std::min(AValue, FMax - FMin > 0 ? FMax - FMin : 1.0);
+    FIncrement = FWhole ? std::max(1.0, std::nearbyint(AValue)) : AValue;
+}
+
+double TNumberEditModel::Clamp(double AValue) const {
+    if (std::isnan(AValue)) return FMin;
+    return std::clamp(AValue, FMin, FMax);
+}
+
+std::string TNumberEditModel::Format(double AValue) const { return FormatFloatFixed(Clamp(AValue), Digits(), false); }
+
+std::string TNumberEditModel::WidestText() const {
+    // Every digit is about as wide as the others; the longest text has the
+    // most digits, which the limit with the larger magnitude gives.
+    const std::string a = Format(FMin), b = Format(FMax);
+    return a.size() > b.size() ? a : b;
+}
+
+bool TNumberEditModel::Read(std::string_view AText, double& AValue) const {
+    if (FWhole) {
+        int32_t v = 0;
+        if (!ReadWholeNumber(TrimText(AText), v)) return false;
+        AValue = v;
+        return true;
+    }
+    return ReadNumber(AText, AValue);
+}
+
+double TNumberEditModel::Stepped(std::string_view AText, double AFallback, int ASteps) const {
+    double v = AFallback;
+    if (!Read(AText, v)) v = AFallback;
+    v = Clamp(v) + ASteps * FIncrement;
+    // Keep the shown decimals: 0.1 + 0.2 must show 0.30, not creep.
+    const double scale = std::pow(10.0, Digits());
+    if (!FWhole) v = std::nearbyint(v * scale) / scale;
+    return Clamp(v);
+}

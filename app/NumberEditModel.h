@@ -1,0 +1,40 @@
+// The logic of a number field: the text it shows for a value, how it reads
+// typed text ("," and "." both separate decimals) and how a step moves it.
+// No window involved.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TNumberEditModel {
+public:
+    TNumberEditModel(double AMin, double AMax, bool AWhole) : FMin(AMin), FMax(AMax), FWhole(AWhole) {}
+
+    double Min() const { return FMin; }
+    double Max() const { return FMax; }
+    bool Whole() const { return FWhole; }
+    int32_t Digits() const { return FWhole ? 0 : FDigits; }
+    void SetDigits(int32_t AValue);
+    double Increment() const { return FIncrement; }
+    // Whole-number fields step by whole numbers, at least 1; a step that is
+    // not a positive finite number is refused and the old one kept.
+    void SetIncrement(double AValue);
+
+    double Clamp(double AValue) const;
+    // The value as the field shows it: clamped, with Digits() decimals and ".".
+    std::string Format(double AValue) const;
+    // The longest text Format can give; the field must have room for it.
+    std::string WidestText() const;
+    // Reads a typed text: a whole-number field takes whole numbers only, a
+    // decimal field "," or "." as the separator. False for anything else.
+    bool Read(std::string_view AText, double& AValue) const;
+    // The value after ASteps steps up (negative: down) from the typed text,
+    // or from AFallback when the text does not read; clamped to the limits.
+    double Stepped(std::string_view AText, double AFallback, int ASteps) const;
+
+private:
+    double FMin, FMax;
+    bool FWhole;
+    int32_t FDigits = 2;
+    double FIncrement = 1;
+};
