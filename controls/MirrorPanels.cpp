@@ -125,3 +125,15 @@ void SetPanelRightToLeft(wxWindow* APanel, bool ARightToLeft) {
     TMirrorableControl* mirror = PanelMirror(APanel);
     if (mirror->IsFlipped() != wanted) mirror->FlipChildren(true);
 }
+
+void ReapplyMirrorOver(wxWindow* AWindow) {
+    auto& mirrors = Mirrors();
+    for (wxWindow* w = AWindow; w; w = w->GetParent()) {
+        auto it = mirrors.find(w);
+        if (it != mirrors.end() && it->second->IsFlipped()) {
+            it->second->Reapply();
+            return;
+        }
+        if (w->IsTopLevel()) return;
+    }
+}

@@ -24,3 +24,7 @@ bool MirroredByAncestor(wxWindow* AWindow);
 // Gives APanel's children right-to-left places (or left-to-right ones back)
 // unless a panel above mirrors them already: they are mirrored exactly once.
 void SetPanelRightToLeft(wxWindow* APanel, bool ARightToLeft);
+
+// After AWindow was laid out again by its own code: the nearest mirrored
+// panel at or above it lays its mirror image over the new layout.
+void ReapplyMirrorOver(wxWindow* AWindow);
