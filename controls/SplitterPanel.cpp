@@ -24,7 +24,8 @@ bool TSplitterPanelSide::Reparent(wxWindowBase* ANewParent) {
 }
 
 TSplitterPanel::TSplitterPanel(wxWindow* AParent, wxWindowID AId, const wxPoint& APos, const wxSize& ASize)
-    : wxWindow(AParent, AId, APos, ASize, wxBORDER_NONE | wxTAB_TRAVERSAL) {
+    : wxWindow(AParent, AId, APos, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL) {
+    SetSize(ASize);  // a size, not a minimum: the preferred size follows the sides
     FModel.OnPlace = [this] { Place(); };
     for (int i = 0; i < 2; ++i) {
         auto* side = new TSplitterPanelSide(this);
