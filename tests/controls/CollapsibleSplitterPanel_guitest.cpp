@@ -171,6 +171,31 @@ TEST_F(CollapsibleSplitterPanel, MouseCollapsesAndDrags) {
     EXPECT_NEAR(p->SplitterPosition(), 178, 2);  // the proportion came back
 }
 
+TEST_F(CollapsibleSplitterPanel, ShrinkingCaptionSpacings) {
+    auto* p = Make(panel);
+    p->CollapseBehaviorCaptionBorderSpacing = cbcbsShrink;
+    p->CollapseBehaviorHorizontal = cbhVertical;
+    p->OpenSideOnCollapsingOtherSide = false;
+    TCollapsibleSplitterPanelSide* a = p->GetSide(0);
+    TCollapsibleSplitterPanelSide* b = p->GetSide(1);
+    for (auto* side : {a, b}) {
+        side->SetCaptionBorderSpacingTop(9);
+        side->SetCaptionBorderSpacingBottom(6);
+    }
+    auto spacings = [&] {
+        return std::vector<int>{a->TopBar()->SpacingTop, a->TopBar()->SpacingBottom, b->TopBar()->SpacingTop,
+                                b->TopBar()->SpacingBottom};
+    };
+    a->SetOpen(false);  // A closed: half of A's top spacing between the bars
+    EXPECT_EQ(spacings(), (std::vector<int>{9, 4, 4, 6}));
+    b->SetOpen(false);  // B closed too: nothing below B
+    EXPECT_EQ(spacings(), (std::vector<int>{9, 4, 4, 0}));
+    a->SetOpen(true);
+    EXPECT_EQ(spacings(), (std::vector<int>{9, 6, 9, 0}));
+    b->SetOpen(true);
+    EXPECT_EQ(spacings(), (std::vector<int>{9, 6, 9, 6}));
+}
+
 TEST_F(CollapsibleSplitterPanel, LinkedMenuItem) {
     wxMenu menu;
     wxMenuItem* item = menu.AppendCheckItem(wxID_ANY, "Side B");
