@@ -19,10 +19,10 @@
 
 #include "controls/ControlTypes.h"
 #include "controls/QelFontManager.h"
-#include "app/MirrorPanels.h"
 #include "app/NumberEdit.h"
 #include "app/ProgPictures.h"
 #include "MakerSites.h"
+#include "controls/MirrorPanels.h"
 #include "controls/RawPanel.h"
 #include "framework/VornProgObj.h"
 #include "lang/SprResGlobal.h"

@@ -10,8 +10,8 @@
 
 #include "app/ClipboardTexts.h"
 #include "app/ColorLinks.h"
-#include "app/MirrorPanels.h"
 #include "app/NumberEdit.h"
+#include "controls/MirrorPanels.h"
 #include "app/ProgCaptions.h"
 #include "app/ProgSettings.h"
 #include "app/ScreenshotHelper.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MirrorPanels.h"
+#include "controls/MirrorPanels.h"
 #include "app/u_lang.h"
 #include "app/u_prog.h"
 #include "controls/RawPanel.h"
