@@ -8,6 +8,7 @@
 // headers included at the end.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <memory>
@@ -152,6 +153,9 @@ protected:
   virtual void Finish() = 0;
   // Processes ABlockLength bytes (always the buffer's capacity) from AIndex.
   virtual void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) = 0;
+  // ACount whole blocks from AData: one virtual call per run of blocks. The
+  // algorithms override it with a loop over their own compression.
+  virtual void TransformBlocks(const uint8_t* AData, size_t ACount);
   virtual TBytes GetResult() = 0;
 
   // Pads and processes the last blocks through TransformBytes.
