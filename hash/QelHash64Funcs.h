@@ -227,6 +227,14 @@ inline void HashWipe(T (&AData)[N]) {
   for (size_t i = 0; i < N; ++i) p[i] = 0;
 }
 
+// Defines Cls::TransformBlocks as a loop over Cls's own TransformBlock; the
+// qualified call is not virtual, so the compression is inlined into the loop.
+#define QEL_HASH_BLOCK_RUNS(Cls)                                                      \
+  void Cls::TransformBlocks(const uint8_t* AData, size_t ACount) {                    \
+    const int32_t size = Buffer.Capacity();                                           \
+    for (size_t i = 0; i < ACount; ++i, AData += size) Cls::TransformBlock(AData, size, 0); \
+  }
+
 #include "hash/QelHash64FuncsCRC.h"
 #include "hash/QelHash64FuncsMD.h"
 #include "hash/QelHash64FuncsSHA.h"

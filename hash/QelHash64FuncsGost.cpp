@@ -336,3 +336,6 @@ TBytes THashWhirlPool::GetResult() {
   CopyBigEndian64(HashValue.data(), 0, result.data(), 0, 64);
   return result;
 }
+
+QEL_HASH_BLOCK_RUNS(THashGost)
+QEL_HASH_BLOCK_RUNS(THashWhirlPool)

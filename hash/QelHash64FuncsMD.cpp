@@ -220,3 +220,7 @@ void THashMD2::Finish() {
 }
 
 TBytes THashMD2::GetResult() { return State; }
+
+QEL_HASH_BLOCK_RUNS(THashMD4)
+QEL_HASH_BLOCK_RUNS(THashMD5)
+QEL_HASH_BLOCK_RUNS(THashMD2)
