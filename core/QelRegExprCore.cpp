@@ -2,11 +2,18 @@
 
 #include "core/QelTextCodecs.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -305,8 +312,18 @@ struct TRegExprCore<Traits>::TImpl {
     bool anchored = false;
     int32_t reqStart = -1;
     int32_t reqLen = 0;
+    int32_t firstLen = 0;       // length of the literal run that starts every match
+    bool lineStart = false;     // every match starts at a line start
     TUnitBits<uint8_t> firstChars;  // byte engine only
     uint64_t firstCharsVersion = ~uint64_t(0);
+    // Table form of firstChars for the scan, and its members when few.
+    std::array<uint8_t, 256> firstTable{};
+    int firstCount = 0;
+    uint8_t firstFew[3] = {};
+    // Where the required literal was last found in the input of epoch
+    // reqEpoch: later searches from before that place need no new scan.
+    int32_t reqAt = -1;
+    uint64_t reqEpoch = ~uint64_t(0);
   };
 
   struct TFrag {
@@ -364,8 +381,9 @@ struct TRegExprCore<Traits>::TImpl {
       if (chunks.size() > 4) chunks.resize(4);
     }
 
-   private:
     TBt& At(size_t i) { return i < kChunk ? front[i] : chunks[i / kChunk - 1][i % kChunk]; }
+
+   private:
     std::vector<TBt> front;
     std::vector<std::unique_ptr<TBt[]>> chunks;
     size_t n = 0;
@@ -400,10 +418,15 @@ struct TRegExprCore<Traits>::TImpl {
   uint32_t compMods = 0;
   TProgram* cp = nullptr;
 
-  // Input and match state.
+  // Input and match state. The subject is scanned in place: `in` views the
+  // caller's text, or `owned` when Exec was handed a temporary; in[inputLen]
+  // is a NUL either way (the end of a string, or the NUL that ends the text).
   bool hasInput = false;
-  std::vector<UnitT> input;  // NUL-terminated
+  StrT owned;
+  const UnitT* in = nullptr;
   int32_t inputLen = 0;
+  uint64_t inputEpoch = 0;
+  bool loopPosDirty = true;  // loopPos holds values a search left behind
   int32_t gStart[kGroupCount];
   int32_t gEnd[kGroupCount];
   int32_t counter[kMaxLoopLevel + 1] = {};
@@ -1064,12 +1087,18 @@ struct TRegExprCore<Traits>::TImpl {
     p.reqStart = -1;
     p.reqLen = 0;
     const TNode& top = p.nodes[size_t(p.start)];
+    p.firstLen = 0;
+    p.lineStart = false;
     if (top.next >= 0 && p.nodes[size_t(top.next)].op == rxEnd) {
       const TNode& first = p.nodes[size_t(top.opnd)];
-      if (first.op == rxLiteral && first.len > 0)
+      if (first.op == rxLiteral && first.len > 0) {
         p.firstLiteral = p.pool[size_t(first.arg)];
-      else if (first.op == rxTextStart)
+        p.firstLen = first.len;
+      } else if (first.op == rxTextStart) {
         p.anchored = true;
+      } else if (first.op == rxLineStart) {
+        p.lineStart = true;
+      }
       if (ATopFlags & kStarStart) {
         size_t guard = 0;
         for (int32_t n = top.opnd; n >= 0 && guard <= p.nodes.size(); n = p.nodes[size_t(n)].next, ++guard) {
@@ -1197,40 +1226,117 @@ struct TRegExprCore<Traits>::TImpl {
         prog->firstChars.Clear();
         std::vector<bool> seen(prog->nodes.size(), false);
         WalkFirst(*prog, prog->start, seen);
+        prog->firstCount = 0;
+        for (uint32_t c = 0; c < 256; ++c) {
+          prog->firstTable[c] = prog->firstChars.Test(c) ? 1 : 0;
+          if (prog->firstTable[c] && prog->firstCount++ < 3) prog->firstFew[prog->firstCount - 1] = uint8_t(c);
+        }
         prog->firstCharsVersion = listVersion;
       }
     }
     return true;
   }
 
-  void StoreInput(const StrT& AInput) {
+  // Views AText; the engine stops at its first NUL, as before.
+  void StoreInput(const StrT& AText) {
     ClearGroups();
-    size_t n = 0;
-    while (n < AInput.size() && AInput[n] != 0) ++n;
+    ++inputEpoch;
+    const UnitT* d = reinterpret_cast<const UnitT*>(AText.data());
+    size_t n = AText.size();
+    if constexpr (!Wide) {
+      if (const void* z = std::memchr(d, 0, n)) n = size_t(static_cast<const UnitT*>(z) - d);
+    } else {
+      for (size_t i = 0; i < n; ++i)
+        if (d[i] == 0) {
+          n = i;
+          break;
+        }
+    }
     if (n > size_t(kMaxInputLen)) {  // positions are 32-bit
       hasInput = false;
-      input.clear();
+      in = nullptr;
       inputLen = 0;
       return;
     }
-    input.resize(n + 1);
-    for (size_t i = 0; i < n; ++i) input[i] = UnitT(AInput[i]);
-    input[n] = 0;
+    in = d;
     inputLen = int32_t(n);
     hasInput = true;
   }
 
-  bool ContainsRequired(int32_t AFrom) const {
-    const UnitT* lit = prog->pool.data() + prog->reqStart;
-    const int32_t len = prog->reqLen;
-    const UnitT* t = input.data();
-    for (int32_t p = AFrom; p + len <= inputLen; ++p) {
-      if (t[p] != lit[0]) continue;
-      int32_t i = 1;
-      while (i < len && t[p + i] == lit[i]) ++i;
-      if (i == len) return true;
+  void TakeInput(StrT&& AText) {
+    owned = std::move(AText);
+    StoreInput(owned);
+  }
+
+  void ViewInput(const StrT& AText) {
+    if (&AText != &owned) StrT().swap(owned);
+    StoreInput(&AText == &owned ? owned : AText);
+  }
+
+  // First position from AFrom on (before AEnd) whose unit is in the
+  // program's first-character set, or AEnd.
+  int32_t NextFirstChar(int32_t AFrom, int32_t AEnd) const {
+    const uint8_t* t = reinterpret_cast<const uint8_t*>(in);
+    const TProgram& p = *prog;
+    if (p.firstCount <= 3 && p.firstCount > 0) {
+      const uint8_t c0 = p.firstFew[0];
+      const uint8_t c1 = p.firstCount > 1 ? p.firstFew[1] : c0;
+      const uint8_t c2 = p.firstCount > 2 ? p.firstFew[2] : c0;
+      if (p.firstCount == 1) {
+        const void* f = std::memchr(t + AFrom, c0, size_t(AEnd - AFrom));
+        return f ? int32_t(static_cast<const uint8_t*>(f) - t) : AEnd;
+      }
+      int32_t i = AFrom;
+#ifdef __SSE2__
+      const __m128i v0 = _mm_set1_epi8(char(c0)), v1 = _mm_set1_epi8(char(c1)), v2 = _mm_set1_epi8(char(c2));
+      for (; i + 16 <= AEnd; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, v0), _mm_cmpeq_epi8(x, v1)), _mm_cmpeq_epi8(x, v2));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask) return i + __builtin_ctz(unsigned(mask));
+      }
+#endif
+      for (; i < AEnd; ++i)
+        if (t[i] == c0 || t[i] == c1 || t[i] == c2) return i;
+      return AEnd;
     }
-    return false;
+    const uint8_t* tab = p.firstTable.data();
+    int32_t i = AFrom;
+    for (; i + 4 <= AEnd; i += 4) {
+      if (tab[t[i]]) return i;
+      if (tab[t[i + 1]]) return i + 1;
+      if (tab[t[i + 2]]) return i + 2;
+      if (tab[t[i + 3]]) return i + 3;
+    }
+    for (; i < AEnd; ++i)
+      if (tab[t[i]]) return i;
+    return AEnd;
+  }
+
+  // First occurrence of ALit (ALen units) at or after AFrom, or -1.
+  int32_t FindLiteral(int32_t AFrom, const UnitT* ALit, int32_t ALen) const {
+    if (AFrom < 0 || inputLen - AFrom < ALen) return -1;
+    if constexpr (!Wide) {
+      const void* f = memmem(in + AFrom, size_t(inputLen - AFrom), ALit, size_t(ALen));
+      return f ? int32_t(static_cast<const UnitT*>(f) - in) : -1;
+    } else {
+      const UnitT c = ALit[0];
+      for (int32_t p = AFrom; p + ALen <= inputLen; ++p) {
+        if (in[p] != c) continue;
+        int32_t i = 1;
+        while (i < ALen && in[p + i] == ALit[i]) ++i;
+        if (i == ALen) return p;
+      }
+      return -1;
+    }
+  }
+
+  bool ContainsRequired(int32_t AFrom) {
+    TProgram& p = *prog;
+    if (p.reqEpoch == inputEpoch && p.reqAt >= AFrom) return true;
+    p.reqAt = FindLiteral(AFrom, p.pool.data() + p.reqStart, p.reqLen);
+    p.reqEpoch = inputEpoch;
+    return p.reqAt >= 0;
   }
 
   bool SearchFrom(int32_t AOffset, bool AWhole) {
@@ -1250,24 +1356,56 @@ struct TRegExprCore<Traits>::TImpl {
     aborted = false;
     wholeMode = AWhole;
     level = 0;
-    loopPos.assign(size_t(prog->loopCount), -1);
+    // A search leaves loopPos as it found it (see TryAt), so it is filled
+    // only for a new program or after a search that gave up.
+    if (loopPosDirty || loopPos.size() != size_t(prog->loopCount)) {
+      loopPos.assign(size_t(prog->loopCount), -1);
+      loopPosDirty = false;
+    }
     const bool hints = useHints;
     if (hints && prog->reqLen > 0 && !ContainsRequired(cand)) return false;
     if (AWhole || (hints && prog->anchored)) return TryAt(cand);
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     if (hints && prog->firstLiteral != 0) {
-      const UnitT fl = prog->firstLiteral;
+      const TNode& top = prog->nodes[size_t(prog->start)];
+      const TNode& first = prog->nodes[size_t(top.opnd)];
+      const UnitT* run = prog->pool.data() + first.arg;
       for (int32_t p = cand; p < inputLen; ++p) {
-        if (t[p] != fl) continue;
+        p = FindLiteral(p, run, prog->firstLen);
+        if (p < 0) return false;
         if (TryAt(p)) return true;
         if (aborted) return false;
       }
       return false;
     }
-    for (int32_t p = cand; p <= inputLen; ++p) {
-      if constexpr (!Wide) {
-        if (hints && !prog->firstChars.Test(t[p])) continue;
+    if (hints && prog->lineStart) {
+      // Only line starts can begin a match: hop from line end to line end.
+      for (int32_t p = cand; p <= inputLen; ++p) {
+        if (!LineStartAt(p)) {
+          while (p < inputLen && !IsSep(t[p]) && !(pairSet && (t[p] == pair1 || t[p] == pair2))) ++p;
+          if (p >= inputLen) return false;
+          continue;  // p + 1 is the next place a line can start
+        }
+        if constexpr (!Wide) {
+          if (!prog->firstChars.Test(t[p])) continue;
+        }
+        if (TryAt(p)) return true;
+        if (aborted) return false;
       }
+      return false;
+    }
+    if constexpr (!Wide) {
+      if (hints) {
+        for (int32_t p = cand; p <= inputLen; ++p) {
+          p = NextFirstChar(p, inputLen);
+          if (p == inputLen && !prog->firstChars.Test(0)) return false;
+          if (TryAt(p)) return true;
+          if (aborted) return false;
+        }
+        return false;
+      }
+    }
+    for (int32_t p = cand; p <= inputLen; ++p) {
       if (TryAt(p)) return true;
       if (aborted) return false;
     }
@@ -1276,6 +1414,15 @@ struct TRegExprCore<Traits>::TImpl {
 
   bool TryAt(int32_t APos) {
     bool ok = Run(APos);
+    if (ok) {
+      // Undo what the match left in loopPos, newest first, so the next
+      // search starts from the same state without refilling it.
+      for (size_t i = bt.size(); i-- > 0;) {
+        const TBt& e = bt.At(i);
+        if (e.kind == btLoopPos) loopPos[size_t(e.a)] = e.b;
+        else if (e.kind == btChoiceLoop) loopPos[size_t(prog->nodes[size_t(e.a)].loopId)] = e.c;
+      }
+    }
     bt.clear();
     bt.Trim();
     if (ok) {
@@ -1283,8 +1430,13 @@ struct TRegExprCore<Traits>::TImpl {
       gEnd[0] = matchEnd;
       return true;
     }
-    ClearGroups();
-    if (aborted) owner->Error(RegExprErrLimitExceeded);
+    // A failed run has undone every change through backtracking; one that
+    // gave up has not.
+    if (aborted) {
+      ClearGroups();
+      loopPosDirty = true;
+      owner->Error(RegExprErrLimitExceeded);
+    }
     return false;
   }
 
@@ -1355,7 +1507,7 @@ struct TRegExprCore<Traits>::TImpl {
   }
 
   bool SameText(int32_t AGroup, int32_t APos, int32_t ALen, bool ANoCase) const {
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     const UnitT* g = t + gStart[AGroup];
     for (int32_t i = 0; i < ALen; ++i) {
       const UnitT tc = t[APos + i];
@@ -1365,7 +1517,7 @@ struct TRegExprCore<Traits>::TImpl {
   }
 
   int32_t CountRepeats(const TNode& x, int32_t APos, int32_t AMax, int32_t ARep) {
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     const int32_t left = inputLen - APos;
     const int32_t limit = std::min(AMax, left);
     int32_t n = 0;
@@ -1416,7 +1568,7 @@ struct TRegExprCore<Traits>::TImpl {
       const TNode& nx = prog->nodes[size_t(x.next)];
       if (nx.op == rxLiteral) hint = nx.len > 0 ? int(prog->pool[size_t(nx.arg)]) : 0;
     }
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     int32_t k = AK;
     while (lazy ? k <= ACount : k >= mn) {
       ++steps;
@@ -1507,7 +1659,7 @@ struct TRegExprCore<Traits>::TImpl {
 
   bool LineStartAt(int32_t APos) const {
     if (APos == 0) return true;
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     const UnitT c = t[APos - 1];
     if (pairSet) {
       if (c == pair2 && APos >= 2 && t[APos - 2] == pair1) return true;
@@ -1518,7 +1670,7 @@ struct TRegExprCore<Traits>::TImpl {
 
   bool LineEndAt(int32_t APos) const {
     if (APos >= inputLen) return true;
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     const UnitT c = t[APos];
     if (pairSet) {
       if (c == pair1 && t[APos + 1] == pair2) return true;
@@ -1528,7 +1680,7 @@ struct TRegExprCore<Traits>::TImpl {
   }
 
   bool WordEdgeAt(int32_t APos) const {
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     const bool before = APos > 0 && IsWord(t[APos - 1]);
     const bool after = APos < inputLen && IsWord(t[APos]);
     return before != after;
@@ -1538,7 +1690,7 @@ struct TRegExprCore<Traits>::TImpl {
   bool Run(int32_t APos) {
     bt.clear();
     const TNode* nodes = prog->nodes.data();
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     const int32_t end = inputLen;
     int32_t node = prog->start;
     int32_t pos = APos;
@@ -1825,14 +1977,28 @@ void TRegExprCore<Traits>::Compile() {
 template <class Traits>
 bool TRegExprCore<Traits>::Exec(const StrT& AInput) {
   TImpl& m = *fImpl;
-  m.StoreInput(AInput);
+  m.ViewInput(AInput);
+  return m.SearchFrom(1, false);
+}
+
+template <class Traits>
+bool TRegExprCore<Traits>::Exec(StrT&& AInput) {
+  TImpl& m = *fImpl;
+  m.TakeInput(std::move(AInput));
   return m.SearchFrom(1, false);
 }
 
 template <class Traits>
 bool TRegExprCore<Traits>::ExecWhole(const StrT& AInput) {
   TImpl& m = *fImpl;
-  m.StoreInput(AInput);
+  m.ViewInput(AInput);
+  return m.SearchFrom(1, true);
+}
+
+template <class Traits>
+bool TRegExprCore<Traits>::ExecWhole(StrT&& AInput) {
+  TImpl& m = *fImpl;
+  m.TakeInput(std::move(AInput));
   return m.SearchFrom(1, true);
 }
 
@@ -1904,7 +2070,7 @@ typename TRegExprCore<Traits>::StrT TRegExprCore<Traits>::Substitute(const StrT&
         continue;
       }
       if (g < kGroupCount && m.gStart[g] >= 0 && m.gEnd[g] > m.gStart[g])
-        for (int32_t p = m.gStart[g]; p < m.gEnd[g]; ++p) out.push_back(typename StrT::value_type(m.input[size_t(p)]));
+        for (int32_t p = m.gStart[g]; p < m.gEnd[g]; ++p) out.push_back(typename StrT::value_type(m.in[size_t(p)]));
       i = j;
       continue;
     }

@@ -48,7 +48,11 @@ class TRegExprCore {
   void Compile();
 
   // Searching and substitution. Positions are 1-based and count units.
+  // The text is searched in place: a named string must stay alive and
+  // unchanged while FindNext, Substitute and the match positions use it,
+  // until the next Exec; a temporary is taken over by the engine.
   bool Exec(const StrT& AInput);
+  bool Exec(StrT&& AInput);
   bool FindNext();
   int32_t GetMatchPos(int32_t AIndex) const;
   int32_t GetMatchLen(int32_t AIndex) const;
@@ -56,6 +60,7 @@ class TRegExprCore {
   // One attempt at the first unit that succeeds only when the match ends at
   // the end of the input, backtracking into later alternatives as needed.
   bool ExecWhole(const StrT& AInput);
+  bool ExecWhole(StrT&& AInput);
 
   // Settings.
   void SetModifier(int32_t AIndex, bool AValue);
