@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
-#ifdef __SSE2__
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -289,6 +291,97 @@ std::string RegExprUtf16ToUtf8(std::u16string_view AText) {
   return out;
 }
 
+// Finds the next byte of a set: memchr for one byte, a 16-byte compare for
+// two or three, a nibble-table lookup 32 bytes at a time on AVX2 processors,
+// else a table walk.
+struct TByteScan {
+  std::array<uint8_t, 256> table{};
+  int count = 0;
+  uint8_t few[3] = {};
+  alignas(16) uint8_t loLow[16] = {};   // members with high nibble 0-7, bit per high nibble
+  alignas(16) uint8_t loHigh[16] = {};  // members with high nibble 8-15
+
+  void Build(const TUnitBits<uint8_t>& ASet) {
+    count = 0;
+    std::fill(std::begin(loLow), std::end(loLow), uint8_t(0));
+    std::fill(std::begin(loHigh), std::end(loHigh), uint8_t(0));
+    for (uint32_t c = 0; c < 256; ++c) {
+      table[c] = ASet.Test(c) ? 1 : 0;
+      if (!table[c]) continue;
+      if (count < 3) few[count] = uint8_t(c);
+      ++count;
+      (c < 128 ? loLow : loHigh)[c & 15] |= uint8_t(1u << ((c >> 4) & 7));
+    }
+  }
+
+  // First position in [AFrom, AEnd) holding a member, or AEnd.
+  int32_t Next(const uint8_t* t, int32_t AFrom, int32_t AEnd) const;
+};
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) int32_t ScanNibblesAvx2(const TByteScan& s, const uint8_t* t, int32_t i, int32_t AEnd) {
+  const __m256i lo0 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(s.loLow)));
+  const __m256i lo1 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(s.loHigh)));
+  const __m256i bits = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128,
+                                        1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  const __m256i nib = _mm256_set1_epi8(0x0F);
+  const __m256i zero = _mm256_setzero_si256();
+  for (; i + 32 <= AEnd; i += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
+    const __m256i lo = _mm256_and_si256(x, nib);
+    const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(x, 4), nib);
+    const __m256i row = _mm256_blendv_epi8(_mm256_shuffle_epi8(lo0, lo), _mm256_shuffle_epi8(lo1, lo), x);
+    const __m256i hit = _mm256_and_si256(row, _mm256_shuffle_epi8(bits, hi));
+    const unsigned miss = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
+    if (miss != 0xFFFFFFFFu) return i + __builtin_ctz(~miss);
+  }
+  return i;
+}
+#endif
+
+bool HasAvx2() {
+#if defined(__x86_64__)
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+#else
+  return false;
+#endif
+}
+
+int32_t TByteScan::Next(const uint8_t* t, int32_t AFrom, int32_t AEnd) const {
+  if (AFrom >= AEnd) return AEnd;
+  if (count == 1) {
+    const void* f = std::memchr(t + AFrom, few[0], size_t(AEnd - AFrom));
+    return f ? int32_t(static_cast<const uint8_t*>(f) - t) : AEnd;
+  }
+  int32_t i = AFrom;
+  if (count == 2 || count == 3) {
+    const uint8_t c0 = few[0], c1 = few[1], c2 = count == 3 ? few[2] : few[1];
+#ifdef __SSE2__
+    const __m128i v0 = _mm_set1_epi8(char(c0)), v1 = _mm_set1_epi8(char(c1)), v2 = _mm_set1_epi8(char(c2));
+    for (; i + 16 <= AEnd; i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, v0), _mm_cmpeq_epi8(x, v1)), _mm_cmpeq_epi8(x, v2));
+      const int mask = _mm_movemask_epi8(hit);
+      if (mask) return i + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    for (; i < AEnd; ++i)
+      if (t[i] == c0 || t[i] == c1 || t[i] == c2) return i;
+    return AEnd;
+  }
+  if (count == 0) return AEnd;
+#if defined(__x86_64__)
+  if (HasAvx2() && count < 256) {
+    i = ScanNibblesAvx2(*this, t, i, AEnd);
+    if (i + 32 <= AEnd) return i;  // found inside a whole block
+  }
+#endif
+  for (; i < AEnd; ++i)
+    if (table[t[i]]) return i;
+  return AEnd;
+}
+
 // ---------------------------------------------------------------------------
 // Engine state
 
@@ -316,10 +409,11 @@ struct TRegExprCore<Traits>::TImpl {
     bool lineStart = false;     // every match starts at a line start
     TUnitBits<uint8_t> firstChars;  // byte engine only
     uint64_t firstCharsVersion = ~uint64_t(0);
-    // Table form of firstChars for the scan, and its members when few.
-    std::array<uint8_t, 256> firstTable{};
-    int firstCount = 0;
-    uint8_t firstFew[3] = {};
+    TByteScan firstScan;
+    // When the first node takes exactly one unit: the units that can follow.
+    bool hasSecond = false;
+    TUnitBits<uint8_t> secondChars;
+    uint8_t firstEdge = 0;  // rxWordEdge / rxNotWordEdge when the match starts with one
     // Where the required literal was last found in the input of epoch
     // reqEpoch: later searches from before that place need no new scan.
     int32_t reqAt = -1;
@@ -435,6 +529,7 @@ struct TRegExprCore<Traits>::TImpl {
   std::vector<int32_t> loopPos;
   TBtStack bt;
   int64_t steps = 0;
+  int64_t choices = 0;  // choice points the current attempt has made
   bool aborted = false;
   bool wholeMode = false;
   int32_t matchEnd = 0;
@@ -443,6 +538,7 @@ struct TRegExprCore<Traits>::TImpl {
   uint64_t listVersion = 0;
   uint64_t builtVersion = ~uint64_t(0);
   Bits wordBits, spaceBits, sepBits;
+  TByteScan sepScan;  // separators and the pair's units (byte engine)
 
   void ClearGroups() {
     for (int i = 0; i < kGroupCount; ++i) gStart[i] = gEnd[i] = -1;
@@ -458,6 +554,15 @@ struct TRegExprCore<Traits>::TImpl {
     for (UnitT c : wordList) wordBits.Set(c);
     for (UnitT c : spaceList) spaceBits.Set(c);
     for (UnitT c : sepList) sepBits.Set(c);
+    if constexpr (!Wide) {
+      TUnitBits<uint8_t> seps;
+      for (UnitT c : sepList) seps.Set(c);
+      if (pairSet) {
+        seps.Set(pair1);
+        seps.Set(pair2);
+      }
+      sepScan.Build(seps);
+    }
     builtVersion = listVersion;
   }
 
@@ -1113,8 +1218,8 @@ struct TRegExprCore<Traits>::TImpl {
   }
 
   // Characters at which a match can begin (byte engine only).
-  void WalkFirst(TProgram& p, int32_t n, std::vector<bool>& seen) {
-    TUnitBits<uint8_t>& s = p.firstChars;
+  void WalkFirst(TProgram& p, int32_t n, std::vector<bool>& seen) { WalkFirst(p, n, seen, p.firstChars); }
+  void WalkFirst(TProgram& p, int32_t n, std::vector<bool>& seen, TUnitBits<uint8_t>& s) {
     while (n >= 0) {
       if (seen[size_t(n)]) return;
       seen[size_t(n)] = true;
@@ -1142,7 +1247,7 @@ struct TRegExprCore<Traits>::TImpl {
         case rxAlternative:
           if (x.next >= 0 && p.nodes[size_t(x.next)].op == rxAlternative) {
             for (int32_t a = n; a >= 0 && p.nodes[size_t(a)].op == rxAlternative; a = p.nodes[size_t(a)].next) {
-              WalkFirst(p, p.nodes[size_t(a)].opnd, seen);
+              WalkFirst(p, p.nodes[size_t(a)].opnd, seen, s);
               if (p.nodes[size_t(a)].next < 0) break;
             }
             return;
@@ -1174,23 +1279,23 @@ struct TRegExprCore<Traits>::TImpl {
             if (!p.sets[size_t(x.arg)].Test(c)) s.Set(c);
           return;
         case rxStar: case rxStarLazy:
-          WalkFirst(p, x.opnd, seen);
+          WalkFirst(p, x.opnd, seen, s);
           n = x.next;
           continue;
         case rxPlus: case rxPlusLazy:
-          WalkFirst(p, x.opnd, seen);
+          WalkFirst(p, x.opnd, seen, s);
           return;
         case rxCount: case rxCountLazy:
-          WalkFirst(p, x.opnd, seen);
+          WalkFirst(p, x.opnd, seen, s);
           if (x.min > 0) return;
           n = x.next;
           continue;
         case rxLoopStart:
-          WalkFirst(p, x.next, seen);
+          WalkFirst(p, x.next, seen, s);
           return;
         case rxLoop: case rxLoopLazy:
-          WalkFirst(p, x.opnd, seen);
-          if (x.min == 0) WalkFirst(p, x.next, seen);
+          WalkFirst(p, x.opnd, seen, s);
+          if (x.min == 0) WalkFirst(p, x.next, seen, s);
           return;
         default:
           if (x.op > rxGroupStart && x.op < rxGroupEnd + kGroupCount && x.op != rxGroupEnd) {
@@ -1226,10 +1331,19 @@ struct TRegExprCore<Traits>::TImpl {
         prog->firstChars.Clear();
         std::vector<bool> seen(prog->nodes.size(), false);
         WalkFirst(*prog, prog->start, seen);
-        prog->firstCount = 0;
-        for (uint32_t c = 0; c < 256; ++c) {
-          prog->firstTable[c] = prog->firstChars.Test(c) ? 1 : 0;
-          if (prog->firstTable[c] && prog->firstCount++ < 3) prog->firstFew[prog->firstCount - 1] = uint8_t(c);
+        prog->firstScan.Build(prog->firstChars);
+        prog->hasSecond = false;
+        prog->firstEdge = 0;
+        const TNode& top = prog->nodes[size_t(prog->start)];
+        if (top.next >= 0 && prog->nodes[size_t(top.next)].op == rxEnd && top.opnd >= 0) {
+          const TNode& first = prog->nodes[size_t(top.opnd)];
+          if (first.op == rxWordEdge || first.op == rxNotWordEdge) prog->firstEdge = first.op;
+          if (IsSimpleMatcher(first.op) && first.next >= 0) {
+            std::vector<bool> seen2(prog->nodes.size(), false);
+            prog->secondChars.Clear();
+            WalkFirst(*prog, first.next, seen2, prog->secondChars);
+            prog->hasSecond = prog->secondChars.Count() < 256;
+          }
         }
         prog->firstCharsVersion = listVersion;
       }
@@ -1271,46 +1385,6 @@ struct TRegExprCore<Traits>::TImpl {
   void ViewInput(const StrT& AText) {
     if (&AText != &owned) StrT().swap(owned);
     StoreInput(&AText == &owned ? owned : AText);
-  }
-
-  // First position from AFrom on (before AEnd) whose unit is in the
-  // program's first-character set, or AEnd.
-  int32_t NextFirstChar(int32_t AFrom, int32_t AEnd) const {
-    const uint8_t* t = reinterpret_cast<const uint8_t*>(in);
-    const TProgram& p = *prog;
-    if (p.firstCount <= 3 && p.firstCount > 0) {
-      const uint8_t c0 = p.firstFew[0];
-      const uint8_t c1 = p.firstCount > 1 ? p.firstFew[1] : c0;
-      const uint8_t c2 = p.firstCount > 2 ? p.firstFew[2] : c0;
-      if (p.firstCount == 1) {
-        const void* f = std::memchr(t + AFrom, c0, size_t(AEnd - AFrom));
-        return f ? int32_t(static_cast<const uint8_t*>(f) - t) : AEnd;
-      }
-      int32_t i = AFrom;
-#ifdef __SSE2__
-      const __m128i v0 = _mm_set1_epi8(char(c0)), v1 = _mm_set1_epi8(char(c1)), v2 = _mm_set1_epi8(char(c2));
-      for (; i + 16 <= AEnd; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, v0), _mm_cmpeq_epi8(x, v1)), _mm_cmpeq_epi8(x, v2));
-        const int mask = _mm_movemask_epi8(hit);
-        if (mask) return i + __builtin_ctz(unsigned(mask));
-      }
-#endif
-      for (; i < AEnd; ++i)
-        if (t[i] == c0 || t[i] == c1 || t[i] == c2) return i;
-      return AEnd;
-    }
-    const uint8_t* tab = p.firstTable.data();
-    int32_t i = AFrom;
-    for (; i + 4 <= AEnd; i += 4) {
-      if (tab[t[i]]) return i;
-      if (tab[t[i + 1]]) return i + 1;
-      if (tab[t[i + 2]]) return i + 2;
-      if (tab[t[i + 3]]) return i + 3;
-    }
-    for (; i < AEnd; ++i)
-      if (tab[t[i]]) return i;
-    return AEnd;
   }
 
   // First occurrence of ALit (ALen units) at or after AFrom, or -1.
@@ -1382,7 +1456,11 @@ struct TRegExprCore<Traits>::TImpl {
       // Only line starts can begin a match: hop from line end to line end.
       for (int32_t p = cand; p <= inputLen; ++p) {
         if (!LineStartAt(p)) {
-          while (p < inputLen && !IsSep(t[p]) && !(pairSet && (t[p] == pair1 || t[p] == pair2))) ++p;
+          if constexpr (!Wide) {
+            p = sepScan.Next(reinterpret_cast<const uint8_t*>(t), p, inputLen);
+          } else {
+            while (p < inputLen && !IsSep(t[p]) && !(pairSet && (t[p] == pair1 || t[p] == pair2))) ++p;
+          }
           if (p >= inputLen) return false;
           continue;  // p + 1 is the next place a line can start
         }
@@ -1396,9 +1474,15 @@ struct TRegExprCore<Traits>::TImpl {
     }
     if constexpr (!Wide) {
       if (hints) {
+        const TProgram& pr = *prog;
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(t);
         for (int32_t p = cand; p <= inputLen; ++p) {
-          p = NextFirstChar(p, inputLen);
-          if (p == inputLen && !prog->firstChars.Test(0)) return false;
+          p = pr.firstScan.Next(b, p, inputLen);
+          if (p == inputLen && !pr.firstChars.Test(0)) return false;
+          // Cheap tests of the second unit and a leading word edge weed
+          // out most candidates before a run is set up.
+          if (pr.hasSecond && p < inputLen && !pr.secondChars.Test(b[p + 1])) continue;
+          if (pr.firstEdge != 0 && WordEdgeAt(p) != (pr.firstEdge == rxWordEdge)) continue;
           if (TryAt(p)) return true;
           if (aborted) return false;
         }
@@ -1413,6 +1497,7 @@ struct TRegExprCore<Traits>::TImpl {
   }
 
   bool TryAt(int32_t APos) {
+    choices = 0;
     bool ok = Run(APos);
     if (ok) {
       // Undo what the match left in loopPos, newest first, so the next
@@ -1440,8 +1525,19 @@ struct TRegExprCore<Traits>::TImpl {
     return false;
   }
 
+  // One attempt may make at most this many choice points, PCRE2's default
+  // match limit: a runaway pattern gives up no later than there, while the
+  // step budget bounds the whole search.
+  static constexpr int64_t kMaxChoices = 10'000'000;
+
   void Push(int32_t kind, int32_t a, int32_t b = 0, int32_t c = 0) {
     if (int64_t(bt.size()) >= maxBacktrack) {
+      aborted = true;
+      return;
+    }
+    const bool choice = kind == btChoice || kind == btChoiceLoop || kind == btRepeat || kind == btLoopGreedy ||
+                        kind == btLoopLazy;
+    if (choice && ++choices > kMaxChoices) {
       aborted = true;
       return;
     }
@@ -1563,10 +1659,19 @@ struct TRegExprCore<Traits>::TImpl {
     const TNode& x = prog->nodes[size_t(ANode)];
     const bool lazy = x.op == rxStarLazy || x.op == rxPlusLazy || x.op == rxCountLazy;
     const int32_t mn = (x.op == rxStar || x.op == rxStarLazy) ? 0 : (x.op == rxPlus || x.op == rxPlusLazy) ? 1 : x.min;
+    // The unit a following literal needs, looking past group marks and
+    // empty nodes, which take no text.
     int hint = -1;
-    if (x.next >= 0) {
-      const TNode& nx = prog->nodes[size_t(x.next)];
-      if (nx.op == rxLiteral) hint = nx.len > 0 ? int(prog->pool[size_t(nx.arg)]) : 0;
+    for (int32_t nn = x.next, guard = 0; nn >= 0 && guard < 32; ++guard) {
+      const TNode& nx = prog->nodes[size_t(nn)];
+      if (nx.op == rxLiteral) {
+        hint = nx.len > 0 ? int(prog->pool[size_t(nx.arg)]) : 0;
+        break;
+      }
+      const bool mark = (nx.op > rxGroupStart && nx.op < rxGroupStart + kGroupCount) ||
+                        (nx.op > rxGroupEnd && nx.op < rxGroupEnd + kGroupCount) || nx.op == rxEmpty || nx.op == rxSkip;
+      if (!mark) break;
+      nn = nx.next;
     }
     const UnitT* t = in;
     int32_t k = AK;
