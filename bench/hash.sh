@@ -85,6 +85,7 @@ for a in "${algos[@]}"; do
       for (i = 0; i < n; i++) for (j = i + 1; j < n; j++) if (x[j] < x[i]) { t = x[i]; x[i] = x[j]; x[j] = t }
       return n % 2 ? x[(n - 1) / 2] : (x[n / 2 - 1] + x[n / 2]) / 2
     }
+    BEGIN { n = 0 }
     $2 == a && $4 > 0 { o[n] = $3; p[n] = $4; r[n] = $3 / $4; l[$5]++; n++ }
     END {
       if (!n) exit

@@ -456,19 +456,14 @@ struct TRegExprCore<Traits>::TImpl {
     bool empty() const { return n == 0; }
     size_t size() const { return n; }
     void clear() { n = 0; }
-    TBt& back() { return At(n - 1); }
+    TBt& back() { return n <= kChunk ? front[n - 1] : At(n - 1); }
     void pop_back() { --n; }
     void push_back(const TBt& e) {
-      if (n < kChunk) {
-        if (n == front.size())
-          front.push_back(e);
-        else
-          front[n] = e;
-      } else {
-        if (n == (chunks.size() + 1) * kChunk) chunks.push_back(std::unique_ptr<TBt[]>(new TBt[kChunk]));  // left unfilled
-        At(n) = e;
+      if (__builtin_expect(n < front.size(), 1)) {
+        front[n++] = e;
+        return;
       }
-      ++n;
+      PushSlow(e);
     }
     // Gives back the memory of a deep search, keeping a little for the next.
     void Trim() {
@@ -476,6 +471,16 @@ struct TRegExprCore<Traits>::TImpl {
     }
 
     TBt& At(size_t i) { return i < kChunk ? front[i] : chunks[i / kChunk - 1][i % kChunk]; }
+
+    __attribute__((noinline)) void PushSlow(const TBt& e) {
+      if (n < kChunk) {
+        front.push_back(e);  // n == front.size() here
+      } else {
+        if (n == (chunks.size() + 1) * kChunk) chunks.push_back(std::unique_ptr<TBt[]>(new TBt[kChunk]));  // left unfilled
+        At(n) = e;
+      }
+      ++n;
+    }
 
    private:
     std::vector<TBt> front;
@@ -529,7 +534,8 @@ struct TRegExprCore<Traits>::TImpl {
   std::vector<int32_t> loopPos;
   TBtStack bt;
   int64_t steps = 0;
-  int64_t choices = 0;  // choice points the current attempt has made
+  int64_t choices = 0;     // choice points the current attempt made at places already passed
+  int32_t farChoice = -1;  // the furthest place it made one
   bool aborted = false;
   bool wholeMode = false;
   int32_t matchEnd = 0;
@@ -1498,6 +1504,7 @@ struct TRegExprCore<Traits>::TImpl {
 
   bool TryAt(int32_t APos) {
     choices = 0;
+    farChoice = -1;
     bool ok = Run(APos);
     if (ok) {
       // Undo what the match left in loopPos, newest first, so the next
@@ -1525,10 +1532,13 @@ struct TRegExprCore<Traits>::TImpl {
     return false;
   }
 
-  // One attempt may make at most this many choice points, PCRE2's default
-  // match limit: a runaway pattern gives up no later than there, while the
-  // step budget bounds the whole search.
-  static constexpr int64_t kMaxChoices = 10'000'000;
+  // Runaway patterns: one attempt may make at most this many choice points
+  // at places it has already passed, which only backtracking does; a pass
+  // that moves forward through a long text costs nothing here. Each such
+  // choice also costs PCRE2 a match call, and the bound is well below its
+  // default match limit (10 million); the step budget still bounds the
+  // whole search.
+  static constexpr int64_t kMaxChoices = 4'000'000;
 
   void Push(int32_t kind, int32_t a, int32_t b = 0, int32_t c = 0) {
     if (int64_t(bt.size()) >= maxBacktrack) {
@@ -1537,9 +1547,13 @@ struct TRegExprCore<Traits>::TImpl {
     }
     const bool choice = kind == btChoice || kind == btChoiceLoop || kind == btRepeat || kind == btLoopGreedy ||
                         kind == btLoopLazy;
-    if (choice && ++choices > kMaxChoices) {
-      aborted = true;
-      return;
+    if (choice) {  // b is the choice's text position for every choice kind
+      if (b > farChoice) {
+        farChoice = b;
+      } else if (++choices > kMaxChoices) {
+        aborted = true;
+        return;
+      }
     }
     bt.push_back(TBt{kind, a, b, c});
   }
