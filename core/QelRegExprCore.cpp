@@ -339,6 +339,36 @@ __attribute__((target("avx2"))) int32_t ScanNibblesAvx2(const TByteScan& s, cons
 }
 #endif
 
+// First occurrence of ALit (ALen >= 1 bytes) in t[AFrom, AEnd), or -1. Two or
+// more bytes: 16 places at a time are tested for the literal's first and
+// last byte together, and only those pass to a full compare.
+int32_t FindBytes(const uint8_t* t, int32_t AFrom, int32_t AEnd, const uint8_t* ALit, int32_t ALen) {
+  if (ALen <= 0 || AEnd - AFrom < ALen) return ALen <= 0 ? AFrom : -1;
+  if (ALen == 1) {
+    const void* f = std::memchr(t + AFrom, ALit[0], size_t(AEnd - AFrom));
+    return f ? int32_t(static_cast<const uint8_t*>(f) - t) : -1;
+  }
+  const int32_t last = AEnd - ALen;  // the last place the literal can start
+  int32_t i = AFrom;
+#ifdef __SSE2__
+  const __m128i first = _mm_set1_epi8(char(ALit[0])), tail = _mm_set1_epi8(char(ALit[ALen - 1]));
+  for (; i + 16 <= last + 1; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + ALen - 1));
+    unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, tail))));
+    while (mask) {
+      const int32_t p = i + __builtin_ctz(mask);
+      if (std::memcmp(t + p + 1, ALit + 1, size_t(ALen - 2)) == 0) return p;
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; i <= last; ++i)
+    if (t[i] == ALit[0] && t[i + ALen - 1] == ALit[ALen - 1] && std::memcmp(t + i + 1, ALit + 1, size_t(ALen - 2)) == 0)
+      return i;
+  return -1;
+}
+
 bool HasAvx2() {
 #if defined(__x86_64__)
   static const bool has = __builtin_cpu_supports("avx2");
@@ -1397,8 +1427,7 @@ struct TRegExprCore<Traits>::TImpl {
   int32_t FindLiteral(int32_t AFrom, const UnitT* ALit, int32_t ALen) const {
     if (AFrom < 0 || inputLen - AFrom < ALen) return -1;
     if constexpr (!Wide) {
-      const void* f = memmem(in + AFrom, size_t(inputLen - AFrom), ALit, size_t(ALen));
-      return f ? int32_t(static_cast<const UnitT*>(f) - in) : -1;
+      return FindBytes(reinterpret_cast<const uint8_t*>(in), AFrom, inputLen, ALit, ALen);
     } else {
       const UnitT c = ALit[0];
       for (int32_t p = AFrom; p + ALen <= inputLen; ++p) {

@@ -60,6 +60,10 @@ TEST(RegExprScan, ShortcutsNeverChangeAMatch) {
       {"(?m)^$", nullptr},                        // empty lines
       {"(?m)^\\w", [](TRegExprA& r) { r.SetLineSeparatorList("o"); }},
       {"(?m)^[a-z]", [](TRegExprA& r) { r.SetLinePairedSeparator("\r\n"); }},
+      {"needle", nullptr},                        // literal runs of every length
+      {"bb\n", nullptr},
+      {"Kk", nullptr},
+      {"c", nullptr},
       {".*needle", nullptr},                      // required literal, found again per FindNext
       {"needle|Zz", nullptr},
       {"(ab)*c", nullptr},                        // group loops over many searches
