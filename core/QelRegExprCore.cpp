@@ -564,7 +564,7 @@ struct TRegExprCore<Traits>::TImpl {
   std::vector<int32_t> loopPos;
   TBtStack bt;
   int64_t steps = 0;
-  int64_t choices = 0;     // choice points the current attempt made at places already passed
+  int64_t choices = 0;     // choice points the current attempt made behind farChoice
   int32_t farChoice = -1;  // the furthest place it made one
   bool aborted = false;
   bool wholeMode = false;
@@ -1419,8 +1419,8 @@ struct TRegExprCore<Traits>::TImpl {
   }
 
   void ViewInput(const StrT& AText) {
-    if (&AText != &owned) StrT().swap(owned);
-    StoreInput(&AText == &owned ? owned : AText);
+    StrT().swap(owned);
+    StoreInput(AText);
   }
 
   // First occurrence of ALit (ALen units) at or after AFrom, or -1.
@@ -1562,8 +1562,8 @@ struct TRegExprCore<Traits>::TImpl {
   }
 
   // Runaway patterns: one attempt may make at most this many choice points
-  // at places it has already passed, which only backtracking does; a pass
-  // that moves forward through a long text costs nothing here. Each such
+  // behind the furthest place it has made one, which only backtracking does;
+  // a pass that moves forward through a long text costs nothing here. Each such
   // choice also costs PCRE2 a match call, and the bound is well below its
   // default match limit (10 million); the step budget still bounds the
   // whole search.
@@ -1577,7 +1577,7 @@ struct TRegExprCore<Traits>::TImpl {
     const bool choice = kind == btChoice || kind == btChoiceLoop || kind == btRepeat || kind == btLoopGreedy ||
                         kind == btLoopLazy;
     if (choice) {  // b is the choice's text position for every choice kind
-      if (b > farChoice) {
+      if (b >= farChoice) {
         farChoice = b;
       } else if (++choices > kMaxChoices) {
         aborted = true;
