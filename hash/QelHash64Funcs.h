@@ -218,6 +218,16 @@ inline void CopyLittleEndian64(const void* ASource, int32_t ASourceIndex, void* 
   else SwapCopy64(ASource, ASourceIndex, ADest, ADestIndex, ACount);
 }
 
+// The little-endian 32-bit words of a block, read where they lie.
+struct TWordsLE32 {
+  const uint8_t* p;
+  uint32_t operator[](int i) const {
+    uint32_t v;
+    __builtin_memcpy(&v, p + 4 * i, 4);
+    return IsLittleEndian ? v : __builtin_bswap32(v);
+  }
+};
+
 // Overwrites a local array in a way the optimiser may not drop (wiping block
 // copies). Element-wide volatile stores: a library memset of a few hundred
 // bytes costs more than the compression on some processors.
