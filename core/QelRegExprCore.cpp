@@ -1567,7 +1567,7 @@ struct TRegExprCore<Traits>::TImpl {
   // choice also costs PCRE2 a match call, and the bound is well below its
   // default match limit (10 million); the step budget still bounds the
   // whole search.
-  static constexpr int64_t kMaxChoices = 4'000'000;
+  static constexpr int64_t kMaxChoices = 3'000'000;
 
   void Push(int32_t kind, int32_t a, int32_t b = 0, int32_t c = 0) {
     if (int64_t(bt.size()) >= maxBacktrack) {

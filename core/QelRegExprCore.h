@@ -8,7 +8,7 @@
 // empty result. Matching uses an explicit backtracking stack and a step
 // budget, so long texts cannot exhaust the call stack and pathological
 // expressions end with error code 1016 instead of running without end; one
-// attempt also ends there after 4 million choice points made behind the
+// attempt also ends there after 3 million choice points made behind the
 // furthest place it reached (runaway backtracking), below PCRE2's default
 // match limit.
 
