@@ -1,58 +1,96 @@
 #!/usr/bin/env bash
-# Hash throughput beside coreutils: every algorithm on a 256 MB buffer and on
-# a 256 MB file, then a ratio table for the four that coreutils also offers.
+# Hash throughput beside its peers: every algorithm once on a 256 MB buffer and
+# on a 256 MB file, then interleaved rounds on the same file of ours and of
+# every peer that offers the algorithm (coreutils, openssl, rhash; the ones
+# installed). A round runs ours, then each peer, so load from other work on
+# the machine falls on both sides alike.
 # Usage: bench/hash.sh BENCH_BUILD_DIR   (the folder holding bench/bench_hash)
+#   HASH_BENCH_ROUNDS  rounds (default 5)
 set -euo pipefail
 bin="$1/bench/bench_hash"
 [ -x "$bin" ] || { echo "missing $bin (configure with -DTINTLET_BENCH=ON)" >&2; exit 1; }
-reps=${HASH_BENCH_REPS:-3}
+rounds=${HASH_BENCH_ROUNDS:-5}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 file="$work/data.bin"
 head -c $((256 * 1024 * 1024)) /dev/urandom > "$file"
-cat "$file" > /dev/null   # both sides read from the page cache
+cat "$file" > /dev/null   # every side reads from the page cache
 
-# Every algorithm once; the four that coreutils offers again, $reps times.
 HASH_BENCH_FILE="$file" "$bin" --benchmark_format=csv 2>/dev/null > "$work/all.csv"
-HASH_BENCH_FILE="$file" "$bin" --benchmark_filter='/(MD5|SHA1|SHA256|SHA512)/' \
-  --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
-  --benchmark_format=csv 2>/dev/null > "$work/main.csv"
 
 # CSV: name,iterations,real_time,cpu_time,time_unit,bytes_per_second,...  -> MB/s (CPU time)
 mbps() {
-  awk -F, -v n="\"$1/" 'index($1, n) == 1 && $1 !~ /_(mean|median|stddev|cv)"$/ { printf "%.0f", $6 / 1048576 }' \
-    "$work/all.csv"
-}
-median_mbps() {
-  awk -F, -v n="\"$1/" 'index($1, n) == 1 && $1 ~ /_median"$/ { printf "%.0f", $6 / 1048576 }' "$work/main.csv"
+  awk -F, -v n="\"$2/" 'index($1, n) == 1 { printf "%.0f", $6 / 1048576 }' "$1"
 }
 
 echo "Throughput in MB/s, 256 MB, one run each"
 printf '%-12s %10s %10s\n' algorithm buffer file
 for name in MD5 SHA1 SHA224 SHA256 SHA384 SHA512 ADLER32 CRC32BZIP2 CRC32 CRC32REV MD2 MD4 RIPEMD RIPEMD128 \
             RIPEMD160 RIPEMD256 RIPEMD320 SHA3_224 SHA3_256 SHA3_384 SHA3_512 WHIRLPOOL GOST; do
-  printf '%-12s %10s %10s\n' "$name" "$(mbps "buffer/$name")" "$(mbps "file/$name")"
+  printf '%-12s %10s %10s\n' "$name" "$(mbps "$work/all.csv" "buffer/$name")" "$(mbps "$work/all.csv" "file/$name")"
 done
 
-# coreutils on the same file: median CPU time (user + system) of $reps runs,
-# the same clock the benchmark uses, so other load on the machine counts less.
+# Our algorithm, then its peers as "label:command with options".
+peers() {
+  local legacy="openssl dgst -provider legacy -provider default"
+  case "$1" in
+    MD4) echo "openssl:$legacy -md4|rhash:rhash --md4" ;;
+    MD5) echo "coreutils:md5sum|openssl:openssl dgst -md5|rhash:rhash --md5" ;;
+    SHA1) echo "coreutils:sha1sum|openssl:openssl dgst -sha1|rhash:rhash --sha1" ;;
+    SHA224|SHA256|SHA384|SHA512)
+      local b=${1#SHA}; echo "coreutils:sha${b}sum|openssl:openssl dgst -sha$b|rhash:rhash --sha$b" ;;
+    SHA3_*) local b=${1#SHA3_}; echo "openssl:openssl dgst -sha3-$b|rhash:rhash --sha3-$b" ;;
+    RIPEMD160) echo "openssl:openssl dgst -ripemd160|rhash:rhash --ripemd160" ;;
+    WHIRLPOOL) echo "openssl:$legacy -whirlpool|rhash:rhash --whirlpool" ;;
+    GOST) echo "rhash:rhash --gost94" ;;
+    CRC32) echo "rhash:rhash --crc32" ;;
+  esac
+}
+algos=(MD4 MD5 SHA1 SHA224 SHA256 SHA384 SHA512 RIPEMD160 SHA3_224 SHA3_256 SHA3_384 SHA3_512 WHIRLPOOL GOST CRC32)
+filter="file/($(IFS='|'; echo "${algos[*]}"))/"
+
+# MB/s of CPU time (user + system), the clock the benchmark reports.
 tool_mbps() {
-  local times=()
-  for _ in $(seq "$reps"); do
-    times+=("$( { /usr/bin/time -f '%U %S' "$1" "$file" > /dev/null; } 2>&1 | awk '{ print $1 + $2 }')")
-  done
-  local med
-  med=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((reps + 1) / 2))p")
-  awk -v s="$med" 'BEGIN { printf "%.0f", 256 / (s > 0 ? s : 0.001) }'
+  local t
+  # shellcheck disable=SC2086
+  t=$( { /usr/bin/time -f '%U %S' $1 "$file" > /dev/null; } 2>&1 | tail -n 1 | awk '{ print $1 + $2 }')
+  awk -v s="$t" 'BEGIN { printf "%.0f", 256 / (s > 0 ? s : 0.001) }'
 }
 
+: > "$work/rounds.txt"   # round algo ours best bestlabel
+for r in $(seq "$rounds"); do
+  HASH_BENCH_FILE="$file" "$bin" --benchmark_filter="$filter" --benchmark_format=csv 2>/dev/null > "$work/r.csv"
+  for a in "${algos[@]}"; do
+    ours=$(mbps "$work/r.csv" "file/$a")
+    best=0; bestLabel=-
+    IFS='|' read -r -a list <<< "$(peers "$a")"
+    for p in "${list[@]}"; do
+      label=${p%%:*}; cmd=${p#*:}
+      command -v "${cmd%% *}" > /dev/null || continue
+      v=$(tool_mbps "$cmd")
+      if (( v > best )); then best=$v; bestLabel=$label; fi
+    done
+    echo "$r $a $ours $best $bestLabel" >> "$work/rounds.txt"
+  done
+done
+
 echo
-echo "Beside coreutils on the same file (MB/s of CPU time, median of $reps; ratio = ours / coreutils)"
-printf '%-8s %10s %10s %10s %8s %8s\n' algorithm coreutils "ours:file" "ours:buf" "r:file" "r:buf"
-for pair in MD5:md5sum SHA1:sha1sum SHA256:sha256sum SHA512:sha512sum; do
-  name=${pair%%:*}; tool=${pair#*:}
-  ref=$(tool_mbps "$tool"); f=$(median_mbps "file/$name"); b=$(median_mbps "buffer/$name")
-  awk -v n="$name" -v r="$ref" -v f="$f" -v b="$b" \
-    'BEGIN { printf "%-8s %10d %10d %10d %8.2f %8.2f\n", n, r, f, b, f / r, b / r }'
+echo "Beside the fastest peer on the same file, $rounds interleaved rounds"
+echo "(MB/s of CPU time; ratio = ours / fastest peer of the same round)"
+printf '%-10s %10s %10s %-10s %8s %8s\n' algorithm "ours:med" "peer:med" peer "r:min" "r:med"
+for a in "${algos[@]}"; do
+  awk -v a="$a" '
+    function med(x, n,   i, j, t) {
+      for (i = 0; i < n; i++) for (j = i + 1; j < n; j++) if (x[j] < x[i]) { t = x[i]; x[i] = x[j]; x[j] = t }
+      return n % 2 ? x[(n - 1) / 2] : (x[n / 2 - 1] + x[n / 2]) / 2
+    }
+    BEGIN { n = 0 }
+    $2 == a && $4 > 0 { o[n] = $3; p[n] = $4; r[n] = $3 / $4; l[$5]++; n++ }
+    END {
+      if (!n) exit
+      best = ""; for (k in l) if (best == "" || l[k] > l[best]) best = k
+      mn = r[0]; for (i = 1; i < n; i++) if (r[i] < mn) mn = r[i]
+      printf "%-10s %10d %10d %-10s %8.2f %8.2f\n", a, med(o, n), med(p, n), best, mn, med(r, n)
+    }' "$work/rounds.txt"
 done

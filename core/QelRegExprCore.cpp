@@ -2,11 +2,20 @@
 
 #include "core/QelTextCodecs.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -284,6 +293,127 @@ std::string RegExprUtf16ToUtf8(std::u16string_view AText) {
   return out;
 }
 
+// Finds the next byte of a set: memchr for one byte, a 16-byte compare for
+// two or three, a nibble-table lookup 32 bytes at a time on AVX2 processors,
+// else a table walk.
+struct TByteScan {
+  std::array<uint8_t, 256> table{};
+  int count = 0;
+  uint8_t few[3] = {};
+  alignas(16) uint8_t loLow[16] = {};   // members with high nibble 0-7, bit per high nibble
+  alignas(16) uint8_t loHigh[16] = {};  // members with high nibble 8-15
+
+  void Build(const TUnitBits<uint8_t>& ASet) {
+    count = 0;
+    std::fill(std::begin(loLow), std::end(loLow), uint8_t(0));
+    std::fill(std::begin(loHigh), std::end(loHigh), uint8_t(0));
+    for (uint32_t c = 0; c < 256; ++c) {
+      table[c] = ASet.Test(c) ? 1 : 0;
+      if (!table[c]) continue;
+      if (count < 3) few[count] = uint8_t(c);
+      ++count;
+      (c < 128 ? loLow : loHigh)[c & 15] |= uint8_t(1u << ((c >> 4) & 7));
+    }
+  }
+
+  // First position in [AFrom, AEnd) holding a member, or AEnd.
+  int32_t Next(const uint8_t* t, int32_t AFrom, int32_t AEnd) const;
+};
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) int32_t ScanNibblesAvx2(const TByteScan& s, const uint8_t* t, int32_t i, int32_t AEnd) {
+  const __m256i lo0 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(s.loLow)));
+  const __m256i lo1 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(s.loHigh)));
+  const __m256i bits = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128,
+                                        1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  const __m256i nib = _mm256_set1_epi8(0x0F);
+  const __m256i zero = _mm256_setzero_si256();
+  for (; i + 32 <= AEnd; i += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
+    const __m256i lo = _mm256_and_si256(x, nib);
+    const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(x, 4), nib);
+    const __m256i row = _mm256_blendv_epi8(_mm256_shuffle_epi8(lo0, lo), _mm256_shuffle_epi8(lo1, lo), x);
+    const __m256i hit = _mm256_and_si256(row, _mm256_shuffle_epi8(bits, hi));
+    const unsigned miss = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
+    if (miss != 0xFFFFFFFFu) return i + __builtin_ctz(~miss);
+  }
+  return i;
+}
+#endif
+
+// First occurrence of ALit (ALen >= 1 bytes) in t[AFrom, AEnd), or -1. Two or
+// more bytes: 16 places at a time are tested for the literal's first and
+// last byte together, and only those pass to a full compare.
+int32_t FindBytes(const uint8_t* t, int32_t AFrom, int32_t AEnd, const uint8_t* ALit, int32_t ALen) {
+  if (ALen <= 0 || AEnd - AFrom < ALen) return ALen <= 0 ? AFrom : -1;
+  if (ALen == 1) {
+    const void* f = std::memchr(t + AFrom, ALit[0], size_t(AEnd - AFrom));
+    return f ? int32_t(static_cast<const uint8_t*>(f) - t) : -1;
+  }
+  const int32_t last = AEnd - ALen;  // the last place the literal can start
+  int32_t i = AFrom;
+#ifdef __SSE2__
+  const __m128i first = _mm_set1_epi8(char(ALit[0])), tail = _mm_set1_epi8(char(ALit[ALen - 1]));
+  for (; i + 16 <= last + 1; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + ALen - 1));
+    unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, tail))));
+    while (mask) {
+      const int32_t p = i + __builtin_ctz(mask);
+      if (std::memcmp(t + p + 1, ALit + 1, size_t(ALen - 2)) == 0) return p;
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; i <= last; ++i)
+    if (t[i] == ALit[0] && t[i + ALen - 1] == ALit[ALen - 1] && std::memcmp(t + i + 1, ALit + 1, size_t(ALen - 2)) == 0)
+      return i;
+  return -1;
+}
+
+bool HasAvx2() {
+#if defined(__x86_64__)
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+#else
+  return false;
+#endif
+}
+
+int32_t TByteScan::Next(const uint8_t* t, int32_t AFrom, int32_t AEnd) const {
+  if (AFrom >= AEnd) return AEnd;
+  if (count == 1) {
+    const void* f = std::memchr(t + AFrom, few[0], size_t(AEnd - AFrom));
+    return f ? int32_t(static_cast<const uint8_t*>(f) - t) : AEnd;
+  }
+  int32_t i = AFrom;
+  if (count == 2 || count == 3) {
+    const uint8_t c0 = few[0], c1 = few[1], c2 = count == 3 ? few[2] : few[1];
+#ifdef __SSE2__
+    const __m128i v0 = _mm_set1_epi8(char(c0)), v1 = _mm_set1_epi8(char(c1)), v2 = _mm_set1_epi8(char(c2));
+    for (; i + 16 <= AEnd; i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, v0), _mm_cmpeq_epi8(x, v1)), _mm_cmpeq_epi8(x, v2));
+      const int mask = _mm_movemask_epi8(hit);
+      if (mask) return i + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    for (; i < AEnd; ++i)
+      if (t[i] == c0 || t[i] == c1 || t[i] == c2) return i;
+    return AEnd;
+  }
+  if (count == 0) return AEnd;
+#if defined(__x86_64__)
+  if (HasAvx2() && count < 256) {
+    i = ScanNibblesAvx2(*this, t, i, AEnd);
+    if (i + 32 <= AEnd) return i;  // found inside a whole block
+  }
+#endif
+  for (; i < AEnd; ++i)
+    if (table[t[i]]) return i;
+  return AEnd;
+}
+
 // ---------------------------------------------------------------------------
 // Engine state
 
@@ -307,8 +437,19 @@ struct TRegExprCore<Traits>::TImpl {
     bool anchored = false;
     int32_t reqStart = -1;
     int32_t reqLen = 0;
+    int32_t firstLen = 0;       // length of the literal run that starts every match
+    bool lineStart = false;     // every match starts at a line start
     TUnitBits<uint8_t> firstChars;  // byte engine only
     uint64_t firstCharsVersion = ~uint64_t(0);
+    TByteScan firstScan;
+    // When the first node takes exactly one unit: the units that can follow.
+    bool hasSecond = false;
+    TUnitBits<uint8_t> secondChars;
+    uint8_t firstEdge = 0;  // rxWordEdge / rxNotWordEdge when the match starts with one
+    // Where the required literal was last found in the input of epoch
+    // reqEpoch: later searches from before that place need no new scan.
+    int32_t reqAt = -1;
+    uint64_t reqEpoch = ~uint64_t(0);
   };
 
   struct TFrag {
@@ -347,27 +488,33 @@ struct TRegExprCore<Traits>::TImpl {
     bool empty() const { return n == 0; }
     size_t size() const { return n; }
     void clear() { n = 0; }
-    TBt& back() { return At(n - 1); }
+    TBt& back() { return n <= kChunk ? front[n - 1] : At(n - 1); }
     void pop_back() { --n; }
     void push_back(const TBt& e) {
-      if (n < kChunk) {
-        if (n == front.size())
-          front.push_back(e);
-        else
-          front[n] = e;
-      } else {
-        if (n == (chunks.size() + 1) * kChunk) chunks.push_back(std::unique_ptr<TBt[]>(new TBt[kChunk]));  // left unfilled
-        At(n) = e;
+      if (__builtin_expect(n < front.size(), 1)) {
+        front[n++] = e;
+        return;
       }
-      ++n;
+      PushSlow(e);
     }
     // Gives back the memory of a deep search, keeping a little for the next.
     void Trim() {
       if (chunks.size() > 4) chunks.resize(4);
     }
 
-   private:
     TBt& At(size_t i) { return i < kChunk ? front[i] : chunks[i / kChunk - 1][i % kChunk]; }
+
+    __attribute__((noinline)) void PushSlow(const TBt& e) {
+      if (n < kChunk) {
+        front.push_back(e);  // n == front.size() here
+      } else {
+        if (n == (chunks.size() + 1) * kChunk) chunks.push_back(std::unique_ptr<TBt[]>(new TBt[kChunk]));  // left unfilled
+        At(n) = e;
+      }
+      ++n;
+    }
+
+   private:
     std::vector<TBt> front;
     std::vector<std::unique_ptr<TBt[]>> chunks;
     size_t n = 0;
@@ -402,10 +549,15 @@ struct TRegExprCore<Traits>::TImpl {
   uint32_t compMods = 0;
   TProgram* cp = nullptr;
 
-  // Input and match state.
+  // Input and match state. The subject is scanned in place: `in` views the
+  // caller's text, or `owned` when Exec was handed a temporary; in[inputLen]
+  // is a NUL either way (the end of a string, or the NUL that ends the text).
   bool hasInput = false;
-  std::vector<UnitT> input;  // NUL-terminated
+  StrT owned;
+  const UnitT* in = nullptr;
   int32_t inputLen = 0;
+  uint64_t inputEpoch = 0;
+  bool loopPosDirty = true;  // loopPos holds values a search left behind
   int32_t gStart[kGroupCount];
   int32_t gEnd[kGroupCount];
   int32_t counter[kMaxLoopLevel + 1] = {};
@@ -414,6 +566,8 @@ struct TRegExprCore<Traits>::TImpl {
   std::vector<int32_t> loopPos;
   TBtStack bt;
   int64_t steps = 0;
+  int64_t choices = 0;     // choice points the current attempt made behind farChoice
+  int32_t farChoice = -1;  // the furthest place it made one
   bool aborted = false;
   bool wholeMode = false;
   int32_t matchEnd = 0;
@@ -422,6 +576,7 @@ struct TRegExprCore<Traits>::TImpl {
   uint64_t listVersion = 0;
   uint64_t builtVersion = ~uint64_t(0);
   Bits wordBits, spaceBits, sepBits;
+  TByteScan sepScan;  // separators and the pair's units (byte engine)
 
   void ClearGroups() {
     for (int i = 0; i < kGroupCount; ++i) gStart[i] = gEnd[i] = -1;
@@ -437,6 +592,15 @@ struct TRegExprCore<Traits>::TImpl {
     for (UnitT c : wordList) wordBits.Set(c);
     for (UnitT c : spaceList) spaceBits.Set(c);
     for (UnitT c : sepList) sepBits.Set(c);
+    if constexpr (!Wide) {
+      TUnitBits<uint8_t> seps;
+      for (UnitT c : sepList) seps.Set(c);
+      if (pairSet) {
+        seps.Set(pair1);
+        seps.Set(pair2);
+      }
+      sepScan.Build(seps);
+    }
     builtVersion = listVersion;
   }
 
@@ -1066,12 +1230,18 @@ struct TRegExprCore<Traits>::TImpl {
     p.reqStart = -1;
     p.reqLen = 0;
     const TNode& top = p.nodes[size_t(p.start)];
+    p.firstLen = 0;
+    p.lineStart = false;
     if (top.next >= 0 && p.nodes[size_t(top.next)].op == rxEnd) {
       const TNode& first = p.nodes[size_t(top.opnd)];
-      if (first.op == rxLiteral && first.len > 0)
+      if (first.op == rxLiteral && first.len > 0) {
         p.firstLiteral = p.pool[size_t(first.arg)];
-      else if (first.op == rxTextStart)
+        p.firstLen = first.len;
+      } else if (first.op == rxTextStart) {
         p.anchored = true;
+      } else if (first.op == rxLineStart) {
+        p.lineStart = true;
+      }
       if (ATopFlags & kStarStart) {
         size_t guard = 0;
         for (int32_t n = top.opnd; n >= 0 && guard <= p.nodes.size(); n = p.nodes[size_t(n)].next, ++guard) {
@@ -1086,8 +1256,8 @@ struct TRegExprCore<Traits>::TImpl {
   }
 
   // Characters at which a match can begin (byte engine only).
-  void WalkFirst(TProgram& p, int32_t n, std::vector<bool>& seen) {
-    TUnitBits<uint8_t>& s = p.firstChars;
+  void WalkFirst(TProgram& p, int32_t n, std::vector<bool>& seen) { WalkFirst(p, n, seen, p.firstChars); }
+  void WalkFirst(TProgram& p, int32_t n, std::vector<bool>& seen, TUnitBits<uint8_t>& s) {
     while (n >= 0) {
       if (seen[size_t(n)]) return;
       seen[size_t(n)] = true;
@@ -1115,7 +1285,7 @@ struct TRegExprCore<Traits>::TImpl {
         case rxAlternative:
           if (x.next >= 0 && p.nodes[size_t(x.next)].op == rxAlternative) {
             for (int32_t a = n; a >= 0 && p.nodes[size_t(a)].op == rxAlternative; a = p.nodes[size_t(a)].next) {
-              WalkFirst(p, p.nodes[size_t(a)].opnd, seen);
+              WalkFirst(p, p.nodes[size_t(a)].opnd, seen, s);
               if (p.nodes[size_t(a)].next < 0) break;
             }
             return;
@@ -1147,23 +1317,23 @@ struct TRegExprCore<Traits>::TImpl {
             if (!p.sets[size_t(x.arg)].Test(c)) s.Set(c);
           return;
         case rxStar: case rxStarLazy:
-          WalkFirst(p, x.opnd, seen);
+          WalkFirst(p, x.opnd, seen, s);
           n = x.next;
           continue;
         case rxPlus: case rxPlusLazy:
-          WalkFirst(p, x.opnd, seen);
+          WalkFirst(p, x.opnd, seen, s);
           return;
         case rxCount: case rxCountLazy:
-          WalkFirst(p, x.opnd, seen);
+          WalkFirst(p, x.opnd, seen, s);
           if (x.min > 0) return;
           n = x.next;
           continue;
         case rxLoopStart:
-          WalkFirst(p, x.next, seen);
+          WalkFirst(p, x.next, seen, s);
           return;
         case rxLoop: case rxLoopLazy:
-          WalkFirst(p, x.opnd, seen);
-          if (x.min == 0) WalkFirst(p, x.next, seen);
+          WalkFirst(p, x.opnd, seen, s);
+          if (x.min == 0) WalkFirst(p, x.next, seen, s);
           return;
         default:
           if (x.op > rxGroupStart && x.op < rxGroupEnd + kGroupCount && x.op != rxGroupEnd) {
@@ -1199,40 +1369,85 @@ struct TRegExprCore<Traits>::TImpl {
         prog->firstChars.Clear();
         std::vector<bool> seen(prog->nodes.size(), false);
         WalkFirst(*prog, prog->start, seen);
+        prog->firstScan.Build(prog->firstChars);
+        prog->hasSecond = false;
+        prog->firstEdge = 0;
+        const TNode& top = prog->nodes[size_t(prog->start)];
+        if (top.next >= 0 && prog->nodes[size_t(top.next)].op == rxEnd && top.opnd >= 0) {
+          const TNode& first = prog->nodes[size_t(top.opnd)];
+          if (first.op == rxWordEdge || first.op == rxNotWordEdge) prog->firstEdge = first.op;
+          if (IsSimpleMatcher(first.op) && first.next >= 0) {
+            std::vector<bool> seen2(prog->nodes.size(), false);
+            prog->secondChars.Clear();
+            WalkFirst(*prog, first.next, seen2, prog->secondChars);
+            prog->hasSecond = prog->secondChars.Count() < 256;
+          }
+        }
         prog->firstCharsVersion = listVersion;
       }
     }
     return true;
   }
 
-  void StoreInput(const StrT& AInput) {
+  // Views AText; the engine stops at its first NUL, as before.
+  void StoreInput(const StrT& AText) {
     ClearGroups();
-    size_t n = 0;
-    while (n < AInput.size() && AInput[n] != 0) ++n;
+    ++inputEpoch;
+    const UnitT* d = reinterpret_cast<const UnitT*>(AText.data());
+    size_t n = AText.size();
+    if constexpr (!Wide) {
+      if (const void* z = std::memchr(d, 0, n)) n = size_t(static_cast<const UnitT*>(z) - d);
+    } else {
+      for (size_t i = 0; i < n; ++i)
+        if (d[i] == 0) {
+          n = i;
+          break;
+        }
+    }
     if (n > size_t(kMaxInputLen)) {  // positions are 32-bit
       hasInput = false;
-      input.clear();
+      in = nullptr;
       inputLen = 0;
       return;
     }
-    input.resize(n + 1);
-    for (size_t i = 0; i < n; ++i) input[i] = UnitT(AInput[i]);
-    input[n] = 0;
+    in = d;
     inputLen = int32_t(n);
     hasInput = true;
   }
 
-  bool ContainsRequired(int32_t AFrom) const {
-    const UnitT* lit = prog->pool.data() + prog->reqStart;
-    const int32_t len = prog->reqLen;
-    const UnitT* t = input.data();
-    for (int32_t p = AFrom; p + len <= inputLen; ++p) {
-      if (t[p] != lit[0]) continue;
-      int32_t i = 1;
-      while (i < len && t[p + i] == lit[i]) ++i;
-      if (i == len) return true;
+  void TakeInput(StrT&& AText) {
+    owned = std::move(AText);
+    StoreInput(owned);
+  }
+
+  void ViewInput(const StrT& AText) {
+    StrT().swap(owned);
+    StoreInput(AText);
+  }
+
+  // First occurrence of ALit (ALen units) at or after AFrom, or -1.
+  int32_t FindLiteral(int32_t AFrom, const UnitT* ALit, int32_t ALen) const {
+    if (AFrom < 0 || inputLen - AFrom < ALen) return -1;
+    if constexpr (!Wide) {
+      return FindBytes(reinterpret_cast<const uint8_t*>(in), AFrom, inputLen, ALit, ALen);
+    } else {
+      const UnitT c = ALit[0];
+      for (int32_t p = AFrom; p + ALen <= inputLen; ++p) {
+        if (in[p] != c) continue;
+        int32_t i = 1;
+        while (i < ALen && in[p + i] == ALit[i]) ++i;
+        if (i == ALen) return p;
+      }
+      return -1;
     }
-    return false;
+  }
+
+  bool ContainsRequired(int32_t AFrom) {
+    TProgram& p = *prog;
+    if (p.reqEpoch == inputEpoch && p.reqAt >= AFrom) return true;
+    p.reqAt = FindLiteral(AFrom, p.pool.data() + p.reqStart, p.reqLen);
+    p.reqEpoch = inputEpoch;
+    return p.reqAt >= 0;
   }
 
   bool SearchFrom(int32_t AOffset, bool AWhole) {
@@ -1252,24 +1467,66 @@ struct TRegExprCore<Traits>::TImpl {
     aborted = false;
     wholeMode = AWhole;
     level = 0;
-    loopPos.assign(size_t(prog->loopCount), -1);
+    // A search leaves loopPos as it found it (see TryAt), so it is filled
+    // only for a new program or after a search that gave up.
+    if (loopPosDirty || loopPos.size() != size_t(prog->loopCount)) {
+      loopPos.assign(size_t(prog->loopCount), -1);
+      loopPosDirty = false;
+    }
     const bool hints = useHints;
     if (hints && prog->reqLen > 0 && !ContainsRequired(cand)) return false;
     if (AWhole || (hints && prog->anchored)) return TryAt(cand);
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     if (hints && prog->firstLiteral != 0) {
-      const UnitT fl = prog->firstLiteral;
+      const TNode& top = prog->nodes[size_t(prog->start)];
+      const TNode& first = prog->nodes[size_t(top.opnd)];
+      const UnitT* run = prog->pool.data() + first.arg;
       for (int32_t p = cand; p < inputLen; ++p) {
-        if (t[p] != fl) continue;
+        p = FindLiteral(p, run, prog->firstLen);
+        if (p < 0) return false;
         if (TryAt(p)) return true;
         if (aborted) return false;
       }
       return false;
     }
-    for (int32_t p = cand; p <= inputLen; ++p) {
-      if constexpr (!Wide) {
-        if (hints && !prog->firstChars.Test(t[p])) continue;
+    if (hints && prog->lineStart) {
+      // Only line starts can begin a match: hop from line end to line end.
+      for (int32_t p = cand; p <= inputLen; ++p) {
+        if (!LineStartAt(p)) {
+          if constexpr (!Wide) {
+            p = sepScan.Next(reinterpret_cast<const uint8_t*>(t), p, inputLen);
+          } else {
+            while (p < inputLen && !IsSep(t[p]) && !(pairSet && (t[p] == pair1 || t[p] == pair2))) ++p;
+          }
+          if (p >= inputLen) return false;
+          continue;  // p + 1 is the next place a line can start
+        }
+        if constexpr (!Wide) {
+          if (!prog->firstChars.Test(t[p])) continue;
+        }
+        if (TryAt(p)) return true;
+        if (aborted) return false;
       }
+      return false;
+    }
+    if constexpr (!Wide) {
+      if (hints) {
+        const TProgram& pr = *prog;
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(t);
+        for (int32_t p = cand; p <= inputLen; ++p) {
+          p = pr.firstScan.Next(b, p, inputLen);
+          if (p == inputLen && !pr.firstChars.Test(0)) return false;
+          // Cheap tests of the second unit and a leading word edge weed
+          // out most candidates before a run is set up.
+          if (pr.hasSecond && p < inputLen && !pr.secondChars.Test(b[p + 1])) continue;
+          if (pr.firstEdge != 0 && WordEdgeAt(p) != (pr.firstEdge == rxWordEdge)) continue;
+          if (TryAt(p)) return true;
+          if (aborted) return false;
+        }
+        return false;
+      }
+    }
+    for (int32_t p = cand; p <= inputLen; ++p) {
       if (TryAt(p)) return true;
       if (aborted) return false;
     }
@@ -1277,7 +1534,18 @@ struct TRegExprCore<Traits>::TImpl {
   }
 
   bool TryAt(int32_t APos) {
+    choices = 0;
+    farChoice = -1;
     bool ok = Run(APos);
+    if (ok) {
+      // Undo what the match left in loopPos, newest first, so the next
+      // search starts from the same state without refilling it.
+      for (size_t i = bt.size(); i-- > 0;) {
+        const TBt& e = bt.At(i);
+        if (e.kind == btLoopPos) loopPos[size_t(e.a)] = e.b;
+        else if (e.kind == btChoiceLoop) loopPos[size_t(prog->nodes[size_t(e.a)].loopId)] = e.c;
+      }
+    }
     bt.clear();
     bt.Trim();
     if (ok) {
@@ -1285,15 +1553,38 @@ struct TRegExprCore<Traits>::TImpl {
       gEnd[0] = matchEnd;
       return true;
     }
-    ClearGroups();
-    if (aborted) owner->Error(RegExprErrLimitExceeded);
+    // A failed run has undone every change through backtracking; one that
+    // gave up has not.
+    if (aborted) {
+      ClearGroups();
+      loopPosDirty = true;
+      owner->Error(RegExprErrLimitExceeded);
+    }
     return false;
   }
+
+  // Runaway patterns: one attempt may make at most this many choice points
+  // behind the furthest place it has made one, which only backtracking does;
+  // a pass that moves forward through a long text costs nothing here. Each such
+  // choice also costs PCRE2 a match call, and the bound is well below its
+  // default match limit (10 million); the step budget still bounds the
+  // whole search.
+  static constexpr int64_t kMaxChoices = 3'000'000;
 
   void Push(int32_t kind, int32_t a, int32_t b = 0, int32_t c = 0) {
     if (int64_t(bt.size()) >= maxBacktrack) {
       aborted = true;
       return;
+    }
+    const bool choice = kind == btChoice || kind == btChoiceLoop || kind == btRepeat || kind == btLoopGreedy ||
+                        kind == btLoopLazy;
+    if (choice) {  // b is the choice's text position for every choice kind
+      if (b >= farChoice) {
+        farChoice = b;
+      } else if (++choices > kMaxChoices) {
+        aborted = true;
+        return;
+      }
     }
     bt.push_back(TBt{kind, a, b, c});
   }
@@ -1357,7 +1648,7 @@ struct TRegExprCore<Traits>::TImpl {
   }
 
   bool SameText(int32_t AGroup, int32_t APos, int32_t ALen, bool ANoCase) const {
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     const UnitT* g = t + gStart[AGroup];
     for (int32_t i = 0; i < ALen; ++i) {
       const UnitT tc = t[APos + i];
@@ -1367,7 +1658,7 @@ struct TRegExprCore<Traits>::TImpl {
   }
 
   int32_t CountRepeats(const TNode& x, int32_t APos, int32_t AMax, int32_t ARep) {
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     const int32_t left = inputLen - APos;
     const int32_t limit = std::min(AMax, left);
     int32_t n = 0;
@@ -1413,12 +1704,21 @@ struct TRegExprCore<Traits>::TImpl {
     const TNode& x = prog->nodes[size_t(ANode)];
     const bool lazy = x.op == rxStarLazy || x.op == rxPlusLazy || x.op == rxCountLazy;
     const int32_t mn = (x.op == rxStar || x.op == rxStarLazy) ? 0 : (x.op == rxPlus || x.op == rxPlusLazy) ? 1 : x.min;
+    // The unit a following literal needs, looking past group marks and
+    // empty nodes, which take no text.
     int hint = -1;
-    if (x.next >= 0) {
-      const TNode& nx = prog->nodes[size_t(x.next)];
-      if (nx.op == rxLiteral) hint = nx.len > 0 ? int(prog->pool[size_t(nx.arg)]) : 0;
+    for (int32_t nn = x.next, guard = 0; nn >= 0 && guard < 32; ++guard) {
+      const TNode& nx = prog->nodes[size_t(nn)];
+      if (nx.op == rxLiteral) {
+        hint = nx.len > 0 ? int(prog->pool[size_t(nx.arg)]) : 0;
+        break;
+      }
+      const bool mark = (nx.op > rxGroupStart && nx.op < rxGroupStart + kGroupCount) ||
+                        (nx.op > rxGroupEnd && nx.op < rxGroupEnd + kGroupCount) || nx.op == rxEmpty || nx.op == rxSkip;
+      if (!mark) break;
+      nn = nx.next;
     }
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     int32_t k = AK;
     while (lazy ? k <= ACount : k >= mn) {
       ++steps;
@@ -1509,7 +1809,7 @@ struct TRegExprCore<Traits>::TImpl {
 
   bool LineStartAt(int32_t APos) const {
     if (APos == 0) return true;
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     const UnitT c = t[APos - 1];
     if (pairSet) {
       if (c == pair2 && APos >= 2 && t[APos - 2] == pair1) return true;
@@ -1520,7 +1820,7 @@ struct TRegExprCore<Traits>::TImpl {
 
   bool LineEndAt(int32_t APos) const {
     if (APos >= inputLen) return true;
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     const UnitT c = t[APos];
     if (pairSet) {
       if (c == pair1 && t[APos + 1] == pair2) return true;
@@ -1530,7 +1830,7 @@ struct TRegExprCore<Traits>::TImpl {
   }
 
   bool WordEdgeAt(int32_t APos) const {
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     const bool before = APos > 0 && IsWord(t[APos - 1]);
     const bool after = APos < inputLen && IsWord(t[APos]);
     return before != after;
@@ -1540,7 +1840,7 @@ struct TRegExprCore<Traits>::TImpl {
   bool Run(int32_t APos) {
     bt.clear();
     const TNode* nodes = prog->nodes.data();
-    const UnitT* t = input.data();
+    const UnitT* t = in;
     const int32_t end = inputLen;
     int32_t node = prog->start;
     int32_t pos = APos;
@@ -1827,14 +2127,28 @@ void TRegExprCore<Traits>::Compile() {
 template <class Traits>
 bool TRegExprCore<Traits>::Exec(const StrT& AInput) {
   TImpl& m = *fImpl;
-  m.StoreInput(AInput);
+  m.ViewInput(AInput);
+  return m.SearchFrom(1, false);
+}
+
+template <class Traits>
+bool TRegExprCore<Traits>::Exec(StrT&& AInput) {
+  TImpl& m = *fImpl;
+  m.TakeInput(std::move(AInput));
   return m.SearchFrom(1, false);
 }
 
 template <class Traits>
 bool TRegExprCore<Traits>::ExecWhole(const StrT& AInput) {
   TImpl& m = *fImpl;
-  m.StoreInput(AInput);
+  m.ViewInput(AInput);
+  return m.SearchFrom(1, true);
+}
+
+template <class Traits>
+bool TRegExprCore<Traits>::ExecWhole(StrT&& AInput) {
+  TImpl& m = *fImpl;
+  m.TakeInput(std::move(AInput));
   return m.SearchFrom(1, true);
 }
 
@@ -1906,7 +2220,7 @@ typename TRegExprCore<Traits>::StrT TRegExprCore<Traits>::Substitute(const StrT&
         continue;
       }
       if (g < kGroupCount && m.gStart[g] >= 0 && m.gEnd[g] > m.gStart[g])
-        for (int32_t p = m.gStart[g]; p < m.gEnd[g]; ++p) out.push_back(typename StrT::value_type(m.input[size_t(p)]));
+        for (int32_t p = m.gStart[g]; p < m.gEnd[g]; ++p) out.push_back(typename StrT::value_type(m.in[size_t(p)]));
       i = j;
       continue;
     }

@@ -7,7 +7,10 @@
 // (ErrorFree, ErrorText, ErrorPosition) and the operation reports false or an
 // empty result. Matching uses an explicit backtracking stack and a step
 // budget, so long texts cannot exhaust the call stack and pathological
-// expressions end with error code 1016 instead of running without end.
+// expressions end with error code 1016 instead of running without end; one
+// attempt also ends there after 3 million choice points made behind the
+// furthest place it reached (runaway backtracking), below PCRE2's default
+// match limit.
 
 #include <cstdint>
 #include <functional>
@@ -48,7 +51,11 @@ class TRegExprCore {
   void Compile();
 
   // Searching and substitution. Positions are 1-based and count units.
+  // The text is searched in place: a named string must stay alive and
+  // unchanged while FindNext, Substitute and the match positions use it,
+  // until the next Exec; a temporary is taken over by the engine.
   bool Exec(const StrT& AInput);
+  bool Exec(StrT&& AInput);
   bool FindNext();
   int32_t GetMatchPos(int32_t AIndex) const;
   int32_t GetMatchLen(int32_t AIndex) const;
@@ -56,6 +63,7 @@ class TRegExprCore {
   // One attempt at the first unit that succeeds only when the match ends at
   // the end of the input, backtracking into later alternatives as needed.
   bool ExecWhole(const StrT& AInput);
+  bool ExecWhole(StrT&& AInput);
 
   // Settings.
   void SetModifier(int32_t AIndex, bool AValue);

@@ -245,13 +245,20 @@ void TBlockHash::TransformBytes(const TBytes& AData, int32_t AIndex, int32_t ALe
       TransformBlock(Buffer.Data.data(), capacity, 0);
     }
   }
-  while (ALength >= capacity) {
-    ProcessedBytes += static_cast<uint64_t>(capacity);
-    TransformBlock(data, capacity, AIndex);
-    AIndex += capacity;
-    ALength -= capacity;
+  if (ALength >= capacity) {
+    const int32_t blocks = ALength / capacity;
+    const int32_t bytes = blocks * capacity;
+    ProcessedBytes += static_cast<uint64_t>(bytes);
+    TransformBlocks(data + AIndex, static_cast<size_t>(blocks));
+    AIndex += bytes;
+    ALength -= bytes;
   }
   if (ALength > 0) Buffer.Feed(data, size, AIndex, ALength, ProcessedBytes);
+}
+
+void TBlockHash::TransformBlocks(const uint8_t* AData, size_t ACount) {
+  const int32_t capacity = Buffer.Capacity();
+  for (size_t i = 0; i < ACount; ++i, AData += capacity) TransformBlock(AData, capacity, 0);
 }
 
 IHashResultPtr TBlockHash::TransformFinal() {

@@ -8,6 +8,7 @@
 // headers included at the end.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <memory>
@@ -152,6 +153,9 @@ protected:
   virtual void Finish() = 0;
   // Processes ABlockLength bytes (always the buffer's capacity) from AIndex.
   virtual void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) = 0;
+  // ACount whole blocks from AData: one virtual call per run of blocks. The
+  // algorithms override it with a loop over their own compression.
+  virtual void TransformBlocks(const uint8_t* AData, size_t ACount);
   virtual TBytes GetResult() = 0;
 
   // Pads and processes the last blocks through TransformBytes.
@@ -214,6 +218,16 @@ inline void CopyLittleEndian64(const void* ASource, int32_t ASourceIndex, void* 
   else SwapCopy64(ASource, ASourceIndex, ADest, ADestIndex, ACount);
 }
 
+// The little-endian 32-bit words of a block, read where they lie.
+struct TWordsLE32 {
+  const uint8_t* p;
+  uint32_t operator[](int i) const {
+    uint32_t v;
+    __builtin_memcpy(&v, p + 4 * i, 4);
+    return IsLittleEndian ? v : __builtin_bswap32(v);
+  }
+};
+
 // Overwrites a local array in a way the optimiser may not drop (wiping block
 // copies). Element-wide volatile stores: a library memset of a few hundred
 // bytes costs more than the compression on some processors.
@@ -222,6 +236,14 @@ inline void HashWipe(T (&AData)[N]) {
   volatile T* p = AData;
   for (size_t i = 0; i < N; ++i) p[i] = 0;
 }
+
+// Defines Cls::TransformBlocks as a loop over Cls's own TransformBlock; the
+// qualified call is not virtual, so the compression is inlined into the loop.
+#define QEL_HASH_BLOCK_RUNS(Cls)                                                      \
+  void Cls::TransformBlocks(const uint8_t* AData, size_t ACount) {                    \
+    const int32_t size = Buffer.Capacity();                                           \
+    for (size_t i = 0; i < ACount; ++i, AData += size) Cls::TransformBlock(AData, size, 0); \
+  }
 
 #include "hash/QelHash64FuncsCRC.h"
 #include "hash/QelHash64FuncsMD.h"

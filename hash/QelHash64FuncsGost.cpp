@@ -45,29 +45,29 @@ struct GostRound {
   uint32_t operator()(uint32_t x) const { return T0[x & 0xFF] ^ T1[(x >> 8) & 0xFF] ^ T2[(x >> 16) & 0xFF] ^ T3[x >> 24]; }
 };
 
-// GOST 28147-89 encryption of the 64-bit block (lo, hi) in place.
-inline void GostEncrypt(const GostRound& f, const uint32_t* k, uint32_t& lo, uint32_t& hi) {
-  uint32_t r = lo, l = hi;
-  for (int pass = 0; pass < 3; ++pass) {
-    l ^= f(r + k[0]);
-    r ^= f(l + k[1]);
-    l ^= f(r + k[2]);
-    r ^= f(l + k[3]);
-    l ^= f(r + k[4]);
-    r ^= f(l + k[5]);
-    l ^= f(r + k[6]);
-    r ^= f(l + k[7]);
+// GOST 28147-89 encryption of the 64-bit blocks (S[2j], S[2j + 1]), each
+// under its own key.
+// Four independent encryptions, round by round: each round is a chain of
+// dependent lookups, so interleaving them keeps the processor busy.
+inline void GostEncrypt4(const GostRound& f, const uint32_t (&k)[4][8], uint32_t* S) {
+  static constexpr int kOrder[32] = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7,
+                                     0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0};
+  uint32_t r[4], l[4];
+  for (int j = 0; j < 4; ++j) {
+    r[j] = S[2 * j];
+    l[j] = S[2 * j + 1];
   }
-  l ^= f(r + k[7]);
-  r ^= f(l + k[6]);
-  l ^= f(r + k[5]);
-  r ^= f(l + k[4]);
-  l ^= f(r + k[3]);
-  r ^= f(l + k[2]);
-  l ^= f(r + k[1]);
-  r ^= f(l + k[0]);
-  lo = l;  // the last round does not swap the halves
-  hi = r;
+#pragma GCC unroll 32
+  for (int i = 0; i < 32; i += 2) {
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) l[j] ^= f(r[j] + k[j][kOrder[i]]);
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) r[j] ^= f(l[j] + k[j][kOrder[i + 1]]);
+  }
+  for (int j = 0; j < 4; ++j) {  // the last round does not swap the halves
+    S[2 * j] = l[j];
+    S[2 * j + 1] = r[j];
+  }
 }
 
 // Transform A: the 64-bit quarters y4|y3|y2|y1 become (y1 ^ y2)|y4|y3|y2.
@@ -112,7 +112,7 @@ void THashGost::Initialize() {
 void THashGost::Compress(uint32_t* H, const uint32_t* M) {
   const auto& tables = GostSBoxTables();
   const GostRound f{tables[0].data(), tables[1].data(), tables[2].data(), tables[3].data()};
-  uint32_t U[8], V[8], W[8], K[8], S[8];
+  uint32_t U[8], V[8], W[8], K[4][8], S[8];
   std::copy(H, H + 8, U);
   std::copy(M, M + 8, V);
   std::copy(H, H + 8, S);
@@ -133,9 +133,9 @@ void THashGost::Compress(uint32_t* H, const uint32_t* M) {
       GostA(V);
     }
     for (int i = 0; i < 8; ++i) W[i] = U[i] ^ V[i];
-    GostP(W, K);
-    GostEncrypt(f, K, S[2 * j], S[2 * j + 1]);
+    GostP(W, K[j]);
   }
+  GostEncrypt4(f, K, S);
   // Output = psi^61(H ^ psi(M ^ psi^12(S))), with the psi powers folded into
   // fixed xors of 16-bit words.
   uint16_t s[16], m[16], h[16], t[16], u[16], o[16];
@@ -191,7 +191,7 @@ void THashGost::Compress(uint32_t* H, const uint32_t* M) {
   o[14] = static_cast<uint16_t>(u[0] ^ u[1] ^ u[3] ^ u[6] ^ u[7] ^ u[8] ^ u[10] ^ u[11] ^ u[13] ^ u[14]);
   o[15] = static_cast<uint16_t>(u[1] ^ u[2] ^ u[4] ^ u[7] ^ u[8] ^ u[9] ^ u[11] ^ u[12] ^ u[14] ^ u[15]);
   for (int i = 0; i < 8; ++i) H[i] = static_cast<uint32_t>(o[2 * i]) | (static_cast<uint32_t>(o[2 * i + 1]) << 16);
-  HashWipe(K);
+  for (auto& row : K) HashWipe(row);
   HashWipe(W);
   HashWipe(V);
 }
@@ -302,17 +302,22 @@ void THashWhirlPool::TransformBlock(const uint8_t* AData, int32_t, int32_t AInde
     K[j] = HashValue[static_cast<size_t>(j)];
     S[j] = M[j] ^ K[j];
   }
-  auto mix = [&](const uint64_t* X, int j) {
+  auto mix = [&](const uint64_t* X, int j) __attribute__((always_inline)) {
     return C0[X[j] >> 56] ^ C1[(X[(j + 7) & 7] >> 48) & 0xFF] ^ C2[(X[(j + 6) & 7] >> 40) & 0xFF] ^
            C3[(X[(j + 5) & 7] >> 32) & 0xFF] ^ C4[(X[(j + 4) & 7] >> 24) & 0xFF] ^ C5[(X[(j + 3) & 7] >> 16) & 0xFF] ^
            C6[(X[(j + 2) & 7] >> 8) & 0xFF] ^ C7[X[(j + 1) & 7] & 0xFF];
   };
+  // Unrolled, so the eight-word rows stay in registers.
   for (int r = 1; r <= 10; ++r) {
+#pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) L[j] = mix(K, j);
     L[0] ^= wd.RC[static_cast<size_t>(r)];
-    std::copy(L, L + 8, K);
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) K[j] = L[j];
+#pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) L[j] = mix(S, j) ^ K[j];
-    std::copy(L, L + 8, S);
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) S[j] = L[j];
   }
   for (int j = 0; j < 8; ++j) HashValue[static_cast<size_t>(j)] ^= S[j] ^ M[j];
   HashWipe(M);
@@ -336,3 +341,6 @@ TBytes THashWhirlPool::GetResult() {
   CopyBigEndian64(HashValue.data(), 0, result.data(), 0, 64);
   return result;
 }
+
+QEL_HASH_BLOCK_RUNS(THashGost)
+QEL_HASH_BLOCK_RUNS(THashWhirlPool)

@@ -12,6 +12,7 @@ public:
 protected:
   void Finish() override;
   void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
+  void TransformBlocks(const uint8_t* AData, size_t ACount) override;
   TBytes GetResult() override;
 
   // The step function of the standard: H := f(H, M).
@@ -29,6 +30,7 @@ public:
 protected:
   void Finish() override;
   void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
+  void TransformBlocks(const uint8_t* AData, size_t ACount) override;
   TBytes GetResult() override;
 
   THashLibUInt64Array HashValue;

@@ -41,8 +41,7 @@ THashMD4::THashMD4() : THashMDBase(4, 16) { Initialize(); }
 #define MD4_STEP(f, a, b, c, d, x, k, s) a = std::rotl(a + f(b, c, d) + (x) + (k), s)
 
 void THashMD4::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
-  uint32_t X[16];
-  CopyLittleEndian32(AData, AIndex, X, 0, 64);
+  const TWordsLE32 X{AData + AIndex};  // read in place: no copy of the block
   uint32_t a = State[0], b = State[1], c = State[2], d = State[3];
 
   for (int i = 0; i < 16; i += 4) {
@@ -69,7 +68,6 @@ void THashMD4::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
   State[1] += b;
   State[2] += c;
   State[3] += d;
-  HashWipe(X);
 }
 
 // ---- MD5 ----
@@ -83,8 +81,7 @@ THashMD5::THashMD5() : THashMDBase(4, 16) { Initialize(); }
 #define MD5_STEP(f, a, b, c, d, x, t, s) a = b + std::rotl(a + f(b, c, d) + (x) + (t), s)
 
 void THashMD5::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
-  uint32_t X[16];
-  CopyLittleEndian32(AData, AIndex, X, 0, 64);
+  const TWordsLE32 X{AData + AIndex};  // read in place: no copy of the block
   uint32_t a = State[0], b = State[1], c = State[2], d = State[3];
 
   MD5_STEP(MD5_F, a, b, c, d, X[0], 0xD76AA478u, 7);
@@ -159,7 +156,6 @@ void THashMD5::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
   State[1] += b;
   State[2] += c;
   State[3] += d;
-  HashWipe(X);
 }
 
 // ---- MD2 ----
@@ -220,3 +216,7 @@ void THashMD2::Finish() {
 }
 
 TBytes THashMD2::GetResult() { return State; }
+
+QEL_HASH_BLOCK_RUNS(THashMD4)
+QEL_HASH_BLOCK_RUNS(THashMD5)
+QEL_HASH_BLOCK_RUNS(THashMD2)

@@ -24,6 +24,7 @@ public:
 
 protected:
   void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
+  void TransformBlocks(const uint8_t* AData, size_t ACount) override;
 };
 
 class THashMD5 : public THashMDBase {
@@ -32,6 +33,7 @@ public:
 
 protected:
   void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
+  void TransformBlocks(const uint8_t* AData, size_t ACount) override;
 };
 
 class THashMD2 : public TBlockHash {
@@ -42,6 +44,7 @@ public:
 protected:
   void Finish() override;
   void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
+  void TransformBlocks(const uint8_t* AData, size_t ACount) override;
   TBytes GetResult() override;
 
   TBytes State;

@@ -22,8 +22,7 @@
 THashRIPEMD::THashRIPEMD() : THashMDBase(4, 16) { Initialize(); }
 
 void THashRIPEMD::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
-  uint32_t X[16];
-  CopyLittleEndian32(AData, AIndex, X, 0, 64);
+  const TWordsLE32 X{AData + AIndex};  // read in place: no copy of the block
   uint32_t a1 = State[0], b1 = State[1], c1 = State[2], d1 = State[3];
   uint32_t a2 = a1, b2 = b1, c2 = c1, d2 = d1;
   RMD4_STEP(RMD_F, a1, b1, c1, d1, X[0], 0x00000000u, 11);
@@ -127,7 +126,6 @@ void THashRIPEMD::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) 
   State[2] = State[3] + a1 + b2;
   State[3] = State[0] + b1 + c2;
   State[0] = t;
-  HashWipe(X);
 }
 
 // ---- RIPEMD-128 ----
@@ -135,8 +133,7 @@ void THashRIPEMD::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) 
 THashRIPEMD128::THashRIPEMD128() : THashMDBase(4, 16) { Initialize(); }
 
 void THashRIPEMD128::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
-  uint32_t X[16];
-  CopyLittleEndian32(AData, AIndex, X, 0, 64);
+  const TWordsLE32 X{AData + AIndex};  // read in place: no copy of the block
   uint32_t a1 = State[0], b1 = State[1], c1 = State[2], d1 = State[3];
   uint32_t a2 = a1, b2 = b1, c2 = c1, d2 = d1;
   RMD4_STEP(RMD_F1, a1, b1, c1, d1, X[0], 0x00000000u, 11);
@@ -272,7 +269,6 @@ void THashRIPEMD128::TransformBlock(const uint8_t* AData, int32_t, int32_t AInde
   State[2] = State[3] + a1 + b2;
   State[3] = State[0] + b1 + c2;
   State[0] = t;
-  HashWipe(X);
 }
 
 // ---- RIPEMD-160 ----
@@ -285,8 +281,7 @@ void THashRIPEMD160::Initialize() {
 }
 
 void THashRIPEMD160::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
-  uint32_t X[16];
-  CopyLittleEndian32(AData, AIndex, X, 0, 64);
+  const TWordsLE32 X{AData + AIndex};  // read in place: no copy of the block
   uint32_t a1 = State[0], b1 = State[1], c1 = State[2], d1 = State[3], e1 = State[4];
   uint32_t a2 = a1, b2 = b1, c2 = c1, d2 = d1, e2 = e1;
   RMD5_STEP(RMD_F1, a1, b1, c1, d1, e1, X[0], 0x00000000u, 11);
@@ -455,7 +450,6 @@ void THashRIPEMD160::TransformBlock(const uint8_t* AData, int32_t, int32_t AInde
   State[3] = State[4] + a1 + b2;
   State[4] = State[0] + b1 + c2;
   State[0] = t;
-  HashWipe(X);
 }
 
 // ---- RIPEMD-256 ----
@@ -473,8 +467,7 @@ void THashRIPEMD256::Initialize() {
 // After each round one register pair is exchanged. The registers that the
 // published description names (A, B, C, D) are, in these rotating names, a, b, c, d.
 void THashRIPEMD256::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
-  uint32_t X[16];
-  CopyLittleEndian32(AData, AIndex, X, 0, 64);
+  const TWordsLE32 X{AData + AIndex};  // read in place: no copy of the block
   uint32_t a1 = State[0], b1 = State[1], c1 = State[2], d1 = State[3];
   uint32_t a2 = State[4], b2 = State[5], c2 = State[6], d2 = State[7];
   RMD4_STEP(RMD_F1, a1, b1, c1, d1, X[0], 0x00000000u, 11);
@@ -617,7 +610,6 @@ void THashRIPEMD256::TransformBlock(const uint8_t* AData, int32_t, int32_t AInde
   State[5] += b2;
   State[6] += c2;
   State[7] += d2;
-  HashWipe(X);
 }
 
 // ---- RIPEMD-320 ----
@@ -638,8 +630,7 @@ void THashRIPEMD320::Initialize() {
 // since the five names rotate by one place per round, those registers are a,
 // b, c, d and e in the names used here.
 void THashRIPEMD320::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
-  uint32_t X[16];
-  CopyLittleEndian32(AData, AIndex, X, 0, 64);
+  const TWordsLE32 X{AData + AIndex};  // read in place: no copy of the block
   uint32_t a1 = State[0], b1 = State[1], c1 = State[2], d1 = State[3], e1 = State[4];
   uint32_t a2 = State[5], b2 = State[6], c2 = State[7], d2 = State[8], e2 = State[9];
   RMD5_STEP(RMD_F1, a1, b1, c1, d1, e1, X[0], 0x00000000u, 11);
@@ -817,5 +808,10 @@ void THashRIPEMD320::TransformBlock(const uint8_t* AData, int32_t, int32_t AInde
   State[7] += c2;
   State[8] += d2;
   State[9] += e2;
-  HashWipe(X);
 }
+
+QEL_HASH_BLOCK_RUNS(THashRIPEMD)
+QEL_HASH_BLOCK_RUNS(THashRIPEMD128)
+QEL_HASH_BLOCK_RUNS(THashRIPEMD160)
+QEL_HASH_BLOCK_RUNS(THashRIPEMD256)
+QEL_HASH_BLOCK_RUNS(THashRIPEMD320)

@@ -10,6 +10,7 @@ public:
 
 protected:
   void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
+  void TransformBlocks(const uint8_t* AData, size_t ACount) override;
 };
 
 class THashRIPEMD128 : public THashMDBase {
@@ -18,6 +19,7 @@ public:
 
 protected:
   void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
+  void TransformBlocks(const uint8_t* AData, size_t ACount) override;
 };
 
 class THashRIPEMD160 : public THashMDBase {
@@ -27,6 +29,7 @@ public:
 
 protected:
   void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
+  void TransformBlocks(const uint8_t* AData, size_t ACount) override;
 };
 
 class THashRIPEMD256 : public THashMDBase {
@@ -36,6 +39,7 @@ public:
 
 protected:
   void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
+  void TransformBlocks(const uint8_t* AData, size_t ACount) override;
 };
 
 class THashRIPEMD320 : public THashMDBase {
@@ -45,4 +49,5 @@ public:
 
 protected:
   void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
+  void TransformBlocks(const uint8_t* AData, size_t ACount) override;
 };

@@ -1,4 +1,5 @@
 #include "hash/QelHash64Funcs.h"
+#include "hash/QelHashCpu.h"
 
 #include <algorithm>
 
@@ -77,245 +78,69 @@ TBytes THashSHA0::GetResult() {
   return result;
 }
 
-// The schedules run over a 16-word window held in registers: a plain loop
-// over W gets vectorised two words wide, and each pair then reads a word
-// just stored, which stalls store-to-load forwarding.
-void THashSHA0::ExpandBlock(uint32_t (&W)[80]) {
-  uint32_t w[16];
-  std::copy(W, W + 16, w);
-  W[16] = w[0] = w[13] ^ w[8] ^ w[2] ^ w[0];
-  W[17] = w[1] = w[14] ^ w[9] ^ w[3] ^ w[1];
-  W[18] = w[2] = w[15] ^ w[10] ^ w[4] ^ w[2];
-  W[19] = w[3] = w[0] ^ w[11] ^ w[5] ^ w[3];
-  W[20] = w[4] = w[1] ^ w[12] ^ w[6] ^ w[4];
-  W[21] = w[5] = w[2] ^ w[13] ^ w[7] ^ w[5];
-  W[22] = w[6] = w[3] ^ w[14] ^ w[8] ^ w[6];
-  W[23] = w[7] = w[4] ^ w[15] ^ w[9] ^ w[7];
-  W[24] = w[8] = w[5] ^ w[0] ^ w[10] ^ w[8];
-  W[25] = w[9] = w[6] ^ w[1] ^ w[11] ^ w[9];
-  W[26] = w[10] = w[7] ^ w[2] ^ w[12] ^ w[10];
-  W[27] = w[11] = w[8] ^ w[3] ^ w[13] ^ w[11];
-  W[28] = w[12] = w[9] ^ w[4] ^ w[14] ^ w[12];
-  W[29] = w[13] = w[10] ^ w[5] ^ w[15] ^ w[13];
-  W[30] = w[14] = w[11] ^ w[6] ^ w[0] ^ w[14];
-  W[31] = w[15] = w[12] ^ w[7] ^ w[1] ^ w[15];
-  W[32] = w[0] = w[13] ^ w[8] ^ w[2] ^ w[0];
-  W[33] = w[1] = w[14] ^ w[9] ^ w[3] ^ w[1];
-  W[34] = w[2] = w[15] ^ w[10] ^ w[4] ^ w[2];
-  W[35] = w[3] = w[0] ^ w[11] ^ w[5] ^ w[3];
-  W[36] = w[4] = w[1] ^ w[12] ^ w[6] ^ w[4];
-  W[37] = w[5] = w[2] ^ w[13] ^ w[7] ^ w[5];
-  W[38] = w[6] = w[3] ^ w[14] ^ w[8] ^ w[6];
-  W[39] = w[7] = w[4] ^ w[15] ^ w[9] ^ w[7];
-  W[40] = w[8] = w[5] ^ w[0] ^ w[10] ^ w[8];
-  W[41] = w[9] = w[6] ^ w[1] ^ w[11] ^ w[9];
-  W[42] = w[10] = w[7] ^ w[2] ^ w[12] ^ w[10];
-  W[43] = w[11] = w[8] ^ w[3] ^ w[13] ^ w[11];
-  W[44] = w[12] = w[9] ^ w[4] ^ w[14] ^ w[12];
-  W[45] = w[13] = w[10] ^ w[5] ^ w[15] ^ w[13];
-  W[46] = w[14] = w[11] ^ w[6] ^ w[0] ^ w[14];
-  W[47] = w[15] = w[12] ^ w[7] ^ w[1] ^ w[15];
-  W[48] = w[0] = w[13] ^ w[8] ^ w[2] ^ w[0];
-  W[49] = w[1] = w[14] ^ w[9] ^ w[3] ^ w[1];
-  W[50] = w[2] = w[15] ^ w[10] ^ w[4] ^ w[2];
-  W[51] = w[3] = w[0] ^ w[11] ^ w[5] ^ w[3];
-  W[52] = w[4] = w[1] ^ w[12] ^ w[6] ^ w[4];
-  W[53] = w[5] = w[2] ^ w[13] ^ w[7] ^ w[5];
-  W[54] = w[6] = w[3] ^ w[14] ^ w[8] ^ w[6];
-  W[55] = w[7] = w[4] ^ w[15] ^ w[9] ^ w[7];
-  W[56] = w[8] = w[5] ^ w[0] ^ w[10] ^ w[8];
-  W[57] = w[9] = w[6] ^ w[1] ^ w[11] ^ w[9];
-  W[58] = w[10] = w[7] ^ w[2] ^ w[12] ^ w[10];
-  W[59] = w[11] = w[8] ^ w[3] ^ w[13] ^ w[11];
-  W[60] = w[12] = w[9] ^ w[4] ^ w[14] ^ w[12];
-  W[61] = w[13] = w[10] ^ w[5] ^ w[15] ^ w[13];
-  W[62] = w[14] = w[11] ^ w[6] ^ w[0] ^ w[14];
-  W[63] = w[15] = w[12] ^ w[7] ^ w[1] ^ w[15];
-  W[64] = w[0] = w[13] ^ w[8] ^ w[2] ^ w[0];
-  W[65] = w[1] = w[14] ^ w[9] ^ w[3] ^ w[1];
-  W[66] = w[2] = w[15] ^ w[10] ^ w[4] ^ w[2];
-  W[67] = w[3] = w[0] ^ w[11] ^ w[5] ^ w[3];
-  W[68] = w[4] = w[1] ^ w[12] ^ w[6] ^ w[4];
-  W[69] = w[5] = w[2] ^ w[13] ^ w[7] ^ w[5];
-  W[70] = w[6] = w[3] ^ w[14] ^ w[8] ^ w[6];
-  W[71] = w[7] = w[4] ^ w[15] ^ w[9] ^ w[7];
-  W[72] = w[8] = w[5] ^ w[0] ^ w[10] ^ w[8];
-  W[73] = w[9] = w[6] ^ w[1] ^ w[11] ^ w[9];
-  W[74] = w[10] = w[7] ^ w[2] ^ w[12] ^ w[10];
-  W[75] = w[11] = w[8] ^ w[3] ^ w[13] ^ w[11];
-  W[76] = w[12] = w[9] ^ w[4] ^ w[14] ^ w[12];
-  W[77] = w[13] = w[10] ^ w[5] ^ w[15] ^ w[13];
-  W[78] = w[14] = w[11] ^ w[6] ^ w[0] ^ w[14];
-  W[79] = w[15] = w[12] ^ w[7] ^ w[1] ^ w[15];
+// The compressions keep the message schedule in a 16-word window that the
+// fully unrolled rounds address with constants, so it stays in registers.
+// AW is the caller's window, wiped once per run of blocks.
+template <bool ARotate>
+inline void Sha1Block(uint32_t* S, const uint8_t* AData, uint32_t (&w)[16]) {
+  CopyBigEndian32(AData, 0, w, 0, 64);
+  uint32_t v[5] = {S[0], S[1], S[2], S[3], S[4]};
+#pragma GCC unroll 80
+  for (int t = 0; t < 80; ++t) {
+    uint32_t x;
+    if (t < 16) {
+      x = w[t];
+    } else {
+      x = w[(t + 13) & 15] ^ w[(t + 8) & 15] ^ w[(t + 2) & 15] ^ w[t & 15];
+      if (ARotate) x = std::rotl(x, 1);
+      w[t & 15] = x;
+    }
+    // v[(5 - t % 5) % 5] plays a, the next ones b, c, d, e.
+    uint32_t& a = v[(80 - t) % 5];
+    uint32_t& b = v[(81 - t) % 5];
+    uint32_t& c = v[(82 - t) % 5];
+    uint32_t& d = v[(83 - t) % 5];
+    uint32_t& e = v[(84 - t) % 5];
+    uint32_t f, k;
+    if (t < 20) {
+      f = d ^ (b & (c ^ d));
+      k = 0x5A827999u;
+    } else if (t < 40) {
+      f = b ^ c ^ d;
+      k = 0x6ED9EBA1u;
+    } else if (t < 60) {
+      f = (b & c) | (d & (b | c));
+      k = 0x8F1BBCDCu;
+    } else {
+      f = b ^ c ^ d;
+      k = 0xCA62C1D6u;
+    }
+    e += std::rotl(a, 5) + f + k + x;
+    b = std::rotl(b, 30);
+  }
+  for (int i = 0; i < 5; ++i) S[i] += v[i];
 }
-
-void THashSHA1::ExpandBlock(uint32_t (&W)[80]) {
-  uint32_t w[16];
-  std::copy(W, W + 16, w);
-  W[16] = w[0] = std::rotl(w[13] ^ w[8] ^ w[2] ^ w[0], 1);
-  W[17] = w[1] = std::rotl(w[14] ^ w[9] ^ w[3] ^ w[1], 1);
-  W[18] = w[2] = std::rotl(w[15] ^ w[10] ^ w[4] ^ w[2], 1);
-  W[19] = w[3] = std::rotl(w[0] ^ w[11] ^ w[5] ^ w[3], 1);
-  W[20] = w[4] = std::rotl(w[1] ^ w[12] ^ w[6] ^ w[4], 1);
-  W[21] = w[5] = std::rotl(w[2] ^ w[13] ^ w[7] ^ w[5], 1);
-  W[22] = w[6] = std::rotl(w[3] ^ w[14] ^ w[8] ^ w[6], 1);
-  W[23] = w[7] = std::rotl(w[4] ^ w[15] ^ w[9] ^ w[7], 1);
-  W[24] = w[8] = std::rotl(w[5] ^ w[0] ^ w[10] ^ w[8], 1);
-  W[25] = w[9] = std::rotl(w[6] ^ w[1] ^ w[11] ^ w[9], 1);
-  W[26] = w[10] = std::rotl(w[7] ^ w[2] ^ w[12] ^ w[10], 1);
-  W[27] = w[11] = std::rotl(w[8] ^ w[3] ^ w[13] ^ w[11], 1);
-  W[28] = w[12] = std::rotl(w[9] ^ w[4] ^ w[14] ^ w[12], 1);
-  W[29] = w[13] = std::rotl(w[10] ^ w[5] ^ w[15] ^ w[13], 1);
-  W[30] = w[14] = std::rotl(w[11] ^ w[6] ^ w[0] ^ w[14], 1);
-  W[31] = w[15] = std::rotl(w[12] ^ w[7] ^ w[1] ^ w[15], 1);
-  W[32] = w[0] = std::rotl(w[13] ^ w[8] ^ w[2] ^ w[0], 1);
-  W[33] = w[1] = std::rotl(w[14] ^ w[9] ^ w[3] ^ w[1], 1);
-  W[34] = w[2] = std::rotl(w[15] ^ w[10] ^ w[4] ^ w[2], 1);
-  W[35] = w[3] = std::rotl(w[0] ^ w[11] ^ w[5] ^ w[3], 1);
-  W[36] = w[4] = std::rotl(w[1] ^ w[12] ^ w[6] ^ w[4], 1);
-  W[37] = w[5] = std::rotl(w[2] ^ w[13] ^ w[7] ^ w[5], 1);
-  W[38] = w[6] = std::rotl(w[3] ^ w[14] ^ w[8] ^ w[6], 1);
-  W[39] = w[7] = std::rotl(w[4] ^ w[15] ^ w[9] ^ w[7], 1);
-  W[40] = w[8] = std::rotl(w[5] ^ w[0] ^ w[10] ^ w[8], 1);
-  W[41] = w[9] = std::rotl(w[6] ^ w[1] ^ w[11] ^ w[9], 1);
-  W[42] = w[10] = std::rotl(w[7] ^ w[2] ^ w[12] ^ w[10], 1);
-  W[43] = w[11] = std::rotl(w[8] ^ w[3] ^ w[13] ^ w[11], 1);
-  W[44] = w[12] = std::rotl(w[9] ^ w[4] ^ w[14] ^ w[12], 1);
-  W[45] = w[13] = std::rotl(w[10] ^ w[5] ^ w[15] ^ w[13], 1);
-  W[46] = w[14] = std::rotl(w[11] ^ w[6] ^ w[0] ^ w[14], 1);
-  W[47] = w[15] = std::rotl(w[12] ^ w[7] ^ w[1] ^ w[15], 1);
-  W[48] = w[0] = std::rotl(w[13] ^ w[8] ^ w[2] ^ w[0], 1);
-  W[49] = w[1] = std::rotl(w[14] ^ w[9] ^ w[3] ^ w[1], 1);
-  W[50] = w[2] = std::rotl(w[15] ^ w[10] ^ w[4] ^ w[2], 1);
-  W[51] = w[3] = std::rotl(w[0] ^ w[11] ^ w[5] ^ w[3], 1);
-  W[52] = w[4] = std::rotl(w[1] ^ w[12] ^ w[6] ^ w[4], 1);
-  W[53] = w[5] = std::rotl(w[2] ^ w[13] ^ w[7] ^ w[5], 1);
-  W[54] = w[6] = std::rotl(w[3] ^ w[14] ^ w[8] ^ w[6], 1);
-  W[55] = w[7] = std::rotl(w[4] ^ w[15] ^ w[9] ^ w[7], 1);
-  W[56] = w[8] = std::rotl(w[5] ^ w[0] ^ w[10] ^ w[8], 1);
-  W[57] = w[9] = std::rotl(w[6] ^ w[1] ^ w[11] ^ w[9], 1);
-  W[58] = w[10] = std::rotl(w[7] ^ w[2] ^ w[12] ^ w[10], 1);
-  W[59] = w[11] = std::rotl(w[8] ^ w[3] ^ w[13] ^ w[11], 1);
-  W[60] = w[12] = std::rotl(w[9] ^ w[4] ^ w[14] ^ w[12], 1);
-  W[61] = w[13] = std::rotl(w[10] ^ w[5] ^ w[15] ^ w[13], 1);
-  W[62] = w[14] = std::rotl(w[11] ^ w[6] ^ w[0] ^ w[14], 1);
-  W[63] = w[15] = std::rotl(w[12] ^ w[7] ^ w[1] ^ w[15], 1);
-  W[64] = w[0] = std::rotl(w[13] ^ w[8] ^ w[2] ^ w[0], 1);
-  W[65] = w[1] = std::rotl(w[14] ^ w[9] ^ w[3] ^ w[1], 1);
-  W[66] = w[2] = std::rotl(w[15] ^ w[10] ^ w[4] ^ w[2], 1);
-  W[67] = w[3] = std::rotl(w[0] ^ w[11] ^ w[5] ^ w[3], 1);
-  W[68] = w[4] = std::rotl(w[1] ^ w[12] ^ w[6] ^ w[4], 1);
-  W[69] = w[5] = std::rotl(w[2] ^ w[13] ^ w[7] ^ w[5], 1);
-  W[70] = w[6] = std::rotl(w[3] ^ w[14] ^ w[8] ^ w[6], 1);
-  W[71] = w[7] = std::rotl(w[4] ^ w[15] ^ w[9] ^ w[7], 1);
-  W[72] = w[8] = std::rotl(w[5] ^ w[0] ^ w[10] ^ w[8], 1);
-  W[73] = w[9] = std::rotl(w[6] ^ w[1] ^ w[11] ^ w[9], 1);
-  W[74] = w[10] = std::rotl(w[7] ^ w[2] ^ w[12] ^ w[10], 1);
-  W[75] = w[11] = std::rotl(w[8] ^ w[3] ^ w[13] ^ w[11], 1);
-  W[76] = w[12] = std::rotl(w[9] ^ w[4] ^ w[14] ^ w[12], 1);
-  W[77] = w[13] = std::rotl(w[10] ^ w[5] ^ w[15] ^ w[13], 1);
-  W[78] = w[14] = std::rotl(w[11] ^ w[6] ^ w[0] ^ w[14], 1);
-  W[79] = w[15] = std::rotl(w[12] ^ w[7] ^ w[1] ^ w[15], 1);
-}
-
-#define SHA1_CH(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define SHA1_PARITY(x, y, z) ((x) ^ (y) ^ (z))
-#define SHA1_MAJ(x, y, z) (((x) & (y)) | ((z) & ((x) | (y))))
-#define SHA1_STEP(f, a, b, c, d, e, w, k) \
-  e += std::rotl(a, 5) + f(b, c, d) + (k) + (w);   \
-  b = std::rotl(b, 30)
 
 void THashSHA0::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
-  uint32_t W[80];
-  CopyBigEndian32(AData, AIndex, W, 0, 64);
-  ExpandBlock(W);
-  uint32_t a = State[0], b = State[1], c = State[2], d = State[3], e = State[4];
-  SHA1_STEP(SHA1_CH, a, b, c, d, e, W[0], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, e, a, b, c, d, W[1], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, d, e, a, b, c, W[2], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, c, d, e, a, b, W[3], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, b, c, d, e, a, W[4], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, a, b, c, d, e, W[5], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, e, a, b, c, d, W[6], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, d, e, a, b, c, W[7], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, c, d, e, a, b, W[8], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, b, c, d, e, a, W[9], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, a, b, c, d, e, W[10], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, e, a, b, c, d, W[11], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, d, e, a, b, c, W[12], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, c, d, e, a, b, W[13], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, b, c, d, e, a, W[14], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, a, b, c, d, e, W[15], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, e, a, b, c, d, W[16], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, d, e, a, b, c, W[17], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, c, d, e, a, b, W[18], 0x5A827999u);
-  SHA1_STEP(SHA1_CH, b, c, d, e, a, W[19], 0x5A827999u);
-  SHA1_STEP(SHA1_PARITY, a, b, c, d, e, W[20], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, e, a, b, c, d, W[21], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, d, e, a, b, c, W[22], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, c, d, e, a, b, W[23], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, b, c, d, e, a, W[24], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, a, b, c, d, e, W[25], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, e, a, b, c, d, W[26], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, d, e, a, b, c, W[27], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, c, d, e, a, b, W[28], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, b, c, d, e, a, W[29], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, a, b, c, d, e, W[30], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, e, a, b, c, d, W[31], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, d, e, a, b, c, W[32], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, c, d, e, a, b, W[33], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, b, c, d, e, a, W[34], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, a, b, c, d, e, W[35], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, e, a, b, c, d, W[36], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, d, e, a, b, c, W[37], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, c, d, e, a, b, W[38], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_PARITY, b, c, d, e, a, W[39], 0x6ED9EBA1u);
-  SHA1_STEP(SHA1_MAJ, a, b, c, d, e, W[40], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, e, a, b, c, d, W[41], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, d, e, a, b, c, W[42], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, c, d, e, a, b, W[43], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, b, c, d, e, a, W[44], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, a, b, c, d, e, W[45], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, e, a, b, c, d, W[46], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, d, e, a, b, c, W[47], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, c, d, e, a, b, W[48], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, b, c, d, e, a, W[49], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, a, b, c, d, e, W[50], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, e, a, b, c, d, W[51], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, d, e, a, b, c, W[52], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, c, d, e, a, b, W[53], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, b, c, d, e, a, W[54], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, a, b, c, d, e, W[55], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, e, a, b, c, d, W[56], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, d, e, a, b, c, W[57], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, c, d, e, a, b, W[58], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_MAJ, b, c, d, e, a, W[59], 0x8F1BBCDCu);
-  SHA1_STEP(SHA1_PARITY, a, b, c, d, e, W[60], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, e, a, b, c, d, W[61], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, d, e, a, b, c, W[62], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, c, d, e, a, b, W[63], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, b, c, d, e, a, W[64], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, a, b, c, d, e, W[65], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, e, a, b, c, d, W[66], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, d, e, a, b, c, W[67], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, c, d, e, a, b, W[68], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, b, c, d, e, a, W[69], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, a, b, c, d, e, W[70], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, e, a, b, c, d, W[71], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, d, e, a, b, c, W[72], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, c, d, e, a, b, W[73], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, b, c, d, e, a, W[74], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, a, b, c, d, e, W[75], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, e, a, b, c, d, W[76], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, d, e, a, b, c, W[77], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, c, d, e, a, b, W[78], 0xCA62C1D6u);
-  SHA1_STEP(SHA1_PARITY, b, c, d, e, a, W[79], 0xCA62C1D6u);
-  State[0] += a;
-  State[1] += b;
-  State[2] += c;
-  State[3] += d;
-  State[4] += e;
-  HashWipe(W);
+  uint32_t w[16];
+  Sha1Block<false>(State.data(), AData + AIndex, w);
+  HashWipe(w);
+}
+
+void THashSHA1::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
+  uint32_t w[16];
+  Sha1Block<true>(State.data(), AData + AIndex, w);
+  HashWipe(w);
+}
+
+void THashSHA1::TransformBlocks(const uint8_t* AData, size_t ACount) {
+  if (HashUsesShaExtensions()) {
+    Sha1CompressShaExt(State.data(), AData, ACount);
+    return;
+  }
+  uint32_t w[16];
+  for (size_t i = 0; i < ACount; ++i) Sha1Block<true>(State.data(), AData + 64 * i, w);
+  HashWipe(w);
 }
 
 // ---- SHA-224 and SHA-256 ----
@@ -324,46 +149,69 @@ THashSHA2_256Base::THashSHA2_256Base(int32_t AHashSize) : TBlockHash(AHashSize, 
 
 void THashSHA2_256Base::Finish() { FeedPadding(ShaPadding(ProcessedBytes, Buffer.Pos, 64, 8)); }
 
-#define SHA_CH(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define SHA_MAJ(x, y, z) (((x) & (y)) | ((z) & ((x) | (y))))
-#define SHA256_ROUND(a, b, c, d, e, f, g, h, i)                                                       \
-  {                                                                                                 \
-    const uint32_t t1 = h + (std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25)) + SHA_CH(e, f, g) + \
-                        SHA256Constants[i] + W[i];                                                  \
-    const uint32_t t2 = (std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22)) + SHA_MAJ(a, b, c);  \
-    d += t1;                                                                                        \
-    h = t1 + t2;                                                                                    \
+template <class T, int ARounds>
+inline void Sha2Block(T* S, const uint8_t* AData, T (&w)[16], const T* K) {
+  if constexpr (sizeof(T) == 4)
+    CopyBigEndian32(AData, 0, w, 0, 64);
+  else
+    CopyBigEndian64(AData, 0, w, 0, 128);
+  T v[8] = {S[0], S[1], S[2], S[3], S[4], S[5], S[6], S[7]};
+#pragma GCC unroll 80
+  for (int t = 0; t < ARounds; ++t) {
+    T x;
+    if (t < 16) {
+      x = w[t];
+    } else {
+      const T w15 = w[(t + 1) & 15], w2 = w[(t + 14) & 15];
+      T s0, s1;
+      if constexpr (sizeof(T) == 4) {
+        s0 = std::rotr(w15, 7) ^ std::rotr(w15, 18) ^ (w15 >> 3);
+        s1 = std::rotr(w2, 17) ^ std::rotr(w2, 19) ^ (w2 >> 10);
+      } else {
+        s0 = std::rotr(w15, 1) ^ std::rotr(w15, 8) ^ (w15 >> 7);
+        s1 = std::rotr(w2, 19) ^ std::rotr(w2, 61) ^ (w2 >> 6);
+      }
+      x = w[t & 15] += s0 + w[(t + 9) & 15] + s1;
+    }
+    // v[(8 - t % 8) % 8] plays a, the next ones b to h.
+    T& a = v[(80 - t) % 8];
+    T& b = v[(81 - t) % 8];
+    T& c = v[(82 - t) % 8];
+    T& d = v[(83 - t) % 8];
+    T& e = v[(84 - t) % 8];
+    T& f = v[(85 - t) % 8];
+    T& g = v[(86 - t) % 8];
+    T& h = v[(87 - t) % 8];
+    T sum1, sum0;
+    if constexpr (sizeof(T) == 4) {
+      sum1 = std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25);
+      sum0 = std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22);
+    } else {
+      sum1 = std::rotr(e, 14) ^ std::rotr(e, 18) ^ std::rotr(e, 41);
+      sum0 = std::rotr(a, 28) ^ std::rotr(a, 34) ^ std::rotr(a, 39);
+    }
+    const T t1 = h + sum1 + (g ^ (e & (f ^ g))) + K[t] + x;
+    const T t2 = sum0 + ((a & b) | (c & (a | b)));
+    d += t1;
+    h = t1 + t2;
   }
+  for (int i = 0; i < 8; ++i) S[i] += v[i];
+}
 
 void THashSHA2_256Base::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
-  uint32_t W[64];
-  CopyBigEndian32(AData, AIndex, W, 0, 64);
-  for (int t = 16; t < 64; ++t) {
-    const uint32_t s0 = std::rotr(W[t - 15], 7) ^ std::rotr(W[t - 15], 18) ^ (W[t - 15] >> 3);
-    const uint32_t s1 = std::rotr(W[t - 2], 17) ^ std::rotr(W[t - 2], 19) ^ (W[t - 2] >> 10);
-    W[t] = W[t - 16] + s0 + W[t - 7] + s1;
+  uint32_t w[16];
+  Sha2Block<uint32_t, 64>(State.data(), AData + AIndex, w, SHA256Constants);
+  HashWipe(w);
+}
+
+void THashSHA2_256Base::TransformBlocks(const uint8_t* AData, size_t ACount) {
+  if (HashUsesShaExtensions()) {
+    Sha256CompressShaExt(State.data(), AData, ACount);
+    return;
   }
-  uint32_t a = State[0], b = State[1], c = State[2], d = State[3];
-  uint32_t e = State[4], f = State[5], g = State[6], h = State[7];
-  for (int i = 0; i < 64; i += 8) {
-    SHA256_ROUND(a, b, c, d, e, f, g, h, i);
-    SHA256_ROUND(h, a, b, c, d, e, f, g, i + 1);
-    SHA256_ROUND(g, h, a, b, c, d, e, f, i + 2);
-    SHA256_ROUND(f, g, h, a, b, c, d, e, i + 3);
-    SHA256_ROUND(e, f, g, h, a, b, c, d, i + 4);
-    SHA256_ROUND(d, e, f, g, h, a, b, c, i + 5);
-    SHA256_ROUND(c, d, e, f, g, h, a, b, i + 6);
-    SHA256_ROUND(b, c, d, e, f, g, h, a, i + 7);
-  }
-  State[0] += a;
-  State[1] += b;
-  State[2] += c;
-  State[3] += d;
-  State[4] += e;
-  State[5] += f;
-  State[6] += g;
-  State[7] += h;
-  HashWipe(W);
+  uint32_t w[16];
+  for (size_t i = 0; i < ACount; ++i) Sha2Block<uint32_t, 64>(State.data(), AData + 64 * i, w, SHA256Constants);
+  HashWipe(w);
 }
 
 THashSHA2_224::THashSHA2_224() : THashSHA2_256Base(28) { Initialize(); }
@@ -398,44 +246,16 @@ THashSHA2_512Base::THashSHA2_512Base(int32_t AHashSize) : TBlockHash(AHashSize, 
 
 void THashSHA2_512Base::Finish() { FeedPadding(ShaPadding(ProcessedBytes, Buffer.Pos, 128, 16)); }
 
-#define SHA512_ROUND(a, b, c, d, e, f, g, h, i)                                                        \
-  {                                                                                                  \
-    const uint64_t t1 = h + (std::rotr(e, 14) ^ std::rotr(e, 18) ^ std::rotr(e, 41)) + SHA_CH(e, f, g) + \
-                        SHA512Constants[i] + W[i];                                                   \
-    const uint64_t t2 = (std::rotr(a, 28) ^ std::rotr(a, 34) ^ std::rotr(a, 39)) + SHA_MAJ(a, b, c);  \
-    d += t1;                                                                                         \
-    h = t1 + t2;                                                                                     \
-  }
-
 void THashSHA2_512Base::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
-  uint64_t W[80];
-  CopyBigEndian64(AData, AIndex, W, 0, 128);
-  for (int t = 16; t < 80; ++t) {
-    const uint64_t s0 = std::rotr(W[t - 15], 1) ^ std::rotr(W[t - 15], 8) ^ (W[t - 15] >> 7);
-    const uint64_t s1 = std::rotr(W[t - 2], 19) ^ std::rotr(W[t - 2], 61) ^ (W[t - 2] >> 6);
-    W[t] = W[t - 16] + s0 + W[t - 7] + s1;
-  }
-  uint64_t a = State[0], b = State[1], c = State[2], d = State[3];
-  uint64_t e = State[4], f = State[5], g = State[6], h = State[7];
-  for (int i = 0; i < 80; i += 8) {
-    SHA512_ROUND(a, b, c, d, e, f, g, h, i);
-    SHA512_ROUND(h, a, b, c, d, e, f, g, i + 1);
-    SHA512_ROUND(g, h, a, b, c, d, e, f, i + 2);
-    SHA512_ROUND(f, g, h, a, b, c, d, e, i + 3);
-    SHA512_ROUND(e, f, g, h, a, b, c, d, i + 4);
-    SHA512_ROUND(d, e, f, g, h, a, b, c, i + 5);
-    SHA512_ROUND(c, d, e, f, g, h, a, b, i + 6);
-    SHA512_ROUND(b, c, d, e, f, g, h, a, i + 7);
-  }
-  State[0] += a;
-  State[1] += b;
-  State[2] += c;
-  State[3] += d;
-  State[4] += e;
-  State[5] += f;
-  State[6] += g;
-  State[7] += h;
-  HashWipe(W);
+  uint64_t w[16];
+  Sha2Block<uint64_t, 80>(State.data(), AData + AIndex, w, SHA512Constants);
+  HashWipe(w);
+}
+
+void THashSHA2_512Base::TransformBlocks(const uint8_t* AData, size_t ACount) {
+  uint64_t w[16];
+  for (size_t i = 0; i < ACount; ++i) Sha2Block<uint64_t, 80>(State.data(), AData + 128 * i, w, SHA512Constants);
+  HashWipe(w);
 }
 
 THashSHA2_384::THashSHA2_384() : THashSHA2_512Base(48) { Initialize(); }

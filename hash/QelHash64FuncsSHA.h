@@ -4,7 +4,7 @@
 #include "hash/QelHash64Funcs.h"
 
 // SHA-0 of the first FIPS 180; the base of SHA-1, which differs only in the
-// message schedule (ExpandBlock).
+// message schedule.
 class THashSHA0 : public TBlockHash {
 public:
   THashSHA0();
@@ -14,8 +14,6 @@ protected:
   void Finish() override;
   void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
   TBytes GetResult() override;
-  // Fills words 16 to 79 of the schedule from words 0 to 15.
-  virtual void ExpandBlock(uint32_t (&ASchedule)[80]);
 
   THashLibUInt32Array State;
 };
@@ -25,7 +23,9 @@ public:
   THashSHA1() = default;
 
 protected:
-  void ExpandBlock(uint32_t (&ASchedule)[80]) override;
+  void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
+  // On the CPU's SHA instructions when it has them.
+  void TransformBlocks(const uint8_t* AData, size_t ACount) override;
 };
 
 class THashSHA2_256Base : public TBlockHash {
@@ -33,6 +33,8 @@ protected:
   explicit THashSHA2_256Base(int32_t AHashSize);
   void Finish() override;
   void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
+  // On the CPU's SHA instructions when it has them.
+  void TransformBlocks(const uint8_t* AData, size_t ACount) override;
 
   THashLibUInt32Array State;
 };
@@ -60,6 +62,7 @@ protected:
   explicit THashSHA2_512Base(int32_t AHashSize);
   void Finish() override;
   void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
+  void TransformBlocks(const uint8_t* AData, size_t ACount) override;
 
   THashLibUInt64Array State;
 };

@@ -103,6 +103,25 @@ void THashSHA3::TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32
   HashWipe(A);
 }
 
+// The state stays in a local array over the whole run; lanes are read
+// straight from the input.
+void THashSHA3::TransformBlocks(const uint8_t* AData, size_t ACount) {
+  uint64_t A[25];
+  std::copy(State.begin(), State.end(), A);
+  const int32_t lanes = Rate / 8;
+  for (size_t b = 0; b < ACount; ++b, AData += Rate) {
+    for (int32_t i = 0; i < lanes; ++i) {
+      uint64_t v;
+      __builtin_memcpy(&v, AData + 8 * i, 8);
+      if constexpr (!IsLittleEndian) v = __builtin_bswap64(v);
+      A[i] ^= v;
+    }
+    KeccakF1600(A);
+  }
+  std::copy(A, A + 25, State.begin());
+  HashWipe(A);
+}
+
 void THashSHA3::Finish() {
   const int32_t p = Buffer.Pos;
   std::fill(Buffer.Data.begin() + p, Buffer.Data.end(), uint8_t(0));
@@ -139,3 +158,4 @@ THashSHA3_512::THashSHA3_512() : THashSHA3(64) {
   PaddingByte = 0x06;
   Initialize();
 }
+

@@ -12,6 +12,7 @@ protected:
   explicit THashSHA3(uint8_t AHashSize);
   void Finish() override;
   void TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32_t AIndex) override;
+  void TransformBlocks(const uint8_t* AData, size_t ACount) override;
   TBytes GetResult() override;
 
   THashLibUInt64Array State;

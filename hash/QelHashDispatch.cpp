@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <streambuf>
 #include <vector>
 
 namespace {
@@ -23,71 +22,15 @@ std::string SystemError(const std::string& AWhat, const std::string& AFileName, 
   return AWhat + " \"" + AFileName + "\": " + strerror(AErrno);
 }
 
-// A read-only stream buffer over a file descriptor it owns. Large reads go
-// straight into the caller's array, so a 64 KiB chunk is copied once.
-class FdReadBuf : public std::streambuf {
-public:
-  FdReadBuf(int AFd, std::string AFileName) : FFd(AFd), FFileName(std::move(AFileName)), FBuf(4096) {
-    setg(FBuf.data(), FBuf.data(), FBuf.data());
-  }
-  ~FdReadBuf() override { ::close(FFd); }
-  FdReadBuf(const FdReadBuf&) = delete;
-  FdReadBuf& operator=(const FdReadBuf&) = delete;
-
-protected:
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    const ssize_t n = ReadSome(FBuf.data(), FBuf.size());
-    setg(FBuf.data(), FBuf.data(), FBuf.data() + n);
-    return n == 0 ? traits_type::eof() : traits_type::to_int_type(*gptr());
-  }
-
-  std::streamsize xsgetn(char* AOut, std::streamsize ACount) override {
-    std::streamsize done = 0;
-    const std::streamsize buffered = std::min<std::streamsize>(egptr() - gptr(), ACount);
-    if (buffered > 0) {
-      std::copy(gptr(), gptr() + buffered, AOut);
-      gbump(static_cast<int>(buffered));
-      done = buffered;
-    }
-    while (done < ACount) {
-      const ssize_t n = ReadSome(AOut + done, static_cast<size_t>(ACount - done));
-      if (n == 0) break;
-      done += n;
-    }
-    return done;
-  }
-
-  pos_type seekoff(off_type AOff, std::ios_base::seekdir ADir, std::ios_base::openmode) override {
-    off_type target = AOff;
-    if (ADir == std::ios_base::cur) {
-      const off_t here = ::lseek(FFd, 0, SEEK_CUR);
-      if (here < 0) return pos_type(off_type(-1));
-      target = here - (egptr() - gptr()) + AOff;
-    }
-    const off_t r = ::lseek(FFd, target, ADir == std::ios_base::end ? SEEK_END : SEEK_SET);
-    if (r < 0) return pos_type(off_type(-1));
-    setg(FBuf.data(), FBuf.data(), FBuf.data());
-    return pos_type(off_type(r));
-  }
-
-  pos_type seekpos(pos_type APos, std::ios_base::openmode AMode) override {
-    return seekoff(off_type(APos), std::ios_base::beg, AMode);
-  }
-
-private:
-  ssize_t ReadSome(char* AOut, size_t ACount) {
-    for (;;) {
-      const ssize_t n = ::read(FFd, AOut, ACount);
-      if (n >= 0) return n;
-      if (errno != EINTR) throw EHashReadError(SystemError("cannot read", FFileName, errno));
-    }
-  }
-
-  int FFd;
-  std::string FFileName;
-  std::vector<char> FBuf;
+// Closes the descriptor it holds.
+struct FdGuard {
+  int fd;
+  ~FdGuard() { ::close(fd); }
 };
+
+// Files are read straight into one buffer that the hash consumes in place:
+// up to 1 MiB per read, no larger than the file needs.
+constexpr size_t kFileChunk = size_t(1) << 20;
 
 }  // namespace
 
@@ -142,12 +85,24 @@ std::string GetFileHash(const std::string& AFileName, int32_t AAlgorithmId, int3
     if (errno == ENOENT) return {};
     throw EHashReadError(SystemError("cannot open", AFileName, errno));
   }
-  FdReadBuf buf(fd, AFileName);  // owns fd from here on
+  const FdGuard guard{fd};
   struct stat opened {};
   if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) return {};  // replaced after the first look
-  std::istream stream(&buf);
-  stream.exceptions(std::ios_base::badbit);  // read errors reach the caller with their message
-  return GetStreamHash(&stream, AAlgorithmId, ABase);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  const auto hash = CreateHashForAlgorithmId(AAlgorithmId);
+  hash->Initialize();
+  const size_t want = opened.st_size > 0 ? static_cast<size_t>(opened.st_size) + 1 : 4096;  // + 1: see the end at once
+  TBytes chunk(std::min(kFileChunk, std::max<size_t>(want, 4096)));
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw EHashReadError(SystemError("cannot read", AFileName, errno));
+    }
+    if (n == 0) break;
+    hash->TransformBytes(chunk, 0, static_cast<int32_t>(n));
+  }
+  return FinishText(hash->TransformFinal()->ToString(), ABase);
 }
 
 std::string HashConvertBase(const std::string& AText, int32_t ASourceBase, int32_t ATargetBase) {

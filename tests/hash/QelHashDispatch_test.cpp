@@ -156,3 +156,11 @@ TEST(HashDispatch, UnreadableFileRaises) {
   fs::permissions(file, fs::perms::none);
   EXPECT_THROW(GetFileHash(file.string(), 5003, 16), EHashReadError);
 }
+
+TEST(HashDispatch, FilesLargerThanOneReadAgreeWithTheirText) {
+  HashFiles dir;
+  const std::string content = RandomAsciiText((size_t(5) << 19) + 7, 9);  // 2.5 MiB + 7: three reads, a short tail
+  const fs::path file = dir.Write("large.bin", content);
+  for (int32_t id : {2002, 5003, 7001, 7003, 7005, 7007})
+    EXPECT_EQ(GetFileHash(file.string(), id, 16), GetStringHash(content, id, 16)) << id;
+}
