@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "controls/CheckBoxML.h"
-#include "files/DirSelectOptionsPanel.h"
+#include "controls/OptionsPanel.h"
 #include "files/DirTreeView.h"
 #include "framework/QelControlArranger.h"
 
@@ -134,6 +134,8 @@ TDirSelectForm::TDirSelectForm(TDirSelectDialog& AOwner)
         p->UseValueStrAll = true;
         p->SetShowPopUpMenuSelectAll(true);
         p->SetPopUpMenuCaptions(o.StrActivateAll, o.StrDeactivateAll);
+        // Its creation size would otherwise stay its minimum and cut rows off.
+        p->SetMinSize(wxDefaultSize);
     };
     if (o.FilterExtensionGeneral.empty()) {
         AddHeading(SidePanel, side, o.StrExtension, false);

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "controls/CheckBoxML.h"
-#include "files/DirSelectOptionsPanel.h"
+#include "controls/OptionsPanel.h"
 #include "files/DirTreeView.h"
 #include "lang/SprResGlobal.h"
 #include "support/TempDir.h"
@@ -148,6 +148,7 @@ TEST_F(DirSelect, FilterPanelWritesPropertiesAtOnce) {
         EXPECT_EQ(f.GetSize().x, width + f.FromDIP(300));
         EXPECT_TRUE(f.SidePanel->IsShown());
         EXPECT_FALSE(f.FilterButton->IsShown());
+        testutil::Screenshot(&f, "dirselect_filters");
         ASSERT_NE(f.ExtensionPanel, nullptr);
         ASSERT_EQ(f.ExtensionPanel->OptionCount(), 2);
         EXPECT_FALSE(f.ExtensionPanel->Box(0)->GetValue());
