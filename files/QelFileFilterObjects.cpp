@@ -165,7 +165,11 @@ std::string TFileExtensionFilterObj::GetExcludedExtensionsText(std::string_view 
 
 std::string TFileExtensionFilterObj::GetCurrentExtensionsText(std::string_view Separator) const {
   if (!FCurrent.empty()) return Join(FCurrent, Separator);
-  if (!FExcluded.empty()) return "-" + Join(FExcluded, Separator);
+  if (!FExcluded.empty()) {
+    std::string text(1, '-');
+    text += Join(FExcluded, Separator);
+    return text;
+  }
   return {};
 }
 

@@ -27,10 +27,19 @@ std::string WithSlash(const std::string& path) {
 }  // namespace
 
 TDateTime FileTimeToDateTime(const struct timespec& Time) {
-  struct tm local {};
+  // Files of one walk mostly share their quarter hour; the zone offset can
+  // change only at such a boundary, so it is looked up once per quarter.
+  thread_local time_t lastQuarter = -1;
+  thread_local long lastOffset = 0;
   const time_t t = Time.tv_sec;
-  if (!::localtime_r(&t, &local)) return 0;
-  const double seconds = double(t) + double(local.tm_gmtoff) + double(Time.tv_nsec) / 1e9;
+  const time_t quarter = t >= 0 ? t / 900 : -((899 - t) / 900);
+  if (quarter != lastQuarter) {
+    struct tm local {};
+    if (!::localtime_r(&t, &local)) return 0;
+    lastQuarter = quarter;
+    lastOffset = local.tm_gmtoff;
+  }
+  const double seconds = double(t) + double(lastOffset) + double(Time.tv_nsec) / 1e9;
   return 25569.0 + seconds / 86400.0;
 }
 

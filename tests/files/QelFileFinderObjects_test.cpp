@@ -256,3 +256,18 @@ TEST(FileFinderText, BinaryPrefixTest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileFinderDates, FileTimesAsLocalDays) {
+  ScopedEnv tz("TZ", std::string("UTC0"));
+  ::tzset();
+  struct Case {
+    time_t Seconds;
+    long Nanos;
+    double Days;
+  } cases[] = {{0, 0, 25569.0}, {129600, 0, 25570.5}, {129600 + 900, 500000000, 25570.5 + 900.5 / 86400}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(FileTimeToDateTime({c.Seconds, c.Nanos}), c.Days) << c.Seconds;
+}
+
+}  // namespace
