@@ -84,7 +84,9 @@ void TMimeTypeFinder::LoadFromTexts(std::string_view Globs2, bool HasGlobs2, std
     if (line.empty() || line[0] == '#') return;
     const size_t c1 = line.find(':');
     if (c1 == std::string_view::npos) return;
-    icons.SetValue(TrimText(line.substr(0, c1)), TrimText(line.substr(c1 + 1)));
+    // An entry without an icon name is no entry: the derived name stays.
+    const std::string icon = TrimText(line.substr(c1 + 1));
+    if (!icon.empty()) icons.SetValue(TrimText(line.substr(0, c1)), icon);
   });
   for (auto& rec : FRecords) {
     if (!icons.TryGetValue(rec.MimeType, rec.IconName)) {

@@ -32,7 +32,7 @@ TEST(MimeTypeFinder, ParsesFixtureDatabase) {
             "text/x-other:*.c\n"
             "no colon here\n"
             "audio/x-thing:*.Thing\n");
-  WriteFile(t.File("generic-icons"), "# x\ntext/x-csrc:text-x-script\n");
+  WriteFile(t.File("generic-icons"), "# x\ntext/x-csrc:text-x-script\nimage/png: \n");
   TMimeTypeFinder f(Fixture(t));
   EXPECT_FALSE(f.IsFallback());
   ASSERT_EQ(f.Records().size(), 5u);
