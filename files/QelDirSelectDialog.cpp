@@ -90,7 +90,7 @@ TDirSelectForm::TDirSelectForm(TDirSelectDialog& AOwner)
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER),
       FOwner(AOwner) {
     const TDirSelectDialog& o = FOwner;
-    if (o.RightToLeft) SetLayoutDirection(wxLayout_RightToLeft);
+    if (o.BiDiMode == bdRightToLeft) SetLayoutDirection(wxLayout_RightToLeft);
     auto* main = new wxBoxSizer(wxVERTICAL);
 
     // Top bar: path field and the sub-folder check box.

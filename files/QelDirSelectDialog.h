@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/CaptionBar.h"
 #include "core/QelBasic.h"
 
 class wxButton;
@@ -46,7 +47,7 @@ public:
     bool FileSearchDialog;
     bool MultiSelect = false;
     char MultiSelectSeparator = '|';
-    bool RightToLeft = false;  // reading order of the window
+    TBiDiMode BiDiMode = bdLeftToRight;  // reading order of the window
     bool SearchSubDirs = true;
     bool AddHiddenFiles = false;
     bool AddOnlyTextFiles = false;

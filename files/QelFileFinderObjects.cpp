@@ -98,7 +98,7 @@ void TFileFinderObj::Report(const std::string& FullPath, const std::string& Path
                             bool IsFolder) {
   const bool wantDate = (StoreLists && StoreRecords) || OnItemFoundWithDate;
   const TDateTime date = wantDate ? FileTimeToDateTime(Rec.Stat.st_mtim) : 0;
-  const int64_t size = IsFolder ? 0 : int64_t(Rec.Stat.st_size);
+  const int64_t size = int64_t(Rec.Stat.st_size);
   if (StoreLists) {
     (IsFolder ? FolderList : FileList).push_back(FullPath);
     if (StoreRecords)

@@ -184,7 +184,7 @@ TEST_F(DirSelect, RightToLeftMirrorsAndTextsComeFromCatalogue) {
     TDirSelectDialogSpr dlg(true);
     EXPECT_EQ(dlg.StrCaption, SprText(524));
     EXPECT_FALSE(dlg.StrCaption.empty());
-    dlg.RightToLeft = true;
+    dlg.BiDiMode = bdRightToLeft;
     dlg.FilterOptions = dsfoVisible;
     dlg.SetInitialDir(T.Path());
     RunDialog(dlg, [&](TDirSelectForm& f) {
