@@ -86,6 +86,9 @@ TEST_F(DirSelect, ExpandAndSelectTwoFoldersWithTheMouse) {
         ClickItem(tree, two, true);
         testutil::Screenshot(&f, "dirselect_two_folders");
         seen = tree.Paths();
+        // The field follows the tree while the tree has the focus.
+        const std::string text = f.PathEdit->GetValue().utf8_string();
+        EXPECT_EQ(text, seen.size() == 2 ? seen[0] + "|" + seen[1] : std::string()) << text;
         wxRect r = f.OkButton->GetScreenRect();
         Click(r.x + r.width / 2, r.y + r.height / 2, false);
     });
