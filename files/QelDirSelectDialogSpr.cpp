@@ -1,0 +1,19 @@
+#include "files/QelDirSelectDialog.h"
+#include "lang/SprResGlobal.h"
+
+void TDirSelectDialogSpr::AssignTexts() {
+    if (SprTexts.empty()) return;
+    StrCaption = SprText(FileSearchDialog ? 524 : 514);
+    StrSearchSubDirs = SprText(278);
+    StrOk = SprText(191);
+    StrCancel = SprText(199);
+    StrFilter = SprText(92);
+    StrName = SprText(238);
+    StrInterpretAsRegex = SprText(110);
+    StrExtension = SprText(303);
+    StrExtensionFilterDesc = SprText(94) + "\n" + SprText(96);
+    StrOptionen = SprText(26);
+    StrIncludeHiddenFilesAndFolders = SprText(351);
+    StrFormat = SprText(299);
+    StrMatchCase = SprText(107);
+}
