@@ -36,6 +36,9 @@ ff -f lavfi -i "$(src 320x240)" -c:v flv1 "${low[@]}" "${exact[@]}" "$out/patter
 ff -f lavfi -i "$(src 352x288)" -c:v mpeg1video "${low[@]}" "${exact[@]}" -f mpeg1video "$out/elementary.mpg"
 # MPEG-1 program stream (pack, system header, then PES packets).
 ff -f lavfi -i "$(src 352x288)" -c:v mpeg1video "${low[@]}" "${exact[@]}" -f mpeg "$out/program.mpg"
+# MPEG-2 program stream (DVD form: MPEG-2 packs with stuffing, PES headers of
+# their own length).
+ff -f lavfi -i "$(src 352x288)" -c:v mpeg2video "${low[@]}" "${exact[@]}" -f vob "$out/program2.mpg"
 # Matroska with a video track first and an audio track; WebM (VP8), video only.
 ff -f lavfi -i "$(src 320x180)" "${sine[@]}" -c:v mpeg4 "${low[@]}" -c:a aac -b:a 32k "${exact[@]}" "$out/pattern.mkv"
 ff -f lavfi -i "$(src 320x180)" -c:v libvpx -b:v 40k -g 50 "${exact[@]}" "$out/pattern.webm"

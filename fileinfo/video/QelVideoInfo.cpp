@@ -271,7 +271,14 @@ bool TVideoInfo::ReadMPEGStream(TBinaryReader& r) {
       if (rate >= 1 && rate <= 8) FramesPerSecond = kRates[rate];
     } else if (code == 0xBA) {
       if (r.Remaining() < 12) break;
-      r.Skip(8);
+      // MPEG-1 packs carry 8 bytes; MPEG-2 packs (marker bits 01) carry 10
+      // and stuffing, so a fixed skip would miss the next start code.
+      uint8_t p[10];
+      r.ReadZeroed(p, 8);
+      if ((p[0] & 0xC0) == 0x40) {
+        r.ReadZeroed(p + 8, 2);
+        r.Skip(p[9] & 0x07);
+      }
     } else if (code == 0xBB || (code >= 0xBD && code <= 0xC0)) {
       if (r.Remaining() < 2) break;
       const uint16_t length = r.ReadU16BE();
@@ -279,7 +286,26 @@ bool TVideoInfo::ReadMPEGStream(TBinaryReader& r) {
       r.Skip(length);
     } else if (code == 0xE0) {
       if (r.Remaining() < 16) break;
-      r.Skip(12);
+      // Into the packet's payload, past its header: the sequence header
+      // starts the first video packet. The header's length depends on the
+      // flags, for MPEG-1 and MPEG-2 packets alike.
+      auto next = [&r]() -> uint8_t { return r.AtEnd() ? 0 : r.ReadU8(); };
+      r.Skip(2);
+      uint8_t b = next();
+      if ((b & 0xC0) == 0x80) {
+        r.Skip(1);
+        r.Skip(next());
+      } else {
+        for (int i = 0; i < 16 && b == 0xFF; ++i) b = next();
+        if ((b & 0xC0) == 0x40) {
+          r.Skip(1);
+          b = next();
+        }
+        if ((b & 0xF0) == 0x20)
+          r.Skip(4);
+        else if ((b & 0xF0) == 0x30)
+          r.Skip(9);
+      }
     } else {
       break;
     }

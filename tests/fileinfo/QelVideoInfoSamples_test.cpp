@@ -30,6 +30,7 @@ const Sample kSamples[] = {
     {"pattern.flv", vifFLV, 320, 240, 2.0, 1e-9, 25, "4:3"},
     {"elementary.mpg", vifMPG, 352, 288, 0, 0, 25, "11:9"},
     {"program.mpg", vifMPG, 352, 288, 0, 0, 25, "11:9"},
+    {"program2.mpg", vifMPG, 352, 288, 0, 0, 25, "11:9"},
     {"pattern.mkv", vifMKV, 320, 180, 2.0, 0.05, 0, "16:9"},
     {"pattern.webm", vifMKV, 320, 180, 2.0, 1e-9, 0, "16:9"},
     {"pattern.wmv", vifWMV, 320, 240, 2.0, 0.06, 0, "4:3"},

@@ -150,6 +150,17 @@ TEST(QelVideoInfo, MpegSequenceHeaders) {
        Bytes({0, 0, 1, 0xBA}) + Zeros(8) + Bytes({0, 0, 1, 0xBB}) + BE16(6) + Zeros(6) + seq +
            Bytes({0x16, 0x01, 0x20, 0x23}) + Zeros(8),
        true, 352, 288, 25},
+      // An MPEG-2 pack with 3 stuffing bytes, then a video packet whose
+      // header carries 5 bytes of time stamp; an MPEG-1 packet with
+      // stuffing, buffer size and both time stamps.
+      {"MPEG-2 program stream",
+       Bytes({0, 0, 1, 0xBA, 0x44}) + Zeros(8) + Bytes({0xFB}) + Zeros(3) + Bytes({0, 0, 1, 0xE0}) + BE16(100) +
+           Bytes({0x80, 0x80, 5}) + Zeros(5) + seq + Bytes({0x16, 0x01, 0x20, 0x23}) + Zeros(80),
+       true, 352, 288, 25},
+      {"MPEG-1 packet header",
+       Bytes({0, 0, 1, 0xE0}) + BE16(100) + Bytes({0xFF, 0xFF, 0x40, 0x20, 0x31}) + Zeros(9) + seq +
+           Bytes({0x55, 0x63, 0x00, 0x24}) + Zeros(80),
+       true, 1366, 768, 29.97003},
       {"sequence header cut short", seq + Bytes({0x16, 0x01}), false, 0, 0, 0},
       {"no start code", "nothing to see here", true, 0, 0, 0},
   };
