@@ -10,7 +10,10 @@
 #include "fileinfo/audio/QelAudioInfoWAV.h"
 #include "fileinfo/audio/QelAudioInfoWAVPACK.h"
 #include "fileinfo/audio/QelAudioTextUtil.h"
+#include "fileinfo/media/QelMediaInfoASF.h"
+#include "fileinfo/media/QelMediaInfoMP4.h"
 #include "fileinfo/media/QelMediaInfoOGG.h"
+#include "fileinfo/media/QelMediaInfoRM.h"
 
 namespace {
 
@@ -357,12 +360,72 @@ bool TAudioInfo::ReadWAVInfo(const std::string& fileName) {
   return true;
 }
 
-// ASF, MP4 and RealMedia are read by their container classes; until those
-// are part of this library, such files are named from their file name only
-// and the header test may still recognise them as something else.
-bool TAudioInfo::ReadWMAInfo(const std::string& fileName) { return ReadInfoFromFileName(fileName); }
-bool TAudioInfo::ReadM4AInfo(const std::string& fileName) { return ReadInfoFromFileName(fileName); }
-bool TAudioInfo::ReadRAInfo(const std::string& fileName) { return ReadInfoFromFileName(fileName); }
+// A file the ASF reader opened but did not find valid counts as not read, so
+// the header test can still recognise what it really holds.
+bool TAudioInfo::ReadWMAInfo(const std::string& fileName) {
+  TMediaInfoASF t;
+  if (!t.ReadFromFile(fileName) || !t.Valid) {
+    ReadInfoFromFileName(fileName);
+    return false;
+  }
+  DurationExact = t.Duration;
+  Duration = RoundHalfEven32(DurationExact);
+  SampleRate = t.SampleRate;
+  BitRate = t.Bitrate;
+  Channels = t.GetChannels();
+  Artist = TrimBelow33(t.Artist);
+  Title = t.Title.empty() ? BareFileName(fileName) : t.Title;
+  Track = TrimBelow33(TrackZeroEmptied(std::to_string(t.Track)));
+  Year = TrimBelow33(t.Year);
+  Album = TrimBelow33(t.Album);
+  Genre = TrimBelow33(t.Genre);
+  Comment = TrimBelow33(t.Comment);
+  DiscNumber = TrimBelow33(t.DiscNumber);
+  Format = aifWMA;
+  return true;
+}
+
+namespace {
+template <class TReader>
+void TakeContainerFields(TAudioInfo& info, const TReader& t, const std::string& fileName) {
+  info.Artist = TrimBelow33(t.Artist);
+  info.Title = TrimBelow33(t.Title);
+  if (info.Title.empty()) info.Title = BareFileName(fileName);
+  info.Album = TrimBelow33(t.Album);
+  info.Year = TrimBelow33(t.Year);
+  info.Genre = TrimBelow33(t.Genre);
+  info.Track = TrackZeroEmptied(TrimBelow33(t.Track));
+  info.Comment = TrimBelow33(t.Comment);
+  info.DiscNumber = TrimBelow33(t.DiscNumber);
+  info.DurationExact = t.DurationExact;
+  info.Duration = RoundHalfEven32(t.DurationExact);
+  info.SampleRate = t.AudioSampleRate;
+  info.BitRate = t.Bitrate;
+  info.Channels = t.AudioChannels;
+}
+}  // namespace
+
+bool TAudioInfo::ReadM4AInfo(const std::string& fileName) {
+  TMediaInfoMP4 t;
+  if (!t.ReadFromFile(fileName)) {
+    ReadInfoFromFileName(fileName);
+    return false;
+  }
+  TakeContainerFields(*this, t, fileName);
+  Format = aifM4A;
+  return true;
+}
+
+bool TAudioInfo::ReadRAInfo(const std::string& fileName) {
+  TMediaInfoRM t;
+  if (!t.ReadFromFile(fileName)) {
+    ReadInfoFromFileName(fileName);
+    return false;
+  }
+  TakeContainerFields(*this, t, fileName);
+  Format = aifRM;
+  return true;
+}
 
 // ---------------------------------------------------------------------------
 // Unit functions
