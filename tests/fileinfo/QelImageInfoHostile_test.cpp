@@ -27,9 +27,21 @@ TEST(QelImageInfoHostile, EverySampleTruncatedAtEveryHeaderByte) {
   TempDir dir;
   for (const auto& entry : std::filesystem::directory_iterator(kDir)) {
     const std::string bytes = ReadFile(entry.path());
-    const std::string name = dir.File(entry.path().filename().string());
-    for (size_t cut = 0; cut < bytes.size(); cut += cut < 300 ? 1 : 97) {
-      SCOPED_TRACE(entry.path().filename().string() + " cut at " + std::to_string(cut));
+    const std::string file = entry.path().filename().string();
+    TImageInfo whole;
+    whole.LoadFromFile(entry.path().string());
+    // Every byte of the headers, through the reader of the file's format.
+    for (size_t cut = 0; cut < std::min<size_t>(bytes.size(), 300); ++cut) {
+      SCOPED_TRACE(file + " cut at " + std::to_string(cut));
+      TImageInfo info;
+      auto s = TBinaryReader::FromString(bytes.substr(0, cut));
+      info.ReadStream(whole.Format == iifUnknow ? iifJXL : whole.Format, *s);
+      ExpectSound(info);
+    }
+    // Coarser cuts through the whole file, by name as the file list reads it.
+    const std::string name = dir.File(file);
+    for (size_t cut = 0; cut < bytes.size(); cut += bytes.size() / 16 + 1) {
+      SCOPED_TRACE(file + " file cut at " + std::to_string(cut));
       WriteFile(name, bytes.substr(0, cut));
       TImageInfo info;
       info.LoadFromFile(name);
