@@ -80,6 +80,10 @@ TEST(QelImageInfo, ExtensionThenHeader) {
     int32_t w, h;
   } kCases[] = {
       {"png.jpg", png, true, iifPNG, 1080, 1920},
+      {"png.ico", png, true, iifPNG, 1080, 1920},
+      {"arrow.cur", LE16(0) + LE16(2) + LE16(1) + Zeros(8) + LE32(48) + LE32(22) + LE32(40) + LE32(32) + LE32(64) +
+                        LE16(1) + LE16(1) + Zeros(32),
+       true, iifCUR, 32, 32},
       {"anim.dat", gif, true, iifGIF, 20, 10},
       {"layers.bin", psd, true, iifPSD, 500, 500},
       {"picture.tga", tga, true, iifTGA, 64, 32},
