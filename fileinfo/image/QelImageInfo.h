@@ -95,5 +95,8 @@ class TImageInfo {
 TImageInfoFormat GetImageFormatFromHeader(const std::string& fileName);
 TImageInfoFormat GetImageFormatFromBytes(std::string_view head);
 std::string ImageColorSpaceToStr(int32_t id);
+// A 32-bit unsigned size from a file; values beyond the signed range are no
+// size at all (0), so no reader stores a negative width or height.
+inline int32_t ImageSizeField(uint32_t v) { return v > 0x7FFFFFFFu ? 0 : static_cast<int32_t>(v); }
 // Two bytes at the position, big-endian; missing bytes read as zero.
 uint16_t ReadWordBE(TBinaryReader& s);

@@ -11,8 +11,6 @@ namespace {
 
 const uint8_t kPNGSig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
-// A 32-bit size field; values beyond the signed range are no size at all.
-int32_t SizeField(uint32_t v) { return v > 0x7FFFFFFFu ? 0 : static_cast<int32_t>(v); }
 
 uint8_t ReadByte(TBinaryReader& s) {
   uint8_t b = 0;
@@ -76,8 +74,8 @@ bool TImageInfo::ReadPNG(TBinaryReader& s) {
   s.ReadZeroed(h, 26);
   if (std::memcmp(h, kPNGSig, 8) != 0) return false;
   // The IHDR sizes are full 32-bit fields.
-  Width = SizeField(GetU32BE(h + 16));
-  Height = SizeField(GetU32BE(h + 20));
+  Width = ImageSizeField(GetU32BE(h + 16));
+  Height = ImageSizeField(GetU32BE(h + 20));
   const int32_t depth = h[24];
   switch (h[25]) {
     case 2: BitsPerPixel = depth * 3; break;
@@ -100,9 +98,9 @@ bool TImageInfo::ReadMNG(TBinaryReader& s) {
   s.ReadZeroed(h, 40);
   static const uint8_t kSig[8] = {0x8A, 'M', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   if (std::memcmp(h, kSig, 8) != 0) return false;
-  Width = SizeField(GetU32BE(h + 16));
-  Height = SizeField(GetU32BE(h + 20));
-  FrameCount = SizeField(GetU32BE(h + 32));
+  Width = ImageSizeField(GetU32BE(h + 16));
+  Height = ImageSizeField(GetU32BE(h + 20));
+  FrameCount = ImageSizeField(GetU32BE(h + 32));
   if (Width > 0 && Height > 0) {
     Format = iifMNG;
     return true;
@@ -115,8 +113,8 @@ bool TImageInfo::ReadJNG(TBinaryReader& s) {
   static const uint8_t kSig[8] = {0x8B, 'J', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   if (s.ReadUpTo(h, 8) < 8 || std::memcmp(h, kSig, 8) != 0) return false;
   if (s.ReadUpTo(h + 8, 24) < 24 || !BytesAre(h + 12, "JHDR")) return false;
-  Width = SizeField(GetU32BE(h + 16));
-  Height = SizeField(GetU32BE(h + 20));
+  Width = ImageSizeField(GetU32BE(h + 16));
+  Height = ImageSizeField(GetU32BE(h + 20));
   BitsPerPixel = h[25];
   if (h[24] == 8 || h[24] == 12) ColorSpace = icsGrayScale;
   else if (h[24] == 10 || h[24] == 14) ColorSpace = icsYCbCr;
@@ -219,8 +217,8 @@ bool TImageInfo::ReadPSD(TBinaryReader& s) {
   uint8_t h[26];
   s.ReadExact(h, 26);
   if (!BytesAre(h, "8BPS")) return false;
-  Height = SizeField(GetU32BE(h + 14));
-  Width = SizeField(GetU32BE(h + 18));
+  Height = ImageSizeField(GetU32BE(h + 14));
+  Width = ImageSizeField(GetU32BE(h + 18));
   BitsPerPixel = GetU16BE(h + 22);
   switch (GetU16BE(h + 24)) {
     case 0: ColorSpace = icsBitmap; break;

@@ -73,8 +73,8 @@ bool TImageInfo::ReadJ2K(TBinaryReader& s) {
   auto ihdr = [&]() {
     uint8_t b[14];
     if (!Read(s, b, 14)) return false;
-    Height = static_cast<int32_t>(GetU32BE(b));
-    Width = static_cast<int32_t>(GetU32BE(b + 4));
+    Height = ImageSizeField(GetU32BE(b));
+    Width = ImageSizeField(GetU32BE(b + 4));
     if (b[10] != 0xFF) BitsPerPixel = (b[10] & 0x7F) + 1;
     return true;
   };
@@ -120,7 +120,7 @@ bool TImageInfo::ReadJ2K(TBinaryReader& s) {
     } else if (BytesAre(type, "mhdr")) {
       uint8_t b[4];
       if (!Read(s, b, 4)) return TBoxStep::Fail;
-      FrameCount = static_cast<int32_t>(GetU32BE(b));
+      FrameCount = ImageSizeField(GetU32BE(b));
       const bool ok = WalkBoxes(s, pos + 12, [&](int64_t, uint32_t, const uint8_t* t) {
         return BytesAre(t, "ihdr") ? sub(ihdr()) : TBoxStep::Next;
       });
@@ -131,8 +131,8 @@ bool TImageInfo::ReadJ2K(TBinaryReader& s) {
         if (BytesAre(t, "phdr")) {
           uint8_t b[14];
           if (!Read(s, b, 14)) return TBoxStep::Fail;
-          Height = static_cast<int32_t>(GetU32BE(b + 2));
-          Width = static_cast<int32_t>(GetU32BE(b + 6));
+          Height = ImageSizeField(GetU32BE(b + 2));
+          Width = ImageSizeField(GetU32BE(b + 6));
         }
         return TBoxStep::Next;
       });
@@ -193,7 +193,7 @@ bool TImageInfo::ReadHEIF(TBinaryReader& s) {
     } else if (BytesAre(t, "ispe")) {
       uint8_t b[12];
       if (!Read(s, b, 12)) return TBoxStep::Fail;
-      const int32_t w = static_cast<int32_t>(GetU32BE(b + 4)), h = static_cast<int32_t>(GetU32BE(b + 8));
+      const int32_t w = ImageSizeField(GetU32BE(b + 4)), h = ImageSizeField(GetU32BE(b + 8));
       if (w > Width || h > Height) Width = w, Height = h;
       if (FrameCount < INT32_MAX) ++FrameCount;
     } else if (BytesAre(t, "colr")) {

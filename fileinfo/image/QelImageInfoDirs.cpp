@@ -62,8 +62,8 @@ bool TImageInfo::ReadTIFF(TBinaryReader& s) {
       value = den == 0 ? 0 : RoundHalfEven32(static_cast<double>(num) / den);
     }
     switch (tag) {
-      case 256: Width = value; break;
-      case 257: Height = value; break;
+      case 256: Width = ImageSizeField(static_cast<uint32_t>(value)); break;
+      case 257: Height = ImageSizeField(static_cast<uint32_t>(value)); break;
       case 258:
         if (n == 1) {
           BitsPerPixel = value;

@@ -102,6 +102,10 @@ TEST(QelImageInfoHostile, HugeCounts) {
       {"box length 1", iifJ2K, boxLen1},
       {"jpeg segment lengths 0 and 1", iifJPG, jpegZeroLen},
       {"mng sizes beyond int32", iifMNG, mngHuge},
+      {"tiff sizes beyond int32", iifTIFF, Tiff(be, {{Long(be, 256, 0xFFFFFFFFu), Long(be, 257, 0x80000000u)}})},
+      {"jp2 sizes beyond int32", iifJ2K,
+       BE32(12) + "jP  " + Bytes({0x0D, 0x0A, 0x87, 0x0A}) + Box("ftyp", "jp2 " + Zeros(8)) +
+           Box("jp2h", Box("ihdr", BE32(0xFFFFFFFFu) + BE32(0x80000000u) + Zeros(6)))},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
