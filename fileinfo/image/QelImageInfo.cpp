@@ -106,7 +106,7 @@ bool TImageInfo::ReadICOInfo(const std::string& fileName) {
   try {
     auto s = TBinaryReader::OpenFileOrThrow(fileName);
     return ReadICO(*s);
-  } catch (const std::exception&) {
+  } catch (...) {
     return false;
   }
 }
