@@ -250,7 +250,7 @@ TXRefTrailer TrailerOf(const PdfValue& d) {
   t.Info = Clamp32(NumOf(d, "Info"));
   t.Root = Clamp32(NumOf(d, "Root"));
   const PdfValue* len = d.Get("Length");
-  t.Length = len && len->kind == PdfValue::Number ? Clamp32(len->num) : 0;
+  t.Length = len && len->kind == PdfValue::Number ? len->num : 0;
   if (const PdfValue* dp = d.Get("DecodeParms")) {
     const PdfValue* parms = dp;
     if (dp->kind == PdfValue::Array && !dp->items.empty()) parms = &dp->items[0];
@@ -285,6 +285,7 @@ TDocumentInfoPDF::TDocumentInfoPDF(const std::string& fileName, bool readOutMeta
 
 void TDocumentInfoPDF::Clear() {
   FObjects.clear();
+  FCompressed.clear();
   PageCount = 0;
   MetaApplication.clear();
   MetaAuthor.clear();
@@ -471,7 +472,8 @@ int64_t TDocumentInfoPDF::ReadXrefStream(int64_t offset, const std::string& text
   TXRefTrailer t = TrailerOf(dict);
   SetInfoAndRoot(t);
 
-  int64_t dataStart = offset + static_cast<int64_t>(kw) + 6;
+  // The data follows the end-of-line after the keyword: CR LF, or one byte.
+  int64_t dataStart = offset + static_cast<int64_t>(kw) + 7;
   if (kw + 7 < text.size() && text[kw + 6] == '\r' && text[kw + 7] == '\n') ++dataStart;
   std::string data;
   if (!DecompressStream(dataStart, t.Length, data)) return t.Prev;
@@ -520,21 +522,22 @@ int64_t TDocumentInfoPDF::ReadXrefStream(int64_t offset, const std::string& text
       p += static_cast<size_t>(w);
     }
     if (f[0] == 1) AddXrefEntry(next, static_cast<int64_t>(f[1]));
+    if (f[0] == 2 && next >= 0 && next <= kMaxObjectNumber && f[1] <= static_cast<uint64_t>(kMaxObjectNumber))
+      FCompressed.emplace(static_cast<int32_t>(next), std::make_pair(static_cast<int32_t>(f[1]), f[2]));
     ++next;
     if (leftInPair > 0) --leftInPair;
   }
   return t.Prev;
 }
 
-bool TDocumentInfoPDF::DecompressStream(int64_t dataStart, int64_t length, std::string& out) {
-  if (length < 1) return false;
-  FReader->Seek(dataStart);
-  // The length comes from the file: checked against the bytes left before
-  // anything is allocated (ELengthError, as a short read would be).
-  std::string packed = FReader->ReadBytes(static_cast<uint64_t>(length), kMaxInflated);
+namespace {
+
+// Inflates a zlib stream into at most `cap` bytes; false on damage or
+// beyond the cap (a small stream can expand without bound).
+bool InflateCapped(std::string_view packed, int64_t cap, std::string& out) {
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) return false;
-  zs.next_in = reinterpret_cast<Bytef*>(packed.data());
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
   zs.avail_in = static_cast<uInt>(packed.size());
   char buf[4096];
   int rc = Z_OK;
@@ -545,7 +548,7 @@ bool TDocumentInfoPDF::DecompressStream(int64_t dataStart, int64_t length, std::
     rc = inflate(&zs, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) break;
     size_t got = sizeof(buf) - zs.avail_out;
-    if (static_cast<int64_t>(out.size() + got) > kMaxInflated) {
+    if (static_cast<int64_t>(out.size() + got) > cap) {
       rc = Z_MEM_ERROR;
       break;
     }
@@ -554,6 +557,17 @@ bool TDocumentInfoPDF::DecompressStream(int64_t dataStart, int64_t length, std::
   }
   inflateEnd(&zs);
   return rc == Z_STREAM_END || (rc == Z_OK && !out.empty());
+}
+
+}  // namespace
+
+bool TDocumentInfoPDF::DecompressStream(int64_t dataStart, int64_t length, std::string& out) {
+  if (length < 1) return false;
+  FReader->Seek(dataStart);
+  // The length comes from the file: checked against the bytes left before
+  // anything is allocated (ELengthError, as a short read would be).
+  std::string packed = FReader->ReadBytes(static_cast<uint64_t>(length), kMaxInflated);
+  return InflateCapped(packed, kMaxInflated, out);
 }
 
 void TDocumentInfoPDF::AddXrefEntry(int64_t objectNumber, int64_t offset) {
@@ -567,9 +581,51 @@ void TDocumentInfoPDF::SetInfoAndRoot(const TXRefTrailer& t) {
   if (FRootObj == 0) FRootObj = t.Root;
 }
 
+// An object kept inside a compressed object stream: the stream is inflated
+// (capped) and the object's text cut out by the stream's own offset table.
+std::string TDocumentInfoPDF::ReadCompressedObject(int32_t objectNumber) {
+  auto it = FCompressed.find(objectNumber);
+  if (it == FCompressed.end() || it->second.first == objectNumber) return std::string();
+  auto host = FObjects.find(it->second.first);
+  if (host == FObjects.end()) return std::string();
+  bool found = false;
+  std::string text = ReadUntil(host->second, "endstream", found);
+  size_t dictAt = text.find("<<");
+  if (!found || dictAt == std::string::npos) return std::string();
+  PdfLexer lx(text, dictAt);
+  PdfValue dict = lx.Value();
+  size_t kw = text.find("stream", lx.Pos());
+  int64_t first = NumOf(dict, "First"), n = NumOf(dict, "N");
+  const PdfValue* len = dict.Get("Length");
+  if (kw == std::string::npos || !len || len->kind != PdfValue::Number) return std::string();
+  size_t start = kw + 6;
+  if (start < text.size() && text[start] == '\r') ++start;
+  if (start < text.size() && text[start] == '\n') ++start;
+  if (len->num < 1 || static_cast<uint64_t>(len->num) > text.size() - start) return std::string();
+  std::string data;
+  if (!InflateCapped(std::string_view(text).substr(start, static_cast<size_t>(len->num)), kMaxInflated, data))
+    return std::string();
+  if (first < 0 || static_cast<uint64_t>(first) > data.size() || n < 1) return std::string();
+  // The header: N pairs of object number and offset from First.
+  PdfLexer head(std::string_view(data).substr(0, static_cast<size_t>(first)));
+  std::vector<int64_t> offsets;
+  for (int64_t i = 0; i < n && !head.AtEnd(); ++i) {
+    PdfValue num = head.Value(), off = head.Value();
+    if (num.kind != PdfValue::Number || off.kind != PdfValue::Number) break;
+    offsets.push_back(off.num);
+  }
+  const uint64_t index = it->second.second;
+  if (index >= offsets.size()) return std::string();
+  int64_t from = first + offsets[index];
+  int64_t to = index + 1 < offsets.size() ? first + offsets[index + 1] : static_cast<int64_t>(data.size());
+  if (from < first || to < from || to > static_cast<int64_t>(data.size())) return std::string();
+  return TrimText(std::string_view(data).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+}
+
 std::string TDocumentInfoPDF::ReadObject(int32_t objectNumber) {
+  if (objectNumber < 1) return std::string();
   auto it = FObjects.find(objectNumber);
-  if (objectNumber < 1 || it == FObjects.end()) return std::string();  // never filled: nothing to read
+  if (it == FObjects.end()) return ReadCompressedObject(objectNumber);  // never filled: nothing else to read
   bool found = false;
   std::string text = ReadUntil(it->second, "endobj", found);
   if (!found) return text;

@@ -24,7 +24,7 @@
 struct TXRefTrailer {
   int64_t Prev = 0;
   int32_t Info = 0;
-  int32_t Length = 0;
+  int64_t Length = 0;
   int32_t Root = 0;
   int32_t Predictor = 0;
   std::vector<int64_t> W;
@@ -72,6 +72,7 @@ class TDocumentInfoPDF {
   void AddXrefEntry(int64_t objectNumber, int64_t offset);
   void SetInfoAndRoot(const TXRefTrailer& t);
   std::string ReadObject(int32_t objectNumber);
+  std::string ReadCompressedObject(int32_t objectNumber);
   void ReadInfo(int32_t objectNumber);
   void ReadRoot(int32_t objectNumber);
   void ReadXMP(int32_t objectNumber);
@@ -81,5 +82,7 @@ class TDocumentInfoPDF {
 
   std::unique_ptr<TBinaryReader> FReader;
   std::map<int32_t, int64_t> FObjects;  // sparse: only filled entries
+  // Objects inside object streams: stream object number and index.
+  std::map<int32_t, std::pair<int32_t, uint64_t>> FCompressed;
   int32_t FInfoObj = 0, FRootObj = 0, FMetadataObj = 0;
 };
