@@ -231,10 +231,12 @@ void TDOMNode::AppendNode(std::string& out) const {
       continue;
     }
     if (n->FNodeType == TDOMNodeType::dntNode) {
-      std::string attrs = n->FAttributes.Count() > 0 ? " " + n->FAttributes.AttributesToStr() : std::string();
       out += '<';
       out += n->FTagName;
-      out += attrs;
+      if (n->FAttributes.Count() > 0) {
+        out += ' ';
+        out += n->FAttributes.AttributesToStr();
+      }
       if (n->ClosingType != TDOMNodeClosingType::dncDefault && n->FChildren.empty()) {
         out += n->ClosingType == TDOMNodeClosingType::dncSelfClosing ? "/>" : ">";
         continue;

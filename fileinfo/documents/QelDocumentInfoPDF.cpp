@@ -19,11 +19,13 @@ struct PdfValue {
   std::string text;  // name (without "/"), decoded string, keyword
   int64_t num = 0;   // number, or the object number of a reference
   std::vector<PdfValue> items;
-  std::vector<std::pair<std::string, PdfValue>> dict;
+  // A dictionary as two parallel lists (a pair would need the complete type).
+  std::vector<std::string> keys;
+  std::vector<PdfValue> values;
 
   const PdfValue* Get(std::string_view key) const {
-    for (const auto& kv : dict)
-      if (kv.first == key) return &kv.second;
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] == key) return &values[i];
     return nullptr;
   }
 };
@@ -105,7 +107,8 @@ class PdfLexer {
         PdfValue key = Value(depth + 1);
         if (key.kind != PdfValue::Name) continue;
         PdfValue val = Value(depth + 1);
-        v.dict.emplace_back(key.text, std::move(val));
+        v.keys.push_back(key.text);
+        v.values.push_back(std::move(val));
       }
     } else if (c == '<') {
       ++P;
@@ -304,7 +307,11 @@ TDateTime TDocumentInfoPDF::MetaModifiedAsDateTime() const { return ParseDateTim
 
 bool TDocumentInfoPDF::ReadFromFile(const std::string& fileName) {
   if (!IsRegularFile(fileName)) return false;
-  FReader = TBinaryReader::OpenFileOrThrow(fileName);
+  return ReadFromReader(TBinaryReader::OpenFileOrThrow(fileName));
+}
+
+bool TDocumentInfoPDF::ReadFromReader(std::unique_ptr<TBinaryReader> reader) {
+  FReader = std::move(reader);
   struct Closer {
     std::unique_ptr<TBinaryReader>& r;
     ~Closer() { r.reset(); }
@@ -637,7 +644,7 @@ std::string TDocumentInfoPDF::ReadObject(int32_t objectNumber) {
 
 void TDocumentInfoPDF::ReadInfo(int32_t objectNumber) {
   PdfValue d = ParseDictIn(ReadObject(objectNumber));
-  if (d.dict.empty()) return;
+  if (d.keys.empty()) return;
   auto str = [&](std::string_view key) {
     const PdfValue* v = d.Get(key);
     return v && v->kind == PdfValue::String ? v->text : std::string();

@@ -44,6 +44,8 @@ class TDocumentInfoPDF {
   // False only when the file does not exist (or is no regular file). Read
   // errors (a stream length beyond the end of the file) raise EFileInfoError.
   bool ReadFromFile(const std::string& fileName);
+  // The same over any reader (memory for the fuzz target); always true.
+  bool ReadFromReader(std::unique_ptr<TBinaryReader> reader);
 
   TDateTime MetaCreatedAsDateTime() const;
   TDateTime MetaModifiedAsDateTime() const;
