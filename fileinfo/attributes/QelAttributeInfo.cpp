@@ -11,13 +11,13 @@ namespace {
 
 constexpr double kUnixEpochDays = 25569.0;  // 1 January 1970 as a date-time
 
-// Seconds since 1970 (UTC) to a local date-time.
-TDateTime UnixToLocalDateTime(time_t t, long nanoseconds) {
+// Whole seconds since 1970 (UTC) to a local date-time; the offset is the
+// one in force at that instant.
+TDateTime UnixToLocalDateTime(time_t t) {
   struct tm local {};
   long offset = 0;
   if (localtime_r(&t, &local)) offset = local.tm_gmtoff;
-  double seconds = static_cast<double>(t) + static_cast<double>(offset) + static_cast<double>(nanoseconds) / 1e9;
-  return kUnixEpochDays + seconds / 86400.0;
+  return kUnixEpochDays + (static_cast<double>(t) + static_cast<double>(offset)) / 86400.0;
 }
 
 std::string UpperASCII(std::string s) {
@@ -53,9 +53,9 @@ void TAttributeInfo::Clear() {
 bool TAttributeInfo::ReadDates(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return false;
-  DateAccessedUnix = UnixToLocalDateTime(st.st_atim.tv_sec, st.st_atim.tv_nsec);
-  DateAttrChangedUnix = UnixToLocalDateTime(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
-  DateModifiedUnix = UnixToLocalDateTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  DateAccessedUnix = UnixToLocalDateTime(st.st_atim.tv_sec);
+  DateAttrChangedUnix = UnixToLocalDateTime(st.st_ctim.tv_sec);
+  DateModifiedUnix = UnixToLocalDateTime(st.st_mtim.tv_sec);
   return true;
 }
 
