@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/NumberEdit.h"
 #include "controls/MirrorPanels.h"
 #include "app/u_lang.h"
 #include "app/u_prog.h"
