@@ -63,12 +63,6 @@ int32_t TFontManager::AddFont(const std::string& AName, int32_t ASource, const s
         r.FileType = "?";
     }
     r.Matches = true;
-    if (FClassifier) {
-        const TFontClassification c = FClassifier(AName);
-        r.FixedWidth = c.FixedWidth;
-        r.FontClass = c.FontClass;
-        r.FontWidth = c.FontWidth;
-    }
     FFonts.push_back(std::move(r));
     return static_cast<int32_t>(FFonts.size()) - 1;
 }
@@ -104,9 +98,21 @@ void TFontManager::EndUpdate() {
     ApplyFilters();
 }
 
-TFMFontRec TFontManager::GetVisibleFont(int32_t AIndex) const {
+TFMFontRec TFontManager::GetVisibleFont(int32_t AIndex) {
     if (AIndex < 0 || AIndex >= FontCountVisible()) return {};
-    return FFonts[static_cast<size_t>(FVisible[static_cast<size_t>(AIndex)])];
+    TFMFontRec& r = FFonts[static_cast<size_t>(FVisible[static_cast<size_t>(AIndex)])];
+    Classify(r);
+    return r;
+}
+
+void TFontManager::Classify(TFMFontRec& ARec) {
+    if (ARec.Classified) return;
+    ARec.Classified = true;
+    if (!FClassifier) return;
+    const TFontClassification c = FClassifier(ARec.Name);
+    ARec.FixedWidth = c.FixedWidth;
+    ARec.FontClass = c.FontClass;
+    ARec.FontWidth = c.FontWidth;
 }
 
 int32_t TFontManager::IndexOfFileFont(const std::string& AFileName) const {
@@ -197,6 +203,7 @@ void TFontManager::ApplyFilters() {
     if (!std::all_of(std::begin(FSwitches), std::end(FSwitches), [](bool b) { return b; })) {
         for (TFMFontRec& r : FFonts) {
             if (!r.Matches) continue;
+            Classify(r);
             const bool cls = r.FontClass >= 0 && r.FontClass <= 2 && FSwitches[r.FontClass];
             const bool weight = r.FontWidth >= 0 && r.FontWidth <= 2 && FSwitches[3 + r.FontWidth];
             const bool width = r.FixedWidth ? FSwitches[6] : FSwitches[7];

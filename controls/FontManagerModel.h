@@ -34,6 +34,7 @@ struct TFMFontRec {
     bool FixedWidth = false;
     int32_t FontClass = 0;
     int32_t FontWidth = 0;
+    bool Classified = false;  // the three fields above are filled
 };
 
 struct TFMStyle {
@@ -93,9 +94,14 @@ public:
     void SetStyles(bool ARegular, bool ABold, bool AItalic, bool ABoldItalic);
     void BeginUpdate() { FUpdating = true; }
     void EndUpdate();
-    // A copy of the record at visible position AIndex; an empty record
-    // outside the visible list.
-    TFMFontRec GetVisibleFont(int32_t AIndex) const;
+    // A copy of the record at visible position AIndex, classified; an empty
+    // record outside the visible list.
+    TFMFontRec GetVisibleFont(int32_t AIndex);
+    // The font-list position of visible position AIndex, or -1.
+    int32_t VisibleFontIndex(int32_t AIndex) const {
+        return AIndex >= 0 && AIndex < FontCountVisible() ? FVisible[static_cast<size_t>(AIndex)] : -1;
+    }
+    // The record as stored; it may not be classified yet.
     const TFMFontRec& Font(int32_t AIndex) const { return FFonts.at(static_cast<size_t>(AIndex)); }
     int32_t IndexOfFileFont(const std::string& AFileName) const;
     void RemoveFont(int32_t AIndex, bool AByFileName);
@@ -109,6 +115,9 @@ public:
 private:
     void SetSwitch(int AIndex, bool AValue);
     void RebuildVisibleList();
+    // Drawing every installed font takes seconds, so a record is classified
+    // only when a switch or a caller first needs its class.
+    void Classify(TFMFontRec& ARec);
 
     TFontClassifier FClassifier;
     std::vector<TFMFontRec> FFonts;

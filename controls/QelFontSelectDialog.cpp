@@ -64,7 +64,10 @@ wxDialog* TFontSelectDialog::BuildWindow() {
     FList->SetCount(FManager->FontCountVisible());
     FList->OnData = [this](wxObject*, std::string& name, std::string& text, std::string& sub, TFontStyles& styles,
                            int32_t i) {
-        const TFMFontRec r = FManager->GetVisibleFont(i);
+        // Names only: painting must not wait for a font to be classified.
+        const int32_t pos = FManager->VisibleFontIndex(i);
+        if (pos < 0) return;
+        const TFMFontRec& r = FManager->Font(pos);
         name = r.Name;
         styles = r.Styles;
         sub = r.Name;

@@ -156,3 +156,26 @@ TEST(FontManagerModelTest, StylesAndFilterWithoutFonts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FontManagerModelTest, FontsAreClassifiedOnlyWhenASwitchNeedsThem) {
+    TStrArray asked;
+    TFontManager fm([&](const std::string& n) {
+        asked.push_back(n);
+        return TFontClassification{false, n == "B Serif" ? 0 : 1, 1};
+    });
+    fm.AddSystemFontsFrom({"C Sans", "B Serif", "A Sans"});
+    fm.SetFilter("-c ");
+    EXPECT_TRUE(asked.empty());  // listing and name filters draw nothing
+    fm.SetShowFontClassSansSerifFonts(false);
+    EXPECT_EQ(asked, (TStrArray{"A Sans", "B Serif"}));  // only what the name filter kept
+    EXPECT_EQ(fm.FontCountVisible(), 1);
+    fm.SetFilter("");
+    fm.SetShowFontClassSansSerifFonts(true);
+    fm.SetShowFontClassSansSerifFonts(false);
+    EXPECT_EQ(asked.size(), 3u);  // each font once
+    EXPECT_EQ(fm.GetVisibleFont(0).Name, "B Serif");
+}
+
+}  // namespace
