@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <map>
 
 const char* const kMonospaceFontCandidates[11] = {
     "Consolas",         "Lucida Console",      "Courier New",     "Menlo",    "Andale Mono", "Courier 10 Pitch",
@@ -17,10 +18,14 @@ std::string GetMonospaceFontNameFrom(const TStrArray& AInstalled, const std::str
     return ADefault;
 }
 
-std::string GetMonospaceFontName(const std::string& ADefault) {
+TStrArray InstalledFontNames() {
     TStrArray installed;
     for (const wxString& name : wxFontEnumerator::GetFacenames()) installed.push_back(name.utf8_string());
-    return GetMonospaceFontNameFrom(installed, ADefault);
+    return installed;
+}
+
+std::string GetMonospaceFontName(const std::string& ADefault) {
+    return GetMonospaceFontNameFrom(InstalledFontNames(), ADefault);
 }
 
 int32_t FontSizeForHeightBy(int32_t AHeight, const std::function<int32_t(int32_t ASize)>& AMeasure) {
@@ -122,3 +127,13 @@ void ApplyMonospaceFont(wxWindow* AReference, std::initializer_list<wxWindow*> A
     for (wxWindow* target : ATargets)
         if (target) target->SetFont(font);
 }
+
+TFontClassification ClassifyFontCached(const std::string& AFontName) {
+    // GUI thread only, like all drawing here.
+    static std::map<std::string, TFontClassification> cache;
+    const auto it = cache.find(AFontName);
+    if (it != cache.end()) return it->second;
+    return cache[AFontName] = ClassifyFont(AFontName);
+}
+
+void AddSystemFonts(TFontManager& AManager) { AManager.AddSystemFontsFrom(InstalledFontNames()); }

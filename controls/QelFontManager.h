@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "controls/FontManagerModel.h"
 #include "core/QelBasic.h"
 
 class wxWindow;
@@ -27,11 +28,6 @@ constexpr int32_t kMaxFontSizeForHeight = 500;
 int32_t FontSizeForHeightBy(int32_t AHeight, const std::function<int32_t(int32_t ASize)>& AMeasure);
 int32_t FontSizeForHeight(const std::string& AFontName, int32_t AHeight);
 
-struct TFontClassification {
-    bool FixedWidth = false;
-    int32_t FontClass = 1;  // 0 serif, 1 sans-serif, 2 other
-    int32_t FontWidth = 1;  // stroke weight: 0 thin, 1 average, 2 thick
-};
 
 // The pixel scan behind ClassifyFont, on a picture of "D": AIsWhite(x, y)
 // for the bitmap of (AW + 10) x (AH + 10) pixels; positions outside it are
@@ -40,6 +36,13 @@ TFontClassification ClassifyGlyphScan(int32_t AW, int32_t AH, bool AFixedWidth,
                                       const std::function<bool(int32_t AX, int32_t AY)>& AIsWhite);
 // Draws "D" at size 50 and scans it.
 TFontClassification ClassifyFont(const std::string& AFontName);
+// ClassifyFont remembered by name for the life of the process: every font
+// chooser opened classifies the whole installed set, and drawing is the cost.
+TFontClassification ClassifyFontCached(const std::string& AFontName);
+// The toolkit's installed font families, in its order.
+TStrArray InstalledFontNames();
+// A font manager filled from the installed fonts.
+void AddSystemFonts(TFontManager& AManager);
 
 // Gives every target the first installed monospace font, sized so that "Wg"
 // is as tall as in AReference's font. Null targets are skipped; nothing
