@@ -83,6 +83,17 @@ std::string ReplaceEscape(std::string_view token, char letter, char real) {
 
 }  // namespace
 
+// Leaves the first choice out of a line by moving parameter 2 into its place.
+// Not when parameter 2 is itself a choice name: the reader would take it as
+// that choice, and parameter 2 would be lost.
+static void OmitFirstChoice(const TActionListObject& list, int32_t typeIndex, std::string& p1, std::string& p2) {
+  const auto& t = list.ActionTypes[static_cast<size_t>(typeIndex)];
+  if (!FirstChoiceOmittable(t) || p1 != t.Choices.front().Name) return;
+  if (ParamChoiceIndex(list, typeIndex, p2) >= 0) return;
+  p1 = p2;
+  p2.clear();
+}
+
 int32_t RegisterActionType(TActionListObject& list, const TActionListActionType& type) {
   if (type.Name.empty() || list.TypeIndex.ContainsKey(type.Name)) return -1;
   list.ActionTypes.push_back(type);
@@ -294,10 +305,7 @@ std::string ActionListLine(const TActionListObject& list, int32_t typeIndex, std
   const auto* t = TypeAt(list, typeIndex);
   if (t == nullptr || t->Name.empty()) return {};
   std::string p1(param1), p2(param2);
-  if (FirstChoiceOmittable(*t) && p1 == t->Choices.front().Name) {
-    p1 = p2;
-    p2.clear();
-  }
+  OmitFirstChoice(list, typeIndex, p1, p2);
   TStrArray tokens{t->Name};
   if (IsTwoScopeKind(t->ScopeKind)) tokens.emplace_back(TrimSpaces(scope));
   if (t->Param1Kind != 0) tokens.push_back(EscapeLineBreaks(p1));
@@ -348,10 +356,7 @@ std::string ActionListRowsToLines(const TActionListObject& list, const std::vect
     if (t == nullptr) continue;
     auto cell = [&](size_t i) { return i < row.Cells.size() ? row.Cells[i] : std::string(); };
     std::string scope = cell(1), p1 = cell(2), p2 = cell(3), options = cell(4);
-    if (FirstChoiceOmittable(*t) && p1 == t->Choices.front().Name) {
-      p1 = p2;
-      p2.clear();
-    }
+    OmitFirstChoice(list, row.TypeIndex, p1, p2);
     // An empty parameter is written as "" whenever a later token follows,
     // so that the tokens after it keep their place when read back.
     TStrArray tokens{t->Name};

@@ -287,6 +287,8 @@ TEST_F(ActionList, WritesLinesFromEditedValues) {
       {"C", "", "first", "word", 1, "C word \"\" -c"},
       {"C", "", "first", "word", 0, "C word"},
       {"C", "", "second", "", 0, "C second"},
+      {"C", "", "first", "second", 0, "C first second"},  // a choice name is never moved forward
+      {"C", "", "first", "", 0, "C"},
       {"D", "", "free text", "", 0, "D \"free text\""},
   };
   for (const auto& c : cases) {
@@ -362,6 +364,7 @@ TEST_F(ActionList, RowsKeepTokenPositionsAfterEmptyCells) {
       {t, {"T", "", "a", "", ""}, "T a\n"},
       {c, {"C", "", "first", "word", "-c"}, "C word \"\" -c\n"},
       {c, {"C", "", "first", "", "-c"}, "C \"\" \"\" -c\n"},
+      {c, {"C", "", "first", "third", "-c"}, "C first third -c\n"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.line);
@@ -370,10 +373,8 @@ TEST_F(ActionList, RowsKeepTokenPositionsAfterEmptyCells) {
     EXPECT_EQ(line, k.line);
     const auto& a = ParseOne(line);
     EXPECT_EQ(a.Options, k.cells[4]);
-    if (k.type == t) {
-      EXPECT_EQ(a.Param1, k.cells[2]);
-      EXPECT_EQ(a.Param2, k.cells[3]);
-    }
+    EXPECT_EQ(a.Param1, k.cells[2]);
+    EXPECT_EQ(a.Param2, k.cells[3]);
   }
 }
 
