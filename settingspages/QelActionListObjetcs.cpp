@@ -381,3 +381,23 @@ bool LoadActionListFile(const std::string& fileName, std::string& text) {
   text = DecodeTextBytes(bytes, DetectEncodingOfBytes(bytes, false));
   return true;
 }
+
+std::string ActionListNameOfFile(std::string_view folder, std::string_view path, std::string_view ext) {
+  if (!folder.empty() && path.starts_with(folder)) path.remove_prefix(folder.size());
+  const std::string suffix = "." + std::string(ext);
+  if (!ext.empty() && path.size() > suffix.size() && path.ends_with(suffix)) path.remove_suffix(suffix.size());
+  return std::string(path);
+}
+
+std::string ActionListFileOfName(std::string_view folder, std::string_view name, std::string_view ext) {
+  return std::string(folder) + std::string(name) + "." + std::string(ext);
+}
+
+bool IsValidActionListName(std::string_view name) {
+  if (name.empty()) return false;
+  TStrArray parts;
+  ExplodeByChar(parts, '/', name);
+  for (const auto& part : parts)
+    if (part.empty() || part == "." || part == ".." || !IsValidFileName(part)) return false;
+  return true;
+}

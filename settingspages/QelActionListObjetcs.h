@@ -162,6 +162,15 @@ std::string ActionListRowsToLines(const TActionListObject& list, const std::vect
 
 // Folder of list files (program folder + "actionlists/") and a list's file.
 std::string ActionListFolder();
+// The list name of a file found under `folder` (which ends in "/"): its path
+// relative to the folder, with only the last "." + ext taken off, so lists
+// in sub-folders or with dots in their names keep their own file.
+std::string ActionListNameOfFile(std::string_view folder, std::string_view path, std::string_view ext);
+// folder + name + "." + ext.
+std::string ActionListFileOfName(std::string_view folder, std::string_view name, std::string_view ext);
+// A name that stays inside the list folder: "/"-separated parts, each a
+// valid file name that is neither empty, "." nor "..".
+bool IsValidActionListName(std::string_view name);
 // Reads a list file with encoding detection; false for a missing, non-regular
 // or oversized file.
 bool LoadActionListFile(const std::string& fileName, std::string& text);

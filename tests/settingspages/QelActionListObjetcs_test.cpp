@@ -418,4 +418,28 @@ TEST(ActionListFiles, ReadsRegularFilesUpToTheCap) {
   EXPECT_TRUE(ActionListFolder().ends_with("/actionlists/"));
 }
 
+TEST(ActionListFiles, NamesKeepSubFoldersAndDots) {
+  const std::string folder = "/opt/app/actionlists/";
+  const struct {
+    const char* path;
+    const char* name;
+  } cases[] = {
+      {"/opt/app/actionlists/plain.al", "plain"},
+      {"/opt/app/actionlists/v1.2.al", "v1.2"},
+      {"/opt/app/actionlists/sub/x.al", "sub/x"},
+      {"/opt/app/actionlists/sub.d/x.y.al", "sub.d/x.y"},
+      {"/opt/app/actionlists/.al", ".al"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = ActionListNameOfFile(folder, c.path, "al");
+    EXPECT_EQ(name, c.name) << c.path;
+    if (name != ".al") {
+      EXPECT_EQ(ActionListFileOfName(folder, name, "al"), c.path);  // saves in place
+    }
+  }
+  for (const char* ok : {"x", "v1.2", "sub/x", "a b/c.d"}) EXPECT_TRUE(IsValidActionListName(ok)) << ok;
+  for (const char* bad : {"", "/x", "x/", "../x", "sub/../../x", ".", "a//b", "a:b", "a\\b", "a*", "q?"})
+    EXPECT_FALSE(IsValidActionListName(bad)) << bad;
+}
+
 }  // namespace
