@@ -132,7 +132,9 @@ std::string TFileNameCreatorObj::Expand(const std::string& APattern, const std::
   const std::string hh = Pad(At.tm_hour, 2), ii = Pad(At.tm_min, 2), ss = Pad(At.tm_sec, 2);
 
   auto value = [&](const std::string& t, std::string& v) -> bool {
-    if (t == "folder") v = FFolderOld;
+    // Without a folder of its own the original lies in the current one; an
+    // empty value would turn "%folder%/new" into a folder at the root.
+    if (t == "folder") v = FFolderOld.empty() ? "." : FFolderOld;
     // Values taken from the original file's name become single components,
     // so that they cannot add folders or climb out of one.
     else if (t == "folder1") v = CleanComponent(folder1);

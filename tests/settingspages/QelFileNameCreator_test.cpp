@@ -141,6 +141,9 @@ TEST(FileNameCreator, BuildsFolderAndExtension) {
     c.SetExtensionNew(k.ext);
     EXPECT_EQ(c.CreateFileName(At(), true), k.path) << k.folder << " " << k.ext;
   }
+  TFileNameCreatorObj bare = Creator("pic.jpg");
+  bare.SetFolderNew("%folder%/new");
+  EXPECT_EQ(bare.CreateFileName(At(), true), "./new/pic.jpg");
   c.SetExtensionAlwaysLowerCase(false);
   c.SetFolderNew("<keep>");
   c.SetExtensionNew("PNG");
