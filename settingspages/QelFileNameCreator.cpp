@@ -26,7 +26,9 @@ std::string TrimControl(const std::string& S) {
 std::string CutUTF8(const std::string& S, size_t N) {
   if (S.size() <= N) return S;
   size_t e = N;
-  while (e > 0 && (static_cast<unsigned char>(S[e]) & 0xC0) == 0x80) --e;
+  // At most three steps back: a character has at most four bytes, and a run
+  // of stray continuation bytes must not swallow the whole name.
+  for (int i = 0; i < 3 && e > 0 && (static_cast<unsigned char>(S[e]) & 0xC0) == 0x80; ++i) --e;
   return S.substr(0, e);
 }
 
@@ -100,6 +102,7 @@ std::string TFileNameCreatorObj::CleanComponent(const std::string& AText) const 
       rep = "_";
       break;
     }
+  if (!rep.empty() && rep.find_first_not_of('.') == std::string::npos) rep = "_";
   std::string out;
   out.reserve(AText.size());
   for (unsigned char c : AText) {
@@ -111,13 +114,12 @@ std::string TFileNameCreatorObj::CleanComponent(const std::string& AText) const 
     else
       out += static_cast<char>(c);
   }
+  out = CutUTF8(out, MaxComponentBytes);
   if (!out.empty() && out.find_first_not_of('.') == std::string::npos) {
     // "." and ".." name folders, never a file.
-    std::string dots;
-    for (size_t i = 0; i < out.size(); ++i) dots += rep.empty() ? "_" : rep;
-    out = dots;
+    out.assign(out.size(), '_');
   }
-  return CutUTF8(out, MaxComponentBytes);
+  return out;
 }
 
 std::string TFileNameCreatorObj::Expand(const std::string& APattern, const std::tm& At) const {
@@ -218,6 +220,7 @@ std::string TFileNameCreatorObj::CreateFileName(const std::tm& At, bool AOverwri
   const std::string tail = ext.empty() ? std::string() : "." + ext;
   if (tail.size() + UniqueSuffixRoom >= MaxComponentBytes) return {};
   name = CutUTF8(name, MaxComponentBytes - tail.size() - UniqueSuffixRoom);
+  if (name.empty() || name.find_first_not_of('.') == std::string::npos) return {};
   const std::string head = folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/");
   std::string path = head + name + tail;
   if (AOverwrite || !PathTaken(path)) return path;

@@ -191,9 +191,13 @@ TEST(FileNameCreator, NameNeverLeavesItsFolder) {
   c.SetNameNew("x");
   EXPECT_EQ(c.CreateFileName(At(), true), "/out/__/x.jpg");
   // A replacement that is itself a separator is not used.
-  c.SetDisallowedCharReplacement("/");
-  c.SetNameNew("a/b");
-  EXPECT_EQ(c.CreateName(At()), "a_b");
+  for (const char* rep : {"/", "..", "\n"}) {
+    c.SetDisallowedCharReplacement(rep);
+    c.SetNameNew("a/b");
+    EXPECT_EQ(c.CreateName(At()), "a_b") << rep;
+    c.SetNameNew(".");
+    EXPECT_EQ(c.CreateName(At()), "_") << rep;
+  }
   // Without the clean-up only what breaks a path is replaced.
   c.SetDisallowedCharReplacement("-");
   c.SetRemoveDisallowedChars(false);
