@@ -136,10 +136,11 @@ std::string TFileNameCreatorObj::Expand(const std::string& APattern, const std::
   auto value = [&](const std::string& t, std::string& v) -> bool {
     // Without a folder of its own the original lies in the current one; an
     // empty value would turn "%folder%/new" into a folder at the root.
-    if (t == "folder") v = FFolderOld.empty() ? "." : FFolderOld;
+    // The folder token may still be in a translated form typed by hand.
+    if (t == "folder" || t == "ordner" || t == "carpeta" || t == "dossier") v = FFolderOld.empty() ? "." : FFolderOld;
     // Values taken from the original file's name become single components,
     // so that they cannot add folders or climb out of one.
-    else if (t == "folder1") v = CleanComponent(folder1);
+    else if (t == "folder1" || t == "ordner1" || t == "carpeta1" || t == "dossier1") v = CleanComponent(folder1);
     else if (t == "name") v = CleanComponent(FNameOld);
     else if (t == "num") v = std::to_string(FFileNumber);
     else if (t == "abs0num") v = Pad(FFileNumber, digits);

@@ -128,7 +128,8 @@ TEST(FileNameCreator, BuildsFolderAndExtension) {
   const Case cases[] = {
       {"<keep>", "<keep>", "/home/u/out.jpg"},
       {"%folder%/new", "PNG", "/home/u/new/out.png"},
-      {"%ordner%/neu", "png", "/home/u/%ordner%/neu/out.png"},  // only neutral forms are expanded here
+      {"%ordner%/neu", "png", "/home/u/neu/out.png"},  // translated folder tokens typed by hand
+      {"%dossier%/%carpeta1%", "png", "/home/u/u/out.png"},
       {"%folder%/%yyyy%-%mm%-%tt%", ".Txt", "/home/u/2024-03-05/out.txt"},
       {"/tmp/x/", "", "/tmp/x/out.jpg"},  // an empty extension keeps the old one
       {"sub", "<keep>", "/home/u/sub/out.jpg"},  // relative folders lie beside the original
