@@ -65,7 +65,8 @@ enum TSaveSettingsOption : int32_t {
 constexpr int32_t SaveSettingsOptionCount = 5;
 const char* SaveSettingsOptionKey(TSaveSettingsOption Option);
 
-// The values a save-settings container holds and stores.
+// The values a save-settings container holds and stores. The window shows
+// ValName in its name box from the start, so box and value never disagree.
 struct TSaveSettingsValues {
   std::string ValFolder = KeepToken;
   std::string ValName = "%name%-1";
