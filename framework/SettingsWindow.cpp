@@ -104,11 +104,9 @@ void SetCaption(wxWindow* AControl, const std::string& ACaption) {
   AControl->SetLabel(WX(ACaption));
   if (dynamic_cast<wxStaticText*>(AControl) || dynamic_cast<wxCheckBox*>(AControl) ||
       dynamic_cast<wxRadioButton*>(AControl) || dynamic_cast<wxButton*>(AControl)) {
-    wxSize best = NeededSize(AControl);
     // On a page not yet shown the measure can still fall short; the page
     // is fitted again once it is on screen.
-    if (!AControl->IsShownOnScreen()) best.x += 16;
-    AControl->SetSize(best);
+    AControl->SetSize(NeededSize(AControl));
   }
 }
 
@@ -627,17 +625,21 @@ void TSOWindow::LayoutLanguageButtons(TControlArranger& A) {
   }
   const int32_t count = static_cast<int32_t>(buttons.size());
   const int32_t firstColumn = SOLanguageFirstColumnCount(count);
-  int32_t firstTop = 0, lastTopOfFirstColumn = 0, lastHeightOfFirstColumn = 0;
+  int32_t firstTop = 0, lastTopOfFirstColumn = 0, lastHeightOfFirstColumn = 0, firstColumnRight = 0;
   for (int32_t k = 0; k < count; ++k) {
     wxWindow* rb = buttons[k].first;
     SetCaption(rb, LanguageNativeName(buttons[k].second));
     A.PlaceBelow(rb);
     if (count < 5) continue;
     if (k == 0) firstTop = A.CurrentTop;
+    if (k < firstColumn) firstColumnRight = std::max(firstColumnRight, rb->GetRect().GetRight() + 1);
     if (k + 1 == firstColumn) {
       lastTopOfFirstColumn = A.CurrentTop;
       lastHeightOfFirstColumn = A.LastHeight;
-      A.SetPosition(SOLanguageColumnLeft(wxGetDisplayPPI().y), firstTop);
+      // A name wider than the first column pushes the second one right
+      // instead of running under it.
+      const int32_t left = std::max(SOLanguageColumnLeft(wxGetDisplayPPI().y), firstColumnRight + A.SpaceVertical);
+      A.SetPosition(left, firstTop);
     }
   }
   if (count >= 5) {
@@ -723,7 +725,10 @@ void TSOWindow::LayoutCustomPage(TControlArranger& A, int32_t ATab) {
     };
     // Left offset.
     if (o.Left != 0) {
-      const int x = A.StartLeft + o.Left;
+      int x = A.StartLeft + o.Left;
+      // A caption that needs more room than the declared column gets it:
+      // the next control in its row moves right rather than covering it.
+      if (o.Beside && !row.empty()) x = std::max(x, row.back()->GetRect().GetRight() + 2);
       main->Move(x, main->GetPosition().y);
       if (o.Kind == ctComboBoxTextTop) label->Move(x, label->GetPosition().y);
       if (o.Kind == ctComboBoxTextRight) moveLabelRight();
