@@ -95,7 +95,7 @@ double UnixToDateTime(int64_t secs) {
   return 25569.0 + static_cast<double>(secs + lt.tm_gmtoff) / 86400.0;
 }
 
-bool IsNumericColumn(TFileListViewColumnType t) {
+[[maybe_unused]] bool IsNumericColumn(TFileListViewColumnType t) {
   switch (t) {
     case flvColSize: case flvColDate: case flvColNumbering: case flvColFileCountDirect:
     case flvColFolderCountDirect: case flvColFileCountAll: case flvColFolderCountAll:
@@ -403,7 +403,6 @@ int32_t TFileListViewModel::SearchFolder(const std::string& folder) {
 void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pair<uint64_t, uint64_t>>& seen) {
   struct stat dst {};
   if (::stat(folder.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode)) return;
-  // A folder reached twice (a link loop) is searched once.
   if (!seen.insert({static_cast<uint64_t>(dst.st_dev), static_cast<uint64_t>(dst.st_ino)}).second) return;
   DIR* d = ::opendir(folder.c_str());
   if (!d) return;
@@ -423,6 +422,8 @@ void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pai
     if (::stat(p.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) {
       if (n[0] == '.' && !AddHiddenFiles) continue;
+      // A folder reached twice (a link loop) is neither a row nor searched again.
+      if (seen.count({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)})) continue;
       if (AddFolders) AdmitRow(p, true, st);
       if (SearchSubDirectories) SearchInto(p, seen);
     } else if (S_ISREG(st.st_mode)) {
@@ -716,23 +717,99 @@ int32_t TFileListViewModel::RowAtPosition(int32_t position) const {
 // Sort and rearrange
 
 void TFileListViewModel::SortList(TFileListViewColumnType type, TSortingOrderType order, int32_t columnID) {
-  const bool numeric = IsNumericColumn(type);
+  if (Items.size() < 2 || type <= flvColNone || type >= flvColMax) return;
+  enum { kText, kInt, kFloat } kind = kText;
   for (int32_t i = 0; i < static_cast<int32_t>(Items.size()); ++i) {
     auto& it = Items[i];
     it.SortKeyPos = i;
-    if (type == flvColSize) it.SortKeyInt = it.Size;
-    else if (type == flvColDate) it.SortKeyFloat = it.Date;
-    else if (type == flvColCustomInt)
-      it.SortKeyInt = columnID >= 0 && columnID < static_cast<int32_t>(it.CustomIntValues.size())
-                          ? it.CustomIntValues[columnID] : 0;
-    else if (numeric) it.SortKeyFloat = StrToFloatAnySep(CellTextOfType(i, type, columnID), 0);
-    else it.SortKeyStr = Lower(CellTextOfType(i, type, columnID));
+    auto get = [](const auto& arr, int32_t k) -> decltype(&arr[0]) {
+      return k >= 0 && k < static_cast<int32_t>(arr.size()) ? &arr[k] : nullptr;
+    };
+    const auto* au = get(AudioInfos, it.AudioInfoIndex);
+    const auto* vi = get(VideoInfos, it.VideoInfoIndex);
+    const auto* im = get(ImageInfos, it.ImageInfoIndex);
+    const auto* tx = get(TextInfos, it.TextInfoIndex);
+    const auto* doc = get(DocumentInfos, it.DocumentInfoIndex);
+    const auto* at = get(AttributeInfos, it.AttributeInfoIndex);
+    const auto* fo = get(FolderInfos, it.FolderInfoIndex);
+    auto I = [&](int64_t v) { kind = kInt; it.SortKeyInt = v; };
+    auto F = [&](double v) { kind = kFloat; it.SortKeyFloat = v; };
+    auto T = [&](std::string v) { kind = kText; it.SortKeyStr = std::move(v); };
+    switch (type) {
+      case flvColName: T(UTF8UpperCase(it.FileName)); break;
+      case flvColExt: T(UTF8UpperCase(it.Ext)); break;
+      case flvColPath: T(UTF8UpperCase(it.FilePath)); break;
+      // Named categories first, "other" last.
+      case flvColType: T(it.FileType == 13 ? "1" : "0" + CellTextOfType(i, flvColType)); break;
+      case flvColSize: I(it.Size); break;
+      case flvColDate: F(it.Date); break;
+      case flvColFolder: T(UTF8UpperCase(CellTextOfType(i, flvColFolder))); break;
+      case flvColNumbering: I(0); break;
+      case flvColFileCountDirect: I(fo ? fo->FileCountDirect : 0); break;
+      case flvColFolderCountDirect: I(fo ? fo->FolderCountDirect : 0); break;
+      case flvColFileCountAll: I(fo ? fo->FileCountAll : 0); break;
+      case flvColFolderCountAll: I(fo ? fo->FolderCountAll : 0); break;
+      case flvColFolderDeepness: I(fo ? fo->Deepness : 0); break;
+      case flvColPathLength: I(it.PathLength); break;
+      case flvColFolderLevel: I(it.FolderLevel); break;
+      case flvColDateModified: F(at ? at->DateModified : 0.0); break;
+      case flvColDateAccessed: F(at ? at->DateAccessed : 0.0); break;
+      case flvColDateAttrChanged: F(at ? at->DateAttrChanged : 0.0); break;
+      case flvColTextEncoding: I(tx ? static_cast<int64_t>(tx->Encoding) : -1); break;
+      case flvColTextBOM: I(tx ? (tx->BOM ? 1 : 0) : -1); break;
+      case flvColTextEncodingWithBOM: I(tx ? static_cast<int64_t>(tx->Encoding) * 10 + (tx->BOM ? 1 : 0) : -1); break;
+      case flvColTextLineBreakType: I(tx ? static_cast<int64_t>(tx->LineBreak) : -1); break;
+      case flvColTextLineCount: I(tx ? tx->Lines : -1); break;
+      case flvColTextCharCount: I(tx ? tx->Chars : -1); break;
+      case flvColTextWordCount: I(tx ? tx->Words : -1); break;
+      case flvColTextFirstChars: T(tx ? CellTextOfType(i, type) : std::string()); break;
+      case flvColImageWidth: I(im ? im->Width : -1); break;
+      case flvColImageHeight: I(im ? im->Height : -1); break;
+      case flvColImageColorDepth: I(im ? im->ColorDepth : -1); break;
+      case flvColImageResHoriz: I(im ? im->ResolutionHorz : -1); break;
+      case flvColImageResVert: I(im ? im->ResolutionVert : -1); break;
+      case flvColImageImgCount: I(im ? im->ImageCount : -1); break;
+      case flvColImageAspectRatio: F(im ? im->AspectRatio : 0.0); break;
+      case flvColAudioDuration: F(au ? au->Duration : 0.0); break;
+      case flvColAudioSampleRate: I(au ? au->SampleRate : 0); break;
+      case flvColAudioBitRate: I(au ? au->BitRate : 0); break;
+      case flvColAudioChannels: I(au ? au->Channels : -1); break;
+      case flvColVideoWidth: I(vi ? vi->Width : -1); break;
+      case flvColVideoHeight: I(vi ? vi->Height : -1); break;
+      case flvColVideoAspectRatio: F(vi ? vi->AspectRatio : 0.0); break;
+      case flvColVideoDuration: F(vi ? vi->Duration : 0.0); break;
+      case flvColVideoFPS: F(vi ? vi->FramesPerSecond : 0.0); break;
+      case flvColVideoBitrate: I(vi ? vi->Bitrate : 0); break;
+      case flvColDocumentPageCount: I(doc ? doc->PageCount : -1); break;
+      case flvColAttributeHidden: I(it.Hidden ? 1 : 0); break;
+      case flvColCombinedWidth: I(im ? im->Width : vi ? vi->Width : -1); break;
+      case flvColCombinedHeight: I(im ? im->Height : vi ? vi->Height : -1); break;
+      case flvColCombinedAspectRatio: F(im ? im->AspectRatio : vi ? vi->AspectRatio : 0.0); break;
+      case flvColCombinedDuration: F(au ? au->Duration : vi ? vi->Duration : 0.0); break;
+      case flvColStatus: I(it.Status); break;
+      case flvColCustomStr:
+        T(columnID >= 0 && columnID < static_cast<int32_t>(it.CustomStrValues.size())
+              ? UTF8UpperCase(it.CustomStrValues[columnID]) : std::string());
+        break;
+      case flvColCustomInt:
+        I(columnID >= 0 && columnID < static_cast<int32_t>(it.CustomIntValues.size()) ? it.CustomIntValues[columnID] : 0);
+        break;
+      case flvColCustomDynamicContent: T("?"); break;
+      default: {
+        // Texts of the information records, as stored (volume, audio
+        // texts, document texts, colour space, link, check sums).
+        const std::string v = CellTextOfType(i, type, columnID);
+        T(v == " " ? std::string() : v);
+      }
+    }
   }
   auto less = [&](const TFileListViewItem& a, const TFileListViewItem& b) {
-    if (type == flvColSize || type == flvColCustomInt) return a.SortKeyInt < b.SortKeyInt;
-    if (numeric) return a.SortKeyFloat < b.SortKeyFloat;
+    if (kind == kInt) return a.SortKeyInt < b.SortKeyInt;
+    if (kind == kFloat) return a.SortKeyFloat < b.SortKeyFloat;
     return a.SortKeyStr < b.SortKeyStr;
   };
+  // Descending orders by reversed comparison; equal keys keep their former
+  // order with SortStable in both directions.
   auto cmp = [&](const TFileListViewItem& a, const TFileListViewItem& b) {
     return order == soAscending ? less(a, b) : less(b, a);
   };
@@ -746,20 +823,24 @@ void TFileListViewModel::SortList(TFileListViewColumnType type, TSortingOrderTyp
 
 bool TFileListViewModel::MoveRows(const TIntArray& rows, int32_t target) {
   const int32_t count = static_cast<int32_t>(Items.size());
-  if (target < 0 || target >= count || rows.empty()) return false;
+  if (rows.empty()) return false;
   std::vector<bool> moving(count, false);
   for (int32_t r : rows) {
     if (r < 0 || r >= count) return false;
     moving[r] = true;
   }
+  const bool toEnd = target < 0 || target >= count;
   // Dropping onto one of the dragged rows moves nothing.
-  if (moving[target]) return false;
+  if (!toEnd && moving[target]) return false;
   TFileListViewItems moved, rest;
-  int32_t insertAt = 0;
+  int32_t targetInRest = 0, before = 0;
   for (int32_t i = 0; i < count; ++i) {
-    if (i == target) insertAt = static_cast<int32_t>(rest.size());
+    if (i == target) targetInRest = static_cast<int32_t>(rest.size());
+    if (moving[i] && !toEnd && i < target) ++before;
     (moving[i] ? moved : rest).push_back(std::move(Items[i]));
   }
+  // Rows dragged downwards land after the target, upwards before it.
+  int32_t insertAt = toEnd ? static_cast<int32_t>(rest.size()) : targetInRest + (before > 0 ? 1 : 0);
   insertAt = std::clamp<int32_t>(insertAt, 0, static_cast<int32_t>(rest.size()));
   rest.insert(rest.begin() + insertAt, std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
   Items = std::move(rest);
