@@ -126,6 +126,7 @@ TFileListReaders::TFileListReaders(TFileListViewModel& list, TFileListDispatcher
     : FList(list), FDispatch(std::move(dispatcher)), FLoaders(std::move(loaders)),
       FShared(std::make_shared<TShared>()) {
   FShared->Owner = this;
+  CheckSumOfFile = [](const std::string& path, int32_t alg) { return GetFileHash(path, alg, 16); };
   FList.OnRowsRemoved = [this](bool emptied) { RowsRemoved(emptied); };
 }
 
@@ -456,8 +457,9 @@ void TFileListReaders::StartCheckSums(bool restart) {
   const uint64_t gen = ks.Generation;
   const int32_t interval = HandBackIntervalMs;
   auto dispatch = FDispatch;
+  auto hash = CheckSumOfFile;
   WorkerStarted();
-  std::thread([jobs = std::move(jobs), algorithms, ctl, shared, gen, interval, dispatch]() mutable {
+  std::thread([jobs = std::move(jobs), algorithms, ctl, shared, gen, interval, dispatch, hash]() mutable {
     const int32_t count = static_cast<int32_t>(jobs.size());
     std::vector<TJob> done;
     auto handBack = [&](int32_t current) {
@@ -475,7 +477,7 @@ void TFileListReaders::StartCheckSums(bool restart) {
       for (auto [alg, s] : algorithms) {
         if (!j.Sums[s].empty()) continue;
         try {
-          j.Sums[s] = GetFileHash(j.FileName, alg, 16);
+          j.Sums[s] = hash(j.FileName, alg);
         } catch (const std::exception&) {
           // An unreadable file leaves its slot empty; the run goes on.
         }

@@ -65,6 +65,9 @@ class TFileListReaders {
   bool UseThreads = true;
   // Least time between two hand-backs of one worker.
   int32_t HandBackIntervalMs = 1500;
+  // Check sum of a file as upper-case hexadecimal (GetFileHash); may raise
+  // for a file that cannot be read.
+  std::function<std::string(const std::string&, int32_t)> CheckSumOfFile;
   std::function<void()> OnReadingOutDone;
   std::function<void(const std::vector<TFileListViewReadingOutStatusInfoRec>&)> OnReadingOutStatus;
 
