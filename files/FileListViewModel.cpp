@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
 
@@ -849,4 +850,221 @@ bool TFileListViewModel::MoveRows(const TIntArray& rows, int32_t target) {
   RefreshList();
   if (OnRearrangingDone) OnRearrangingDone(this);
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Keys, list file and column settings
+
+namespace {
+const std::pair<TFileListViewColumnType, const char*> kColumnKeys[] = {
+    {flvColNone, "none"},
+    {flvColName, "name"},
+    {flvColExt, "ext"},
+    {flvColType, "type"},
+    {flvColSize, "size"},
+    {flvColDate, "date"},
+    {flvColPath, "path"},
+    {flvColFolder, "folder"},
+    {flvColNumbering, "numbering"},
+    {flvColFileCountDirect, "filecount_direct"},
+    {flvColFolderCountDirect, "foldercount_direct"},
+    {flvColFileCountAll, "filecount_all"},
+    {flvColFolderCountAll, "foldercount_all"},
+    {flvColPathLength, "path_length"},
+    {flvColFolderLevel, "folder_level"},
+    {flvColFolderDeepness, "folder_deepness"},
+    {flvColVolumeName, "volume_name"},
+    {flvColDateModified, "date_modified"},
+    {flvColDateAccessed, "date_accessed"},
+    {flvColDateAttrChanged, "date_attrchanged"},
+    {flvColTextEncoding, "text_encoding"},
+    {flvColTextBOM, "text_bom"},
+    {flvColTextEncodingWithBOM, "text_encodingwithbom"},
+    {flvColTextLineBreakType, "text_linebreaktype"},
+    {flvColTextLineCount, "text_linecount"},
+    {flvColTextCharCount, "text_charcount"},
+    {flvColTextWordCount, "text_wordcount"},
+    {flvColTextFirstChars, "text_firstchars"},
+    {flvColImageWidth, "image_width"},
+    {flvColImageHeight, "image_height"},
+    {flvColImageAspectRatio, "image_aspectratio"},
+    {flvColImageColorDepth, "image_colordepth"},
+    {flvColImageColorSpace, "image_colorspace"},
+    {flvColImageResHoriz, "image_reshoriz"},
+    {flvColImageResVert, "image_resvert"},
+    {flvColImageImgCount, "image_imgcount"},
+    {flvColAudioArtist, "audio_artist"},
+    {flvColAudioTitle, "audio_title"},
+    {flvColAudioAlbum, "audio_album"},
+    {flvColAudioTrack, "audio_track"},
+    {flvColAudioDiscNumber, "audio_discnumber"},
+    {flvColAudioDuration, "audio_duration"},
+    {flvColAudioYear, "audio_year"},
+    {flvColAudioGenre, "audio_genre"},
+    {flvColAudioComment, "audio_comment"},
+    {flvColAudioSampleRate, "audio_samplerate"},
+    {flvColAudioBitRate, "audio_bitrate"},
+    {flvColAudioChannels, "audio_channels"},
+    {flvColVideoWidth, "video_width"},
+    {flvColVideoHeight, "video_height"},
+    {flvColVideoAspectRatio, "video_aspectratio"},
+    {flvColVideoDuration, "video_duration"},
+    {flvColVideoFPS, "video_fps"},
+    {flvColVideoBitrate, "video_bitrate"},
+    {flvColDocumentAuthor, "document_author"},
+    {flvColDocumentTitle, "document_title"},
+    {flvColDocumentPageCount, "document_pagecount"},
+    {flvColAttributeHidden, "attribute_hidden"},
+    {flvColAttributeLink, "attribute_link"},
+    {flvColCheckSumMD5, "checksum_md5"},
+    {flvColCheckSumCRC32, "checksum_crc32"},
+    {flvColCheckSumCRC32B, "checksum_crc32b"},
+    {flvColCheckSumSHA1, "checksum_sha1"},
+    {flvColCheckSumSHA2_224, "checksum_sha224"},
+    {flvColCheckSumSHA2_256, "checksum_sha256"},
+    {flvColCheckSumSHA2_384, "checksum_sha384"},
+    {flvColCheckSumSHA2_512, "checksum_sha512"},
+    {flvColCombinedWidth, "combined_width"},
+    {flvColCombinedHeight, "combined_height"},
+    {flvColCombinedAspectRatio, "combined_aspectratio"},
+    {flvColCombinedDuration, "combined_duration"},
+    {flvColStatus, "status"},
+};
+
+// A whole, non-empty decimal integer text (sign allowed).
+bool ParseInt(const std::string& text, int32_t& value) {
+  if (text.empty()) return false;
+  size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+  if (i == text.size()) return false;
+  int64_t v = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    v = v * 10 + (text[i] - '0');
+    if (v > INT32_MAX) return false;
+  }
+  value = static_cast<int32_t>(text[0] == '-' ? -v : v);
+  return true;
+}
+
+TStrArray SplitAt(const std::string& text, char sep) {
+  TStrArray out;
+  size_t start = 0;
+  for (;;) {
+    const size_t p = text.find(sep, start);
+    out.push_back(text.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    if (p == std::string::npos) return out;
+    start = p + 1;
+  }
+}
+}  // namespace
+
+std::string ColumnTypeToKey(TFileListViewColumnType type, int32_t columnID) {
+  switch (type) {
+    case flvColCustomStr: return "str" + std::to_string(columnID);
+    case flvColCustomInt: return "int" + std::to_string(columnID);
+    case flvColCustomDynamicContent: return "dyn" + std::to_string(columnID);
+    default:
+      for (const auto& [t, k] : kColumnKeys)
+        if (t == type) return k;
+      return "unknown";
+  }
+}
+
+bool KeyToColumnType(const std::string& key, TFileListViewColumnType& type, int32_t& columnID) {
+  columnID = 0;
+  for (const auto& [t, k] : kColumnKeys)
+    if (key == k) {
+      type = t;
+      return true;
+    }
+  type = flvColNone;
+  int32_t id = 0;
+  if (key.size() <= 3 || !ParseInt(key.substr(3), id)) return false;
+  const std::string prefix = key.substr(0, 3);
+  if (prefix == "str") type = flvColCustomStr;
+  else if (prefix == "int") type = flvColCustomInt;
+  else if (prefix == "dyn") type = flvColCustomDynamicContent;
+  else return false;
+  columnID = id;
+  return true;
+}
+
+bool TFileListViewModel::SaveFileListToFile(const std::string& fileName) const {
+  std::string text;
+  for (const auto& it : Items) text += it.FilePath + "\n";
+  // A missing folder is made, as for every other saved file.
+  const auto parent = std::filesystem::path(fileName).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  return WriteFileAtomic(fileName, text);
+}
+
+std::string TFileListViewModel::ColumnsSettingValue() {
+  for (auto& c : FColumnInfos) c.Visible = false;
+  for (int32_t i : VisibleColumns) FColumnInfos[i].Visible = true;
+  std::string out;
+  for (int32_t i : ColumnOrder) {
+    if (i < 0 || i >= static_cast<int32_t>(FColumnInfos.size())) continue;
+    if (!out.empty()) out += '|';
+    out += ColumnTypeToKey(FColumnInfos[i].ColumnType, FColumnInfos[i].ColumnID) + "=" +
+           (FColumnInfos[i].Visible ? "1" : "0");
+  }
+  return out;
+}
+
+std::string TFileListViewModel::ColumnWidthsSettingValue() const {
+  std::string out;
+  for (const auto& c : FColumnInfos) {
+    if (c.Width == c.DefaultWidth) continue;
+    if (!out.empty()) out += '|';
+    out += ColumnTypeToKey(c.ColumnType, c.ColumnID) + "=" + std::to_string(c.Width);
+  }
+  return out;
+}
+
+bool TFileListViewModel::LoadColumnsSettingValue(const std::string& value) {
+  if (value.empty()) return false;
+  ColumnOrder.clear();
+  for (const auto& entry : SplitAt(value, '|')) {
+    const size_t eq = entry.find('=');
+    if (eq == std::string::npos) continue;
+    int32_t v = 0, id = 0;
+    TFileListViewColumnType type;
+    if (!ParseInt(entry.substr(eq + 1), v) || !KeyToColumnType(entry.substr(0, eq), type, id)) continue;
+    const int32_t i = FindColumnInfo(type, id, false);
+    if (i < 0 || !FColumnInfos[i].Available) continue;
+    if (std::find(ColumnOrder.begin(), ColumnOrder.end(), i) != ColumnOrder.end()) continue;
+    ColumnOrder.push_back(i);
+    FColumnInfos[i].Visible = v == 1;
+  }
+  for (int32_t i = 0; i < static_cast<int32_t>(FColumnInfos.size()); ++i)
+    if (FColumnInfos[i].Available && std::find(ColumnOrder.begin(), ColumnOrder.end(), i) == ColumnOrder.end())
+      ColumnOrder.push_back(i);
+  VisibleColumns.clear();
+  for (int32_t k = 0; k < static_cast<int32_t>(ColumnOrder.size()); ++k) {
+    auto& c = FColumnInfos[ColumnOrder[k]];
+    c.Position = k;
+    if (c.Visible) VisibleColumns.push_back(ColumnOrder[k]);
+  }
+  if (OnRefresh) OnRefresh();
+  return true;
+}
+
+bool TFileListViewModel::LoadColumnWidthsSettingValue(const std::string& value, int32_t pixelsPerInch) {
+  if (value.empty()) return false;
+  const double scale = pixelsPerInch == 0 || pixelsPerInch == 96 ? 1.0 : pixelsPerInch / 96.0;
+  bool any = false;
+  for (const auto& entry : SplitAt(value, '|')) {
+    const size_t eq = entry.find('=');
+    if (eq == std::string::npos) continue;
+    int32_t v = 0, id = 0;
+    TFileListViewColumnType type;
+    if (!ParseInt(entry.substr(eq + 1), v) || !KeyToColumnType(entry.substr(0, eq), type, id)) continue;
+    const int32_t i = FindColumnInfo(type, id, false);
+    if (i < 0) continue;
+    FColumnInfos[i].Width = static_cast<int32_t>(std::nearbyint(v / scale));
+    any = true;
+  }
+  if (any && OnRefresh) OnRefresh();
+  return any;
 }

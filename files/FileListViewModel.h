@@ -186,6 +186,11 @@ const std::vector<TFileListViewColumnCatalogueRec>& FileListViewColumnCatalogue(
 // Check-sum algorithm id of each slot.
 extern const int32_t kFileListCheckSumAlgorithms[8];
 
+// Settings key of a column ("name", "audio_title", "str3"); "unknown" for
+// no kind of the table.
+std::string ColumnTypeToKey(TFileListViewColumnType type, int32_t columnID);
+bool KeyToColumnType(const std::string& key, TFileListViewColumnType& type, int32_t& columnID);
+
 // Why AddFile refused a path.
 enum TFileListAddResult : int32_t {
   flvAddOK, flvAddMissing, flvAddSpecial, flvAddFilteredOut, flvAddDuplicate, flvAddLimit,
@@ -324,6 +329,17 @@ class TFileListViewModel {
   // Moves the rows with the given indices (ascending) before the target
   // row; a target among the moved rows leaves the list unchanged.
   bool MoveRows(const TIntArray& rows, int32_t target);
+
+  // List file: every FilePath followed by LF, in row order; written atomically.
+  bool SaveFileListToFile(const std::string& fileName) const;
+  // Values of the "columns" and "columnwidths" settings keys.
+  std::string ColumnsSettingValue();
+  std::string ColumnWidthsSettingValue() const;
+  // Applies a "columns" value; false when nothing valid was in it.
+  bool LoadColumnsSettingValue(const std::string& value);
+  // Applies a "columnwidths" value saved at `pixelsPerInch` scaled to 96 dpi
+  // (scale with 0 or 96: none); false when nothing valid was in it.
+  bool LoadColumnWidthsSettingValue(const std::string& value, int32_t pixelsPerInch);
 
   // Generation of the rows: bumped when the list is emptied, so reader
   // results of an earlier fill are never taken.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "files/FileListViewModel.h"
@@ -393,6 +394,103 @@ TEST(FileListAdmission, NestedSearchKeepsTheOuterBaseFolder) {
   EXPECT_EQ(m.Items[0].BaseDir, dir.File("outer/inner"));
   EXPECT_EQ(m.Items[1].BaseDir, "start");
   EXPECT_EQ(m.BaseDir, "start");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileListKeys, EveryKindRoundTrips) {
+  std::set<std::string> seen;
+  for (int t = flvColNone; t < flvColMax; ++t) {
+    const auto type = static_cast<TFileListViewColumnType>(t);
+    for (int32_t id : {0, 12}) {
+      const std::string key = ColumnTypeToKey(type, id);
+      TFileListViewColumnType back;
+      int32_t backID = -1;
+      ASSERT_TRUE(KeyToColumnType(key, back, backID)) << key;
+      EXPECT_EQ(back, type) << key;
+      const bool custom = type >= flvColCustomStr;
+      EXPECT_EQ(backID, custom ? id : 0) << key;
+      if (id == 0 || custom) {
+        EXPECT_TRUE(seen.insert(key).second) << "duplicate key " << key;
+      }
+    }
+  }
+  EXPECT_EQ(ColumnTypeToKey(flvColCustomDynamicContent, 12), "dyn12");
+  EXPECT_EQ(ColumnTypeToKey(flvColMax, 0), "unknown");
+  EXPECT_EQ(ColumnTypeToKey(flvColAudioTitle, 0), "audio_title");
+  EXPECT_EQ(ColumnTypeToKey(flvColCheckSumSHA2_256, 0), "checksum_sha256");
+  struct Case {
+    const char* key;
+    bool ok;
+    TFileListViewColumnType type;
+    int32_t id;
+  } cases[] = {
+      {"str3", true, flvColCustomStr, 3}, {"int-2", true, flvColCustomInt, -2},
+      {"str", false, flvColNone, 0},      {"strx", false, flvColNone, 0},
+      {"abc5", false, flvColNone, 0},     {"Name", false, flvColNone, 0},
+      {"str3x", false, flvColNone, 0},    {"none", true, flvColNone, 0},
+  };
+  for (const auto& c : cases) {
+    TFileListViewColumnType t = flvColName;
+    int32_t id = 9;
+    EXPECT_EQ(KeyToColumnType(c.key, t, id), c.ok) << c.key;
+    EXPECT_EQ(t, c.type) << c.key;
+    EXPECT_EQ(id, c.id) << c.key;
+  }
+}
+
+TEST(FileListKeys, ColumnSettingValues) {
+  TFileListViewModel m;
+  for (auto t : {flvColName, flvColSize, flvColAudioTitle, flvColPath}) {
+    const int32_t i = m.FindColumnInfo(t, 0, false);
+    const auto& c = m.ColumnInfos()[i];
+    m.AddColumnInfo(t, 0, c.Caption, c.Width, 0, c.Alignment, flvEditNone, flvFormatDefault, {}, true, false);
+  }
+  m.ApplyColumnArrangement(m.GetColumnArrangement());
+  EXPECT_EQ(m.VisibleColumns, TIntArray{});
+  // Only some columns named, one hidden by a value other than 1, bad values
+  // and unknown keys skipped; the rest follow in registration order.
+  EXPECT_TRUE(m.LoadColumnsSettingValue("path=1|audio_title=2|size=x|name=|bogus=1|nokey|size=1"));
+  TStrArray order;
+  for (int32_t i : m.ColumnOrder) order.push_back(ColumnTypeToKey(m.ColumnInfos()[i].ColumnType, 0));
+  EXPECT_EQ(order, (TStrArray{"path", "audio_title", "size", "name"}));
+  EXPECT_EQ(m.ColumnsSettingValue(), "path=1|audio_title=0|size=1|name=0");
+  // Round trip into a fresh list with the same available columns.
+  TFileListViewModel n;
+  for (auto t : {flvColName, flvColSize, flvColAudioTitle, flvColPath})
+    n.AddColumnInfo(t, 0, "c", 50, 0, taLeftJustify, flvEditNone, flvFormatDefault, {}, true, false);
+  n.LoadColumnsSettingValue(m.ColumnsSettingValue());
+  EXPECT_EQ(n.ColumnOrder, m.ColumnOrder);
+  EXPECT_EQ(n.VisibleColumns, m.VisibleColumns);
+  // Widths: only changed ones are written; loaded at 144 dpi they are
+  // brought to 96 dpi, halves to even.
+  EXPECT_EQ(m.ColumnWidthsSettingValue(), "");
+  EXPECT_TRUE(m.LoadColumnWidthsSettingValue("name=150|size=75|str1=9|x=3", 144));
+  EXPECT_EQ(m.ColumnInfos()[0].Width, 100);
+  EXPECT_EQ(m.ColumnInfos()[1].Width, 50);
+  EXPECT_EQ(m.ColumnWidthsSettingValue(), "name=100|size=50");
+  EXPECT_TRUE(m.LoadColumnWidthsSettingValue("name=150", 96));
+  EXPECT_EQ(m.ColumnInfos()[0].Width, 150);
+  EXPECT_FALSE(m.LoadColumnWidthsSettingValue("name=abc", 96));
+}
+
+TEST(FileListKeys, ListFileRoundTrip) {
+  TempDir dir;
+  TFileListViewModel m;
+  EXPECT_TRUE(m.SaveFileListToFile(dir.File("empty.filelist")));
+  EXPECT_EQ(ReadFile(dir.File("empty.filelist")), "");
+  for (auto n : {"b c.txt", "a.txt", "ü.txt"}) {
+    WriteFile(dir.File(n), n);
+    m.AddFile(dir.File(n));
+  }
+  ASSERT_TRUE(m.SaveFileListToFile(dir.File("out/list.filelist")));
+  EXPECT_EQ(ReadFile(dir.File("out/list.filelist")),
+            dir.File("b c.txt") + "\n" + dir.File("a.txt") + "\n" + dir.File("ü.txt") + "\n");
+  TFileListViewModel back;
+  back.AddFile(dir.File("out/list.filelist"));
+  EXPECT_EQ(Names(back), Names(m));
 }
 
 }  // namespace
