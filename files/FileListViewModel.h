@@ -227,6 +227,9 @@ class TFileListViewModel {
   std::string YesText = "Yes", NoText = "No";
   TStrArray StatusTexts;
   TStrArray FileTypeNames;
+  TStrArray FileTypeNamesPlural;  // empty: the singular names
+  // Texts that the language layer fills.
+  std::string FilesText, NumberText, TotalText;
 
   // Events.
   std::function<void(TFileListViewModel*, const std::string&, int32_t, bool, bool&)> OnCanAdd;
