@@ -1,0 +1,516 @@
+#include "files/FileListReaders.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include <thread>
+
+#include "fileinfo/audio/QelAudioInfo.h"
+#include "hash/QelHashDispatch.h"
+
+namespace {
+
+// Live workers of all readers, so tests and the program's exit can wait.
+std::mutex gWorkersMutex;
+std::condition_variable gWorkersCond;
+int32_t gWorkers = 0;
+
+void WorkerStarted() {
+  std::lock_guard<std::mutex> lock(gWorkersMutex);
+  ++gWorkers;
+}
+void WorkerEnded() {
+  std::lock_guard<std::mutex> lock(gWorkersMutex);
+  --gWorkers;
+  gWorkersCond.notify_all();
+}
+
+double UnixToDateTime(int64_t secs) {
+  struct tm lt {};
+  const time_t t = static_cast<time_t>(secs);
+  localtime_r(&t, &lt);
+  return 25569.0 + static_cast<double>(secs + lt.tm_gmtoff) / 86400.0;
+}
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kReaderCaptions[flvReadKindCount] = {"Audio", "Video", "Image", "Text", "Document",
+                                                        "Attributes", "Check Sums", "Volume"};
+
+template <class Rec>
+bool SlotIsLoaded(const Rec& r) {
+  return r.Loaded;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TFileListDispatcher TManualDispatchQueue::Dispatcher() {
+  return [this](std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FQueue.push_back(std::move(fn));
+    FCond.notify_all();
+  };
+}
+
+int32_t TManualDispatchQueue::Pump() {
+  int32_t n = 0;
+  for (;;) {
+    std::function<void()> fn;
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      if (FQueue.empty()) return n;
+      fn = std::move(FQueue.front());
+      FQueue.pop_front();
+    }
+    fn();
+    ++n;
+  }
+}
+
+bool TManualDispatchQueue::PumpUntil(const std::function<bool()>& pred, int32_t timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    Pump();
+    if (pred()) return true;
+    std::unique_lock<std::mutex> lock(FMutex);
+    if (FCond.wait_until(lock, end, [&] { return !FQueue.empty(); })) continue;
+    lock.unlock();
+    Pump();
+    return pred();
+  }
+}
+
+TFileListInfoLoaders DefaultFileListInfoLoaders() {
+  TFileListInfoLoaders l;
+  l.Audio = [](const std::string& path, TFileListViewAudioInfo& r) {
+    TAudioInfo info;
+    info.RemoveLineBreaks = true;
+    info.LoadFromFile(path);
+    r.Artist = info.Artist;
+    r.Title = info.Title;
+    r.Album = info.Album;
+    r.Track = info.Track;
+    r.DiscNumber = info.DiscNumber;
+    r.Year = info.Year;
+    r.Genre = info.Genre;
+    r.Comment = info.Comment;
+    r.Duration = info.DurationExact;
+    r.Channels = info.Channels;
+    r.SampleRate = info.SampleRate;
+    r.BitRate = info.BitRate;
+  };
+  l.Attributes = [](const std::string& path, TFileListViewAttributeInfo& r) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return;
+    if (S_ISLNK(st.st_mode)) {
+      char buf[4096];
+      const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
+      if (n > 0) r.Link.assign(buf, static_cast<size_t>(n));
+    }
+    r.DateAccessed = UnixToDateTime(st.st_atime);
+    r.DateAttrChanged = UnixToDateTime(st.st_ctime);
+    r.DateModified = UnixToDateTime(st.st_mtime);
+  };
+  return l;
+}
+
+// ---------------------------------------------------------------------------
+
+TFileListReaders::TFileListReaders(TFileListViewModel& list, TFileListDispatcher dispatcher,
+                                   TFileListInfoLoaders loaders)
+    : FList(list), FDispatch(std::move(dispatcher)), FLoaders(std::move(loaders)),
+      FShared(std::make_shared<TShared>()) {
+  FShared->Owner = this;
+  CheckSumOfFile = [](const std::string& path, int32_t alg) { return GetFileHash(path, alg, 16); };
+  FList.OnRowsRemoved = [this](bool emptied) { RowsRemoved(emptied); };
+}
+
+TFileListReaders::~TFileListReaders() {
+  // Never joins: a worker ends after its current file, and its posted calls
+  // find the owner gone.
+  FShared->Alive = false;
+  FShared->Owner = nullptr;
+  for (auto& k : FKinds)
+    if (k.Control) k.Control->Canceled = true;
+  FList.OnRowsRemoved = nullptr;
+}
+
+bool TFileListReaders::WaitForAllWorkers(int32_t timeoutMs) {
+  std::unique_lock<std::mutex> lock(gWorkersMutex);
+  return gWorkersCond.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return gWorkers == 0; });
+}
+
+bool TFileListReaders::AnyRunning() const {
+  for (const auto& k : FKinds)
+    if (k.Running) return true;
+  return false;
+}
+
+void TFileListReaders::RowsRemoved(bool /*emptied*/) {
+  // Running workers stop at their next hand-back and a new run starts from
+  // the first row; after emptying, the generation keeps old results out.
+  for (auto& k : FKinds)
+    if (k.Running) k.ListChanged = true;
+}
+
+void TFileListReaders::StartReadingOut(bool restart) {
+  static const TFileListViewReaderKind order[] = {flvReadAudio, flvReadVideo, flvReadText, flvReadCheckSums,
+                                                  flvReadImage, flvReadDocument, flvReadAttributes,
+                                                  flvReadVolume};
+  for (auto k : order)
+    if (FList.ReadOut[k]) StartReader(k, restart);
+}
+
+void TFileListReaders::StartReader(TFileListViewReaderKind kind, bool restart) {
+  switch (kind) {
+    case flvReadAudio:
+      StartInfo(kind, restart, FList.AudioInfos, &TFileListViewItem::AudioInfoIndex, FLoaders.Audio);
+      break;
+    case flvReadVideo:
+      StartInfo(kind, restart, FList.VideoInfos, &TFileListViewItem::VideoInfoIndex, FLoaders.Video);
+      break;
+    case flvReadImage:
+      StartInfo(kind, restart, FList.ImageInfos, &TFileListViewItem::ImageInfoIndex, FLoaders.Image);
+      break;
+    case flvReadText:
+      StartInfo(kind, restart, FList.TextInfos, &TFileListViewItem::TextInfoIndex, FLoaders.Text);
+      break;
+    case flvReadDocument:
+      StartInfo(kind, restart, FList.DocumentInfos, &TFileListViewItem::DocumentInfoIndex, FLoaders.Document);
+      break;
+    case flvReadAttributes:
+      StartInfo(kind, restart, FList.AttributeInfos, &TFileListViewItem::AttributeInfoIndex,
+                FLoaders.Attributes);
+      break;
+    case flvReadVolume:
+      StartInfo(kind, restart, FList.VolumeInfos, &TFileListViewItem::VolumeInfoIndex, FLoaders.Volume);
+      break;
+    case flvReadCheckSums:
+      StartCheckSums(restart);
+      break;
+    default:
+      break;
+  }
+}
+
+void TFileListReaders::ReaderFinished() {
+  if (AnyRunning()) return;
+  if (OnReadingOutDone) OnReadingOutDone();
+}
+
+template <class Rec>
+void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std::vector<Rec>& arr,
+                                 int32_t TFileListViewItem::*slot,
+                                 const std::function<void(const std::string&, Rec&)>& loader) {
+  auto& ks = FKinds[kind];
+  if (FList.Items.empty() || !loader) {
+    ks.RestartPending = false;
+    ReaderFinished();
+    return;
+  }
+  if (ks.Running) {
+    ks.RestartPending = true;
+    return;
+  }
+  // The request is served by this scan; clearing it here keeps a run from
+  // restarting itself for ever.
+  ks.RestartPending = false;
+  auto& items = FList.Items;
+  const int32_t count = static_cast<int32_t>(items.size());
+  auto needs = [&](const TFileListViewItem& it) {
+    const int32_t s = it.*slot;
+    return s == -2 || (s >= 0 && s < static_cast<int32_t>(arr.size()) && !SlotIsLoaded(arr[s]));
+  };
+  int32_t start = restart ? 0 : -1;
+  if (!restart) {
+    for (int32_t i = count - 1; i >= 0; --i) {
+      const int32_t s = items[i].*slot;
+      if (s == -1) continue;
+      if (needs(items[i])) start = i;
+      else break;
+    }
+  }
+  std::vector<TJob> jobs;
+  if (start >= 0) {
+    for (int32_t i = start; i < count; ++i) {
+      auto& it = items[i];
+      if (!needs(it)) continue;
+      if (it.*slot == -2) {
+        arr.emplace_back();
+        arr.back().FileName = it.FilePath;
+        it.*slot = static_cast<int32_t>(arr.size() - 1);
+      }
+      jobs.push_back({it.FilePath, it.*slot, {}, false});
+    }
+  }
+  if (jobs.empty()) {
+    ReaderFinished();
+    return;
+  }
+  if (!UseThreads) {
+    for (const auto& j : jobs) {
+      Rec r;
+      r.FileName = j.FileName;
+      loader(j.FileName, r);
+      r.Loaded = true;
+      arr[j.InfoIndex] = std::move(r);
+    }
+    if (FList.OnInvalidate) FList.OnInvalidate();
+    ReaderFinished();
+    return;
+  }
+  ks.Running = true;
+  ks.ListChanged = false;
+  ks.Control = std::make_shared<TControl>();
+  ks.Generation = FList.Generation();
+  ks.Current = 0;
+  ks.Count = static_cast<int32_t>(jobs.size());
+  auto ctl = ks.Control;
+  auto shared = FShared;
+  const uint64_t gen = ks.Generation;
+  const int32_t interval = HandBackIntervalMs;
+  auto dispatch = FDispatch;
+  std::vector<Rec> TFileListViewModel::*member = nullptr;
+  switch (kind) {
+    case flvReadAudio: if constexpr (std::is_same_v<Rec, TFileListViewAudioInfo>) member = &TFileListViewModel::AudioInfos; break;
+    case flvReadVideo: if constexpr (std::is_same_v<Rec, TFileListViewVideoInfo>) member = &TFileListViewModel::VideoInfos; break;
+    case flvReadImage: if constexpr (std::is_same_v<Rec, TFileListViewImageInfo>) member = &TFileListViewModel::ImageInfos; break;
+    case flvReadText: if constexpr (std::is_same_v<Rec, TFileListViewTextInfo>) member = &TFileListViewModel::TextInfos; break;
+    case flvReadDocument: if constexpr (std::is_same_v<Rec, TFileListViewDocumentInfo>) member = &TFileListViewModel::DocumentInfos; break;
+    case flvReadAttributes: if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) member = &TFileListViewModel::AttributeInfos; break;
+    case flvReadVolume: if constexpr (std::is_same_v<Rec, TFileListViewVolumeInfo>) member = &TFileListViewModel::VolumeInfos; break;
+    default: break;
+  }
+  WorkerStarted();
+  std::thread([jobs = std::move(jobs), loader, ctl, shared, gen, interval, dispatch, kind, member]() mutable {
+    auto handBack = [&](std::vector<std::pair<int32_t, Rec>>&& batch, int32_t current) {
+      dispatch([shared, ctl, gen, kind, member, batch = std::move(batch), current,
+                count = static_cast<int32_t>(jobs.size())]() mutable {
+        if (!shared->Alive) return;
+        auto* self = shared->Owner;
+        self->TakeResults(kind, ctl, gen, self->FList.*member, batch, current, count);
+      });
+    };
+    std::vector<std::pair<int32_t, Rec>> batch;
+    auto last = Clock::now();
+    int32_t current = 0;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      current = static_cast<int32_t>(i);
+      if (ctl->Canceled) break;
+      Rec r;
+      r.FileName = jobs[i].FileName;
+      try {
+        loader(jobs[i].FileName, r);
+      } catch (const std::exception&) {
+        // A file that cannot be read still counts as read, with empty values.
+      }
+      batch.emplace_back(jobs[i].InfoIndex, std::move(r));
+      if (i % 2 == 1 && Clock::now() - last > std::chrono::milliseconds(interval)) {
+        handBack(std::move(batch), current);
+        batch.clear();
+        last = Clock::now();
+      }
+    }
+    if (!batch.empty()) handBack(std::move(batch), current);
+    dispatch([shared, ctl, kind] {
+      if (shared->Alive) shared->Owner->Finished(kind, ctl);
+    });
+    WorkerEnded();
+  }).detach();
+}
+
+bool TFileListReaders::BeginResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl,
+                                    uint64_t gen) {
+  auto& ks = FKinds[kind];
+  if (FList.Items.empty() || gen != FList.Generation()) {
+    // Results of an emptied list are dropped, never copied into new rows.
+    if (FList.Items.empty()) ks.RestartPending = false;
+    ctl->Canceled = true;
+    return false;
+  }
+  return true;
+}
+
+void TFileListReaders::EndResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl,
+                                  int32_t current, int32_t count) {
+  auto& ks = FKinds[kind];
+  if (ks.ListChanged) ctl->Canceled = true;
+  ks.Current = current;
+  ks.Count = count;
+  if (OnReadingOutStatus) {
+    std::vector<TFileListViewReadingOutStatusInfoRec> st;
+    static const TFileListViewReaderKind order[] = {flvReadAudio, flvReadVideo, flvReadImage, flvReadText,
+                                                    flvReadDocument, flvReadAttributes, flvReadVolume,
+                                                    flvReadCheckSums};
+    for (auto k : order)
+      if (FKinds[k].Running) st.push_back({kReaderCaptions[k], FKinds[k].Current, FKinds[k].Count});
+    OnReadingOutStatus(st);
+  }
+  if (FList.OnInvalidate) FList.OnInvalidate();
+}
+
+template <class Rec>
+void TFileListReaders::TakeResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl,
+                                   uint64_t gen, std::vector<Rec>& arr,
+                                   std::vector<std::pair<int32_t, Rec>>& results, int32_t current,
+                                   int32_t count) {
+  if (ctl != FKinds[kind].Control || !BeginResults(kind, ctl, gen)) return;
+  for (auto& [slot, rec] : results) {
+    // The slot must still be the one made for this file.
+    if (slot < 0 || slot >= static_cast<int32_t>(arr.size()) || arr[slot].FileName != rec.FileName) continue;
+    rec.Loaded = true;
+    arr[slot] = std::move(rec);
+  }
+  EndResults(kind, ctl, current, count);
+}
+
+void TFileListReaders::Finished(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl) {
+  auto& ks = FKinds[kind];
+  if (ctl != ks.Control) return;
+  ks.Running = false;
+  ks.Control.reset();
+  if (ks.RestartPending || ks.ListChanged) {
+    ks.ListChanged = false;
+    StartReader(kind, true);
+    return;
+  }
+  ReaderFinished();
+}
+
+// ---------------------------------------------------------------------------
+
+void TFileListReaders::StartCheckSums(bool restart) {
+  auto& ks = FKinds[flvReadCheckSums];
+  if (FList.Items.empty()) {
+    ks.RestartPending = false;
+    ReaderFinished();
+    return;
+  }
+  if (ks.Running) {
+    ks.RestartPending = true;
+    return;
+  }
+  ks.RestartPending = false;
+  auto& items = FList.Items;
+  auto& arr = FList.CheckSumInfos;
+  const int32_t count = static_cast<int32_t>(items.size());
+  int32_t start = 0;
+  if (!restart) {
+    start = count;
+    for (int32_t i = count - 1; i >= 0 && items[i].CheckSumInfoIndex < 0; --i) start = i;
+  }
+  std::vector<std::pair<int32_t, int32_t>> algorithms;  // (algorithm id, slot)
+  for (int32_t idx : FList.VisibleColumns) {
+    const auto t = FList.ColumnInfos()[idx].ColumnType;
+    if (t >= flvColCheckSumMD5 && t <= flvColCheckSumSHA2_512) {
+      const int32_t s = t - flvColCheckSumMD5;
+      algorithms.push_back({kFileListCheckSumAlgorithms[s], s});
+    }
+  }
+  std::vector<TJob> jobs;
+  if (!algorithms.empty() && UseThreads) {
+    // Passes by size, smallest files first; a pass is made only when the one
+    // before saw a larger file.
+    static const int64_t bands[] = {0, 100000, 1000000, 10000000, 100000000, 500000000, INT64_MAX};
+    for (int b = 0; b < 6; ++b) {
+      bool larger = false;
+      for (int32_t i = start; i < count; ++i) {
+        auto& it = items[i];
+        if (it.CheckSumInfoIndex == -1 || it.Size < 0) continue;
+        if (it.Size >= bands[b + 1]) larger = true;
+        if (it.Size < bands[b] || it.Size >= bands[b + 1]) continue;
+        if (it.CheckSumInfoIndex == -2) {
+          arr.emplace_back();
+          arr.back().FileName = it.FilePath;
+          it.CheckSumInfoIndex = static_cast<int32_t>(arr.size() - 1);
+        }
+        if (it.CheckSumInfoIndex >= static_cast<int32_t>(arr.size())) continue;
+        const auto& rec = arr[it.CheckSumInfoIndex];
+        bool wanted = false;
+        for (auto [alg, s] : algorithms) wanted |= rec.Sums[s].empty() && !rec.Tried[s];
+        if (!wanted) continue;
+        TJob j{it.FilePath, it.CheckSumInfoIndex, {}, false};
+        // Tried slots count as filled, so a file without a sum is not hashed again.
+        for (auto [alg, s] : algorithms) j.Sums[s] = rec.Tried[s] && rec.Sums[s].empty() ? std::string("-") : rec.Sums[s];
+        jobs.push_back(std::move(j));
+      }
+      if (!larger) break;
+    }
+  }
+  if (jobs.empty()) {
+    ReaderFinished();
+    return;
+  }
+  ks.Running = true;
+  ks.ListChanged = false;
+  ks.Control = std::make_shared<TControl>();
+  ks.Generation = FList.Generation();
+  ks.Current = 0;
+  ks.Count = static_cast<int32_t>(jobs.size());
+  auto ctl = ks.Control;
+  auto shared = FShared;
+  const uint64_t gen = ks.Generation;
+  const int32_t interval = HandBackIntervalMs;
+  auto dispatch = FDispatch;
+  auto hash = CheckSumOfFile;
+  WorkerStarted();
+  std::thread([jobs = std::move(jobs), algorithms, ctl, shared, gen, interval, dispatch, hash]() mutable {
+    const int32_t count = static_cast<int32_t>(jobs.size());
+    std::vector<TJob> done;
+    auto handBack = [&](int32_t current) {
+      dispatch([shared, ctl, gen, algorithms, done = std::move(done), current, count] {
+        if (shared->Alive) shared->Owner->TakeCheckSums(ctl, gen, done, algorithms, current, count);
+      });
+      done.clear();
+    };
+    auto last = Clock::now();
+    int32_t current = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      current = i;
+      if (ctl->Canceled) break;
+      auto& j = jobs[i];
+      for (auto [alg, s] : algorithms) {
+        if (!j.Sums[s].empty()) continue;
+        try {
+          j.Sums[s] = hash(j.FileName, alg);
+        } catch (const std::exception&) {
+          // An unreadable file leaves its slot empty; the run goes on.
+        }
+      }
+      j.Done = true;
+      done.push_back(j);
+      if (Clock::now() - last > std::chrono::milliseconds(interval)) {
+        handBack(current);
+        last = Clock::now();
+      }
+    }
+    if (!done.empty()) handBack(current);
+    dispatch([shared, ctl] {
+      if (shared->Alive) shared->Owner->Finished(flvReadCheckSums, ctl);
+    });
+    WorkerEnded();
+  }).detach();
+}
+
+void TFileListReaders::TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint64_t gen,
+                                     const std::vector<TJob>& done,
+                                     const std::vector<std::pair<int32_t, int32_t>>& algorithms,
+                                     int32_t current, int32_t count) {
+  if (ctl != FKinds[flvReadCheckSums].Control || !BeginResults(flvReadCheckSums, ctl, gen)) return;
+  auto& arr = FList.CheckSumInfos;
+  for (const auto& j : done) {
+    if (j.InfoIndex < 0 || j.InfoIndex >= static_cast<int32_t>(arr.size()) || arr[j.InfoIndex].FileName != j.FileName)
+      continue;
+    auto& rec = arr[j.InfoIndex];
+    for (auto [alg, s] : algorithms) {
+      rec.Tried[s] = true;
+      if (j.Sums[s] != "-") rec.Sums[s] = j.Sums[s];
+    }
+  }
+  EndResults(flvReadCheckSums, ctl, current, count);
+}

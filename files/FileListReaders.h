@@ -1,0 +1,131 @@
+#pragma once
+// Background readers of the file list: one worker thread per kind of
+// information at a time. Workers read copies of their jobs and never touch the
+// list; results reach the GUI thread through the dispatcher, where they are
+// copied into the list's slots. Destroying the readers while workers run is
+// safe: workers hold only shared state, and posted calls find the owner gone.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "files/FileListViewModel.h"
+
+// Runs a call later on the GUI thread (wx CallAfter in the program).
+using TFileListDispatcher = std::function<void(std::function<void()>)>;
+
+// A dispatcher for tests and tools: calls queue up until pumped by hand.
+class TManualDispatchQueue {
+ public:
+  TFileListDispatcher Dispatcher();
+  // Runs the calls queued so far (and those they queue); returns how many.
+  int32_t Pump();
+  // Pumps until pred() holds or timeoutMs passes; returns pred().
+  bool PumpUntil(const std::function<bool()>& pred, int32_t timeoutMs);
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FCond;
+  std::deque<std::function<void()>> FQueue;
+};
+
+// Loaders for one file, run on a worker thread. An empty loader leaves the
+// kind unread (its rows keep no slot).
+struct TFileListInfoLoaders {
+  std::function<void(const std::string&, TFileListViewAudioInfo&)> Audio;
+  std::function<void(const std::string&, TFileListViewVideoInfo&)> Video;
+  std::function<void(const std::string&, TFileListViewImageInfo&)> Image;
+  std::function<void(const std::string&, TFileListViewTextInfo&)> Text;
+  std::function<void(const std::string&, TFileListViewDocumentInfo&)> Document;
+  std::function<void(const std::string&, TFileListViewAttributeInfo&)> Attributes;
+  std::function<void(const std::string&, TFileListViewVolumeInfo&)> Volume;
+};
+// Audio through TAudioInfo, attributes from the directory entry.
+TFileListInfoLoaders DefaultFileListInfoLoaders();
+
+struct TFileListViewReadingOutStatusInfoRec {
+  std::string Caption;
+  int32_t Current = 0, Count = 0;
+};
+
+class TFileListReaders {
+ public:
+  TFileListReaders(TFileListViewModel& list, TFileListDispatcher dispatcher,
+                   TFileListInfoLoaders loaders = DefaultFileListInfoLoaders());
+  ~TFileListReaders();
+  TFileListReaders(const TFileListReaders&) = delete;
+  TFileListReaders& operator=(const TFileListReaders&) = delete;
+
+  bool UseThreads = true;
+  // Least time between two hand-backs of one worker.
+  int32_t HandBackIntervalMs = 1500;
+  // Check sum of a file as upper-case hexadecimal (GetFileHash); may raise
+  // for a file that cannot be read.
+  std::function<std::string(const std::string&, int32_t)> CheckSumOfFile;
+  std::function<void()> OnReadingOutDone;
+  std::function<void(const std::vector<TFileListViewReadingOutStatusInfoRec>&)> OnReadingOutStatus;
+
+  // Starts every switched-on kind (restart: scan from the first row).
+  void StartReadingOut(bool restart = false);
+  void StartReader(TFileListViewReaderKind kind, bool restart);
+  bool Running(TFileListViewReaderKind kind) const { return FKinds[kind].Running; }
+  bool RestartPending(TFileListViewReaderKind kind) const { return FKinds[kind].RestartPending; }
+  bool AnyRunning() const;
+
+  // Waits until every worker thread of any reader has ended (also those of
+  // destroyed readers); false on timeout.
+  static bool WaitForAllWorkers(int32_t timeoutMs);
+
+  struct TJob {
+    std::string FileName;
+    int32_t InfoIndex = 0;
+    std::string Sums[8];
+    bool Done = false;
+  };
+  struct TControl {
+    std::atomic<bool> Canceled{false};
+  };
+  struct TShared {
+    bool Alive = true;  // GUI thread only
+    TFileListReaders* Owner = nullptr;
+  };
+
+ private:
+  struct TKindState {
+    bool Running = false, RestartPending = false, ListChanged = false;
+    int32_t Current = 0, Count = 0;
+    std::shared_ptr<TControl> Control;
+    uint64_t Generation = 0;
+  };
+
+  void RowsRemoved(bool emptied);
+  void ReaderFinished();
+  void Finished(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl);
+  bool BeginResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl, uint64_t gen);
+  void EndResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl, int32_t current,
+                  int32_t count);
+  template <class Rec>
+  void StartInfo(TFileListViewReaderKind kind, bool restart, std::vector<Rec>& arr,
+                 int32_t TFileListViewItem::*slot,
+                 const std::function<void(const std::string&, Rec&)>& loader);
+  void StartCheckSums(bool restart);
+  template <class Rec>
+  void TakeResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl, uint64_t gen,
+                   std::vector<Rec>& arr, std::vector<std::pair<int32_t, Rec>>& results, int32_t current,
+                   int32_t count);
+  void TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint64_t gen, const std::vector<TJob>& done,
+                     const std::vector<std::pair<int32_t, int32_t>>& algorithms, int32_t current,
+                     int32_t count);
+
+  TFileListViewModel& FList;
+  TFileListDispatcher FDispatch;
+  TFileListInfoLoaders FLoaders;
+  std::shared_ptr<TShared> FShared;
+  TKindState FKinds[flvReadKindCount];
+};

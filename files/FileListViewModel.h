@@ -1,0 +1,368 @@
+#pragma once
+// Headless model of the file list: rows, information slots per kind, column
+// infos with the column catalogue, cell texts, filter, sort and admission of
+// paths. The wx view draws from it; the background readers (FileListReaders.h)
+// fill its information slots on the GUI thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/QelBasic.h"
+#include "fileinfo/audio/QelAudioInfoConsts.h"
+
+enum TFileListViewColumnType : int32_t {
+  flvColNone,
+  flvColName, flvColExt, flvColType, flvColSize, flvColDate, flvColPath, flvColFolder, flvColNumbering,
+  flvColFileCountDirect, flvColFolderCountDirect, flvColFileCountAll, flvColFolderCountAll,
+  flvColPathLength, flvColFolderLevel, flvColFolderDeepness, flvColVolumeName,
+  flvColDateModified, flvColDateAccessed, flvColDateAttrChanged,
+  flvColTextEncoding, flvColTextBOM, flvColTextEncodingWithBOM, flvColTextLineBreakType,
+  flvColTextLineCount, flvColTextCharCount, flvColTextWordCount, flvColTextFirstChars,
+  flvColImageWidth, flvColImageHeight, flvColImageAspectRatio, flvColImageColorDepth,
+  flvColImageColorSpace, flvColImageResHoriz, flvColImageResVert, flvColImageImgCount,
+  flvColAudioArtist, flvColAudioTitle, flvColAudioAlbum, flvColAudioTrack, flvColAudioDiscNumber,
+  flvColAudioDuration, flvColAudioYear, flvColAudioGenre, flvColAudioComment,
+  flvColAudioSampleRate, flvColAudioBitRate, flvColAudioChannels,
+  flvColVideoWidth, flvColVideoHeight, flvColVideoAspectRatio, flvColVideoDuration, flvColVideoFPS,
+  flvColVideoBitrate,
+  flvColDocumentAuthor, flvColDocumentTitle, flvColDocumentPageCount,
+  flvColAttributeHidden, flvColAttributeLink,
+  flvColCheckSumMD5, flvColCheckSumCRC32, flvColCheckSumCRC32B, flvColCheckSumSHA1,
+  flvColCheckSumSHA2_224, flvColCheckSumSHA2_256, flvColCheckSumSHA2_384, flvColCheckSumSHA2_512,
+  flvColCombinedWidth, flvColCombinedHeight, flvColCombinedAspectRatio, flvColCombinedDuration,
+  flvColStatus,
+  flvColCustomStr, flvColCustomInt, flvColCustomDynamicContent,
+  flvColMax
+};
+
+enum TFileListViewFormatType : int32_t {
+  flvFormatDefault, flvFormatShowOption, flvFormatSecToHMS, flvFormatSecToMSorHMS,
+  flvFormatBytesToBestUnit, flvFormatFileDate, flvFormatLeadingZeros2, flvFormatLeadingZeros3,
+  flvFormatLeadingZeros4, flvFormatPercentFromInt
+};
+
+enum TFileListViewEditType : int32_t { flvEditNone, flvEditText, flvEditDropDown, flvEditDropDownList };
+
+enum TFileListViewAlignment : int32_t { taLeftJustify, taRightJustify, taCenter };
+
+// The eight kinds of background information, in the order of the slot fields.
+enum TFileListViewReaderKind : int32_t {
+  flvReadAudio, flvReadVideo, flvReadImage, flvReadText, flvReadDocument, flvReadAttributes,
+  flvReadCheckSums, flvReadVolume, flvReadKindCount
+};
+
+struct TFileListViewColumnInfo {
+  int32_t FetchID = 0;
+  TFileListViewColumnType ColumnType = flvColNone;
+  std::string Caption;
+  int32_t ColumnID = 0;
+  int32_t DefaultWidth = 0, Width = 0;
+  bool DefaultVisible = false, Visible = false;
+  int32_t DefaultPosition = 0, Position = 0;
+  TFileListViewAlignment Alignment = taLeftJustify;
+  TFileListViewFormatType FormatType = flvFormatDefault;
+  TFileListViewEditType EditType = flvEditNone;
+  TStrArray EditItems;
+  bool Available = false;
+};
+using TFileListViewColumnInfos = std::vector<TFileListViewColumnInfo>;
+
+struct TFileListViewColumnVisInfoRec {
+  int32_t InfoIndex = 0;
+  bool Visible = false;
+  bool operator==(const TFileListViewColumnVisInfoRec&) const = default;
+};
+using TFileListViewColumnVisInfoArray = std::vector<TFileListViewColumnVisInfoRec>;
+
+// Slot values: -1 the kind does not apply or is not read, -2 it applies but
+// its reading is switched off.
+struct TFileListViewItem {
+  int32_t ID = 0;
+  std::string FileName, FilePath, Ext, BaseDir;
+  std::string SortKeyStr;
+  int32_t PathLength = 0, FolderLevel = 0;
+  int64_t Size = 0;
+  int64_t SortKeyInt = 0;
+  double Date = 0;  // TDateTime
+  double SortKeyFloat = 0;
+  int32_t IconIndex = -1;
+  TStrArray CustomStrValues;
+  TInt64Array CustomIntValues;
+  int32_t FolderInfoIndex = -1, VolumeInfoIndex = -1, TextInfoIndex = -1, AudioInfoIndex = -1,
+          VideoInfoIndex = -1, ImageInfoIndex = -1, DocumentInfoIndex = -1, AttributeInfoIndex = -1,
+          CheckSumInfoIndex = -1;
+  int32_t FileType = 13;
+  bool Hidden = false;
+  int32_t Status = 0;
+  bool IsFolder = false;
+  int32_t SortKeyPos = 0;
+  bool Checked = false;
+};
+using TFileListViewItems = std::vector<TFileListViewItem>;
+
+struct TFileListViewAudioInfo {
+  bool Loaded = false;
+  std::string Artist, Title, Album, Track, DiscNumber, Year, Genre, Comment;
+  TAudioInfoChannels Channels = aicUnknown;
+  int32_t SampleRate = 0, BitRate = 0;
+  double Duration = 0;
+  std::string FileName;
+};
+struct TFileListViewVideoInfo {
+  bool Loaded = false;
+  int32_t Width = 0, Height = 0;
+  double Duration = 0, AspectRatio = 0, FramesPerSecond = 0;
+  int32_t Bitrate = 0;
+  std::string FileName;
+};
+struct TFileListViewImageInfo {
+  bool Loaded = false;
+  int32_t Width = 0, Height = 0;
+  double AspectRatio = 0;
+  int32_t ColorDepth = 0;
+  std::string ColorSpace;
+  int32_t ImageCount = 0, ResolutionHorz = 0, ResolutionVert = 0, ResolutionUnit = 0;
+  std::string FileName;
+};
+struct TFileListViewTextInfo {
+  bool Loaded = false;
+  uint32_t Encoding = 0, LineBreak = 0;
+  int32_t Lines = 0, Chars = 0, Words = 0;
+  bool BOM = false;
+  std::string FirstChars, FileName;
+};
+struct TFileListViewDocumentInfo {
+  bool Loaded = false;
+  int32_t PageCount = 0;
+  std::string Author, Title, FileName;
+};
+struct TFileListViewAttributeInfo {
+  bool Loaded = false;
+  std::string Link;
+  double DateAccessed = 0, DateAttrChanged = 0, DateModified = 0;
+  std::string FileName;
+};
+struct TFileListViewVolumeInfo {
+  bool Loaded = false;
+  std::string FileName, VolumeName;
+};
+struct TFileListViewFolderInfo {
+  int32_t FileCountAll = 0, FileCountDirect = 0, FolderCountAll = 0, FolderCountDirect = 0, Deepness = 0;
+};
+// Slots MD5, CRC32, CRC32B, SHA1, SHA224, SHA256, SHA384, SHA512. Tried marks
+// a slot that was attempted, so a file that gives no sum is not queued again.
+struct TFileListViewCheckSumInfo {
+  std::string Sums[8];
+  bool Tried[8] = {};
+  std::string FileName;
+};
+
+// One row filter: match mode 0 equals, 1 contains, 2 starts with, 3 regular
+// expression over the whole value (not evaluated here: never matches).
+struct TFileListViewFilterRec {
+  TFileListViewColumnType ColumnType = flvColNone;
+  std::string FilterText;
+  int32_t MatchMode = 0;
+  bool IgnoreCase = false;
+  int32_t FilterKind = 0;
+};
+using TFileListViewFilterArray = std::vector<TFileListViewFilterRec>;
+
+// Catalogue entry of a built-in column.
+struct TFileListViewColumnCatalogueRec {
+  TFileListViewColumnType ColumnType;
+  const char* Caption;
+  int32_t Width;
+  TFileListViewAlignment Alignment;
+};
+// The built-in columns in registration order (71 entries).
+const std::vector<TFileListViewColumnCatalogueRec>& FileListViewColumnCatalogue();
+
+// Check-sum algorithm id of each slot.
+extern const int32_t kFileListCheckSumAlgorithms[8];
+
+// Settings key of a column ("name", "audio_title", "str3"); "unknown" for
+// no kind of the table.
+std::string ColumnTypeToKey(TFileListViewColumnType type, int32_t columnID);
+bool KeyToColumnType(const std::string& key, TFileListViewColumnType& type, int32_t& columnID);
+
+// Why AddFile refused a path.
+enum TFileListAddResult : int32_t {
+  flvAddOK, flvAddMissing, flvAddSpecial, flvAddFilteredOut, flvAddDuplicate, flvAddLimit,
+  flvAddListFile, flvAddRefused
+};
+
+class TFileListViewModel {
+ public:
+  TFileListViewModel();
+  virtual ~TFileListViewModel();
+
+  // Properties (defaults as constructed).
+  bool AllowDublicates = true;
+  bool AllowFileListImport = true;
+  bool AddFiles = true, AddFolders = false, AddFilesFromFolders = true, AddHiddenFiles = false;
+  bool AutoItemIDs = false, AutoItemIDResetOnDeletion = false;
+  bool SearchSubDirectories = true, SaveBaseDir = false;
+  bool SortStable = true;
+  bool CollectFilesRemoved = false;
+  TFileListViewColumnType AutoSortColumn = flvColNone;
+  TSortingOrderType AutoSortOrder = soAscending;
+  TSizeType FileSizeType = sizeTypeBestUnit;
+  int32_t FileSizeDecimalPlaces = 3;
+  bool FileSizeIncludeUnit = true;
+  std::string DateFormat = "dd.mm.yyyy hh:nn:ss";
+  std::string FileListExportExt = "filelist";
+  bool ReadOutFolderInfo = true;
+  bool ReadOut[flvReadKindCount] = {};
+  bool ColumnAutoSize = false;
+  int32_t CustomStrColumnCount = 0, CustomIntColumnCount = 0;
+  std::string BaseDir;
+  int32_t FolderLevelShown = -1;
+  int32_t TextFirstCharsCount = 60;
+  std::string YesText = "Yes", NoText = "No";
+  TStrArray StatusTexts;
+  TStrArray FileTypeNames;
+  TStrArray FileTypeNamesPlural;  // empty: the singular names
+  // Texts that the language layer fills.
+  std::string FilesText, NumberText, TotalText;
+
+  // Events.
+  std::function<void(TFileListViewModel*, const std::string&, int32_t, bool, bool&)> OnCanAdd;
+  std::function<void(TFileListViewModel*, int32_t, const std::string&, int32_t&, TStrArray&, TInt64Array&)>
+      OnFetchCustomColumnContent;
+  std::function<void(TFileListViewModel*)> OnDeletionDone;
+  std::function<void(TFileListViewModel*)> OnSortingDone;
+  std::function<void(TFileListViewModel*)> OnRearrangingDone;
+  std::function<void(TFileListViewModel*, int32_t)> OnFilterChange;
+  // Rows were added, removed or reordered: the view sets its item count.
+  std::function<void()> OnRefresh;
+  // Information slots changed: the view repaints.
+  std::function<void()> OnInvalidate;
+  // Rows were removed (emptied: none is left); the readers listen.
+  std::function<void(bool)> OnRowsRemoved;
+  // File category 0..13 of an extension (upper case, without dot); without
+  // it every file is "other".
+  std::function<int32_t(const std::string&)> FileTypeOfExtension;
+
+  // Rows and slots.
+  TFileListViewItems Items;
+  std::vector<TFileListViewAudioInfo> AudioInfos;
+  std::vector<TFileListViewVideoInfo> VideoInfos;
+  std::vector<TFileListViewImageInfo> ImageInfos;
+  std::vector<TFileListViewTextInfo> TextInfos;
+  std::vector<TFileListViewDocumentInfo> DocumentInfos;
+  std::vector<TFileListViewAttributeInfo> AttributeInfos;
+  std::vector<TFileListViewVolumeInfo> VolumeInfos;
+  std::vector<TFileListViewFolderInfo> FolderInfos;
+  std::vector<TFileListViewCheckSumInfo> CheckSumInfos;
+  TIntArray RecentlyAdded;
+  TStrArray FilesRemoved;
+  int32_t NextItemID = 1;
+  int32_t FileLimit() const { return FFileLimit; }
+  // Rows beyond a new positive limit are removed like any removal.
+  void SetFileLimit(int32_t limit);
+
+  // Columns.
+  const TFileListViewColumnInfos& ColumnInfos() const { return FColumnInfos; }
+  TIntArray VisibleColumns;
+  TIntArray ColumnOrder;
+  int32_t AddColumnInfo(TFileListViewColumnType type, int32_t columnID, const std::string& caption,
+                        int32_t width, int32_t fetchID, TFileListViewAlignment alignment,
+                        TFileListViewEditType editType, TFileListViewFormatType formatType,
+                        const TStrArray& editItems, bool available, bool visible);
+  bool SetColumnInfo(int32_t index, const std::string& caption, int32_t width, int32_t fetchID,
+                     TFileListViewAlignment alignment, TFileListViewEditType editType,
+                     TFileListViewFormatType formatType, const TStrArray& editItems, bool available,
+                     bool visible);
+  int32_t FindColumnInfo(TFileListViewColumnType type, int32_t columnID, bool create);
+  void SetVisibleColumns(std::initializer_list<TFileListViewColumnType> types);
+  bool IsColumnTypeVisible(TFileListViewColumnType type) const;
+  bool GetVisibleColumn(int32_t position, TFileListViewColumnType& type, int32_t& columnID) const;
+  // Available columns by (Position, registration order); positions outside
+  // 0..count-1 drop the column.
+  TFileListViewColumnVisInfoArray GetColumnArrangement() const;
+  // Available columns by (DefaultPosition, registration order).
+  TFileListViewColumnVisInfoArray GetDefaultColumnArrangement() const;
+  void ApplyColumnArrangement(const TFileListViewColumnVisInfoArray& arrangement);
+  // Widths that fill clientWidth (minus 25 for the scroll bar) in proportion
+  // to the columns' widths; empty when there is no usable factor.
+  std::vector<int32_t> AutoSizeWidths(int32_t clientWidth) const;
+
+  // Adding. AddFile admits one path (file, folder, or list file when
+  // AllowFileListImport); folders add their files when AddFilesFromFolders.
+  TFileListAddResult AddFile(const std::string& path);
+  // Reads a list file line by line (capped in size and nesting); returns the
+  // number of rows added.
+  int32_t ImportFileList(const std::string& listFile);
+  static constexpr int64_t kMaxListFileSize = 16 * 1024 * 1024;
+  static constexpr int32_t kMaxListFileDepth = 8;
+  // Searches a folder (recursively with SearchSubDirectories); re-entrant.
+  int32_t SearchFolder(const std::string& folder);
+  bool IsListFile(const std::string& path) const;
+
+  // Removing. Rows by index in the item array (not by view position).
+  void RemoveRows(const TIntArray& rowIndices);
+  void Clear();
+
+  // Cell text of row `row` (index in Items) for column info `infoIndex`;
+  // asSubItem gives the sub-item forms of the few columns that differ.
+  std::string CellText(int32_t row, int32_t infoIndex, bool asSubItem = false) const;
+  std::string CellTextOfType(int32_t row, TFileListViewColumnType type, int32_t columnID = 0,
+                             bool asSubItem = false) const;
+
+  // Filter.
+  bool FilterOn() const { return FFilterOn; }
+  void SetFilterOn(bool on);
+  TFileListViewFilterArray Filters;
+  TIntArray FilteredIndices;
+  void ApplyFilter();
+  bool RowPassesFilters(int32_t row) const;
+  // Row shown at a view position (identity without filter); -1 outside.
+  int32_t RowAtPosition(int32_t position) const;
+  int32_t ViewCount() const;
+
+  // Sort by a column (stable with SortStable); keys compare as numbers for
+  // numeric columns, texts without regard to case.
+  void SortList(TFileListViewColumnType type, TSortingOrderType order, int32_t columnID = 0);
+  // Moves the rows with the given indices (ascending) before the target
+  // row; a target among the moved rows leaves the list unchanged.
+  bool MoveRows(const TIntArray& rows, int32_t target);
+
+  // List file: every FilePath followed by LF, in row order; written atomically.
+  bool SaveFileListToFile(const std::string& fileName) const;
+  // Values of the "columns" and "columnwidths" settings keys.
+  std::string ColumnsSettingValue();
+  std::string ColumnWidthsSettingValue() const;
+  // Applies a "columns" value; false when nothing valid was in it.
+  bool LoadColumnsSettingValue(const std::string& value);
+  // Applies a "columnwidths" value saved at `pixelsPerInch` scaled to 96 dpi
+  // (scale with 0 or 96: none); false when nothing valid was in it.
+  bool LoadColumnWidthsSettingValue(const std::string& value, int32_t pixelsPerInch);
+
+  // Generation of the rows: bumped when the list is emptied, so reader
+  // results of an earlier fill are never taken.
+  uint64_t Generation() const { return FGeneration; }
+
+ protected:
+  virtual void AfterRemoval(bool emptied);
+  void RefreshList();
+
+ private:
+  TFileListAddResult AddPath(const std::string& path, bool fromSearch);
+  TFileListAddResult AdmitRow(const std::string& path, bool isFolder, const struct stat& st);
+  void FillFolderInfo(TFileListViewItem& item);
+  void SearchInto(const std::string& folder, std::set<std::pair<uint64_t, uint64_t>>& seen);
+
+  TFileListViewColumnInfos FColumnInfos;
+  bool FFilterOn = false;
+  int32_t FFileLimit = 0;
+  std::unordered_set<std::string> FPaths;
+  std::set<std::string> FListFilesOpen;  // list files being expanded (canonical)
+  int32_t FSearchDepth = 0;
+  uint64_t FGeneration = 1;
+};

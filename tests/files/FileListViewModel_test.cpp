@@ -1,0 +1,496 @@
+// The file list's headless model: column catalogue and arrangement, cell
+// texts, filter, sort, rearranging and which paths are admitted.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "files/FileListViewModel.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+TStrArray Names(const TFileListViewModel& m) {
+  TStrArray out;
+  for (const auto& it : m.Items) out.push_back(it.FileName);
+  return out;
+}
+
+TEST(FileListColumns, CatalogueAndDefaults) {
+  TFileListViewModel m;
+  const auto& infos = m.ColumnInfos();
+  ASSERT_EQ(infos.size(), 71u);
+  // Registration order differs from the enumeration order.
+  EXPECT_EQ(infos[1].ColumnType, flvColSize);
+  EXPECT_EQ(infos[3].ColumnType, flvColExt);
+  EXPECT_EQ(infos.back().ColumnType, flvColCheckSumSHA2_512);
+  for (const auto& c : infos) {
+    EXPECT_FALSE(c.Available);
+    EXPECT_FALSE(c.Visible);
+    EXPECT_EQ(c.ColumnID, 0);
+    EXPECT_EQ(c.Width, c.DefaultWidth);
+  }
+  // Every kind but the three custom ones is registered exactly once.
+  for (int t = flvColName; t < flvColCustomStr; ++t) {
+    TFileListViewModel probe;
+    const auto before = probe.ColumnInfos().size();
+    EXPECT_GE(probe.FindColumnInfo(static_cast<TFileListViewColumnType>(t), 0, false), 0) << t;
+    EXPECT_EQ(probe.ColumnInfos().size(), before);
+  }
+  ASSERT_EQ(m.VisibleColumns.size(), 4u);
+  const TFileListViewColumnType want[] = {flvColName, flvColDate, flvColSize, flvColPath};
+  const int32_t widths[] = {150, 135, 100, 300};
+  for (int i = 0; i < 4; ++i) {
+    TFileListViewColumnType t;
+    int32_t id;
+    ASSERT_TRUE(m.GetVisibleColumn(i, t, id));
+    EXPECT_EQ(t, want[i]);
+    EXPECT_EQ(infos[m.VisibleColumns[i]].Width, widths[i]);
+  }
+  TFileListViewColumnType t;
+  int32_t id = 7;
+  EXPECT_FALSE(m.GetVisibleColumn(4, t, id));
+  EXPECT_EQ(t, flvColNone);
+  EXPECT_EQ(id, 0);
+}
+
+TEST(FileListColumns, FindCreateAndCustomColumnBounds) {
+  TFileListViewModel m;
+  EXPECT_EQ(m.FindColumnInfo(flvColName, 3, false), -1);
+  const int32_t i = m.FindColumnInfo(flvColName, 3, true);
+  EXPECT_EQ(i, 71);
+  EXPECT_EQ(m.ColumnInfos()[i].Caption, "");
+  m.SetVisibleColumns({flvColCustomStr});
+  ASSERT_EQ(m.VisibleColumns.size(), 1u);
+  EXPECT_EQ(m.ColumnInfos()[m.VisibleColumns[0]].Width, 0);
+  // A custom column over rows without custom values reads empty, never past
+  // the row's arrays.
+  TempDir dir;
+  WriteFile(dir.File("a.txt"), "x");
+  ASSERT_EQ(m.AddFile(dir.File("a.txt")), flvAddOK);
+  EXPECT_EQ(m.CellText(0, m.VisibleColumns[0]), "");
+  EXPECT_EQ(m.CellTextOfType(0, flvColCustomInt, 5), "");
+}
+
+TEST(FileListColumns, ArrangementIsStableByPositionThenRegistration) {
+  TFileListViewModel m;
+  // Made available without any position: registration order, not a
+  // collision at place 0.
+  for (auto t : {flvColPath, flvColName, flvColSize})
+    m.AddColumnInfo(t, 0, "c", 50, 0, taLeftJustify, flvEditNone, flvFormatDefault, {}, true, true);
+  const TFileListViewColumnVisInfoArray expect = {{0, true}, {1, true}, {5, true}};
+  EXPECT_EQ(m.GetColumnArrangement(), expect);
+  EXPECT_EQ(m.GetDefaultColumnArrangement(), expect);
+  m.ApplyColumnArrangement({{5, true}, {0, false}, {1, true}});
+  EXPECT_EQ(m.VisibleColumns, (TIntArray{5, 1}));
+  EXPECT_EQ(m.ColumnOrder, (TIntArray{5, 0, 1}));
+  EXPECT_EQ(m.GetColumnArrangement(), (TFileListViewColumnVisInfoArray{{5, true}, {0, false}, {1, true}}));
+}
+
+TEST(FileListColumns, AutoSizeNeedsAUsableFactor) {
+  TFileListViewModel m;
+  EXPECT_EQ(m.AutoSizeWidths(25), std::vector<int32_t>{});
+  EXPECT_EQ(m.AutoSizeWidths(0), std::vector<int32_t>{});
+  // 685 px of columns into 685 + 25: unchanged; into half: halved, rounded down.
+  EXPECT_EQ(m.AutoSizeWidths(710), (std::vector<int32_t>{150, 135, 100, 300}));
+  EXPECT_EQ(m.AutoSizeWidths(367), (std::vector<int32_t>{74, 67, 49, 149}));
+  m.SetVisibleColumns({flvColCustomStr});  // one column of width 0
+  EXPECT_EQ(m.AutoSizeWidths(500), std::vector<int32_t>{});
+}
+
+class FileListRows : public ::testing::Test {
+ protected:
+  TempDir dir;
+  TFileListViewModel m;
+  void Add(const std::string& name, const std::string& data) {
+    WriteFile(dir.File(name), data);
+    ASSERT_EQ(m.AddFile(dir.File(name)), flvAddOK) << name;
+  }
+};
+
+TEST_F(FileListRows, CellTextsPerKind) {
+  Add("b.tar.gz", std::string(2048, 'x'));
+  m.FileTypeNames[13] = "Other";
+  m.CustomStrColumnCount = 1;
+  m.CustomIntColumnCount = 1;
+  m.OnFetchCustomColumnContent = [](TFileListViewModel*, int32_t, const std::string&, int32_t&, TStrArray& s,
+                                    TInt64Array& n) {
+    s[0] = "tag";
+    n[0] = 3725;
+  };
+  Add("sub/c", "");
+  const int32_t secs = m.AddColumnInfo(flvColCustomInt, 0, "t", 60, 0, taRightJustify, flvEditNone,
+                                       flvFormatSecToHMS, {}, true, true);
+  const int32_t opt = m.AddColumnInfo(flvColCustomInt, 1, "o", 60, 0, taRightJustify, flvEditNone,
+                                      flvFormatShowOption, {"zero", "one"}, true, true);
+  m.Items[1].Status = 42;
+  m.Items[1].Hidden = true;
+  m.AudioInfos.push_back({});
+  m.AudioInfos[0].Duration = 125.4;
+  m.AudioInfos[0].SampleRate = 44100;
+  m.AudioInfos[0].Channels = aicStereo;
+  m.Items[1].AudioInfoIndex = 0;
+  m.CheckSumInfos.push_back({});
+  m.CheckSumInfos[0].Sums[5] = "ABC";
+  m.Items[1].CheckSumInfoIndex = 0;
+  m.TextInfos.push_back({});
+  m.TextInfos[0].FirstChars = "\t  one\r\n two   three ";
+  m.Items[1].TextInfoIndex = 0;
+  struct Case {
+    int32_t row;
+    TFileListViewColumnType type;
+    std::string text;
+  } cases[] = {
+      {0, flvColName, "b.tar.gz"},
+      {0, flvColExt, "GZ"},
+      {0, flvColType, "Other"},
+      {0, flvColSize, "2.000 KB"},
+      {0, flvColNumbering, "1"},
+      {0, flvColStatus, "New"},
+      {0, flvColAttributeHidden, "No"},
+      {0, flvColAudioArtist, " "},           // no slot
+      {0, flvColTextLineCount, "0"},         // no text slot
+      {0, flvColTextBOM, "0"},
+      {0, flvColCheckSumMD5, " "},
+      {0, flvColFolder, std::filesystem::path(dir.Path()).filename().string()},
+      {1, flvColFolder, "sub"},
+      {1, flvColNumbering, "2"},
+      {1, flvColStatus, "?"},
+      {1, flvColAttributeHidden, "Yes"},
+      {1, flvColAudioDuration, "2:05"},
+      {1, flvColCombinedDuration, "2:05"},
+      {1, flvColAudioSampleRate, "44100 Hz"},
+      {1, flvColAudioChannels, "Stereo"},
+      {1, flvColCheckSumSHA2_256, "ABC"},
+      {1, flvColCheckSumMD5, ""},
+      {1, flvColTextFirstChars, "one two three"},
+      {1, flvColCustomStr, "tag"},
+      {1, flvColCustomInt, "3725"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(m.CellTextOfType(c.row, c.type), c.text) << c.row << " " << c.type;
+  EXPECT_EQ(m.CellTextOfType(0, flvColCheckSumMD5, 0, true), "");  // sub-item form
+  EXPECT_EQ(m.CellText(1, secs), "01:02:05");
+  EXPECT_EQ(m.CellText(1, opt), "");  // column id 1 beyond the one custom value
+  m.Items[1].CustomIntValues[0] = 1;
+  const int32_t opt0 = m.AddColumnInfo(flvColCustomInt, 0, "o", 60, 0, taRightJustify, flvEditNone,
+                                       flvFormatShowOption, {"zero", "one"}, true, true);
+  EXPECT_EQ(m.CellText(1, opt0), "one");
+  EXPECT_EQ(m.CellText(5, opt0), "");  // no such row
+}
+
+TEST_F(FileListRows, FilterMapsPositionsToRows) {
+  for (auto n : {"apple.txt", "Banana.txt", "cherry.log"}) Add(n, "x");
+  m.Filters = {{flvColName, "b", 2, true, 0}};
+  m.SetFilterOn(true);
+  EXPECT_EQ(m.FilteredIndices, (TIntArray{1}));
+  m.Filters = {{flvColExt, "TXT", 0, false, 0}};
+  m.ApplyFilter();
+  EXPECT_EQ(m.FilteredIndices, (TIntArray{0, 1}));
+  m.Filters = {{flvColName, "an", 1, false, 0}, {flvColName, "apple.txt", 0, false, 0}};
+  m.ApplyFilter();
+  EXPECT_EQ(m.FilteredIndices, (TIntArray{}));
+  m.Filters = {{flvColName, "apple.txt", 0, false, 1}};  // other kinds never match
+  m.ApplyFilter();
+  EXPECT_EQ(m.ViewCount(), 0);
+  m.Filters = {{flvColExt, "LOG", 0, false, 0}};
+  m.ApplyFilter();
+  EXPECT_EQ(m.RowAtPosition(0), 2);
+  EXPECT_EQ(m.RowAtPosition(1), -1);
+  // Removing the shown row by its row index leaves the hidden ones and the
+  // filter in step.
+  m.RemoveRows({m.RowAtPosition(0)});
+  EXPECT_EQ(Names(m), (TStrArray{"apple.txt", "Banana.txt"}));
+  EXPECT_EQ(m.ViewCount(), 0);
+  m.SetFilterOn(false);
+  EXPECT_EQ(m.ViewCount(), 2);
+}
+
+TEST_F(FileListRows, SortCases) {
+  Add("b.txt", std::string(30, 'x'));
+  Add("A.txt", std::string(5, 'x'));
+  Add("c.txt", std::string(5, 'x'));
+  Add("a.txt", std::string(200, 'x'));
+  Add("_.txt", std::string(30, 'x'));
+  m.AudioInfos.resize(1);
+  m.AudioInfos[0].Artist = "Zed";
+  m.Items[2].AudioInfoIndex = 0;  // c.txt
+  m.Items[1].FileType = 1;        // A.txt is named "Text"
+  // Each case sorts the order the one before left.
+  struct Case {
+    TFileListViewColumnType type;
+    TSortingOrderType order;
+    TStrArray names;
+  } cases[] = {
+      // Upper-cased bytes: "_" (0x5F) after the letters; equal keys keep order.
+      {flvColName, soAscending, {"A.txt", "a.txt", "b.txt", "c.txt", "_.txt"}},
+      {flvColName, soDescending, {"_.txt", "c.txt", "b.txt", "A.txt", "a.txt"}},
+      // Sizes as numbers (5 < 30 < 200), ties stable in both directions.
+      {flvColSize, soAscending, {"c.txt", "A.txt", "_.txt", "b.txt", "a.txt"}},
+      {flvColSize, soDescending, {"a.txt", "_.txt", "b.txt", "c.txt", "A.txt"}},
+      // Rows without audio information (empty key) first.
+      {flvColAudioArtist, soAscending, {"a.txt", "_.txt", "b.txt", "A.txt", "c.txt"}},
+      // Other (13) after the named categories.
+      {flvColType, soAscending, {"A.txt", "a.txt", "_.txt", "b.txt", "c.txt"}},
+      {flvColNumbering, soDescending, {"A.txt", "a.txt", "_.txt", "b.txt", "c.txt"}},
+  };
+  for (const auto& c : cases) {
+    m.SortList(c.type, c.order);
+    EXPECT_EQ(Names(m), c.names) << c.type << " " << c.order;
+  }
+}
+
+TEST_F(FileListRows, MoveRowsAndDropOnSelectedTarget) {
+  for (auto n : {"0", "1", "2", "3", "4"}) Add(n, "");
+  struct Case {
+    TIntArray rows;
+    int32_t target;
+    bool moved;
+    TStrArray names;
+  } cases[] = {
+      // A drop on a dragged row (the last one included) changes nothing and
+      // never writes past the rows.
+      {{1, 2}, 2, false, {"0", "1", "2", "3", "4"}},
+      {{3, 4}, 4, false, {"0", "1", "2", "3", "4"}},
+      // Dragged upwards: before the target.
+      {{3, 4}, 1, true, {"0", "3", "4", "1", "2"}},
+      // Dragged downwards: right after the target.
+      {{0, 1}, 3, true, {"4", "1", "0", "3", "2"}},
+      // Empty space: to the end, in order.
+      {{0, 2}, -1, true, {"1", "3", "2", "4", "0"}},
+      {{7}, 0, false, {"1", "3", "2", "4", "0"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(m.MoveRows(c.rows, c.target), c.moved) << c.target;
+    EXPECT_EQ(Names(m), c.names) << c.target;
+  }
+}
+
+TEST_F(FileListRows, FileLimitTruncationIsARemoval) {
+  m.CollectFilesRemoved = true;
+  int done = 0;
+  m.OnDeletionDone = [&](TFileListViewModel*) { ++done; };
+  for (auto n : {"a", "b", "c"}) Add(n, "");
+  m.SetFilterOn(true);
+  m.SetFileLimit(1);
+  EXPECT_EQ(Names(m), (TStrArray{"a"}));
+  EXPECT_EQ(m.FilesRemoved, (TStrArray{dir.File("b"), dir.File("c")}));
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(m.ViewCount(), 1);
+  WriteFile(dir.File("d"), "");
+  EXPECT_EQ(m.AddFile(dir.File("d")), flvAddLimit);
+}
+
+TEST_F(FileListRows, EmptyingLeavesNoSlotsAndBumpsGeneration) {
+  Add("a", "");
+  m.AudioInfos.resize(2);
+  m.CheckSumInfos.resize(1);
+  const auto gen = m.Generation();
+  m.Clear();
+  EXPECT_TRUE(m.Items.empty());
+  EXPECT_TRUE(m.AudioInfos.empty());
+  EXPECT_TRUE(m.CheckSumInfos.empty());
+  EXPECT_GT(m.Generation(), gen);
+}
+
+TEST(FileListAdmission, OnlyRegularFilesAndFolders) {
+  TempDir dir;
+  WriteFile(dir.File("tree/f1.txt"), "1");
+  WriteFile(dir.File("tree/sub/f2.txt"), "22");
+  WriteFile(dir.File("tree/.hidden"), "h");
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir.File("tree"), dir.File("tree/sub/loop"));
+  std::filesystem::create_symlink(dir.File("self"), dir.File("self"));
+  const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sockPath = dir.File("sock");
+  bool haveSocket = sockPath.size() < sizeof addr.sun_path;
+  if (haveSocket) {
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", sockPath.c_str());
+    haveSocket = ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  struct Case {
+    std::string path;
+    TFileListAddResult result;
+  } cases[] = {
+      {dir.File("fifo"), flvAddSpecial},
+      {"/dev/null", flvAddSpecial},
+      {dir.File("self"), flvAddMissing},  // link to itself
+      {dir.File("none"), flvAddMissing},
+      {dir.File("tree/.hidden"), flvAddFilteredOut},
+      {dir.File("tree/f1.txt"), flvAddOK},
+  };
+  TFileListViewModel m;
+  for (const auto& c : cases) EXPECT_EQ(m.AddFile(c.path), c.result) << c.path;
+  if (haveSocket) {
+    EXPECT_EQ(m.AddFile(sockPath), flvAddSpecial);
+  }
+  ::close(s);
+  m.AllowDublicates = false;
+  EXPECT_EQ(m.AddFile(dir.File("tree/f1.txt")), flvAddDuplicate);
+  m.Clear();
+  // A folder adds its files; the link back up is searched once.
+  m.AddFolders = true;
+  EXPECT_EQ(m.AddFile(dir.File("tree")), flvAddOK);
+  EXPECT_EQ(Names(m), (TStrArray{"tree", "f1.txt", "sub", "f2.txt"}));
+  EXPECT_TRUE(m.Items[0].IsFolder);
+  EXPECT_EQ(m.Items[0].Ext, "DIR");
+  ASSERT_GE(m.Items[0].FolderInfoIndex, 0);
+  const auto& fi = m.FolderInfos[m.Items[0].FolderInfoIndex];
+  EXPECT_EQ(fi.FileCountAll, 3);  // the hidden file counts
+  EXPECT_EQ(fi.FileCountDirect, 2);
+  EXPECT_EQ(fi.FolderCountAll, 1);
+  EXPECT_EQ(fi.Deepness, 1);
+  EXPECT_EQ(m.Items[0].Size, 4);
+  EXPECT_EQ(m.Items[3].FolderLevel, m.Items[1].FolderLevel + 1);
+}
+
+TEST(FileListAdmission, ListFilesExpandOnceAndCapped) {
+  TempDir dir;
+  WriteFile(dir.File("a.txt"), "a");
+  WriteFile(dir.File("b.txt"), "b");
+  // Naming itself, and two naming each other, expand each file once.
+  WriteFile(dir.File("self.filelist"), dir.File("a.txt") + "\n" + dir.File("self.filelist") + "\r\n" +
+                                           dir.File("other.filelist") + "\n\n");
+  WriteFile(dir.File("other.filelist"), dir.File("self.filelist") + "\n" + dir.File("b.txt") + "\n" +
+                                            dir.File("x/../b.txt") + "\n");
+  TFileListViewModel m;
+  EXPECT_EQ(m.AddFile(dir.File("self.filelist")), flvAddListFile);
+  EXPECT_EQ(Names(m), (TStrArray{"a.txt", "b.txt"}));
+  // A chain deeper than the cap stops at the cap.
+  for (int i = 0; i < 12; ++i)
+    WriteFile(dir.File("c" + std::to_string(i) + ".filelist"),
+              dir.File("c" + std::to_string(i + 1) + ".filelist") + "\n" + dir.File("a.txt") + "\n");
+  TFileListViewModel chain;
+  chain.AddFile(dir.File("c0.filelist"));
+  EXPECT_EQ(static_cast<int32_t>(chain.Items.size()), TFileListViewModel::kMaxListFileDepth);
+  // List files found in a folder search are not expanded.
+  TFileListViewModel search;
+  search.AddFile(dir.Path());
+  for (const auto& it : search.Items) EXPECT_NE(it.Ext, "FILELIST");
+  EXPECT_EQ(search.Items.size(), 2u);
+  // A FIFO named in a list file is refused like any other.
+  ASSERT_EQ(::mkfifo(dir.File("p").c_str(), 0600), 0);
+  WriteFile(dir.File("fifo.filelist"), dir.File("p") + "\n");
+  TFileListViewModel fifo;
+  fifo.AddFile(dir.File("fifo.filelist"));
+  EXPECT_TRUE(fifo.Items.empty());
+}
+
+TEST(FileListAdmission, NestedSearchKeepsTheOuterBaseFolder) {
+  TempDir dir;
+  WriteFile(dir.File("outer/inner/x.txt"), "x");
+  WriteFile(dir.File("list.filelist"), dir.File("outer/inner") + "\n" + dir.File("outer/inner/x.txt") + "\n");
+  TFileListViewModel m;
+  m.SaveBaseDir = true;
+  m.BaseDir = "start";
+  EXPECT_EQ(m.AddFile(dir.File("list.filelist")), flvAddListFile);
+  ASSERT_EQ(m.Items.size(), 2u);
+  EXPECT_EQ(m.Items[0].BaseDir, dir.File("outer/inner"));
+  EXPECT_EQ(m.Items[1].BaseDir, "start");
+  EXPECT_EQ(m.BaseDir, "start");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileListKeys, EveryKindRoundTrips) {
+  std::set<std::string> seen;
+  for (int t = flvColNone; t < flvColMax; ++t) {
+    const auto type = static_cast<TFileListViewColumnType>(t);
+    for (int32_t id : {0, 12}) {
+      const std::string key = ColumnTypeToKey(type, id);
+      TFileListViewColumnType back;
+      int32_t backID = -1;
+      ASSERT_TRUE(KeyToColumnType(key, back, backID)) << key;
+      EXPECT_EQ(back, type) << key;
+      const bool custom = type >= flvColCustomStr;
+      EXPECT_EQ(backID, custom ? id : 0) << key;
+      if (id == 0 || custom) {
+        EXPECT_TRUE(seen.insert(key).second) << "duplicate key " << key;
+      }
+    }
+  }
+  EXPECT_EQ(ColumnTypeToKey(flvColCustomDynamicContent, 12), "dyn12");
+  EXPECT_EQ(ColumnTypeToKey(flvColMax, 0), "unknown");
+  EXPECT_EQ(ColumnTypeToKey(flvColAudioTitle, 0), "audio_title");
+  EXPECT_EQ(ColumnTypeToKey(flvColCheckSumSHA2_256, 0), "checksum_sha256");
+  struct Case {
+    const char* key;
+    bool ok;
+    TFileListViewColumnType type;
+    int32_t id;
+  } cases[] = {
+      {"str3", true, flvColCustomStr, 3}, {"int-2", true, flvColCustomInt, -2},
+      {"str", false, flvColNone, 0},      {"strx", false, flvColNone, 0},
+      {"abc5", false, flvColNone, 0},     {"Name", false, flvColNone, 0},
+      {"str3x", false, flvColNone, 0},    {"none", true, flvColNone, 0},
+  };
+  for (const auto& c : cases) {
+    TFileListViewColumnType t = flvColName;
+    int32_t id = 9;
+    EXPECT_EQ(KeyToColumnType(c.key, t, id), c.ok) << c.key;
+    EXPECT_EQ(t, c.type) << c.key;
+    EXPECT_EQ(id, c.id) << c.key;
+  }
+}
+
+TEST(FileListKeys, ColumnSettingValues) {
+  TFileListViewModel m;
+  for (auto t : {flvColName, flvColSize, flvColAudioTitle, flvColPath}) {
+    const int32_t i = m.FindColumnInfo(t, 0, false);
+    const auto& c = m.ColumnInfos()[i];
+    m.AddColumnInfo(t, 0, c.Caption, c.Width, 0, c.Alignment, flvEditNone, flvFormatDefault, {}, true, false);
+  }
+  m.ApplyColumnArrangement(m.GetColumnArrangement());
+  EXPECT_EQ(m.VisibleColumns, TIntArray{});
+  // Only some columns named, one hidden by a value other than 1, bad values
+  // and unknown keys skipped; the rest follow in registration order.
+  EXPECT_TRUE(m.LoadColumnsSettingValue("path=1|audio_title=2|size=x|name=|bogus=1|nokey|size=1"));
+  TStrArray order;
+  for (int32_t i : m.ColumnOrder) order.push_back(ColumnTypeToKey(m.ColumnInfos()[i].ColumnType, 0));
+  EXPECT_EQ(order, (TStrArray{"path", "audio_title", "size", "name"}));
+  EXPECT_EQ(m.ColumnsSettingValue(), "path=1|audio_title=0|size=1|name=0");
+  // Round trip into a fresh list with the same available columns.
+  TFileListViewModel n;
+  for (auto t : {flvColName, flvColSize, flvColAudioTitle, flvColPath})
+    n.AddColumnInfo(t, 0, "c", 50, 0, taLeftJustify, flvEditNone, flvFormatDefault, {}, true, false);
+  n.LoadColumnsSettingValue(m.ColumnsSettingValue());
+  EXPECT_EQ(n.ColumnOrder, m.ColumnOrder);
+  EXPECT_EQ(n.VisibleColumns, m.VisibleColumns);
+  // Widths: only changed ones are written; loaded at 144 dpi they are
+  // brought to 96 dpi, halves to even.
+  EXPECT_EQ(m.ColumnWidthsSettingValue(), "");
+  EXPECT_TRUE(m.LoadColumnWidthsSettingValue("name=150|size=75|str1=9|x=3", 144));
+  EXPECT_EQ(m.ColumnInfos()[0].Width, 100);
+  EXPECT_EQ(m.ColumnInfos()[1].Width, 50);
+  EXPECT_EQ(m.ColumnWidthsSettingValue(), "name=100|size=50");
+  EXPECT_TRUE(m.LoadColumnWidthsSettingValue("name=150", 96));
+  EXPECT_EQ(m.ColumnInfos()[0].Width, 150);
+  EXPECT_FALSE(m.LoadColumnWidthsSettingValue("name=abc", 96));
+}
+
+TEST(FileListKeys, ListFileRoundTrip) {
+  TempDir dir;
+  TFileListViewModel m;
+  EXPECT_TRUE(m.SaveFileListToFile(dir.File("empty.filelist")));
+  EXPECT_EQ(ReadFile(dir.File("empty.filelist")), "");
+  for (auto n : {"b c.txt", "a.txt", "ü.txt"}) {
+    WriteFile(dir.File(n), n);
+    m.AddFile(dir.File(n));
+  }
+  ASSERT_TRUE(m.SaveFileListToFile(dir.File("out/list.filelist")));
+  EXPECT_EQ(ReadFile(dir.File("out/list.filelist")),
+            dir.File("b c.txt") + "\n" + dir.File("a.txt") + "\n" + dir.File("ü.txt") + "\n");
+  TFileListViewModel back;
+  back.AddFile(dir.File("out/list.filelist"));
+  EXPECT_EQ(Names(back), Names(m));
+}
+
+}  // namespace
