@@ -20,7 +20,7 @@
 
 #include "controls/ControlTypes.h"
 #include "controls/QelFontManager.h"
-#include "app/MirrorPanels.h"
+#include "controls/MirrorPanels.h"
 #include "controls/RawPanel.h"
 #include "framework/VornProgObj.h"
 #include "lang/SprResGlobal.h"

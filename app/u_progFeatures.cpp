@@ -11,7 +11,7 @@
 
 #include "app/ClipboardTexts.h"
 #include "app/ColorLinks.h"
-#include "app/MirrorPanels.h"
+#include "controls/MirrorPanels.h"
 #include "app/ProgCaptions.h"
 #include "app/ProgSettings.h"
 #include "app/ScreenshotHelper.h"

@@ -9,9 +9,6 @@
 #include "controls/CaptionProviders.h"
 #include "core/QelBasic.h"
 
-// Horizontal text alignment of the framework.
-enum TAlignment : int32_t { taLeftJustify, taRightJustify, taCenter };
-
 std::string AlignmentToText(TAlignment AValue);
 // Exactly "left", "right" or "center"; False for anything else.
 bool TextToAlignment(const std::string& AText, TAlignment& AValue);

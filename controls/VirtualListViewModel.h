@@ -18,8 +18,6 @@
 
 class wxObject;  // events name their sender; this library never needs its definition
 
-enum TAlignment : int32_t { taLeftJustify, taRightJustify, taCenter };
-
 enum TVirtualListViewColumnType : int32_t {
     vlvColNone,
     vlvColCustomStr,

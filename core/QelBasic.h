@@ -72,6 +72,8 @@ enum TResolutionUnit : int32_t {
 
 enum TAlwaysNeverAskOption : int32_t { anaOptAlways, anaOptNever, anaOptAsk };
 
+// Horizontal text alignment of the framework.
+enum TAlignment : int32_t { taLeftJustify, taRightJustify, taCenter };
 enum TAlignmentVertical : int32_t { tavTop, tavCenter, tavBottom };
 
 // Shared enumerations of the framework's type unit, kept here with their

@@ -1,4 +1,4 @@
-#include "app/MirrorPanels.h"
+#include "controls/MirrorPanels.h"
 
 #include <gtest/gtest.h>
 #include <wx/wx.h>

@@ -16,3 +16,15 @@ TMirrorableControl* PanelMirror(wxWindow* APanel);
 // Lays out APanel again and, when it is mirrored, mirrors the result; for
 // code that has just laid the panel out itself.
 void ReapplyPanelMirror(wxWindow* APanel);
+
+// True when a panel above AWindow is mirrored on all levels, so AWindow is
+// mirrored with it already.
+bool MirroredByAncestor(wxWindow* AWindow);
+
+// Gives APanel's children right-to-left places (or left-to-right ones back)
+// unless a panel above mirrors them already: they are mirrored exactly once.
+void SetPanelRightToLeft(wxWindow* APanel, bool ARightToLeft);
+
+// After AWindow was laid out again by its own code: the nearest mirrored
+// panel at or above it lays its mirror image over the new layout.
+void ReapplyMirrorOver(wxWindow* AWindow);

@@ -1,4 +1,4 @@
-#include "app/MirrorPanels.h"
+#include "controls/MirrorPanels.h"
 
 #include <wx/sizer.h>
 #include <wx/window.h>
@@ -35,6 +35,7 @@ public:
         BindSizes(APanel);
     }
     bool IsFlipped() const override { return FFlipped; }
+    bool MirrorsAllLevels() const { return FFlipped && FAllLevels; }
     void FlipChildren(bool AAllLevels) override {
         FFlipped = !FFlipped;
         FAllLevels = AAllLevels;
@@ -105,4 +106,34 @@ void ReapplyPanelMirror(wxWindow* APanel) {
     auto it = mirrors.find(APanel);
     if (it == mirrors.end()) return;
     it->second->Reapply();
+}
+
+bool MirroredByAncestor(wxWindow* AWindow) {
+    if (!AWindow) return false;
+    auto& mirrors = Mirrors();
+    for (wxWindow* w = AWindow->GetParent(); w; w = w->GetParent()) {
+        auto it = mirrors.find(w);
+        if (it != mirrors.end() && it->second->MirrorsAllLevels()) return true;
+        if (w->IsTopLevel()) break;
+    }
+    return false;
+}
+
+void SetPanelRightToLeft(wxWindow* APanel, bool ARightToLeft) {
+    if (!APanel) return;
+    const bool wanted = ARightToLeft && !MirroredByAncestor(APanel);
+    TMirrorableControl* mirror = PanelMirror(APanel);
+    if (mirror->IsFlipped() != wanted) mirror->FlipChildren(true);
+}
+
+void ReapplyMirrorOver(wxWindow* AWindow) {
+    auto& mirrors = Mirrors();
+    for (wxWindow* w = AWindow; w; w = w->GetParent()) {
+        auto it = mirrors.find(w);
+        if (it != mirrors.end() && it->second->IsFlipped()) {
+            it->second->Reapply();
+            return;
+        }
+        if (w->IsTopLevel()) return;
+    }
 }
