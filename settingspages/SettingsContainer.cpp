@@ -575,8 +575,16 @@ void TSettingsContainer::BuildControls() {
   }
   FBuilt = true;
   UpdateControls();
-  FScroll->FitInside();
+  // The page gets its size later: lay out again whenever it changes.
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    e.Skip();
+    CallAfter([this] {
+      FScroll->Layout();
+      FScroll->FitInside();
+    });
+  });
   Layout();
+  FScroll->FitInside();
 }
 
 void TSettingsContainer::ControlValueChanged(int32_t j) {
