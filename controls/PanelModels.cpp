@@ -115,7 +115,7 @@ TOptionsPopupVisibility OptionsPopupVisibility(const std::vector<TOptionsPanelOp
 
 // ---------------------------------------------------------------------------
 
-TTabStripLayout LayoutTabStrip(const TTabStripSettings& S, const TTextWidthFunc& AWidth, int32_t ATextHeight) {
+TTabStripLayout LayoutTabStrip(const TTabStripSettings& S, const TTabTextWidthFunc& AWidth, int32_t ATextHeight) {
     TTabStripLayout L;
     int32_t x = S.TabStartPosition;
     const int32_t textY = (S.Height - ATextHeight) / 2;
@@ -166,7 +166,7 @@ int32_t TabStripHitTest(const TTabStripLayout& L, int32_t AX) {
 
 bool TabStripHandAt(const TTabStripLayout& L, int32_t AX) { return AX > L.FirstTabStart && AX < L.LastTabEnd; }
 
-int32_t TabStripPreferredWidth(const TTabStripSettings& S, const TTextWidthFunc& AWidth) {
+int32_t TabStripPreferredWidth(const TTabStripSettings& S, const TTabTextWidthFunc& AWidth) {
     const int32_t n = static_cast<int32_t>(S.Tabs.size());
     if (S.FixedTabWidth > 0) return n * S.FixedTabWidth + S.TabStartPosition;
     int32_t w = S.TabStartPosition;

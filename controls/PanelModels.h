@@ -77,7 +77,7 @@ TOptionsPopupVisibility OptionsPopupVisibility(const std::vector<TOptionsPanelOp
 // ---------------------------------------------------------------------------
 // Tab strip (the tabbed label) and tab panel.
 
-using TTextWidthFunc = std::function<int32_t(const std::string& AText, bool ABold)>;
+using TTabTextWidthFunc = std::function<int32_t(const std::string& AText, bool ABold)>;
 
 struct TTabStripSettings {
     std::string Caption;
@@ -116,12 +116,12 @@ struct TTabStripLayout {
 };
 
 // The picture of one paint. ATextHeight is the height of "Wg".
-TTabStripLayout LayoutTabStrip(const TTabStripSettings& ASettings, const TTextWidthFunc& AWidth, int32_t ATextHeight);
+TTabStripLayout LayoutTabStrip(const TTabStripSettings& ASettings, const TTabTextWidthFunc& AWidth, int32_t ATextHeight);
 // The tab under AX by the last layout, -1 for none.
 int32_t TabStripHitTest(const TTabStripLayout& ALayout, int32_t AX);
 // The pointer shows a hand strictly between the first start and last end.
 bool TabStripHandAt(const TTabStripLayout& ALayout, int32_t AX);
-int32_t TabStripPreferredWidth(const TTabStripSettings& ASettings, const TTextWidthFunc& AWidth);
+int32_t TabStripPreferredWidth(const TTabStripSettings& ASettings, const TTabTextWidthFunc& AWidth);
 inline int32_t TabStripPreferredHeight(int32_t ATextHeight) { return ATextHeight * 3 / 2; }
 
 // Re-captions strip tab AIndex: nothing below 0, padding with empty tabs.

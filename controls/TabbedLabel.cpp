@@ -71,7 +71,7 @@ void TTabbedLabel::SetTabBorderColor(TColor AValue) {
     Changed(false);
 }
 
-TTextWidthFunc TTabbedLabel::Measurer(wxDC& ADC) const {
+TTabTextWidthFunc TTabbedLabel::Measurer(wxDC& ADC) const {
     const wxFont regular = GetFont();
     const wxFont bold = regular.Bold();
     return [&ADC, regular, bold](const std::string& AText, bool ABold) {

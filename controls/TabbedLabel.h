@@ -63,7 +63,7 @@ protected:
     wxSize DoGetBestSize() const override;
 
 private:
-    TTextWidthFunc Measurer(wxDC& ADC) const;
+    TTabTextWidthFunc Measurer(wxDC& ADC) const;
     int32_t TextHeight(wxDC& ADC) const;
     void Changed(bool ASizeToo);
     void Paint(wxPaintEvent& AEvent);

@@ -63,9 +63,19 @@ void TSettingsObj::SetUI(std::unique_ptr<TSettingsObjUI> AUI) {
   FUI = AUI ? std::move(AUI) : std::make_unique<TSettingsObjUI>();
 }
 
+void TSettingsObj::RegisterSettingsContainer(TSettingsObjContainer* AContainer) {
+  if (AContainer && std::find(FContainers.begin(), FContainers.end(), AContainer) == FContainers.end())
+    FContainers.push_back(AContainer);
+}
+
+void TSettingsObj::UnregisterSettingsContainer(TSettingsObjContainer* AContainer) {
+  FContainers.erase(std::remove(FContainers.begin(), FContainers.end(), AContainer), FContainers.end());
+}
+
 void TSettingsObj::SetLanguage(int32_t ANewLanguage) {
   if (ANewLanguage != FLanguage) LoadLanguageTexts(ANewLanguage);
   FLanguage = ANewLanguage;
+  for (TSettingsObjContainer* c : FContainers) c->SetLanguage(ANewLanguage);
   if (FUI->WindowExists()) FUI->LanguagePass(ANewLanguage);
 }
 
@@ -241,6 +251,7 @@ void TSettingsObj::ResetSettings() {
     c.Value = c.DefaultValue;
     c.ValueInt = c.DefaultInt;
   }
+  for (TSettingsObjContainer* c : FContainers) c->ResetToDefaults();
   if (FUI->WindowExists()) FUI->UpdateWindowControls();
   if (OnResetSettings) OnResetSettings(this);
 }
@@ -299,6 +310,7 @@ bool TSettingsObj::SaveSettings(int32_t ALocation, const std::string& AFileName,
     if (!FSaveNoDefaultValues || !FSaveWindowSize) doc.WriteBool(kSectionSettings, "windowsize", FSaveWindowSize);
     WriteOptionValues(doc, kSectionSettings, SOTabSave);
   }
+  for (TSettingsObjContainer* c : FContainers) c->SaveToSettings(doc, !FSaveNoDefaultValues);
   if (OnSaveSettings) OnSaveSettings(doc);
 
   bool ok = false;
@@ -405,6 +417,7 @@ void TSettingsObj::ReadDocument(TConfigSaver& ADoc) {
       if (c.Used && c.HasValue && c.TabID == SOTabSave) ReadOptionValue(ADoc, kSectionSettings, c, false);
     if (OnSaveSettingsChange) OnSaveSettingsChange(this);
   }
+  for (TSettingsObjContainer* c : FContainers) c->LoadFromSettings(ADoc, FLoadDefaultValueIfNoKey, true);
   if (OnLoadSettings) OnLoadSettings(ADoc);
   if (FUI->WindowExists()) FUI->UpdateWindowControls();
 }

@@ -129,6 +129,21 @@ using TTabCustomControlChangeNotification =
     std::function<void(int32_t AControlID, const std::string& ANewValue, int32_t ANewValueInt)>;
 using TSettingsButtonClickNotification = std::function<void(int32_t AControlID)>;
 
+// A settings page that a program declares (a settings container): the
+// settings object builds it into its window and drives its language pass,
+// loading, saving and reset. The window reparents the container (a window)
+// onto a page of its own.
+class TSettingsObjContainer {
+ public:
+  virtual ~TSettingsObjContainer() = default;
+  virtual std::string PageCaption() const = 0;
+  virtual void BuildControls() = 0;
+  virtual void SetLanguage(int32_t ALanguage) = 0;
+  virtual void LoadFromSettings(TConfigSaver& ASettings, bool AResetMissing, bool AScale) = 0;
+  virtual void SaveToSettings(TConfigSaver& ASettings, bool AWriteAll) = 0;
+  virtual void ResetToDefaults() = 0;
+};
+
 class TSettingsObj {
  public:
   TSettingsObj();
@@ -137,6 +152,10 @@ class TSettingsObj {
   TSettingsObj& operator=(const TSettingsObj&) = delete;
 
   void SetUI(std::unique_ptr<TSettingsObjUI> AUI);
+  // Registered containers are not owned; a container unregisters before it goes.
+  void RegisterSettingsContainer(TSettingsObjContainer* AContainer);
+  void UnregisterSettingsContainer(TSettingsObjContainer* AContainer);
+  const std::vector<TSettingsObjContainer*>& SettingsContainers() const { return FContainers; }
   TSettingsObjUI& UI() { return *FUI; }
 
   // ---- Published properties ----
@@ -312,6 +331,7 @@ class TSettingsObj {
   std::unique_ptr<TSettingsObjUI> FUI;
   std::vector<TSOCustomTab> FTabs;
   std::vector<TSOCustomControl> FControls;
+  std::vector<TSettingsObjContainer*> FContainers;
   std::string FStartFileName;
 
   int32_t FLanguage = 0;

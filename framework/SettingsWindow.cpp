@@ -204,6 +204,7 @@ TSOWindow::TSOWindow(TSettingsObj& ASettings, wxWindow* AParent)
   A.SpaceVerticalBetweenControls = FSettings.ControlArrangementSpaceVerticalBetweenControls();
   A.SetStartPosition(FSettings.ControlArrangementStartPositionLeft(), FSettings.ControlArrangementStartPositionTop());
   BuildCustomTabs(A);
+  BuildContainerTabs();
   BuildStandardTabs(A);
   Layout();
   CentreOnScreen();
@@ -219,7 +220,15 @@ TSOWindow::TSOWindow(TSettingsObj& ASettings, wxWindow* AParent)
   FUpdating = false;
 }
 
-TSOWindow::~TSOWindow() = default;
+// The containers belong to the program, not to this window: they go back to
+// their own parents before the window's children are destroyed.
+TSOWindow::~TSOWindow() {
+  for (auto& [page, parent] : FContainerPages) {
+    if (page->GetSizer() == nullptr && page->GetContainingSizer()) page->GetContainingSizer()->Detach(page);
+    page->Hide();
+    if (wxWindow* own = parent.get()) page->Reparent(own);
+  }
+}
 
 void TSOWindow::BuildCustomTabs(TControlArranger& A) {
   const auto& options = FSettings.CustomControls();
@@ -285,6 +294,24 @@ void TSOWindow::BuildCustomTabs(TControlArranger& A) {
       }
       if (c) A.PlaceBelow(c);
     }
+  }
+}
+
+// Declared pages of the program: the container window itself becomes the page.
+void TSOWindow::BuildContainerTabs() {
+  for (TSettingsObjContainer* c : FSettings.SettingsContainers()) {
+    auto* w = dynamic_cast<wxWindow*>(c);
+    if (!w) continue;
+    FContainerPages.emplace_back(w, w->GetParent());
+    auto* page = new wxPanel(FPageControl, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "tab_container");
+    w->Reparent(page);
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(w, 1, wxEXPAND);
+    page->SetSizer(box);
+    c->BuildControls();
+    c->SetLanguage(FSettings.Language());
+    FPageControl->AddPage(page, WX(c->PageCaption()));
+    w->Show();
   }
 }
 
@@ -511,6 +538,9 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
                           FSettings.TabProgramShortCut() || FSettings.TabAutoStart()));
   if (switchOn) LayoutStandardPage(A, active);
 
+  for (std::size_t i = 0; i < FPageControl->GetPageCount(); ++i)
+    for (wxWindow* child : FPageControl->GetPage(i)->GetChildren())
+      if (auto* c = dynamic_cast<TSettingsObjContainer*>(child)) FPageControl->SetPageText(i, WX(c->PageCaption()));
   for (std::size_t i = 0; i < FPageControl->GetPageCount(); ++i) {
     const int32_t n = TagOf(FPageControl->GetPage(i));
     if (n < 0 || n >= FSettings.CustomTabCount()) continue;

@@ -14,6 +14,7 @@
 // the catalogue and re-captions the window) and then raises OnLanguageChange.
 // Code-driven updates (loading, resetting, the language pass) raise nothing.
 #pragma once
+#include <wx/weakref.h>
 #include <wx/frame.h>
 
 #include <cstdint>
@@ -62,6 +63,7 @@ class TSOWindow : public wxFrame {
   wxWindow* AddPage(const std::string& AName, int32_t ATag);
   void BuildCustomTabs(TControlArranger& A);
   void BuildStandardTabs(TControlArranger& A);
+  void BuildContainerTabs();
   void BuildCodePageTab(TControlArranger& A);
   void BuildSystemIntegrationTab(TControlArranger& A);
   void BuildLanguageTab(TControlArranger& A);
@@ -88,6 +90,7 @@ class TSOWindow : public wxFrame {
   std::map<std::string, wxWindow*> FByName;
   std::map<const wxWindow*, int32_t> FTags;
   std::map<wxWindow*, int> FRightMargins;  // controls that follow the page's width
+  std::vector<std::pair<wxWindow*, wxWeakRef<wxWindow>>> FContainerPages;  // page, its own parent
   std::vector<wxWindow*> FPagesWithRadio;  // a page's first radio button starts its group
   int32_t FLanguage = 0;
   bool FUpdating = false;  // code is writing the controls: change events are ignored

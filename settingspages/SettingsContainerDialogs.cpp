@@ -1,0 +1,162 @@
+#include "settingspages/SettingsContainerDialogs.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "controls/AdvancedMemo.h"
+#include "controls/VirtualListView.h"
+#include "lang/SprResGlobal.h"
+#include "settingspages/SettingsContainer.h"
+
+namespace {
+wxString WX(const std::string& s) { return wxString::FromUTF8(s); }
+}  // namespace
+
+TSettingsContainerMemoDialogSpr::TSettingsContainerMemoDialogSpr(wxWindow* AParent)
+    : wxDialog(AParent, wxID_ANY, WX(SprText(30)), wxDefaultPosition, wxSize(500, 250),
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP) {
+  SetMinSize(wxSize(400, 200));
+  auto* box = new wxBoxSizer(wxVERTICAL);
+  FMemo = new TAdvancedMemo(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+  box->Add(FMemo, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+  box->AddSpacer(2);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  FDiscard = new wxButton(this, wxID_ANY, WX(SprText(69)));
+  FOk = new wxButton(this, wxID_OK, WX(SprText(191)));
+  FDiscard->SetMinSize(wxSize(std::max(80, FDiscard->GetBestSize().x), -1));
+  FOk->SetMinSize(wxSize(std::max(80, FOk->GetBestSize().x), -1));
+  buttons->Add(FDiscard, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
+  buttons->Add(FOk, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
+  box->Add(buttons, 0, wxLEFT | wxBOTTOM, 5);
+  SetSizer(box);
+  FMemo->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+    if (!FSettingUp) Report(FMemo->GetValue().utf8_string());
+  });
+  FOk->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    Report(FMemo->GetValue().utf8_string());
+    Close();
+  });
+  FDiscard->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    Report(FInitialText);
+    Close();
+  });
+  // Each opening makes a new dialog: closing must free it, not hide it.
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+    OnChange = nullptr;
+    Destroy();
+  });
+}
+
+void TSettingsContainerMemoDialogSpr::Report(const std::string& AText) {
+  if (OnChange) OnChange(this, FControlIndex, AText);
+}
+
+void TSettingsContainerMemoDialogSpr::Setup(int32_t AControlIndex, const std::string& ACaption,
+                                            const std::string& AText, const std::string& AFontName,
+                                            int32_t AFontSize) {
+  if (!ACaption.empty()) SetTitle(WX(ACaption));
+  FControlIndex = AControlIndex;
+  FInitialText = AText;
+  FSettingUp = true;
+  FMemo->ChangeValue(WX(AText));
+  FSettingUp = false;
+  wxFont f = FMemo->GetFont();
+  if (!AFontName.empty()) f.SetFaceName(WX(AFontName));
+  if (AFontSize > 0) f.SetPointSize(AFontSize);
+  FMemo->SetFont(f);
+}
+
+TSettingsContainerMemoDialogSpr* ShowSettingsContainerMemoDialog(wxWindow* AParent, int32_t AControlIndex,
+                                                                 const std::string& ACaption, const std::string& AText,
+                                                                 const std::string& AFontName, int32_t AFontSize,
+                                                                 TSettingsContainerMemoDialogSprChange AChange) {
+  auto* d = new TSettingsContainerMemoDialogSpr(AParent);
+  d->Setup(AControlIndex, ACaption, AText, AFontName, AFontSize);
+  d->OnChange = std::move(AChange);
+  d->CentreOnParent();
+  d->Show();
+  return d;
+}
+
+int32_t TSettingsContainerVirtualListViewDialog::AddField(int32_t AKind, const std::string& ACaption,
+                                                          const std::string& AValue) {
+  FFields.push_back({AKind, ACaption, AValue});
+  return static_cast<int32_t>(FFields.size()) - 1;
+}
+
+bool TSettingsContainerVirtualListViewDialog::Execute(wxWindow* AParent) {
+  if (!FForm) {
+    FForm = new wxDialog(AParent, wxID_ANY, WX(StrCaption), wxDefaultPosition, wxSize(400, 500),
+                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP);
+    FForm->SetMinSize(wxSize(400, 100));
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* inputs = new wxBoxSizer(wxVERTICAL);
+    auto bold = [this](const std::string& s) {
+      auto* l = new wxStaticText(FForm, wxID_ANY, WX(s));
+      l->SetFont(l->GetFont().Bold());
+      return l;
+    };
+    bool optionsLabel = false;
+    for (const auto& f : FFields) {
+      if (f.Kind == 2) {
+        if (!optionsLabel) inputs->Add(bold("Options"), 0, wxBOTTOM, 5);
+        optionsLabel = true;
+        auto* cb = new wxCheckBox(FForm, wxID_ANY, WX(f.Caption));
+        cb->SetValue(f.Value == "1");
+        inputs->Add(cb, 0, wxBOTTOM, 5);
+      } else {
+        inputs->Add(bold(f.Caption), 0, wxBOTTOM, 5);
+        auto* e = new wxTextCtrl(FForm, wxID_ANY, WX(f.Value), wxDefaultPosition, wxDefaultSize,
+                                 f.Kind == 0 ? wxTE_MULTILINE : 0);
+        if (f.Kind == 0) e->SetMinSize(wxSize(-1, 120));
+        inputs->Add(e, 0, wxEXPAND | wxBOTTOM, 5);
+      }
+    }
+    auto* cancel = new wxButton(FForm, wxID_CANCEL, WX(StrCancel));
+    auto* ok = new wxButton(FForm, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->Add(cancel, 0, wxRIGHT, 6);
+    buttons->Add(ok, 0, wxRIGHT, 6);
+    box->Add(buttons, 0, wxALL, 10);
+    box->Add(inputs, 0, wxEXPAND | wxALL, 10);
+    FForm->SetSizerAndFit(box);
+    // Not modal: the buttons only close the form.
+    cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { FForm->Destroy(); });
+    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { FForm->Destroy(); });
+  }
+  FForm->CentreOnParent();
+  FForm->Show();
+  return true;
+}
+
+void TSettingsContainer::ListViewButtonClick(int32_t ARowIndex, int32_t AButton) {
+  if (!ValidIndex(ARowIndex)) return;
+  const int32_t v = Decl(ARowIndex).ValueInt;
+  auto* lv = dynamic_cast<TVirtualListView*>(GetControl(v));
+  if (!lv) return;
+  switch (AButton) {
+    case 1: {
+      TSettingsContainerVirtualListViewDialog dlg;
+      for (int32_t m : Decl(v).Members) {
+        if (!ValidIndex(m)) continue;
+        const int32_t def = Decl(m).Variant;
+        int32_t kind = 1, textId = -1;
+        if (def >= 0 && def < static_cast<int32_t>(FColumnDefinitions.size())) {
+          kind = FColumnDefinitions[static_cast<size_t>(def)].FieldKind;
+          textId = FColumnDefinitions[static_cast<size_t>(def)].CaptionTextID;
+        }
+        dlg.AddField(TSettingsContainerVirtualListViewDialog::FieldKindOfColumn(kind),
+                     TextProvider && textId >= 0 ? TextProvider(textId) : std::string(), "1");
+      }
+      dlg.Execute(this);
+      break;
+    }
+    case 3: lv->DeleteSelectedItems(); break;
+    case 4: lv->DeleteAllItems(); break;
+    default: break;  // "Edit..." has no action
+  }
+}

@@ -1,0 +1,359 @@
+#include "settingspages/SettingsContainerModel.h"
+
+#include <algorithm>
+
+#include "core/QelTextFiles.h"
+
+namespace {
+// A declaration's value as a 32-bit integer, when the trimmed text is one.
+bool TrimmedInt(const std::string& AText, int32_t& AValue) {
+  const std::string t = TrimText(AText);
+  return !t.empty() && TryStrToInt(t, AValue);
+}
+bool IsListBox(int32_t AType) { return AType == sct::ListBox || AType == sct::ListBox2; }
+}  // namespace
+
+int32_t TSettingsContainerModel::AddTab(const std::string& ACaption, int32_t ACaptionTextID, const std::string& AKey,
+                                        TSettingsContainerTabType ATabType, bool ADefaultActive, bool ADefaultOpen) {
+  TSettingsContainerTabData t;
+  t.Caption = ACaption;
+  t.CaptionTextID = ACaptionTextID;
+  t.Key = AKey;
+  t.TabType = ATabType == scTabTypeDefault ? FDefaultTabType : ATabType;
+  t.DefaultActive = ADefaultActive || t.TabType == scTabTypeLabel;
+  t.DefaultOpen = ADefaultOpen;
+  t.Active = t.DefaultActive;
+  t.Open = t.DefaultOpen;
+  t.GroupHeader = t.TabType == scTabTypeHeader ? 1 : 0;
+  // A tab belongs to the last group header declared before it.
+  for (int32_t i = TabCount() - 1; i >= 0; --i)
+    if (FTabs[static_cast<std::size_t>(i)].GroupHeader == 1) {
+      t.Group = i;
+      break;
+    }
+  FTabs.push_back(t);
+  return TabCount() - 1;
+}
+
+int32_t TSettingsContainerModel::AddControl(const TSettingsContainerControl& AControl) {
+  TSettingsContainerControl c = AControl;
+  c.Value = c.DefaultValue;
+  c.ValueInt = c.DefaultInt;
+  if (IsListBox(c.ControlType) && c.NumbersB.empty()) c.NumbersB = c.Members;
+  if (IsListBox(c.ControlType)) c.NumbersA = c.NumbersB;
+  c.Control = nullptr;
+  c.Label = nullptr;
+  c.Changed = false;
+  FControls.push_back(std::move(c));
+  return ControlCount() - 1;
+}
+
+int32_t TSettingsContainerModel::AddRadioGroup(int32_t ATabIndex, const std::string& AKey,
+                                               const std::string& ACaption, int32_t ACaptionTextID,
+                                               int32_t ADefaultInt,
+                                               const std::vector<std::pair<std::string, int32_t>>& AOptions) {
+  TSettingsContainerControl g;
+  g.TabIndex = ATabIndex;
+  g.ControlType = sct::RadioGroup;
+  g.Key = AKey;
+  g.Caption = ACaption;
+  g.CaptionTextID = ACaptionTextID;
+  g.DefaultInt = ADefaultInt;
+  for (const auto& [key, value] : AOptions)
+    if (value == ADefaultInt) g.DefaultValue = key;
+  const int32_t group = AddControl(g);
+  for (const auto& [key, value] : AOptions) {
+    TSettingsContainerControl o;
+    o.TabIndex = ATabIndex;
+    o.ControlType = sct::RadioOption;
+    o.Link = group;
+    o.OptionInt = value;
+    o.OptionKey = key;
+    o.Caption = key;
+    o.Saved = false;
+    const int32_t option = AddControl(o);  // may move the array
+    FControls[static_cast<std::size_t>(group)].Members.push_back(option);
+  }
+  return group;
+}
+
+int32_t TSettingsContainerModel::AddOrderedList(int32_t ATabIndex, const std::string& AKey, const TStrArray& AKeys,
+                                                const TStrArray& ACaptions) {
+  TIntArray members;
+  for (std::size_t i = 0; i < AKeys.size(); ++i) {
+    TSettingsContainerControl m;
+    m.TabIndex = ATabIndex;
+    m.ControlType = sct::Nothing38;
+    m.OptionKey = AKeys[i];
+    m.Caption = i < ACaptions.size() ? ACaptions[i] : AKeys[i];
+    m.Saved = false;
+    members.push_back(AddControl(m));
+  }
+  TSettingsContainerControl l;
+  l.TabIndex = ATabIndex;
+  l.ControlType = sct::ListBox;
+  l.Key = AKey;
+  l.Members = members;
+  const int32_t index = AddControl(l);
+  // The default value is the default order, so an unchanged list is not written.
+  auto& d = FControls[static_cast<std::size_t>(index)];
+  d.DefaultValue = JoinOrder(index);
+  d.Value = d.DefaultValue;
+  return index;
+}
+
+int32_t TSettingsContainerModel::AddItemList(const std::vector<TSettingsContainerListInitializationDataRec>& AItems) {
+  FItemLists.push_back(AItems);
+  return static_cast<int32_t>(FItemLists.size()) - 1;
+}
+
+int32_t TSettingsContainerModel::AddColumnDefinition(const TSettingsContainerVirtualListViewColumnDefinition& ADef) {
+  FColumnDefinitions.push_back(ADef);
+  return static_cast<int32_t>(FColumnDefinitions.size()) - 1;
+}
+
+void TSettingsContainerModel::SetShowNumberOfCheckedTabs(bool AValue) {
+  if (AValue == FShowNumberOfCheckedTabs) return;
+  FShowNumberOfCheckedTabs = AValue;
+  UpdateTabCounts();
+}
+
+// ---- tabs ----
+
+void TSettingsContainerModel::SetTabOpen(int32_t ATab, bool AOpen) { FTabs.at(static_cast<std::size_t>(ATab)).Open = AOpen; }
+void TSettingsContainerModel::SetTabActive(int32_t ATab, bool AActive) {
+  FTabs.at(static_cast<std::size_t>(ATab)).Active = AActive;
+}
+void TSettingsContainerModel::SetTabCaption(int32_t ATab, const std::string& ACaption) {
+  FTabs.at(static_cast<std::size_t>(ATab)).Caption = ACaption;
+}
+
+int32_t TSettingsContainerModel::TabActiveCount() const {
+  return static_cast<int32_t>(std::count_if(FTabs.begin(), FTabs.end(), [](const TSettingsContainerTabData& t) {
+    return t.Active && t.TabType == scTabTypeCheckBox;
+  }));
+}
+
+int32_t TSettingsContainerModel::CountOpenTabs() const {
+  return static_cast<int32_t>(
+      std::count_if(FTabs.begin(), FTabs.end(), [](const TSettingsContainerTabData& t) { return t.Open; }));
+}
+
+int32_t TSettingsContainerModel::CountActiveCheckTabsInGroup(int32_t AGroup) const {
+  return static_cast<int32_t>(std::count_if(FTabs.begin(), FTabs.end(), [AGroup](const TSettingsContainerTabData& t) {
+    return t.Active && t.TabType == scTabTypeCheckBox && t.Group == AGroup;
+  }));
+}
+
+void TSettingsContainerModel::OpenActiveGroups() {
+  for (int32_t i = 0; i < TabCount(); ++i)
+    if (FTabs[static_cast<std::size_t>(i)].TabType == scTabTypeHeader && CountActiveCheckTabsInGroup(i) > 0)
+      SetTabOpen(i, true);
+}
+
+void TSettingsContainerModel::CloseAllTabs() {
+  for (int32_t i = 0; i < TabCount(); ++i) SetTabOpen(i, false);
+}
+
+// ---- values ----
+
+bool TSettingsContainerModel::HasValue(int32_t AType) {
+  switch (AType) {
+    case 0: case 1: case 2: case 3: case 5: case 10: case 33: case 34: case 35: case 38: return false;
+    default: return AType >= 0 && AType <= 39;
+  }
+}
+
+void TSettingsContainerModel::StoreControlValue(int32_t AIndex, const std::string& AValue, int32_t AValueInt,
+                                                double AValueDouble) {
+  if (FLoading || !ValidIndex(AIndex)) return;
+  TSettingsContainerControl& d = FControls[static_cast<std::size_t>(AIndex)];
+  d.Changed = true;
+  if (AValue == kSettingsContainerNoValue) return;
+  d.Value = AValue;
+  d.ValueInt = AValueInt;
+  int32_t reported = AIndex;
+  std::string value = AValue;
+  int32_t valueInt = AValueInt;
+  if (d.ControlType == sct::RadioOption && ValidIndex(d.Link)) {
+    TSettingsContainerControl& g = FControls[static_cast<std::size_t>(d.Link)];
+    g.Value = d.OptionKey;
+    g.ValueInt = d.OptionInt;
+    g.Changed = true;
+    reported = d.Link;
+    value = g.Value;
+    valueInt = g.ValueInt;
+  }
+  if (d.TabIndex < 0 || d.TabIndex >= TabCount()) return;
+  const TSettingsContainerTabData& t = FTabs[static_cast<std::size_t>(d.TabIndex)];
+  if (FExecuteValueChangeOnlyIfTabActive && !t.Active && !t.ReportWhenInactive) return;
+  if (t.StandardTabType == scStandardTabNone) {
+    if (OnCustomTabValueChange) OnCustomTabValueChange(this, reported, value, valueInt, AValueDouble);
+  } else if (OnStandardTabValueChange) {
+    OnStandardTabValueChange(this, d.TabIndex, t.StandardTabType);
+  }
+}
+
+void TSettingsContainerModel::StoreListOrder(int32_t AIndex, const TIntArray& AOrder) {
+  if (!ValidIndex(AIndex)) return;
+  TSettingsContainerControl& d = FControls[static_cast<std::size_t>(AIndex)];
+  // Only members may enter the order: it is later used to read declarations.
+  TIntArray order;
+  for (int32_t m : AOrder)
+    if (std::find(d.Members.begin(), d.Members.end(), m) != d.Members.end()) order.push_back(m);
+  d.NumbersA = order;
+  d.Changed = true;
+  if (OnCustomTabValueChange) OnCustomTabValueChange(this, AIndex, std::string(), 0, 0.0);
+}
+
+std::string TSettingsContainerModel::JoinOrder(int32_t AIndex) const {
+  const TSettingsContainerControl& d = Decl(AIndex);
+  std::string s;
+  bool first = true;
+  for (int32_t m : d.NumbersA) {
+    if (!ValidIndex(m)) continue;
+    if (!first) s += '|';
+    s += Decl(m).OptionKey;
+    first = false;
+  }
+  return s;
+}
+
+TIntArray TSettingsContainerModel::ParseOrder(int32_t AIndex, const std::string& AText) const {
+  const TSettingsContainerControl& d = Decl(AIndex);
+  std::string s = "|" + AText + "|";
+  for (int32_t m : d.Members) {
+    if (!ValidIndex(m)) continue;
+    const std::string from = "|" + Decl(m).OptionKey + "|";
+    const std::size_t p = s.find(from);
+    if (p != std::string::npos) s.replace(p, from.size(), "|" + std::to_string(m) + "|");
+  }
+  TStrArray pieces;
+  ExplodeString(pieces, "|", s);
+  TIntArray kept;
+  for (const std::string& piece : pieces) {
+    int32_t v = 0;
+    if (!TryStrToInt(piece, v)) continue;
+    // An index that names no member would later read another declaration.
+    if (std::find(d.Members.begin(), d.Members.end(), v) == d.Members.end()) continue;
+    if (std::find(kept.begin(), kept.end(), v) == kept.end()) kept.push_back(v);
+  }
+  if (kept.size() != d.NumbersB.size()) {
+    for (int32_t m : d.Members)
+      if (std::find(kept.begin(), kept.end(), m) == kept.end()) kept.push_back(m);
+    if (kept.size() != d.NumbersB.size()) kept = d.NumbersB;
+  }
+  return kept;
+}
+
+void TSettingsContainerModel::SaveToSettings(TConfigSaver& ASettings, bool AWriteAll) {
+  for (int32_t i = 0; i < TabCount(); ++i) {
+    const TSettingsContainerTabData& t = FTabs[static_cast<std::size_t>(i)];
+    if (t.Key.empty()) continue;
+    if (t.TabType != scTabTypeLabel && (t.Active || AWriteAll)) ASettings.WriteBool(t.Key, "active", t.Active);
+    if (t.Open || AWriteAll) ASettings.WriteBool(t.Key, "open", t.Open);
+    for (int32_t j = 0; j < ControlCount(); ++j) {
+      const TSettingsContainerControl& d = FControls[static_cast<std::size_t>(j)];
+      if (!InTab(d, i) || !d.Saved || d.Key.empty() || !HasValue(d.ControlType)) continue;
+      const std::string value = IsListBox(d.ControlType) ? JoinOrder(j) : d.Value;
+      if (AWriteAll || value != d.DefaultValue) ASettings.WriteString(t.Key, d.Key, value);
+    }
+  }
+}
+
+int32_t TSettingsContainerModel::LoadedValueInt(const TSettingsContainerControl& ADecl,
+                                                const std::string& AText) const {
+  int32_t v = 0;
+  if (TrimmedInt(AText, v)) return v;
+  const std::string t = TrimText(AText);
+  switch (ADecl.ControlType) {
+    case sct::RadioGroup:
+      for (int32_t m : ADecl.Members)
+        if (ValidIndex(m) && Decl(m).OptionKey == t) return Decl(m).OptionInt;
+      return ADecl.DefaultInt;
+    case sct::Alignment: return t == "right" ? 1 : t == "center" ? 2 : 0;
+    case sct::SizeType: return static_cast<int32_t>(StrToSizeType(t, sizeTypeBestUnit));
+    case sct::CodePage: return ParseEncodingName(t);
+    case sct::LineBreak: return LineBreakFromKeyName(t);
+    default: return 0;
+  }
+}
+
+void TSettingsContainerModel::LoadFromSettings(TConfigSaver& ASettings, bool AResetMissing, bool /*AScale*/) {
+  FLoading = true;
+  for (int32_t i = 0; i < TabCount(); ++i) {
+    const TSettingsContainerTabData& t = FTabs[static_cast<std::size_t>(i)];
+    if (t.Key.empty()) continue;
+    const std::string section = t.Key;  // SetTab* may touch the tab
+    if (AResetMissing) {
+      SetTabActive(i, t.TabType == scTabTypeLabel ? true : ASettings.ReadBool(section, "active", false));
+      SetTabOpen(i, ASettings.ReadBool(section, "open", false));
+    } else {
+      const bool active = ASettings.ReadBool(section, "active", t.Active);
+      SetTabActive(i, t.TabType == scTabTypeLabel ? true : active);
+      SetTabOpen(i, ASettings.ReadBool(section, "open", t.Open));
+    }
+    for (int32_t j = 0; j < ControlCount(); ++j) {
+      TSettingsContainerControl& d = FControls[static_cast<std::size_t>(j)];
+      if (!InTab(d, i) || !d.Saved || d.Key.empty() || !HasValue(d.ControlType)) continue;
+      std::string text;
+      const bool present = ASettings.TryReadString(section, d.Key, text);
+      if (!present && !AResetMissing) continue;
+      if (!present) text = d.DefaultValue;
+      d.Value = text;
+      // Only a stored value counts as a change; a missing key keeps following
+      // the translated default text.
+      d.Changed = present;
+      if (IsListBox(d.ControlType)) {
+        d.NumbersA = ParseOrder(j, text);
+        d.Value = JoinOrder(j);
+      } else {
+        d.ValueInt = LoadedValueInt(d, text);
+      }
+    }
+  }
+  FLoading = false;
+  UpdateControls();
+}
+
+void TSettingsContainerModel::ResetToDefaults() {
+  FLoading = true;
+  for (int32_t i = 0; i < TabCount(); ++i) {
+    SetTabActive(i, FTabs[static_cast<std::size_t>(i)].DefaultActive);
+    SetTabOpen(i, FTabs[static_cast<std::size_t>(i)].DefaultOpen);
+  }
+  for (auto& d : FControls) {
+    if (!d.Included) continue;
+    d.Value = d.DefaultValue;
+    d.ValueInt = d.DefaultInt;
+    d.NumbersA = d.NumbersB;
+    d.Changed = false;
+  }
+  FLoading = false;
+  UpdateControls();
+}
+
+void TSettingsContainerModel::UpdateTabCounts() {
+  if (FLoading) return;
+  int32_t header = -1;
+  std::vector<int32_t> counts(FTabs.size(), 0);
+  for (int32_t i = 0; i < TabCount(); ++i) {
+    const TSettingsContainerTabData& t = FTabs[static_cast<std::size_t>(i)];
+    if (t.GroupHeader == 1)
+      header = i;
+    else if (header >= 0 && t.Active && t.TabType == scTabTypeCheckBox)
+      ++counts[static_cast<std::size_t>(header)];
+  }
+  for (int32_t i = 0; i < TabCount(); ++i) {
+    const TSettingsContainerTabData& t = FTabs[static_cast<std::size_t>(i)];
+    if (t.GroupHeader != 1) continue;
+    std::string base = t.Caption;
+    // The count follows the base after a blank: "Base (3)".
+    const std::size_t p = base.find('(');
+    if (p != std::string::npos) base = base.substr(0, p >= 1 ? p - 1 : 0);
+    const int32_t n = counts[static_cast<std::size_t>(i)];
+    const std::string caption =
+        n > 0 && FShowNumberOfCheckedTabs ? base + " (" + std::to_string(n) + ")" : base;
+    if (caption != t.Caption) SetTabCaption(i, caption);
+  }
+}

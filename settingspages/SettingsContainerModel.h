@@ -1,0 +1,202 @@
+// The declared settings page without its windows: tabs and control
+// declarations, their values, loading and saving in the settings document,
+// resets and the group counts. TSettingsContainer builds the windows on top
+// of this and keeps it as its base class.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/QelBasic.h"
+#include "framework/QelConfig.h"
+
+enum TSettingsContainerTabType { scTabTypeDefault, scTabTypeLabel, scTabTypeCheckBox, scTabTypeHeader };
+
+enum TSettingsContainerStandardTabType {
+  scStandardTabNone,
+  scStandardTabReplacement,
+  scStandardTabMultiReplacements,
+  scStandardTabTextEncoding,
+  scStandardTabLineBreaks,
+  scStandardTabWriting
+};
+
+// Control types are plain integers; the names only make the code readable.
+namespace sct {
+constexpr int32_t Label = 0, Label2 = 1, ColumnLabel = 2, HTML = 3, CheckPanel = 4, CollapsiblePanel = 5, Edit = 6,
+                  EditLabel = 7, EditSideLabel = 8, EditMultiLabel = 9, Button = 10, Memo = 11, MemoLabel = 12,
+                  CheckBox = 13, RadioButton = 14, RadioGroup = 15, RadioOption = 16, IDCombo = 17,
+                  IDComboLabel = 18, AdvancedCombo = 19, Number = 20, NumberLabel = 21, FileFormat = 22,
+                  FileFormatLabel = 23, Alignment = 24, SizeType = 25, CodePage = 26, LineBreak = 27,
+                  AdvancedLineBreak = 28, CSVParam = 29, DateTime = 30, DateTimeLabel = 31, Folder = 32,
+                  ListView = 33, Nothing34 = 34, ListViewButtons = 35, ListBox = 36, ListBox2 = 37, Nothing38 = 38,
+                  ActionList = 39;
+}
+
+struct TSettingsContainerControl {
+  int32_t TabIndex = 0;
+  bool Included = true;
+  int32_t Link = -1;
+  int32_t OptionInt = 0;
+  std::string OptionKey;
+  int32_t ControlType = 0;
+  std::string Key;
+  int32_t ValueInt = 0;
+  int32_t DefaultInt = 0;
+  std::string Value;
+  std::string DefaultValue;
+  int32_t DefaultTextID = -1;
+  TIntArray NumbersA;
+  TIntArray NumbersB;
+  int32_t ItemListIndex = -1;
+  bool Saved = true;
+  bool AllowEditing = false;
+  std::string Caption;
+  int32_t CaptionTextID = -1;
+  int32_t Variant = 0;
+  TIntArray Members;
+  void* Control = nullptr;  // the main window created for it (window layer)
+  void* Label = nullptr;    // its caption label, if any
+  bool Changed = false;
+  bool SpaceAbove = false;
+  int32_t Nesting = 0;
+};
+using TSettingsContainerControls = std::vector<TSettingsContainerControl>;
+
+// The state of one section of the page; the window layer adds its windows.
+struct TSettingsContainerTabData {
+  std::string Caption;
+  int32_t CaptionTextID = -1;
+  std::string Key;
+  bool Open = false;
+  bool Active = false;
+  TSettingsContainerTabType TabType = scTabTypeCheckBox;
+  int32_t GroupHeader = 0;
+  TSettingsContainerStandardTabType StandardTabType = scStandardTabNone;
+  int32_t Group = -1;
+  bool DefaultActive = false;
+  bool DefaultOpen = false;
+  bool ReportWhenInactive = false;
+};
+
+struct TSettingsContainerListInitializationDataRec {
+  int32_t IntId = 0;
+  std::string StrId;
+  int32_t CaptionTextID = -1;
+  std::string Caption;
+};
+using TSettingsContainerListInitializationDataArr = std::vector<std::vector<TSettingsContainerListInitializationDataRec>>;
+
+struct TSettingsContainerVirtualListViewColumnDefinition {
+  int32_t FieldKind = 1;  // 0 one-line text, 2 check box, other multi-line text
+  int32_t CaptionTextID = -1;
+};
+
+using TSettingsContainerButtonClick = std::function<void(void* Sender, int32_t AControlID)>;
+using TSettingsContainerCustomTabValueChangeNotification =
+    std::function<void(void* Sender, int32_t AControlID, const std::string& ANewValue, int32_t ANewValueInt,
+                       double ANewValueDouble)>;
+using TSettingsContainerStandardTabValueChangeNotification =
+    std::function<void(void* Sender, int32_t ATabID, TSettingsContainerStandardTabType ATabType)>;
+using TSettingsContainerTabActivationChangeNotification =
+    std::function<void(void* Sender, int32_t ATabID, bool ANewState)>;
+
+// The marker meaning that a control gave no value.
+inline const std::string kSettingsContainerNoValue(1, '\0');
+
+class TSettingsContainerModel {
+ public:
+  TSettingsContainerModel() = default;
+  virtual ~TSettingsContainerModel() = default;
+  TSettingsContainerModel(const TSettingsContainerModel&) = delete;
+  TSettingsContainerModel& operator=(const TSettingsContainerModel&) = delete;
+
+  // ---- declaring (the host) ----
+  int32_t AddTab(const std::string& ACaption, int32_t ACaptionTextID, const std::string& AKey,
+                 TSettingsContainerTabType ATabType = scTabTypeDefault, bool ADefaultActive = false,
+                 bool ADefaultOpen = false);
+  // Appends a declaration; value and value int start as the defaults and the
+  // current order of a list box as its default order.
+  int32_t AddControl(const TSettingsContainerControl& AControl);
+  // Radio group (15) with its options (16); returns the group's index.
+  int32_t AddRadioGroup(int32_t ATabIndex, const std::string& AKey, const std::string& ACaption,
+                        int32_t ACaptionTextID, int32_t ADefaultInt,
+                        const std::vector<std::pair<std::string, int32_t>>& AOptions);
+  // Ordered list box (36/37) whose items are new declarations keyed by AKeys.
+  int32_t AddOrderedList(int32_t ATabIndex, const std::string& AKey, const TStrArray& AKeys,
+                         const TStrArray& ACaptions);
+  int32_t AddItemList(const std::vector<TSettingsContainerListInitializationDataRec>& AItems);
+  int32_t AddColumnDefinition(const TSettingsContainerVirtualListViewColumnDefinition& ADef);
+
+  TSettingsContainerTabType DefaultTabType() const { return FDefaultTabType; }
+  void SetDefaultTabType(TSettingsContainerTabType AValue) { FDefaultTabType = AValue; }
+  bool ShowNumberOfCheckedTabs() const { return FShowNumberOfCheckedTabs; }
+  void SetShowNumberOfCheckedTabs(bool AValue);
+  bool ExecuteValueChangeOnlyIfTabActive() const { return FExecuteValueChangeOnlyIfTabActive; }
+  void SetExecuteValueChangeOnlyIfTabActive(bool AValue) { FExecuteValueChangeOnlyIfTabActive = AValue; }
+
+  // ---- reading the declaration ----
+  int32_t TabCount() const { return static_cast<int32_t>(FTabs.size()); }
+  int32_t ControlCount() const { return static_cast<int32_t>(FControls.size()); }
+  const TSettingsContainerTabData& Tab(int32_t AIndex) const { return FTabs.at(static_cast<std::size_t>(AIndex)); }
+  const TSettingsContainerControl& Decl(int32_t AIndex) const {
+    return FControls.at(static_cast<std::size_t>(AIndex));
+  }
+  TSettingsContainerControl& Decl(int32_t AIndex) { return FControls.at(static_cast<std::size_t>(AIndex)); }
+  bool ValidIndex(int32_t AIndex) const { return AIndex >= 0 && AIndex < ControlCount(); }
+  const TSettingsContainerListInitializationDataArr& ItemLists() const { return FItemLists; }
+  const std::vector<TSettingsContainerVirtualListViewColumnDefinition>& ColumnDefinitions() const {
+    return FColumnDefinitions;
+  }
+
+  // ---- tabs ----
+  virtual void SetTabOpen(int32_t ATab, bool AOpen);
+  virtual void SetTabActive(int32_t ATab, bool AActive);
+  virtual void SetTabCaption(int32_t ATab, const std::string& ACaption);
+  int32_t TabActiveCount() const;
+  int32_t CountOpenTabs() const;
+  int32_t CountActiveCheckTabsInGroup(int32_t AGroup) const;
+  void OpenActiveGroups();
+  void CloseAllTabs();
+
+  // ---- values ----
+  // Stores a value a control reported for declaration j (the part of a
+  // user's change after the control was read) and raises the change event.
+  void StoreControlValue(int32_t AIndex, const std::string& AValue, int32_t AValueInt, double AValueDouble);
+  // The reordering of a list box reported its new order of member indices.
+  void StoreListOrder(int32_t AIndex, const TIntArray& AOrder);
+  std::string JoinOrder(int32_t AIndex) const;
+  TIntArray ParseOrder(int32_t AIndex, const std::string& AText) const;
+
+  void SaveToSettings(TConfigSaver& ASettings, bool AWriteAll);
+  void LoadFromSettings(TConfigSaver& ASettings, bool AResetMissing, bool AScale);
+  virtual void ResetToDefaults();
+  // Pushes values into the windows; the model has none.
+  virtual void UpdateControls() { UpdateTabCounts(); }
+  void UpdateTabCounts();
+  bool Built() const { return FBuilt; }
+  bool Loading() const { return FLoading; }
+
+  TSettingsContainerButtonClick OnButtonClick;
+  TSettingsContainerCustomTabValueChangeNotification OnCustomTabValueChange;
+  TSettingsContainerStandardTabValueChangeNotification OnStandardTabValueChange;
+  TSettingsContainerTabActivationChangeNotification OnTabActivationChange;
+
+ protected:
+  static bool HasValue(int32_t AType);
+  int32_t LoadedValueInt(const TSettingsContainerControl& ADecl, const std::string& AText) const;
+  bool InTab(const TSettingsContainerControl& ADecl, int32_t ATab) const {
+    return ADecl.TabIndex == ATab && ADecl.Included;
+  }
+
+  std::vector<TSettingsContainerTabData> FTabs;
+  TSettingsContainerControls FControls;
+  TSettingsContainerListInitializationDataArr FItemLists;
+  std::vector<TSettingsContainerVirtualListViewColumnDefinition> FColumnDefinitions;
+  TSettingsContainerTabType FDefaultTabType = scTabTypeCheckBox;
+  bool FShowNumberOfCheckedTabs = true;
+  bool FExecuteValueChangeOnlyIfTabActive = true;
+  bool FBuilt = false;
+  bool FLoading = false;
+};

@@ -1,0 +1,293 @@
+#include "settingspages/SettingsContainerModel.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace {
+
+TSettingsContainerControl Decl(int32_t ATab, int32_t AType, const std::string& AKey, const std::string& ADefault,
+                               int32_t ADefaultInt = 0) {
+  TSettingsContainerControl c;
+  c.TabIndex = ATab;
+  c.ControlType = AType;
+  c.Key = AKey;
+  c.DefaultValue = ADefault;
+  c.DefaultInt = ADefaultInt;
+  return c;
+}
+
+// A page the way a program declares one: a check-box tab with an edit, a
+// check box, a radio group, an alignment chooser and an ordered list.
+struct Page {
+  TSettingsContainerModel m;
+  int32_t tab, edit, check, group, align, sizeType, codePage, lineBreak, list, date;
+  Page() {
+    tab = m.AddTab("General", -1, "general", scTabTypeCheckBox, true, false);
+    edit = m.AddControl(Decl(tab, sct::EditLabel, "count", "7", 7));
+    check = m.AddControl(Decl(tab, sct::CheckBox, "flag", "0", 0));
+    group = m.AddRadioGroup(tab, "mode", "Mode", -1, 20, {{"fast", 10}, {"slow", 20}, {"off", 30}});
+    align = m.AddControl(Decl(tab, sct::Alignment, "align", "left", 0));
+    sizeType = m.AddControl(Decl(tab, sct::SizeType, "unit", "", 0));
+    codePage = m.AddControl(Decl(tab, sct::CodePage, "cp", "utf8", 65001));
+    lineBreak = m.AddControl(Decl(tab, sct::LineBreak, "lb", "", 0));
+    date = m.AddControl(Decl(tab, sct::DateTimeLabel, "when", "20260101120000", 0));
+    list = m.AddOrderedList(tab, "order", {"a", "b", "c"}, {"A", "B", "C"});
+  }
+};
+
+TEST(SettingsContainerModel, LoadedValuesByTypeTable) {
+  // key, stored text, expected value int of declaration (by member pointer)
+  struct Case {
+    int32_t Page::*decl;
+    std::string text;
+    int32_t valueInt;
+  };
+  const Case cases[] = {
+      {&Page::edit, " 12 ", 12},           // trimmed integer
+      {&Page::edit, "abc", 0},             // letters on load: 0
+      {&Page::edit, "99999999999", 0},     // beyond 32 bits
+      {&Page::group, "slow", 20},          // option key
+      {&Page::group, "nonsense", 20},      // no option: group default
+      {&Page::group, "30", 30},            // integer taken as it is
+      {&Page::align, "right", 1},
+      {&Page::align, "center", 2},
+      {&Page::align, "Right", 0},          // case-sensitive, unknown is left
+      {&Page::codePage, "utf8", 65001},
+      {&Page::date, "20261214110900", 0},  // a date stamp is no value int
+  };
+  for (const Case& c : cases) {
+    Page p;
+    TConfigSaver doc;
+    doc.WriteString("general", p.m.Decl(p.*c.decl).Key, c.text);
+    p.m.LoadFromSettings(doc, false, false);
+    EXPECT_EQ(p.m.Decl(p.*c.decl).Value, c.text) << c.text;
+    EXPECT_EQ(p.m.Decl(p.*c.decl).ValueInt, c.valueInt) << c.text;
+    EXPECT_TRUE(p.m.Decl(p.*c.decl).Changed);
+  }
+}
+
+TEST(SettingsContainerModel, SaveWritesOnlyChangedValuesUnlessAll) {
+  Page p;
+  TConfigSaver none;
+  p.m.SetTabActive(p.tab, false);
+  p.m.SaveToSettings(none, false);
+  EXPECT_FALSE(none.SectionExists("general"));  // inactive, closed, all defaults
+
+  TConfigSaver all;
+  p.m.SaveToSettings(all, true);
+  std::string v;
+  for (const char* key : {"active", "open", "count", "flag", "mode", "align", "cp", "order", "when"})
+    EXPECT_TRUE(all.TryReadString("general", key, v)) << key;
+  EXPECT_EQ(all.ReadString("general", "order", ""), "a|b|c");
+  EXPECT_EQ(all.ReadString("general", "active", ""), "0");
+
+  // Radio options carry no key and are never written themselves.
+  EXPECT_EQ(all.Sections.at(0).Keys.size(), 11u);
+}
+
+TEST(SettingsContainerModel, RoundTripThroughTextKeepsEveryValue) {
+  for (bool writeAll : {false, true}) {
+    Page a;
+    a.m.StoreControlValue(a.edit, "line1\nline2", 0, 0);
+    a.m.StoreControlValue(a.check, "1", 1, 0);
+    a.m.StoreControlValue(a.m.Decl(a.group).Members[0], "1", 1, 0);  // "fast"
+    a.m.StoreControlValue(a.align, "center", 2, 0);
+    a.m.StoreListOrder(a.list, {a.m.Decl(a.list).Members[2], a.m.Decl(a.list).Members[0],
+                                a.m.Decl(a.list).Members[1]});
+    a.m.SetTabOpen(a.tab, true);
+    TConfigSaver doc;
+    a.m.SaveToSettings(doc, writeAll);
+    TConfigSaver read;
+    ASSERT_TRUE(read.LoadFromText(doc.SaveToText()));
+
+    Page b;
+    b.m.LoadFromSettings(read, true, false);
+    EXPECT_EQ(b.m.Decl(b.edit).Value, "line1\nline2");
+    EXPECT_EQ(b.m.Decl(b.check).ValueInt, 1);
+    EXPECT_EQ(b.m.Decl(b.group).Value, "fast");
+    EXPECT_EQ(b.m.Decl(b.group).ValueInt, 10);
+    EXPECT_EQ(b.m.Decl(b.align).ValueInt, 2);
+    EXPECT_EQ(b.m.JoinOrder(b.list), "c|a|b");
+    EXPECT_TRUE(b.m.Tab(b.tab).Open);
+    EXPECT_TRUE(b.m.Tab(b.tab).Active);
+    EXPECT_EQ(b.m.Decl(b.codePage).ValueInt, 65001);  // missing key: default
+  }
+}
+
+TEST(SettingsContainerModel, MissingKeysWithAndWithoutReset) {
+  Page p;
+  p.m.StoreControlValue(p.edit, "5", 5, 0);
+  p.m.SetTabOpen(p.tab, true);
+  TConfigSaver empty;
+  p.m.LoadFromSettings(empty, false, false);
+  EXPECT_EQ(p.m.Decl(p.edit).Value, "5");  // kept
+  EXPECT_TRUE(p.m.Tab(p.tab).Open);
+  EXPECT_TRUE(p.m.Tab(p.tab).Active);
+
+  TConfigSaver section;
+  section.WriteString("general", "other", "x");
+  p.m.LoadFromSettings(section, true, false);
+  EXPECT_EQ(p.m.Decl(p.edit).Value, "7");  // default
+  EXPECT_EQ(p.m.Decl(p.edit).ValueInt, 7);
+  EXPECT_FALSE(p.m.Decl(p.edit).Changed);  // still follows the default text
+  EXPECT_FALSE(p.m.Tab(p.tab).Open);
+  EXPECT_FALSE(p.m.Tab(p.tab).Active);
+}
+
+TEST(SettingsContainerModel, OrderedListsFromTheFile) {
+  struct Case {
+    std::string stored;
+    std::string order;
+  };
+  // members a, b, c (declarations 0, 1, 2 of the list page below)
+  const Case cases[] = {
+      {"b|c|a", "b|c|a"},
+      {"b|x|a|b", "b|a|c"},       // unknown key dropped, duplicate dropped, missing appended
+      {"", "a|b|c"},
+      {"|||", "a|b|c"},
+      {"5|-1|2147483647", "a|b|c"},  // indices that name no member never enter the order
+      {"3|0", "a|b|c"},           // 3 is the list itself, not a member
+      {"2|0|1", "c|a|b"},         // member indices are accepted
+      {"c", "c|a|b"},
+  };
+  for (const Case& c : cases) {
+    TSettingsContainerModel m;
+    const int32_t tab = m.AddTab("T", -1, "t");
+    const int32_t list = m.AddOrderedList(tab, "order", {"a", "b", "c"}, {});
+    TConfigSaver doc;
+    doc.WriteString("t", "order", c.stored);
+    m.LoadFromSettings(doc, true, false);
+    EXPECT_EQ(m.JoinOrder(list), c.order) << c.stored;
+    for (int32_t idx : m.Decl(list).NumbersA) EXPECT_TRUE(idx >= 0 && idx <= 2) << c.stored;
+  }
+}
+
+TEST(SettingsContainerModel, ReorderReportsAndDropsNonMembers) {
+  TSettingsContainerModel m;
+  const int32_t tab = m.AddTab("T", -1, "t");
+  const int32_t list = m.AddOrderedList(tab, "order", {"a", "b"}, {});
+  int32_t reported = -1;
+  m.OnCustomTabValueChange = [&](void*, int32_t id, const std::string&, int32_t, double) { reported = id; };
+  m.StoreListOrder(list, {1, 99, 0});
+  EXPECT_EQ(reported, list);
+  EXPECT_EQ(m.JoinOrder(list), "b|a");
+  m.ResetToDefaults();
+  EXPECT_EQ(m.JoinOrder(list), "a|b");
+}
+
+TEST(SettingsContainerModel, ChangeReportsFollowTabKindAndActivity) {
+  struct Case {
+    TSettingsContainerStandardTabType kind;
+    bool active, reportInactive, onlyIfActive;
+    int custom, standard;
+  };
+  const Case cases[] = {
+      {scStandardTabNone, true, false, true, 1, 0},
+      {scStandardTabNone, false, false, true, 0, 0},
+      {scStandardTabNone, false, true, true, 1, 0},
+      {scStandardTabNone, false, false, false, 1, 0},
+      {scStandardTabLineBreaks, true, false, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    struct M : TSettingsContainerModel {
+      void Set(TSettingsContainerStandardTabType k, bool r) {
+        FTabs[0].StandardTabType = k;
+        FTabs[0].ReportWhenInactive = r;
+      }
+    } m;
+    const int32_t tab = m.AddTab("T", -1, "t", scTabTypeCheckBox, c.active);
+    m.Set(c.kind, c.reportInactive);
+    m.SetExecuteValueChangeOnlyIfTabActive(c.onlyIfActive);
+    const int32_t e = m.AddControl(Decl(tab, sct::Edit, "e", ""));
+    int custom = 0, standard = 0;
+    m.OnCustomTabValueChange = [&](void*, int32_t, const std::string&, int32_t, double) { ++custom; };
+    m.OnStandardTabValueChange = [&](void*, int32_t, TSettingsContainerStandardTabType) { ++standard; };
+    m.StoreControlValue(e, "x", 0, 0);
+    EXPECT_EQ(custom, c.custom);
+    EXPECT_EQ(standard, c.standard);
+    EXPECT_EQ(m.Decl(e).Value, "x");  // stored whether reported or not
+  }
+}
+
+TEST(SettingsContainerModel, RadioOptionStoresInItsGroupAndNoValueMarkerStoresNothing) {
+  Page p;
+  int32_t reported = -1;
+  std::string value;
+  p.m.OnCustomTabValueChange = [&](void*, int32_t id, const std::string& v, int32_t, double) {
+    reported = id;
+    value = v;
+  };
+  p.m.StoreControlValue(p.m.Decl(p.group).Members[2], "1", 1, 0);
+  EXPECT_EQ(reported, p.group);
+  EXPECT_EQ(value, "off");
+  EXPECT_EQ(p.m.Decl(p.group).ValueInt, 30);
+
+  reported = -1;
+  p.m.StoreControlValue(p.edit, kSettingsContainerNoValue, 0, 0);
+  EXPECT_EQ(reported, -1);
+  EXPECT_EQ(p.m.Decl(p.edit).Value, "7");
+  EXPECT_TRUE(p.m.Decl(p.edit).Changed);
+}
+
+TEST(SettingsContainerModel, TabCountsAndGroups) {
+  TSettingsContainerModel m;
+  const int32_t h1 = m.AddTab("Group one", -1, "h1", scTabTypeHeader);
+  m.AddTab("a", -1, "a", scTabTypeCheckBox, true);
+  m.AddTab("b", -1, "b", scTabTypeCheckBox, true);
+  m.AddTab("label", -1, "l", scTabTypeLabel);  // active, but no check-box tab
+  const int32_t h2 = m.AddTab("Group two (9)", -1, "h2", scTabTypeHeader);
+  const int32_t c = m.AddTab("c", -1, "c", scTabTypeCheckBox, false);
+  m.UpdateTabCounts();
+  EXPECT_EQ(m.Tab(h1).Caption, "Group one (2)");
+  EXPECT_EQ(m.Tab(h2).Caption, "Group two");
+  EXPECT_EQ(m.TabActiveCount(), 2);
+  EXPECT_EQ(m.CountActiveCheckTabsInGroup(h1), 2);
+
+  m.SetTabActive(c, true);
+  m.UpdateTabCounts();
+  EXPECT_EQ(m.Tab(h2).Caption, "Group two (1)");
+  m.SetShowNumberOfCheckedTabs(false);
+  EXPECT_EQ(m.Tab(h1).Caption, "Group one");
+
+  m.OpenActiveGroups();
+  EXPECT_TRUE(m.Tab(h1).Open);
+  EXPECT_TRUE(m.Tab(h2).Open);
+  EXPECT_EQ(m.CountOpenTabs(), 2);
+  m.CloseAllTabs();
+  EXPECT_EQ(m.CountOpenTabs(), 0);
+}
+
+TEST(SettingsContainerModel, BadFilesLoadAsDefaultsAndNeverCrash) {
+  const char* texts[] = {
+      "[general]\nactive=yes\nopen=2\ncount=\nflag=\x01\x02\nmode=\norder=|||||\ncp=no-such-code\n",
+      "[general]\norder=0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20\n",
+      "[general]\n=\n[general]\nactive\n",
+      "",
+  };
+  for (const char* t : texts) {
+    Page p;
+    TConfigSaver doc;
+    doc.LoadFromText(t);
+    p.m.LoadFromSettings(doc, true, false);
+    EXPECT_EQ(p.m.JoinOrder(p.list), "a|b|c");
+    TConfigSaver out;
+    p.m.SaveToSettings(out, true);
+    EXPECT_EQ(out.ReadString("general", "order", ""), "a|b|c");
+    EXPECT_FALSE(p.m.Tab(p.tab).Open);  // "2" is no Boolean
+  }
+}
+
+TEST(SettingsContainerModel, PageWithoutTabsDoesNothing) {
+  TSettingsContainerModel m;
+  int events = 0;
+  m.OnCustomTabValueChange = [&](void*, int32_t, const std::string&, int32_t, double) { ++events; };
+  TConfigSaver doc;
+  m.SaveToSettings(doc, true);
+  m.LoadFromSettings(doc, true, false);
+  m.ResetToDefaults();
+  EXPECT_TRUE(doc.Sections.empty());
+  EXPECT_EQ(events, 0);
+}
+
+}  // namespace

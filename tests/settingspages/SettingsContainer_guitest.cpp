@@ -1,0 +1,256 @@
+#include "settingspages/SettingsContainerSpr.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/checkbox.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/wx.h>
+
+#include <memory>
+
+#include "controls/AdvancedMemo.h"
+#include "controls/AlignmentComboBox.h"
+#include "controls/CheckPanel.h"
+#include "controls/CodePageComboBox.h"
+#include "controls/ComboBoxHost.h"
+#include "controls/DateTimeEdit.h"
+#include "controls/EditWithButton.h"
+#include "controls/IDComboBox.h"
+#include "controls/LineBreakComboBox.h"
+#include "controls/NumberComboBox.h"
+#include "controls/SizeTypeComboBox.h"
+#include "controls/VirtualListBox.h"
+#include "controls/VirtualListView.h"
+#include "framework/SettingsWindow.h"
+#include "lang/SprResGlobal.h"
+#include "settingspages/SettingsContainerDialogs.h"
+#include "support/TempDir.h"
+#include "support/wx_test_util.h"
+
+namespace {
+
+void GermanWords(int32_t ALanguage) {
+  if (ALanguage != LANG_DE) return;
+  SprTexts[26] = "Optionen";
+  SprTexts[30] = "Bearbeiten";
+}
+
+// A page declared the way a program declares one: one control of every kind
+// that holds a value, plus labels, a button row, a list view and its buttons.
+struct DeclaredPage {
+  TSettingsContainerSpr* C;
+  int32_t tab, label, check, checkPanel, edit, editDefault, memo, radioGroup, idCombo, advCombo, number, align,
+      sizeType, codePage, lineBreak, date, folder, list, listView, listButtons;
+  explicit DeclaredPage(wxWindow* AParent) {
+    C = new TSettingsContainerSpr(AParent);
+    C->Caption = "Declared";
+    tab = C->AddTab("Main", 26, "main", scTabTypeCheckBox, true, true);
+    auto add = [&](int32_t type, const std::string& key, const std::string& def, int32_t defInt = 0,
+                   int32_t captionId = -1) {
+      TSettingsContainerControl d;
+      d.TabIndex = tab;
+      d.ControlType = type;
+      d.Key = key;
+      d.Caption = key;
+      d.CaptionTextID = captionId;
+      d.DefaultValue = def;
+      d.DefaultInt = defInt;
+      return C->AddControl(d);
+    };
+    label = add(sct::Label, "", "", 0, 26);
+    check = add(sct::CheckBox, "check", "0", 0, 26);
+    checkPanel = add(sct::CheckPanel, "panel", "0");
+    edit = add(sct::EditLabel, "edit", "5", 5);
+    editDefault = add(sct::Edit, "edef", "");
+    C->Decl(editDefault).DefaultTextID = 30;
+    memo = add(sct::MemoLabel, "memo", "one");
+    C->Decl(memo).NumbersA = {80};
+    radioGroup = C->AddRadioGroup(tab, "mode", "Mode", -1, 2, {{"one", 1}, {"two", 2}, {"three", 3}});
+    const int32_t items = C->AddItemList({{1, "a", -1, "Alpha"}, {2, "b", -1, "Beta"}, {3, "c", -1, "Gamma"}});
+    idCombo = add(sct::IDComboLabel, "idc", "a", 1);
+    C->Decl(idCombo).ItemListIndex = items;
+    C->Decl(idCombo).Variant = 1;
+    advCombo = add(sct::AdvancedCombo, "adv", "Alpha");
+    C->Decl(advCombo).ItemListIndex = items;
+    number = add(sct::NumberLabel, "num", "10", 10);
+    C->Decl(number).NumbersA = {0, 100, 10};
+    align = add(sct::Alignment, "align", "left", 0);
+    sizeType = add(sct::SizeType, "unit", "");
+    codePage = add(sct::CodePage, "cp", "utf8", 65001);
+    lineBreak = add(sct::LineBreak, "lb", "", 0);
+    date = add(sct::DateTimeLabel, "date", "20260101120000");
+    folder = add(sct::Folder, "folder", "/tmp");
+    list = C->AddOrderedList(tab, "order", {"x", "y", "z"}, {"X", "Y", "Z"});
+    add(sct::Button, "", "");
+    add(sct::Button, "", "");
+    listView = add(sct::ListView, "", "");
+    C->Decl(listView).Members = {label, check};
+    listButtons = add(sct::ListViewButtons, "", "");
+    C->Decl(listButtons).ValueInt = listView;
+  }
+  template <class T>
+  T* Get(int32_t j) {
+    auto* t = dynamic_cast<T*>(C->GetControl(j));
+    EXPECT_NE(t, nullptr) << j;
+    return t;
+  }
+};
+
+class SettingsContainerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", Dir.Path().c_str(), 1);
+    OnLoadAppTexts = GermanWords;
+    LoadLanguageTexts(0);
+    Host = new wxFrame(nullptr, wxID_ANY, "host");
+    S.SetProgName("ContainerTest");
+    S.SetProgFileExtSettings("tlx");
+    InstallSettingsWindow(S, Host);
+  }
+  void TearDown() override {
+    if (TSOWindow* w = SettingsWindowOf(S)) w->Close(true);
+    testutil::Pump(50);
+    Host->Destroy();
+    testutil::Pump(50);
+    OnLoadAppTexts = nullptr;
+    LoadLanguageTexts(0);
+  }
+  TempDir Dir;
+  wxFrame* Host = nullptr;
+  TSettingsObj S;
+};
+
+TEST_F(SettingsContainerTest, DeclaredPageInTheSettingsWindowRoundTripsThroughTheFile) {
+  DeclaredPage p(Host);
+  S.RegisterSettingsContainer(p.C);
+  S.ShowSettingsWindow(0);
+  TSOWindow* w = SettingsWindowOf(S);
+  ASSERT_NE(w, nullptr);
+  wxNotebook* nb = w->PageControl();
+  int page = nb->FindPage(p.C->GetParent());
+  ASSERT_NE(page, wxNOT_FOUND);
+  EXPECT_EQ(nb->GetPageText(static_cast<size_t>(page)), "Declared");
+  nb->SetSelection(static_cast<size_t>(page));
+  testutil::Pump(200);
+  EXPECT_TRUE(p.C->IsShownOnScreen());
+  EXPECT_EQ(nb->GetSelection(), page);
+  testutil::Screenshot(w, "settings_container_page");
+
+  // Built from the declaration and filled with the defaults.
+  EXPECT_EQ(p.Get<wxTextCtrl>(p.edit)->GetValue(), "5");
+  EXPECT_EQ(dynamic_cast<wxStaticText*>(p.C->GetLabel(p.edit))->GetLabel(), "edit");
+  EXPECT_EQ(p.Get<wxTextCtrl>(p.editDefault)->GetValue(), "Edit");  // default text
+  EXPECT_EQ(p.Get<TIDComboBox>(p.idCombo)->SelectedStrId(), "a");
+  EXPECT_EQ(p.Get<TCodePageComboBox>(p.codePage)->CodePage(), 65001);
+  EXPECT_EQ(p.Get<TVirtualListView>(p.listView)->DisplayColumnCount(), 2);
+  EXPECT_EQ(p.Get<TVirtualListBox>(p.list)->Count(), 3);
+
+  // Change every control the way its window reports.
+  std::vector<int32_t> reported;
+  p.C->OnCustomTabValueChange = [&](void*, int32_t id, const std::string&, int32_t, double) {
+    reported.push_back(id);
+  };
+  p.Get<wxTextCtrl>(p.edit)->SetValue(" 12 ");  // raises its change event
+  p.Get<wxTextCtrl>(p.memo)->SetValue("a\nb");
+  auto* cb = p.Get<wxCheckBox>(p.check);
+  cb->SetValue(true);
+  wxCommandEvent ev(wxEVT_CHECKBOX, cb->GetId());
+  ev.SetEventObject(cb);
+  ev.SetInt(1);
+  cb->ProcessWindowEvent(ev);
+  auto* three = dynamic_cast<wxRadioButton*>(p.C->GetControl(p.C->Decl(p.radioGroup).Members[2]));
+  three->SetValue(true);
+  wxCommandEvent rev(wxEVT_RADIOBUTTON, three->GetId());
+  rev.SetEventObject(three);
+  rev.SetInt(1);
+  three->ProcessWindowEvent(rev);
+  p.Get<TCheckPanel>(p.checkPanel)->SetChecked(true);
+  p.Get<TIDComboBox>(p.idCombo)->SetSelectedStrId("c");
+  p.Get<TComboBoxHost>(p.advCombo)->SetText("Beta");
+  p.Get<TNumberComboBox>(p.number)->SetValue(40);
+  p.Get<TAlignmentComboBox>(p.align)->SetAlignmentAsText("center");
+  p.Get<TSizeTypeComboBox>(p.sizeType)->SetSizeType(sizeTypeKB);
+  p.Get<TCodePageComboBox>(p.codePage)->SetCodePageAsStrId("iso-8859-1");
+  p.Get<TLineBreakComboBox>(p.lineBreak)->SetLineBreak(2);
+  p.Get<TDateTimeEdit>(p.date)->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20251231235900");
+  p.Get<TEditWithButton>(p.folder)->SetValue("/home");
+  for (int32_t j : {p.checkPanel, p.idCombo, p.advCombo, p.number, p.align, p.sizeType, p.codePage, p.lineBreak,
+                    p.date, p.folder})
+    p.C->ControlValueChanged(j);
+  TIntArray order = {p.C->Decl(p.list).Members[2], p.C->Decl(p.list).Members[0], p.C->Decl(p.list).Members[1]};
+  ASSERT_TRUE(p.Get<TVirtualListBox>(p.list)->SetItemOrder(order));
+  p.Get<TVirtualListBox>(p.list)->OnRearrangingDone(p.C->GetControl(p.list));
+  EXPECT_EQ(p.C->Decl(p.edit).Value, " 12 ");
+  EXPECT_EQ(p.C->Decl(p.edit).ValueInt, 12);
+  EXPECT_EQ(p.C->Decl(p.radioGroup).Value, "three");
+  EXPECT_NE(std::find(reported.begin(), reported.end(), p.radioGroup), reported.end());
+
+  const std::string file = Dir.Path() + "/page.tlx";
+  ASSERT_TRUE(S.SaveSettings(2, file, false));
+
+  // A new program run: new settings object, new container, same file.
+  TSettingsObj S2;
+  S2.SetProgName("ContainerTest2");
+  DeclaredPage q(Host);
+  S2.RegisterSettingsContainer(q.C);
+  S2.SetLanguage(0);
+  ASSERT_TRUE(S2.LoadSettings(file, false));
+  q.C->BuildControls();
+  for (int32_t j = 0; j < p.C->ControlCount(); ++j) {
+    if (p.C->Decl(j).Key.empty() || j == p.list) continue;
+    EXPECT_EQ(q.C->Decl(j).Value, p.C->Decl(j).Value) << j;
+    EXPECT_EQ(q.C->Decl(j).ValueInt, p.C->Decl(j).ValueInt) << j;
+  }
+  EXPECT_EQ(q.C->JoinOrder(q.list), "z|x|y");
+  EXPECT_EQ(q.Get<wxTextCtrl>(q.memo)->GetValue(), "a\nb");
+  EXPECT_EQ(q.Get<TAlignmentComboBox>(q.align)->AlignmentAsText(), "center");
+  EXPECT_EQ(q.Get<TCodePageComboBox>(q.codePage)->CodePage(), p.C->Decl(p.codePage).ValueInt);
+  EXPECT_EQ(q.Get<TVirtualListBox>(q.list)->GetItemIntIDs(), order);
+  EXPECT_TRUE(dynamic_cast<wxRadioButton*>(q.C->GetControl(q.C->Decl(q.radioGroup).Members[2]))->GetValue());
+  S2.UnregisterSettingsContainer(q.C);
+
+  // Language: captions and unchanged default texts follow, user text stays.
+  S.SetLanguage(LANG_DE);
+  testutil::Pump(50);
+  EXPECT_EQ(cb->GetLabel(), "Optionen");
+  EXPECT_EQ(p.Get<wxStaticText>(p.label)->GetLabel(), "Optionen");
+  EXPECT_EQ(p.Get<wxTextCtrl>(p.editDefault)->GetValue(), "Bearbeiten");
+  EXPECT_EQ(p.Get<wxTextCtrl>(p.edit)->GetValue(), " 12 ");
+  EXPECT_EQ(p.C->Tab(p.tab).Caption, "Optionen");
+  testutil::Screenshot(w, "settings_container_page_de");
+  S.SetLanguage(0);
+  EXPECT_EQ(cb->GetLabel(), "Options");
+  EXPECT_EQ(p.Get<wxTextCtrl>(p.editDefault)->GetValue(), "Edit");
+
+  // Closing the window hands the page back to its program.
+  w->Close(true);
+  wxTheApp->ProcessIdle();  // the window goes at idle time
+  testutil::Pump(50);
+  EXPECT_EQ(p.C->GetParent(), Host);
+  S.UnregisterSettingsContainer(p.C);
+}
+
+TEST_F(SettingsContainerTest, MemoDialogWritesBackAndDiscardRestores) {
+  DeclaredPage p(Host);
+  p.C->BuildControls();
+  p.C->OpenMemoDialog(p.memo);
+  testutil::Pump(100);
+  TSettingsContainerMemoDialogSpr* d = nullptr;
+  for (wxWindow* c : p.C->GetChildren())
+    if (auto* m = dynamic_cast<TSettingsContainerMemoDialogSpr*>(c)) d = m;
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetTitle(), "Options");  // the tab's caption: the field has none
+  d->Memo()->SetValue("typed");
+  EXPECT_EQ(p.C->Decl(p.memo).Value, "typed");
+  wxCommandEvent ev(wxEVT_BUTTON, d->DiscardButton()->GetId());
+  ev.SetEventObject(d->DiscardButton());
+  d->DiscardButton()->ProcessWindowEvent(ev);
+  testutil::Pump(100);
+  EXPECT_EQ(p.C->Decl(p.memo).Value, "one");
+  EXPECT_EQ(p.Get<wxTextCtrl>(p.memo)->GetValue(), "one");
+}
+
+}  // namespace
