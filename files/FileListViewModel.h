@@ -48,7 +48,7 @@ enum TFileListViewFormatType : int32_t {
 
 enum TFileListViewEditType : int32_t { flvEditNone, flvEditText, flvEditDropDown, flvEditDropDownList };
 
-enum TFileListViewAlignment : int32_t { taLeftJustify, taRightJustify, taCenter };
+using TFileListViewAlignment = TAlignment;
 
 // The eight kinds of background information, in the order of the slot fields.
 enum TFileListViewReaderKind : int32_t {
