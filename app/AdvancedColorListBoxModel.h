@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/QelColorConv.h"
+#include "core/QelColorConv.h"
 
 enum TAdvancedColorListBoxColorFormat : int32_t { cfHEX, cfRGB, cfRGBP, cfCMYK, cfCMY, cfHSV, cfTColor, cfXYZ };
 

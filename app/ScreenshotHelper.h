@@ -7,7 +7,7 @@
 #pragma once
 #include <memory>
 
-#include "app/QelColorConv.h"
+#include "core/QelColorConv.h"
 
 class wxBitmap;
 class wxDC;

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/QelColorConv.h"
+#include "core/QelColorConv.h"
 
 class wxBitmap;
 class wxKeyEvent;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/AdvancedColorListBox.h"
-#include "app/QelColorConv.h"
+#include "core/QelColorConv.h"
 #include "app/u_progRows.h"
 
 class wxBitmapButton;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/QelColorConv.h"
+#include "core/QelColorConv.h"
 #include "core/QelBasic.h"
 
 // The rows that can be edited; the xyz row has no source name.

@@ -1,5 +1,5 @@
 // Every 24-bit colour through one notation and back; items/s = colours per second.
-#include "app/QelColorConv.h"
+#include "core/QelColorConv.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,18 +1,13 @@
 #include "controls/FontListBox.h"
 
+#include "core/QelColorConv.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 
-TColor FontListOffsetColor(TColor AColor) {
-    TColor r = 0;
-    for (int shift : {0, 8, 16}) {
-        const int ch = (AColor >> shift) & 0xFF;
-        r |= (ch <= 50 ? ch + 50 : ch - 50) << shift;
-    }
-    return r;
-}
+TColor FontListOffsetColor(TColor AColor) { return OffsetColor(AColor); }
 
 namespace {
 wxColour ToWx(TColor c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }

@@ -1,4 +1,4 @@
-#include "app/QelColorConv.h"
+#include "core/QelColorConv.h"
 
 #include <gtest/gtest.h>
 
