@@ -5,8 +5,7 @@
 # The main window starts on the right one: the picking window must cover
 # that monitor, and a click there must give the colour under the pointer.
 # Usage: monitors_e2e.sh <tintlet> <e2e_helper>; exit 77 (skipped) when Xorg,
-# its dummy driver or xrandr is missing or Xorg cannot be started here
-# (it needs root).
+# its dummy driver or xrandr is missing or Xorg cannot be started here.
 set -u
 PROG=$1
 HELPER=$2
