@@ -111,10 +111,11 @@ quit_program() {
 # GTK's complaints in the program's output so far.
 gtk_complaints() { grep -c -E "Gtk-CRITICAL|Gtk-WARNING|GLib-GObject-CRITICAL" "$WORK/prog.log"; }
 
-# Saves the screen part of the main window to $TINTLET_SHOTS/$1.png when set.
+# Saves the screen part of the main window (or of window $2) as $1.png in
+# $TINTLET_SHOTS when set, else in the test's temporary folder.
 shot() {
-    [ -n "${TINTLET_SHOTS:-}" ] || return 0
-    mkdir -p "$TINTLET_SHOTS"
+    local dir=${TINTLET_SHOTS:-$WORK/shots} X Y WIDTH HEIGHT SCREEN
+    mkdir -p "$dir"
     eval "$(xdotool getwindowgeometry --shell "${2:-$WIN}")"
-    "$HELPER" shot "$TINTLET_SHOTS/$1.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+    "$HELPER" shot "$dir/$1.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
 }

@@ -3,7 +3,8 @@
 # decimal comma, Reset Settings, a settings file named on the command line,
 # a colour list at its limit, the settings window's pages in English and
 # Arabic without GTK complaints, and pictures of the windows at 0, 2 and 4
-# decimals (saved to $TINTLET_SHOTS when set).
+# decimals (saved to $TINTLET_SHOTS when set, else to the test's temporary
+# folder).
 # Usage: use_e2e.sh <tintlet> <e2e_helper>
 set -u
 PROG=$1
@@ -85,9 +86,28 @@ quit_program
 [ "$(md5sum <"$(CONF)/colors.txt")" = "$before" ] || fail "too long a list: the stored list was replaced at exit"
 
 # --- settings pages in English and Arabic; pictures at 0, 2 and 4 decimals --
-# Arabic: the mirrored, translated menu bar is not reached by these fixed
-# clicks yet; the window tests go through every Arabic settings page.
-for lang in en; do
+# The menus' places move with the language's words and direction, so the
+# settings window is opened by keyboard: F10 opens the first menu (File), the
+# arrow towards the next menu reaches Settings (right in English, left in
+# mirrored Arabic), its first item opens the window. Ctrl+Page Down then goes
+# through the pages; every page must show a tab strip of its own.
+open_settings() {
+    xdotool mousemove $((WX + 200)) $((WY + 120))
+    xdotool windowfocus "$WIN" 2>/dev/null
+    sleep 0.2
+    xdotool key F10
+    sleep 0.4
+    xdotool key "$1"
+    sleep 0.4
+    xdotool key Down Return
+    sleep 1
+}
+
+for lang in en ar; do
+    case $lang in
+        en) next_menu=Right; title="Settings" ;;
+        ar) next_menu=Left; title="الإعدادات" ;;
+    esac
     for decimals in 0 2 4; do
         start_program "[general]
 decimalplaces=$decimals
@@ -97,18 +117,26 @@ autosave=0"
         quit_program
         start_program_keep
         shot "main_${lang}_$decimals"
-        if [ $lang = en ]; then click_at $MENU_SETTINGS_X $MENU_Y; click_at 90 41; else
-            click_at 350 $MENU_Y; click_at 330 41; fi
-        sleep 1
-        SETWIN=$(xdotool search --onlyvisible --name '^(Settings|الإعدادات)$' | head -1)
-        [ -z "$SETWIN" ] && { fail "$lang: settings window did not open"; quit_program; continue; }
+        open_settings $next_menu
+        SETWIN=$(xdotool search --onlyvisible --pid "$PPID_PROG" 2>/dev/null | grep -vx "$WIN" | tail -1)
+        [ -z "$SETWIN" ] && { fail "$lang, $decimals decimals: settings window did not open"; quit_program; continue; }
+        got=$(xdotool getwindowname "$SETWIN")
+        [ "$got" = "$title" ] || fail "$lang: settings window titled '$got', expected '$title'"
         eval "$(xdotool getwindowgeometry --shell "$SETWIN")"
-        for tab in 50 136 227 305; do
-            [ $lang = ar ] && tab=$((WIDTH - tab))
-            xdotool mousemove $((X + tab)) $((Y + 23)) click 1
+        SX=$X; SY=$Y; SW=$WIDTH
+        xdotool mousemove $((SX + SW / 2)) $((SY + HEIGHT - 8))
+        xdotool windowfocus "$SETWIN" 2>/dev/null
+        sleep 0.2
+        strips=""
+        for page in 1 2 3 4; do
+            shot "settings_${lang}_${decimals}_$page" "$SETWIN"
+            "$HELPER" shot "$WORK/strip.png" "$SX" "$SY" "$SW" 40
+            strips="$strips $(md5sum <"$WORK/strip.png" | cut -c1-32)"
+            xdotool key ctrl+Next
             sleep 0.8
-            shot "settings_${lang}_${decimals}_$tab" "$SETWIN"
         done
+        [ "$(echo $strips | tr ' ' '\n' | sort -u | wc -l)" -eq 4 ] ||
+            fail "$lang, $decimals decimals: Ctrl+Page Down did not show four different pages"
         n=$(gtk_complaints)
         [ "$n" -eq 0 ] || fail "$lang, $decimals decimals: $n GTK complaints: $(grep -m1 -E 'Gtk-|GLib-' "$WORK/prog.log")"
         quit_program
