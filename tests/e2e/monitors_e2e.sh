@@ -64,13 +64,17 @@ start_display
 xrandr --addmode DUMMY1 1280x960 >/dev/null 2>&1
 xrandr --output DUMMY0 --mode 1280x960 --pos 0x0 --output DUMMY1 --mode 1280x960 --pos 1280x0 >/dev/null 2>&1
 [ "$(xrandr --listmonitors | head -1)" = "Monitors: 2" ] || { echo "skipped: xrandr made no second monitor"; exit 77; }
-# The driver's root window is the virtual size from the start, yet the screen
-# size it tells clients is the first monitor's (1280 wide): GTK then counts
-# the right monitor as off the screen and the picking window never shows
-# there. A real size change sets the size every client sees.
+# The driver's root window is the virtual size from the start, yet the
+# server's screen stays as wide as the first monitor (1280): the pointer is
+# kept inside it, so every click meant for the right monitor lands on the
+# left one's edge, and clients are told a screen of 1280. A real size change
+# makes the screen as wide as both monitors.
 xrandr --fb 2560x961 && xrandr --fb 2560x960
 [ "$(xdpyinfo | awk '/dimensions:/ { print $2 }')" = 2560x960 ] ||
     { fail "the screen is $(xdpyinfo | awk '/dimensions:/ { print $2 }'), expected 2560x960"; finish ""; }
+xdotool mousemove 2000 500
+eval "$(xdotool getmouselocation --shell)"
+[ "$X" = 2000 ] || { fail "the pointer does not reach the right monitor (x $X)"; finish ""; }
 
 start_program "[windowsize]
 left=1500
