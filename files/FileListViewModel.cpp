@@ -99,6 +99,43 @@ double UnixToDateTime(int64_t secs) {
   return 25569.0 + static_cast<double>(secs + lt.tm_gmtoff) / 86400.0;
 }
 
+std::string LineBreakKeyUpper(uint32_t id) {
+  switch (id) {
+    case 1: return "AUTO";
+    case 2: return "KEEP";
+    case 3: return "SYSTEM";
+    case 4: return "BINARY";
+    case 7: return "NOCHAR";
+    case 9: return "TAB";
+    case 10: return "LF";
+    case 11: return "VT";
+    case 12: return "FF";
+    case 13: return "CR";
+    case 21: return "NL";
+    case 85: return "NEL";
+    case 1310: return "CRLF";
+    case 2028: return "LS";
+    case 2029: return "PS";
+    default: return "UNKNOWN";
+  }
+}
+
+// Up to two decimals, no trailing zeros and no zero before the point
+// ("25", "29.97", ".5"; nothing for 0).
+std::string FormatHashDotHash(double v) {
+  const int64_t hundredths = std::llround(std::fabs(v) * 100.0);
+  if (hundredths == 0) return {};
+  std::string out = v < 0 ? "-" : "";
+  if (hundredths / 100 != 0) out += std::to_string(hundredths / 100);
+  int64_t frac = hundredths % 100;
+  if (frac != 0) {
+    std::string f = {static_cast<char>('0' + frac / 10), static_cast<char>('0' + frac % 10)};
+    if (f.back() == '0') f.pop_back();
+    out += "." + f;
+  }
+  return out;
+}
+
 [[maybe_unused]] bool IsNumericColumn(TFileListViewColumnType t) {
   switch (t) {
     case flvColSize: case flvColDate: case flvColNumbering: case flvColFileCountDirect:
@@ -697,6 +734,12 @@ std::string TFileListViewModel::CellTextOfType(int32_t row, TFileListViewColumnT
     case flvColDateModified: return at ? date(at->DateModified) : none;
     case flvColDateAccessed: return at ? date(at->DateAccessed) : none;
     case flvColDateAttrChanged: return at ? date(at->DateAttrChanged) : none;
+    case flvColTextEncoding:
+      return tx ? EncodingStdName(static_cast<int32_t>(tx->Encoding), true, true) : "BINARY";
+    case flvColTextEncodingWithBOM:
+      return tx ? EncodingStdName(static_cast<int32_t>(tx->Encoding), true, true) + (tx->BOM ? " BOM" : "")
+                : "BINARY";
+    case flvColTextLineBreakType: return tx ? LineBreakKeyUpper(tx->LineBreak) : "UNKNOWN";
     case flvColTextBOM: return tx ? (tx->BOM ? YesText : NoText) : "0";
     case flvColTextLineCount: return tx ? n(tx->Lines) : "0";
     case flvColTextCharCount: return tx ? n(tx->Chars) : "0";
@@ -742,6 +785,7 @@ std::string TFileListViewModel::CellTextOfType(int32_t row, TFileListViewColumnT
     case flvColVideoHeight: return vi ? n(vi->Height) : none;
     case flvColVideoAspectRatio: return vi ? FormatAspectRatio(vi->Width, vi->Height, 0, false, ":") : none;
     case flvColVideoDuration: return vi ? FormatTimeNamed(VideoDurationFormat, vi->Duration) : none;
+    case flvColVideoFPS: return vi ? FormatHashDotHash(vi->FramesPerSecond) : none;
     case flvColVideoBitrate: return vi ? n(vi->Bitrate) : none;
     case flvColDocumentAuthor: return doc ? doc->Author : none;
     case flvColDocumentTitle: return doc ? doc->Title : none;
