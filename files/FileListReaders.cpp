@@ -36,8 +36,6 @@ void WorkerEnded() {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const kReaderCaptions[flvReadKindCount] = {"Audio", "Video", "Image", "Text", "Document",
-                                                        "Attributes", "Check Sums", "Volume"};
 
 template <class Rec>
 bool SlotIsLoaded(const Rec& r) {
@@ -436,12 +434,16 @@ void TFileListReaders::EndResults(TFileListViewReaderKind kind, const std::share
   ks.Count = count;
   if (OnReadingOutStatus) {
     std::vector<TFileListViewReadingOutStatusInfoRec> st;
+    int64_t total = 0;
     static const TFileListViewReaderKind order[] = {flvReadAudio, flvReadVideo, flvReadImage, flvReadText,
                                                     flvReadDocument, flvReadAttributes, flvReadVolume,
                                                     flvReadCheckSums};
     for (auto k : order)
-      if (FKinds[k].Running) st.push_back({kReaderCaptions[k], FKinds[k].Current, FKinds[k].Count});
-    OnReadingOutStatus(st);
+      if (FKinds[k].Running) {
+        st.push_back({ReaderCaptions[k], FKinds[k].Current + 1, FKinds[k].Count});
+        total += FKinds[k].Count;
+      }
+    if (!st.empty() && total > 0) OnReadingOutStatus(st);
   }
   if (FList.OnInvalidate) FList.OnInvalidate();
 }

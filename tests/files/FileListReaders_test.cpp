@@ -341,9 +341,18 @@ TEST_F(FileListReaderTest, CheckSumsBySizeBandsSmallestFirst) {
     order.push_back(fs::path(path).filename().string());
     return std::string("00");
   };
+  std::vector<TFileListViewReadingOutStatusInfoRec> status;
+  r->OnReadingOutStatus = [&](const std::vector<TFileListViewReadingOutStatusInfoRec>& st) {
+    ASSERT_EQ(st.size(), 1u);
+    status.push_back(st[0]);
+  };
   r->StartReadingOut();
   ASSERT_TRUE(Finish(*r));
   EXPECT_EQ(order, (TStrArray{"below100k", "empty", "at100k", "at1m", "below500m", "huge"}));
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(status.back().Caption, "Check Sums");
+  EXPECT_EQ(status.back().Current, 6);
+  EXPECT_EQ(status.back().Count, 6);
   EXPECT_EQ(list.CellTextOfType(0, flvColCheckSumMD5), "00");
 }
 
