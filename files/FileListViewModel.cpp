@@ -14,6 +14,7 @@
 #include <numeric>
 
 #include "core/QelBasicDates.h"
+#include "core/QelRegExpr.h"
 #include "core/QelTextFiles.h"
 #include "files/QelFileExtensions.h"
 #include "framework/QelDocINI.h"
@@ -85,11 +86,6 @@ std::string Trim(const std::string& s) {
   const size_t b = s.find_first_not_of(' ');
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 double UnixToDateTime(int64_t secs) {
@@ -829,24 +825,48 @@ void TFileListViewModel::SetFilterOn(bool on) {
 }
 
 bool TFileListViewModel::RowPassesFilters(int32_t row) const {
+  if (row < 0 || row >= static_cast<int32_t>(Items.size())) return false;
+  const auto& it = Items[row];
+  const auto* au = it.AudioInfoIndex >= 0 && it.AudioInfoIndex < static_cast<int32_t>(AudioInfos.size())
+                       ? &AudioInfos[it.AudioInfoIndex] : nullptr;
+  // Any matching filter lets the row pass; without filters none does.
   for (const auto& f : Filters) {
-    if (f.FilterKind != 0) return false;
-    std::string v = CellTextOfType(row, f.ColumnType);
+    if (f.FilterKind != 0) continue;
+    std::string v;
+    switch (f.ColumnType) {
+      case flvColPath: v = it.FilePath; break;
+      case flvColAudioArtist: case flvColAudioTitle: case flvColAudioAlbum: case flvColAudioYear:
+      case flvColAudioGenre: case flvColAudioComment:
+        // A row without audio information never matches.
+        if (!au) continue;
+        v = f.ColumnType == flvColAudioArtist ? au->Artist : f.ColumnType == flvColAudioTitle ? au->Title
+            : f.ColumnType == flvColAudioAlbum ? au->Album : f.ColumnType == flvColAudioYear ? au->Year
+            : f.ColumnType == flvColAudioGenre ? au->Genre : au->Comment;
+        break;
+      default: continue;
+    }
     std::string t = f.FilterText;
     if (f.IgnoreCase) {
-      v = Lower(v);
-      t = Lower(t);
+      v = UTF8UpperCase(v);
+      t = UTF8UpperCase(t);
     }
     bool ok = false;
     switch (f.MatchMode) {
       case 0: ok = v == t; break;
       case 1: ok = v.find(t) != std::string::npos; break;
       case 2: ok = v.rfind(t, 0) == 0; break;
+      case 3:
+        try {
+          ok = RegexMatchesWhole(v, t, true);
+        } catch (const std::exception&) {
+          ok = false;  // a pattern that does not compile matches nothing
+        }
+        break;
       default: ok = false;
     }
-    if (!ok) return false;
+    if (ok) return true;
   }
-  return true;
+  return false;
 }
 
 void TFileListViewModel::ApplyFilter() {

@@ -165,8 +165,9 @@ struct TFileListViewCheckSumInfo {
   std::string FileName;
 };
 
-// One row filter: match mode 0 equals, 1 contains, 2 starts with, 3 regular
-// expression over the whole value (not evaluated here: never matches).
+// One row filter over the path or an audio text: match mode 0 equals,
+// 1 contains, 2 starts with, 3 regular expression over the whole value; only
+// kind 0 is evaluated. A row passes when any filter matches.
 struct TFileListViewFilterRec {
   TFileListViewColumnType ColumnType = flvColNone;
   std::string FilterText;

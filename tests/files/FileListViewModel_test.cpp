@@ -189,22 +189,46 @@ TEST_F(FileListRows, CellTextsPerKind) {
 
 TEST_F(FileListRows, FilterMapsPositionsToRows) {
   for (auto n : {"apple.txt", "Banana.txt", "cherry.log"}) Add(n, "x");
-  m.Filters = {{flvColName, "b", 2, true, 0}};
+  m.AudioInfos.resize(1);
+  m.AudioInfos[0].Artist = "Zo\xC3\xAB";
+  m.Items[2].AudioInfoIndex = 0;
+  using F = TFileListViewFilterRec;
+  struct Case {
+    TFileListViewFilterArray filters;
+    TIntArray rows;
+  } cases[] = {
+      {{}, {}},  // no filter: no row
+      {{F{flvColPath, "banana", 1, true, 0}}, {1}},
+      {{F{flvColPath, "banana", 1, false, 0}}, {}},
+      {{F{flvColPath, ".txt", 1, false, 0}}, {0, 1}},
+      {{F{flvColPath, dir.File("c"), 2, false, 0}}, {2}},
+      {{F{flvColPath, dir.File("apple.txt"), 0, false, 0}}, {0}},
+      // Any filter that matches lets the row pass.
+      {{F{flvColPath, "apple", 1, false, 0}, F{flvColPath, "cherry", 1, false, 0}}, {0, 2}},
+      // Only path and audio texts are tested; other kinds never match.
+      {{F{flvColName, "apple.txt", 0, false, 0}}, {}},
+      {{F{flvColPath, "apple", 1, false, 1}}, {}},
+      // Rows without audio information never match, not even an empty text.
+      {{F{flvColAudioArtist, "", 0, false, 0}}, {}},
+      {{F{flvColAudioArtist, "zo\xC3\xAB", 0, true, 0}}, {2}},
+      {{F{flvColPath, ".*/C[A-Z]+\\.LOG", 3, true, 0}}, {2}},
+      {{F{flvColPath, ".*/C[A-Z]+\\.LOG", 3, false, 0}}, {}},
+      {{F{flvColPath, "cherry", 3, false, 0}}, {}},  // the whole value
+      {{F{flvColPath, "([", 3, false, 0}}, {}},
+  };
   m.SetFilterOn(true);
-  EXPECT_EQ(m.FilteredIndices, (TIntArray{1}));
-  m.Filters = {{flvColExt, "TXT", 0, false, 0}};
-  m.ApplyFilter();
-  EXPECT_EQ(m.FilteredIndices, (TIntArray{0, 1}));
-  m.Filters = {{flvColName, "an", 1, false, 0}, {flvColName, "apple.txt", 0, false, 0}};
-  m.ApplyFilter();
-  EXPECT_EQ(m.FilteredIndices, (TIntArray{}));
-  m.Filters = {{flvColName, "apple.txt", 0, false, 1}};  // other kinds never match
-  m.ApplyFilter();
-  EXPECT_EQ(m.ViewCount(), 0);
-  m.Filters = {{flvColExt, "LOG", 0, false, 0}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    m.Filters = cases[i].filters;
+    m.ApplyFilter();
+    EXPECT_EQ(m.FilteredIndices, cases[i].rows) << i;
+    EXPECT_EQ(m.ViewCount(), static_cast<int32_t>(cases[i].rows.size())) << i;
+  }
+  m.Filters = {{flvColPath, ".log", 1, false, 0}};
   m.ApplyFilter();
   EXPECT_EQ(m.RowAtPosition(0), 2);
   EXPECT_EQ(m.RowAtPosition(1), -1);
+  // Numbering shows the place in the whole list, not in the view.
+  EXPECT_EQ(m.CellTextOfType(m.RowAtPosition(0), flvColNumbering), "3");
   // Removing the shown row by its row index leaves the hidden ones and the
   // filter in step.
   m.RemoveRows({m.RowAtPosition(0)});
@@ -279,6 +303,7 @@ TEST_F(FileListRows, FileLimitTruncationIsARemoval) {
   int done = 0;
   m.OnDeletionDone = [&](TFileListViewModel*) { ++done; };
   for (auto n : {"a", "b", "c"}) Add(n, "");
+  m.Filters = {{flvColPath, dir.Path(), 2, false, 0}};  // every row
   m.SetFilterOn(true);
   m.SetFileLimit(1);
   EXPECT_EQ(Names(m), (TStrArray{"a"}));
