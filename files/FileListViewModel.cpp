@@ -305,6 +305,23 @@ TFileListAddResult TFileListViewModel::AddFile(const std::string& path) {
   return r;
 }
 
+TFileListAddResult TFileListViewModel::AddFile(const std::string& path, bool finish) {
+  const auto r = AddFile(path);
+  if (finish) FinishAdding();
+  return r;
+}
+
+void TFileListViewModel::AddFileList(const TStrArray& paths, bool finish) {
+  for (const auto& p : paths) AddFile(p);
+  if (finish) FinishAdding();
+}
+
+int32_t TFileListViewModel::AddFolder(const std::string& folder) {
+  const int32_t n = SearchFolder(folder);
+  FinishAdding();
+  return n;
+}
+
 TFileListAddResult TFileListViewModel::AddPath(const std::string& path, bool fromSearch) {
   if (path.empty()) return flvAddMissing;
   struct stat st {};
@@ -341,7 +358,9 @@ TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool is
   const size_t slash = name.rfind('/');
   name = slash == std::string::npos ? name : name.substr(slash + 1);
   const bool hidden = !name.empty() && name[0] == '.';
-  if (hidden && !AddHiddenFiles) return flvAddFilteredOut;
+  // Searches leave hidden entries out; a single hidden path only when the
+  // filters apply to single paths too.
+  if (hidden && !AddHiddenFiles && (fromSearch || ApplyFilterForSingleFiles)) return flvAddFilteredOut;
   if (!AllowDublicates && FPaths.count(path)) return flvAddDuplicate;
   // Searches always filter; single files only when asked, and then against
   // the current extensions instead of the general list.

@@ -337,6 +337,11 @@ class TFileListViewModel {
   // Adding. AddFile admits one path (file, folder, or list file when
   // AllowFileListImport); folders add their files when AddFilesFromFolders.
   TFileListAddResult AddFile(const std::string& path);
+  // The same, ending the batch (FinishAdding) when `finish` is set.
+  TFileListAddResult AddFile(const std::string& path, bool finish);
+  void AddFileList(const TStrArray& paths, bool finish);
+  // SearchFolder, then FinishAdding; returns the number of rows added.
+  int32_t AddFolder(const std::string& folder);
   // Reads a list file line by line (capped in size and nesting); returns the
   // number of rows added.
   int32_t ImportFileList(const std::string& listFile);

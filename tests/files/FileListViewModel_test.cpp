@@ -351,7 +351,7 @@ TEST(FileListAdmission, OnlyRegularFilesAndFolders) {
       {"/dev/null", flvAddSpecial},
       {dir.File("self"), flvAddMissing},  // link to itself
       {dir.File("none"), flvAddMissing},
-      {dir.File("tree/.hidden"), flvAddFilteredOut},
+      {dir.File("tree/.hidden"), flvAddOK},  // a single path: searches leave it out
       {dir.File("tree/f1.txt"), flvAddOK},
   };
   TFileListViewModel m;
@@ -597,6 +597,10 @@ TEST(FileListAdding, ReadersStartOnceAfterABatch) {
   EXPECT_EQ(starts, (std::vector<bool>{false, true}));
   EXPECT_EQ(batches.back(), TIntArray{3});
   EXPECT_EQ(Names(m), (TStrArray{"a.txt", "a.txt", "b.txt", "c.txt"}));
+  m.AutoSortColumn = flvColNone;
+  m.AddFileList({dir.File("c.txt"), dir.File("b.txt")}, true);
+  EXPECT_EQ(starts, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(batches.back(), (TIntArray{4, 5}));
 }
 
 TEST(FileListAdding, CategoriesAndMediaSlots) {
@@ -638,7 +642,10 @@ TEST(FileListAdding, FiltersOfSearchesAndSingleFiles) {
   EXPECT_EQ(Names(m), TStrArray{"a1.txt"});
   // Single files pass unless the filters are applied to them too.
   EXPECT_EQ(m.AddFile(dir.File("tree/b1.txt")), flvAddOK);
+  WriteFile(dir.File("tree/.a3.txt"), "h");
+  EXPECT_EQ(m.AddFile(dir.File("tree/.a3.txt")), flvAddOK);
   m.ApplyFilterForSingleFiles = true;
+  EXPECT_EQ(m.AddFile(dir.File("tree/.a3.txt")), flvAddFilteredOut);
   EXPECT_EQ(m.AddFile(dir.File("tree/b1.txt")), flvAddFilteredOut);
   EXPECT_EQ(m.AddFile(dir.File("tree/a2.png")), flvAddFilteredOut);
   EXPECT_EQ(m.AddFile(dir.File("tree/a1.txt")), flvAddOK);
