@@ -1485,6 +1485,30 @@ bool TFileListViewModel::GetLastCellInfoOfRow(TFileListViewCellInfo& info, int32
   return true;
 }
 
+void TFileListViewModel::GetSelectedPaths(TStrArray& paths, const TIntArray& selectedPositions) const {
+  paths.clear();
+  std::vector<bool> selected(Items.size(), false);
+  for (int32_t p : selectedPositions) {
+    const int32_t row = RowAtPosition(p);
+    if (row >= 0) selected[row] = true;
+  }
+  for (size_t i = 0; i < Items.size(); ++i)
+    if (selected[i]) paths.push_back(Items[i].FilePath);
+}
+
+bool TFileListViewModel::GetSelectedItemInfo(int32_t selectedPosition, std::string& fileName, int32_t& id,
+                                             int32_t& index) const {
+  fileName.clear();
+  id = 0;
+  index = -1;
+  const int32_t row = RowAtPosition(selectedPosition);
+  if (row < 0) return false;
+  fileName = Items[row].FilePath;
+  id = Items[row].ID;
+  index = row;
+  return true;
+}
+
 void TFileListViewModel::GetDistinctExtensions(TStrArray& extensions, bool sort) const {
   extensions.clear();
   std::unordered_set<std::string> seen;

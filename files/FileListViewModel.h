@@ -390,7 +390,11 @@ class TFileListViewModel {
   bool GetCellInfoRight(TFileListViewCellInfo& info, const TFileListViewCellInfo& source) const;
   bool GetFirstCellInfoOfRow(TFileListViewCellInfo& info, int32_t index) const;
   bool GetLastCellInfoOfRow(TFileListViewCellInfo& info, int32_t index) const;
-  // Row queries.
+  // Row queries. Selections are view positions, mapped to rows through the
+  // filter; paths come in row order.
+  void GetSelectedPaths(TStrArray& paths, const TIntArray& selectedPositions) const;
+  // The row shown at a selected position: its path, ID and row index.
+  bool GetSelectedItemInfo(int32_t selectedPosition, std::string& fileName, int32_t& id, int32_t& index) const;
   void GetDistinctExtensions(TStrArray& extensions, bool sort) const;
   // With sort: by plural name, "other" last.
   void GetDistinctFileTypes(TIntStrArray& fileTypes, bool sort) const;

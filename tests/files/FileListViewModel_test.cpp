@@ -808,6 +808,22 @@ TEST(FileListQueries, DistinctValuesAndPaths) {
   EXPECT_EQ(types, (TIntStrArray{{2, "Image"}, {1, "Text"}, {13, "Other"}}));
   m.GetDistinctFileTypes(types, false);
   EXPECT_EQ(types, (TIntStrArray{{13, "Other"}, {1, "Text"}, {2, "Image"}}));
+  // Selected view positions are rows only without a filter.
+  TStrArray paths;
+  m.GetSelectedPaths(paths, {4, 1, 9});
+  EXPECT_EQ(paths, (TStrArray{dir.File("a.txt"), dir.File("e.abc")}));
+  m.Filters = {{flvColPath, ".txt", 1, false, 0}, {flvColPath, ".TXT", 1, false, 0}};
+  m.SetFilterOn(true);
+  m.GetSelectedPaths(paths, {1});
+  EXPECT_EQ(paths, TStrArray{dir.File("d.TXT")});
+  std::string name;
+  int32_t id = 0, index = 0;
+  ASSERT_TRUE(m.GetSelectedItemInfo(1, name, id, index));
+  EXPECT_EQ(index, 3);
+  EXPECT_EQ(name, dir.File("d.TXT"));
+  EXPECT_FALSE(m.GetSelectedItemInfo(2, name, id, index));
+  EXPECT_EQ(index, -1);
+  m.SetFilterOn(false);
   // A path listed twice stays known until its last row goes.
   m.AddFile(dir.File("a.txt"));
   m.RemoveRows({1});
