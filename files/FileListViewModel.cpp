@@ -703,6 +703,11 @@ std::string TFileListViewModel::CellText(int32_t row, int32_t infoIndex, bool as
       case flvFormatSecToMSorHMS: return SecondsToHMSCompact(x, ":");
       case flvFormatBytesToBestUnit:
         return FormatFileSizeAs(x, sizeTypeBestUnit, FileSizeDecimalPlaces, true, true);
+      case flvFormatFileDate: return FormatDateTimePattern(DateFormat, UnixToDateTime(x));
+      case flvFormatLeadingZeros2: return PadTextLeft(std::to_string(x), '0', 2);
+      case flvFormatLeadingZeros3: return PadTextLeft(std::to_string(x), '0', 3);
+      case flvFormatLeadingZeros4: return PadTextLeft(std::to_string(x), '0', 4);
+      case flvFormatPercentFromInt: return std::to_string(x) + " %";
       default: return std::to_string(x);
     }
   }
@@ -828,7 +833,14 @@ std::string TFileListViewModel::CellTextOfType(int32_t row, TFileListViewColumnT
     case flvColCustomInt:
       return columnID >= 0 && columnID < static_cast<int32_t>(it.CustomIntValues.size())
                  ? n(it.CustomIntValues[columnID]) : std::string();
-    case flvColCustomDynamicContent: return "?";
+    case flvColCustomDynamicContent: {
+      if (!OnFetchDynamicColumnContent) return "?";
+      // The row's ID is handed over as a copy: drawing never changes rows.
+      int32_t id = it.ID;
+      std::string content;
+      OnFetchDynamicColumnContent(this, row, columnID, it.FilePath, id, content);
+      return content;
+    }
     default: return {};
   }
 }

@@ -271,6 +271,10 @@ class TFileListViewModel {
   std::function<void(TFileListViewModel*, const std::string&, int32_t, bool, bool&)> OnCanAdd;
   std::function<void(TFileListViewModel*, int32_t, const std::string&, int32_t&, TStrArray&, TInt64Array&)>
       OnFetchCustomColumnContent;
+  // Text of a dynamic column's cell (index, the column's ID as fetch ID,
+  // path, ID, content); without it the cell shows "?".
+  std::function<void(const TFileListViewModel*, int32_t, int32_t, const std::string&, int32_t&, std::string&)>
+      OnFetchDynamicColumnContent;
   std::function<void(TFileListViewModel*)> OnDeletionDone;
   std::function<void(TFileListViewModel*)> OnSortingDone;
   std::function<void(TFileListViewModel*)> OnRearrangingDone;

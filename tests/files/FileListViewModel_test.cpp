@@ -187,6 +187,46 @@ TEST_F(FileListRows, CellTextsPerKind) {
   EXPECT_EQ(m.CellText(5, opt0), "");  // no such row
 }
 
+TEST_F(FileListRows, CustomNumberFormatsAndDynamicCells) {
+  m.CustomIntColumnCount = 1;
+  m.OnFetchCustomColumnContent = [](TFileListViewModel*, int32_t row, const std::string&, int32_t&, TStrArray&,
+                                    TInt64Array& n) { n[0] = row == 0 ? 7 : 12345; };
+  Add("a", "");
+  Add("b", "");
+  struct Case {
+    TFileListViewFormatType format;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {flvFormatDefault, "7", "12345"},
+      {flvFormatLeadingZeros2, "07", "12345"},
+      {flvFormatLeadingZeros3, "007", "12345"},
+      {flvFormatLeadingZeros4, "0007", "12345"},
+      {flvFormatPercentFromInt, "7 %", "12345 %"},
+  };
+  for (const auto& c : cases) {
+    const int32_t col = m.AddColumnInfo(flvColCustomInt, 0, "n", 50, 0, taRightJustify, flvEditNone, c.format, {},
+                                        true, true);
+    EXPECT_EQ(m.CellText(0, col), c.first) << c.format;
+    EXPECT_EQ(m.CellText(1, col), c.second) << c.format;
+  }
+  // A Unix time in the list's date format, local time.
+  m.DateFormat = "yyyy-mm-dd";
+  m.Items[0].CustomIntValues[0] = 1600000000;  // 2020-09-13 12:26:40 UTC
+  const int32_t date = m.AddColumnInfo(flvColCustomInt, 0, "d", 50, 0, taLeftJustify, flvEditNone,
+                                       flvFormatFileDate, {}, true, true);
+  EXPECT_TRUE(m.CellText(0, date) == "2020-09-13" || m.CellText(0, date) == "2020-09-14") << m.CellText(0, date);
+  // Dynamic cells come from the handler, with the column's ID as fetch ID.
+  const int32_t dyn = m.AddColumnInfo(flvColCustomDynamicContent, 4, "x", 50, 0, taLeftJustify, flvEditNone,
+                                      flvFormatDefault, {}, true, true);
+  EXPECT_EQ(m.CellText(1, dyn), "?");
+  m.OnFetchDynamicColumnContent = [](const TFileListViewModel*, int32_t row, int32_t fetchID,
+                                     const std::string& path, int32_t&, std::string& content) {
+    content = std::to_string(row) + ":" + std::to_string(fetchID) + ":" + path.substr(path.size() - 1);
+  };
+  EXPECT_EQ(m.CellText(1, dyn), "1:4:b");
+}
+
 TEST_F(FileListRows, FilterMapsPositionsToRows) {
   for (auto n : {"apple.txt", "Banana.txt", "cherry.log"}) Add(n, "x");
   m.AudioInfos.resize(1);
