@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,11 @@ const std::vector<TFileListViewColumnCatalogueRec> kCatalogue = {
     {flvColCheckSumSHA2_256, "SHA256", 90, L}, {flvColCheckSumSHA2_384, "SHA384", 90, L},
     {flvColCheckSumSHA2_512, "SHA512", 90, L},
 };
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
 
 int32_t Utf8Length(const std::string& s) {
   int32_t n = 0;
@@ -170,6 +176,11 @@ TFileListViewModel::TFileListViewModel() {
   FileExtensionFilter = std::make_unique<TFileExtensionFilterObj>("", "", "");
   FileNameFilter = std::make_unique<TFileNameFilterObj>("", false, true);
   FileTypeOfExtension = [](const std::string& ext) { return FileCategoryOfExtension(ext); };
+  InitialDirSearch = GetAppDir();
+  if (InitialDirSearch.find("/usr/bin/") != std::string::npos) {
+    const char* home = std::getenv("HOME");
+    InitialDirSearch = home ? home : "";
+  }
   ResetSettings();
 }
 
@@ -1358,6 +1369,20 @@ void TFileListViewModel::ResetSettings() {
 
 // ---------------------------------------------------------------------------
 // Cell information and row queries
+
+std::string FileListDateFormatFromLocale(const std::string& shortDate, const std::string& longTime) {
+  std::string f = Lower(shortDate + " " + longTime);
+  auto widen = [&](const std::string& want, const std::string& from) {
+    if (f.find(want) != std::string::npos) return;
+    const size_t p = f.find(from);
+    if (p != std::string::npos) f.replace(p, from.size(), want);
+  };
+  widen("dd", "d");
+  widen("mm", "m");
+  widen("yyyy", "yy");
+  widen("yyyy", "y");
+  return f;
+}
 
 int32_t AddColumnTypeToArray(std::vector<TFileListViewColumnType>& array, TFileListViewColumnType type) {
   array.push_back(type);

@@ -194,6 +194,19 @@ struct TFileListViewThreadFileRec {
 };
 using TFileListViewThreadFileList = std::vector<TFileListViewThreadFileRec>;
 
+// A column named by kind and column ID.
+struct TFileListViewColumnTypeIndexRec {
+  TFileListViewColumnType ColumnType = flvColNone;
+  int32_t Index = 0;
+  bool operator==(const TFileListViewColumnTypeIndexRec&) const = default;
+};
+using TFileListViewColumnTypeIndexRecArr = std::vector<TFileListViewColumnTypeIndexRec>;
+
+// The date format of the list from the locale's short date and long time
+// formats (Pascal letters d m y h n s): lower case, with two-digit day and
+// month and a four-digit year.
+std::string FileListDateFormatFromLocale(const std::string& shortDate, const std::string& longTime);
+
 // Append and return the new entry's index.
 int32_t AddColumnTypeToArray(std::vector<TFileListViewColumnType>& array, TFileListViewColumnType type);
 int32_t AddThreadFileRec(TFileListViewThreadFileList& list, const std::string& fileName, int32_t infoIndex);
@@ -242,6 +255,8 @@ class TFileListViewModel {
   bool FileSizeIncludeUnit = true;
   std::string DateFormat = "dd.mm.yyyy hh:nn:ss";
   std::string FileListExportExt = "filelist";
+  TFileListViewColumnTypeIndexRecArr ExportColumns = {
+      {flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
   bool ReadOutFolderInfo = true;
   bool ReadOut[flvReadKindCount] = {};
   bool ColumnAutoSize = false;
@@ -263,6 +278,8 @@ class TFileListViewModel {
   bool AddOnlyTextFiles = false, AddOnlyTextFilesDefault = false;
   bool ShowFilterFileType = false, ShowFilterOptOnlyTextFiles = false;
   bool AllowColumnCustomization = false;
+  // Start folder of the folder dialog: the program's folder, or the home
+  // folder for a program installed under /usr/bin.
   std::string InitialDirSearch;
   std::unique_ptr<TFileExtensionFilterObj> FileExtensionFilter;
   std::unique_ptr<TFileNameFilterObj> FileNameFilter;

@@ -713,6 +713,8 @@ void MakeAvailable(TFileListViewModel& m) {
 TEST(FileListSettings, SaveLoadAndReset) {
   TempDir dir;
   TFileListViewModel m;
+  EXPECT_FALSE(m.InitialDirSearch.empty());  // the program's folder
+  m.InitialDirSearch.clear();
   TDocINI ini;
   m.SaveSettings(ini, true, "a", true);
   EXPECT_EQ(KeysOf(ini, "a"), TStrArray{});
@@ -871,6 +873,20 @@ TEST(FileListQueries, DistinctValuesAndPaths) {
   m.RemoveRows({4});
   EXPECT_FALSE(m.ContainsPath(dir.File("a.txt")));
   EXPECT_FALSE(m.ContainsPath(dir.File("A.txt")));
+}
+
+TEST(FileListQueries, DateFormatFromTheLocale) {
+  const struct {
+    const char* date;
+    const char* time;
+    const char* format;
+  } cases[] = {
+      {"d.m.yy", "hh:nn:ss", "dd.mm.yyyy hh:nn:ss"},
+      {"M/D/YYYY", "h:nn:ss", "mm/dd/yyyy h:nn:ss"},
+      {"y-mm-dd", "hh:nn", "yyyy-mm-dd hh:nn"},
+      {"dd/mm/yyyy", "hh:nn:ss", "dd/mm/yyyy hh:nn:ss"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileListDateFormatFromLocale(c.date, c.time), c.format) << c.date;
 }
 
 TEST(FileListQueries, DurationFormatFollowsTheShownColumns) {
