@@ -201,6 +201,13 @@ int32_t TFileListViewModel::FindColumnInfo(TFileListViewColumnType type, int32_t
   return static_cast<int32_t>(FColumnInfos.size() - 1);
 }
 
+void TFileListViewModel::SetColumnCaption(TFileListViewColumnType type, const std::string& caption) {
+  const int32_t i = FindColumnInfo(type, 0, false);
+  if (i < 0) return;
+  FColumnInfos[i].Caption = caption;
+  if (OnRefresh) OnRefresh();
+}
+
 int32_t TFileListViewModel::AddColumnInfo(TFileListViewColumnType type, int32_t columnID,
                                           const std::string& caption, int32_t width, int32_t fetchID,
                                           TFileListViewAlignment alignment, TFileListViewEditType editType,

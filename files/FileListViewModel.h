@@ -342,6 +342,9 @@ class TFileListViewModel {
                      TFileListViewFormatType formatType, const TStrArray& editItems, bool available,
                      bool visible);
   int32_t FindColumnInfo(TFileListViewColumnType type, int32_t columnID, bool create);
+  // Caption of the registered column of that kind (ID 0); nothing is made
+  // for a kind without one.
+  void SetColumnCaption(TFileListViewColumnType type, const std::string& caption);
   void SetVisibleColumns(std::initializer_list<TFileListViewColumnType> types);
   bool IsColumnTypeVisible(TFileListViewColumnType type) const;
   bool GetVisibleColumn(int32_t position, TFileListViewColumnType& type, int32_t& columnID) const;

@@ -77,6 +77,12 @@ TEST(FileListColumns, FindCreateAndCustomColumnBounds) {
   ASSERT_EQ(m.AddFile(dir.File("a.txt")), flvAddOK);
   EXPECT_EQ(m.CellText(0, m.VisibleColumns[0]), "");
   EXPECT_EQ(m.CellTextOfType(0, flvColCustomInt, 5), "");
+  // Captions change only for registered kinds.
+  const size_t count = m.ColumnInfos().size();
+  m.SetColumnCaption(flvColName, "Nom");
+  m.SetColumnCaption(flvColCustomInt, "x");
+  EXPECT_EQ(m.ColumnInfos()[m.FindColumnInfo(flvColName, 0, false)].Caption, "Nom");
+  EXPECT_EQ(m.ColumnInfos().size(), count);
 }
 
 TEST(FileListColumns, ArrangementIsStableByPositionThenRegistration) {
