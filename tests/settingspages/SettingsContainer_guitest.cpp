@@ -287,6 +287,10 @@ TEST_F(SettingsContainerTest, DeclaredPageIsDrawnAsSoonAsItsTabIsSelected) {
     EXPECT_LE(r.GetRight(), width) << "declaration " << j;
   }
   EXPECT_GT(built, 15);
+  // A closed check panel is as tall as its header, no more.
+  auto* closed = p.Get<TCheckPanel>(p.checkPanel);
+  ASSERT_FALSE(closed->Open());
+  EXPECT_LE(closed->GetSize().y, closed->Header()->GetSize().y + 4);
   const wxRect first(p.C->ScrollBox()->ScreenToClient(p.C->GetControl(p.label)->GetScreenPosition()),
                      p.C->GetControl(p.label)->GetSize());
   EXPECT_TRUE(wxRect(p.C->ScrollBox()->GetClientSize()).Contains(first));
