@@ -1,5 +1,6 @@
 #include "settingspages/SaveSettingsContainer.h"
 
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/sizer.h>
@@ -34,6 +35,16 @@ int FindValueLine(wxComboBox* ABox, const std::string& AValue, bool AFormat) {
     if (line == AValue || (AFormat && FormatValueFromBoxText(line) == AValue)) return static_cast<int>(i);
   }
   return wxNOT_FOUND;
+}
+
+// A check box's or radio button's direction, its caption's included (GTK
+// does not hand a widget's direction down to the label inside).
+void SetButtonDirection(wxWindow* AButton, bool ARightToLeft) {
+  AButton->SetLayoutDirection(ARightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight);
+  auto* widget = static_cast<GtkWidget*>(AButton->GetHandle());
+  if (!widget || !GTK_IS_BIN(widget)) return;
+  if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget)))
+    gtk_widget_set_direction(label, ARightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
 }
 
 }  // namespace
@@ -203,6 +214,12 @@ void TSaveSettingsContainer::SetBiDiMode(TBiDiMode AValue) {
   for (wxComboBox* box : {FFolderBox, FNameBox, FFormatBox})
     if (!box->HasFlag(wxCB_READONLY)) box->SetInsertionPointEnd();  // no text stays selected
   SetPanelRightToLeft(this, AValue == bdRightToLeft);
+  // The choices and option boxes span the whole width, so moving them
+  // changes nothing: their own direction puts the mark on the reading side.
+  const bool rtl = AValue == bdRightToLeft;
+  SetButtonDirection(FOverwrite, rtl);
+  SetButtonDirection(FNewFile, rtl);
+  for (TSaveSettingsOption o : OptionOrder) SetButtonDirection(FOptions[o], rtl);
   ArrangeControls();
 }
 

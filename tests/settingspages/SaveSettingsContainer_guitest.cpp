@@ -315,6 +315,7 @@ TEST_F(SaveSettingsContainerTest, LayoutFollowsTheShownControlsAndTheReadingOrde
   c->SetLanguage(LANG_AR);
   testutil::Pump(100);
   EXPECT_GT(c->NameLabel()->GetPosition().x, c->NameBox()->GetPosition().x);
+  EXPECT_EQ(c->OptionBox(soOpenFileAfterCreating)->GetLayoutDirection(), wxLayout_RightToLeft);
   Host->SetSize(wxSize(640, 420));  // a new layout pass keeps the mirror image
   testutil::Pump(150);
   EXPECT_GT(c->NameLabel()->GetPosition().x, c->NameBox()->GetPosition().x);
@@ -323,6 +324,7 @@ TEST_F(SaveSettingsContainerTest, LayoutFollowsTheShownControlsAndTheReadingOrde
   c->SetLanguage(0);
   testutil::Pump(100);
   EXPECT_LT(c->NameLabel()->GetPosition().x, c->NameBox()->GetPosition().x);
+  EXPECT_EQ(c->OptionBox(soOpenFileAfterCreating)->GetLayoutDirection(), wxLayout_LeftToRight);
 
   // A pick-only format box keeps its lines and its value.
   c->SetAllowCustomFormat(false);
