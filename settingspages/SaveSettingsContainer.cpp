@@ -173,7 +173,8 @@ void TSaveSettingsContainer::SetStorageProfile(TSaveSettingsContainerStorageProf
   FillBox(FFormatBox, lists.Formats, lists.FormatIndex);
   // A pick-only list cannot show a format it does not offer: the value
   // becomes the line the profile selects, so that what is shown is saved.
-  if (!FAllowCustomFormat && !lists.Formats.empty() && FindValueLine(FFormatBox, FValues.ValFormat, true) == wxNOT_FOUND)
+  if (!FAllowCustomFormat && !lists.Formats.empty() &&
+      FindValueLine(FFormatBox, FValues.ValFormat, true) == wxNOT_FOUND)
     FValues.ValFormat = FormatValueFromBoxText(lists.Formats[std::max(0, lists.FormatIndex)]);
   ShowValues();
 }

@@ -199,8 +199,10 @@ TEST_F(SaveSettingsContainerTest, OnASettingsPageEveryControlRoundTripsAndSurviv
   for (TSaveSettingsOption o : {soDeleteOriginalFile, soOpenFileAfterCreating, soSaveOnlyInCaseOfChange,
                                 soKeepDateOfOriginalFile})
     Click(c->OptionBox(o));
-  for (int32_t i = 0; i < SaveSettingsOptionCount; ++i)
-    EXPECT_TRUE(c->Opt(static_cast<TSaveSettingsOption>(i))) << SaveSettingsOptionKey(static_cast<TSaveSettingsOption>(i));
+  for (int32_t i = 0; i < SaveSettingsOptionCount; ++i) {
+    const auto o = static_cast<TSaveSettingsOption>(i);
+    EXPECT_TRUE(c->Opt(o)) << SaveSettingsOptionKey(o);
+  }
   testutil::Screenshot(w, "save_settings_page");
   EXPECT_TRUE(std::filesystem::exists(Dir.File("save_settings_page.png")));
 
