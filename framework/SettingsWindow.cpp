@@ -303,15 +303,21 @@ void TSOWindow::BuildContainerTabs() {
     auto* w = dynamic_cast<wxWindow*>(c);
     if (!w) continue;
     FContainerPages.emplace_back(w, w->GetParent());
-    auto* page = new wxPanel(FPageControl, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "tab_container");
+    // A window moved into a parent that GTK already shows is itself shown
+    // only at the next idle time, and until then its page stays blank: the
+    // page is created hidden and shown once the container is inside it.
+    auto* page = new wxPanel();
+    page->Hide();
+    page->Create(FPageControl, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "tab_container");
     w->Reparent(page);
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(w, 1, wxEXPAND);
     page->SetSizer(box);
     c->BuildControls();
     c->SetLanguage(FSettings.Language());
-    FPageControl->AddPage(page, WX(c->PageCaption()));
     w->Show();
+    FPageControl->AddPage(page, WX(c->PageCaption()));
+    page->Show();
   }
 }
 

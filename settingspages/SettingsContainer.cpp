@@ -222,6 +222,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
     }
     case 4: {
       auto* c = new TCheckPanel(P);
+      c->SetMinSize(wxDefaultSize);  // sized by its header and open page
       c->SetOpen(false);
       c->SetCaption(d.Caption);
       c->OnChange = [this, j](wxObject*) { ControlValueChanged(j); };
@@ -232,6 +233,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
     }
     case 5: {
       auto* c = new TCollapsiblePanel(P);
+      c->SetMinSize(wxDefaultSize);
       c->SetOpen(false);
       c->SetCaptionBold(false);
       c->SetCaption(d.Caption);

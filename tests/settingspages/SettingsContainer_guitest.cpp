@@ -10,6 +10,7 @@
 #include <wx/wx.h>
 
 #include <memory>
+#include <set>
 
 #include "controls/AdvancedMemo.h"
 #include "controls/AlignmentComboBox.h"
@@ -36,6 +37,29 @@ void GermanWords(int32_t ALanguage) {
   if (ALanguage != LANG_DE) return;
   SprTexts[26] = "Optionen";
   SprTexts[30] = "Bearbeiten";
+}
+
+// How many colours a picture holds, counted up to ALimit: a page drawn
+// blank is one flat colour.
+int DistinctColours(GdkPixbuf* APicture, int ALimit) {
+  std::set<uint32_t> seen;
+  const int n = gdk_pixbuf_get_n_channels(APicture), stride = gdk_pixbuf_get_rowstride(APicture);
+  const guchar* px = gdk_pixbuf_get_pixels(APicture);
+  for (int y = 0; y < gdk_pixbuf_get_height(APicture); ++y)
+    for (int x = 0; x < gdk_pixbuf_get_width(APicture); ++x) {
+      const guchar* p = px + y * stride + x * n;
+      seen.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+      if (static_cast<int>(seen.size()) >= ALimit) return ALimit;
+    }
+  return static_cast<int>(seen.size());
+}
+
+// GTK's own idea of a window: realised on screen with a non-empty area.
+bool DrawnByGtk(wxWindow* AWindow) {
+  auto* g = static_cast<GtkWidget*>(AWindow->GetHandle());
+  GtkAllocation a{};
+  gtk_widget_get_allocation(g, &a);
+  return gtk_widget_get_mapped(g) && a.width > 0 && a.height > 0;
 }
 
 // A page declared the way a program declares one: one control of every kind
@@ -230,6 +254,58 @@ TEST_F(SettingsContainerTest, DeclaredPageInTheSettingsWindowRoundTripsThroughTh
   wxTheApp->ProcessIdle();  // the window goes at idle time
   testutil::Pump(50);
   EXPECT_EQ(p.C->GetParent(), Host);
+  S.UnregisterSettingsContainer(p.C);
+}
+
+TEST_F(SettingsContainerTest, DeclaredPageIsDrawnAsSoonAsItsTabIsSelected) {
+  DeclaredPage p(Host);
+  S.RegisterSettingsContainer(p.C);
+  S.ShowSettingsWindow(0);
+  TSOWindow* w = SettingsWindowOf(S);
+  ASSERT_NE(w, nullptr);
+  wxNotebook* nb = w->PageControl();
+  wxWindow* page = p.C->GetParent();
+  const int index = nb->FindPage(page);
+  ASSERT_NE(index, wxNOT_FOUND);
+  nb->SetSelection(static_cast<size_t>(index));
+  page->Update();
+  testutil::Pump(200);  // no idle time: nothing may wait for it
+
+  // Every window of the page down to each control is on screen for GTK,
+  // not only for wx, and no control sticks out at the side of the page.
+  for (wxWindow* x = p.C; x != page; x = x->GetParent()) EXPECT_TRUE(DrawnByGtk(x));
+  EXPECT_TRUE(DrawnByGtk(p.C->ScrollBox()));
+  const int width = p.C->ScrollBox()->GetClientSize().x;
+  int32_t built = 0;
+  for (int32_t j = 0; j < p.C->ControlCount(); ++j) {
+    wxWindow* c = p.C->GetControl(j);
+    if (!c) continue;
+    ++built;
+    EXPECT_TRUE(DrawnByGtk(c)) << "declaration " << j;
+    const wxRect r(p.C->ScrollBox()->ScreenToClient(c->GetScreenPosition()), c->GetSize());
+    EXPECT_GE(r.x, 0) << "declaration " << j;
+    EXPECT_LE(r.GetRight(), width) << "declaration " << j;
+  }
+  EXPECT_GT(built, 15);
+  // A closed check panel is as tall as its header, no more.
+  auto* closed = p.Get<TCheckPanel>(p.checkPanel);
+  ASSERT_FALSE(closed->Open());
+  EXPECT_LE(closed->GetSize().y, closed->Header()->GetSize().y + 4);
+  const wxRect first(p.C->ScrollBox()->ScreenToClient(p.C->GetControl(p.label)->GetScreenPosition()),
+                     p.C->GetControl(p.label)->GetSize());
+  EXPECT_TRUE(wxRect(p.C->ScrollBox()->GetClientSize()).Contains(first));
+
+  // And the page's pixels show it: a blank page is one flat colour.
+  GdkPixbuf* picture = testutil::GrabWindow(page);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_GE(DistinctColours(picture, 8), 8);
+  const std::string shot = Dir.Path() + "/declared_page.png";
+  EXPECT_TRUE(gdk_pixbuf_save(picture, shot.c_str(), "png", nullptr, nullptr));
+  g_object_unref(picture);
+  testutil::Screenshot(page, "settings_container_drawn");
+  w->Close(true);
+  wxTheApp->ProcessIdle();
+  testutil::Pump(50);
   S.UnregisterSettingsContainer(p.C);
 }
 
