@@ -155,6 +155,28 @@ void TSettingsContainerModel::CloseAllTabs() {
   for (int32_t i = 0; i < TabCount(); ++i) SetTabOpen(i, false);
 }
 
+bool TSettingsContainerModel::ToggleAllTabs() {
+  if (CountOpenTabs() == 0) {
+    OpenActiveGroups();
+    return true;
+  }
+  CloseAllTabs();
+  return false;
+}
+
+void TSettingsContainerModel::SetAllCheckTabsActive(bool AActive) {
+  TIntArray changed;
+  for (int32_t i = 0; i < TabCount(); ++i) {
+    const TSettingsContainerTabData& t = FTabs[static_cast<std::size_t>(i)];
+    if (t.TabType != scTabTypeCheckBox || t.Active == AActive) continue;
+    SetTabActive(i, AActive);
+    changed.push_back(i);
+  }
+  UpdateTabCounts();
+  for (int32_t i : changed)
+    if (OnTabActivationChange) OnTabActivationChange(this, i, AActive);
+}
+
 // ---- values ----
 
 bool TSettingsContainerModel::HasValue(int32_t AType) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/checkbox.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -307,6 +308,94 @@ TEST_F(SettingsContainerTest, DeclaredPageIsDrawnAsSoonAsItsTabIsSelected) {
   wxTheApp->ProcessIdle();
   testutil::Pump(50);
   S.UnregisterSettingsContainer(p.C);
+}
+
+TEST_F(SettingsContainerTest, MenuItemTabPopupAndRightToLeftHeaders) {
+  auto* C = new TSettingsContainerSpr(Host);
+  const int32_t group = C->AddTab("Group", -1, "g", scTabTypeHeader);
+  const int32_t on = C->AddTab("On", -1, "on", scTabTypeCheckBox, true);
+  const int32_t off = C->AddTab("Off", -1, "off", scTabTypeCheckBox, false);
+  TSettingsContainerControl d;
+  d.TabIndex = on;
+  d.ControlType = sct::CheckBox;
+  d.Key = "x";
+  C->AddControl(d);
+  auto* menu = new wxMenu;
+  wxMenuItem* item = menu->AppendCheckItem(wxID_ANY, "All sections");
+  S.RegisterSettingsContainer(C);
+  S.ShowSettingsWindow(0);
+  TSOWindow* w = SettingsWindowOf(S);
+  ASSERT_NE(w, nullptr);
+  w->PageControl()->SetSelection(static_cast<size_t>(w->PageControl()->FindPage(C->GetParent())));
+  testutil::Pump(100);
+  C->SetMenuItem(item);
+  EXPECT_FALSE(item->IsChecked());
+
+  // The menu item opens the group with an active tab, then closes all.
+  menu->SendEvent(item->GetId(), 1);
+  EXPECT_TRUE(C->Tab(group).Open);
+  EXPECT_TRUE(item->IsChecked());
+  EXPECT_TRUE(C->GetTabWindow(group)->GetChildren().back()->IsShown());  // its content
+  C->SetTabOpen(on, true);
+  C->SetTabOpen(group, false);
+  EXPECT_TRUE(item->IsChecked());  // still one open
+  C->SetTabOpen(on, false);
+  EXPECT_FALSE(item->IsChecked());  // opening and closing by hand follow too
+  C->SetTabOpen(off, true);
+  menu->SendEvent(item->GetId(), 0);
+  EXPECT_EQ(C->CountOpenTabs(), 0);
+  EXPECT_FALSE(item->IsChecked());
+
+  // The tab popup ticks every check-box tab and reports the changes.
+  std::vector<int32_t> reported;
+  C->OnTabActivationChange = [&](void*, int32_t tab, bool) { reported.push_back(tab); };
+  wxMenu* popup = C->TabPopupMenu();
+  ASSERT_EQ(popup->GetMenuItemCount(), 2u);
+  EXPECT_EQ(popup->FindItemByPosition(0)->GetItemLabelText(), "Activate All");
+  popup->SendEvent(popup->FindItemByPosition(0)->GetId());
+  EXPECT_EQ(reported, std::vector<int32_t>{off});
+  auto* offBox = dynamic_cast<wxCheckBox*>(C->GetTabHeader(off)->GetChildren().front());
+  ASSERT_NE(offBox, nullptr);
+  EXPECT_TRUE(offBox->GetValue());
+  EXPECT_EQ(C->Tab(group).Caption, "Group (2)");
+  popup->SendEvent(popup->FindItemByPosition(1)->GetId());
+  EXPECT_FALSE(offBox->GetValue());
+  EXPECT_EQ(C->TabActiveCount(), 0);
+
+  // A right-to-left language puts each caption at the right of its header
+  // and the opener at the left, exactly once; and back.
+  // Which end of its header each part stands at: -1 left, 1 right.
+  auto ends = [&](int32_t tab) {
+    wxWindow* h = C->GetTabHeader(tab);
+    const wxRect area(h->GetScreenPosition(), h->GetSize());
+    std::vector<int> result;
+    for (wxWindow* k : h->GetChildren()) {
+      const wxRect r(k->GetScreenPosition(), k->GetSize());
+      EXPECT_TRUE(area.Contains(r)) << tab;
+      EXPECT_LE(r.width, k->GetBestSize().x + 8) << tab;  // a stretched caption shows its text at the far end
+      result.push_back(r.x - area.x <= 8 ? -1 : area.GetRight() - r.GetRight() <= 8 ? 1 : 0);
+    }
+    return result;
+  };
+  const std::vector<int> leftToRight{-1, 1}, rightToLeft{1, -1};  // caption, opener
+  EXPECT_EQ(ends(on), leftToRight);
+  S.SetLanguage(LANG_AR);
+  testutil::Pump(100);
+  EXPECT_EQ(C->BiDiMode(), bdRightToLeft);
+  for (int32_t tab : {group, on, off}) EXPECT_EQ(ends(tab), rightToLeft) << tab;
+  testutil::Screenshot(C->GetParent(), "settings_container_rtl");
+  S.SetLanguage(0);
+  testutil::Pump(100);
+  for (int32_t tab : {group, on, off}) EXPECT_EQ(ends(tab), leftToRight) << tab;
+
+  // The menu may go before the page.
+  delete menu;
+  EXPECT_EQ(C->MenuItem(), nullptr);
+  w->Close(true);
+  wxTheApp->ProcessIdle();
+  testutil::Pump(50);
+  S.UnregisterSettingsContainer(C);
+  C->Destroy();
 }
 
 TEST_F(SettingsContainerTest, MemoDialogWritesBackAndDiscardRestores) {
