@@ -398,6 +398,120 @@ TEST_F(SettingsContainerTest, MenuItemTabPopupAndRightToLeftHeaders) {
   C->Destroy();
 }
 
+// The row dialog a list view's buttons opened, with its inputs in order.
+struct RowDialog {
+  wxDialog* Form = nullptr;
+  std::vector<wxWindow*> Inputs;
+  explicit RowDialog(wxWindow* AOwner) {
+    for (wxWindow* c : AOwner->GetChildren())
+      if (auto* d = dynamic_cast<wxDialog*>(c); d && d->IsShown() && !d->IsBeingDeleted() &&
+                                                 !dynamic_cast<TSettingsContainerMemoDialogSpr*>(d))
+        Form = d;
+    if (!Form) return;
+    for (wxWindow* c : Form->GetChildren())
+      if (dynamic_cast<wxTextCtrl*>(c) || dynamic_cast<wxCheckBox*>(c)) Inputs.push_back(c);
+  }
+  void Press(int AId) {
+    wxWindow* b = Form->FindWindow(AId);
+    ASSERT_NE(b, nullptr);
+    wxCommandEvent ev(wxEVT_BUTTON, AId);
+    ev.SetEventObject(b);
+    b->ProcessWindowEvent(ev);
+    wxTheApp->ProcessIdle();  // the form goes at idle time
+    testutil::Pump(50);
+  }
+};
+
+TEST_F(SettingsContainerTest, ListViewRowDialogAddsAndEditsRows) {
+  auto* C = new TSettingsContainerSpr(Host);
+  const int32_t tab = C->AddTab("Rows", -1, "rows", scTabTypeLabel, true, true);
+  const int32_t oneLine = C->AddColumnDefinition({0, 26});
+  const int32_t check = C->AddColumnDefinition({2, 30});
+  const int32_t multi = C->AddColumnDefinition({1, -1});
+  auto add = [&](int32_t type, int32_t variant) {
+    TSettingsContainerControl d;
+    d.TabIndex = tab;
+    d.ControlType = type;
+    d.Variant = variant;
+    return C->AddControl(d);
+  };
+  const TIntArray members = {add(sct::Nothing34, oneLine), add(sct::Nothing34, check), add(sct::Nothing34, multi)};
+  const int32_t list = add(sct::ListView, 0);
+  C->Decl(list).Members = members;
+  const int32_t buttons = add(sct::ListViewButtons, 0);
+  C->Decl(buttons).ValueInt = list;
+  const int32_t emptyList = add(sct::ListView, 0);
+  const int32_t emptyButtons = add(sct::ListViewButtons, 0);
+  C->Decl(emptyButtons).ValueInt = emptyList;
+  C->BuildControls();
+  Host->Show();
+  auto* lv = dynamic_cast<TVirtualListView*>(C->GetControl(list));
+  ASSERT_NE(lv, nullptr);
+
+  // Add: one input per column, kinds by the column definitions, captions
+  // from the catalogue; OK appends a row of the inputs' values.
+  C->ListViewButtonClick(buttons, 1);
+  RowDialog add1(C);
+  ASSERT_NE(add1.Form, nullptr);
+  ASSERT_EQ(add1.Inputs.size(), 3u);
+  auto* name = dynamic_cast<wxTextCtrl*>(add1.Inputs[0]);
+  auto* flag = dynamic_cast<wxCheckBox*>(add1.Inputs[1]);
+  auto* text = dynamic_cast<wxTextCtrl*>(add1.Inputs[2]);
+  ASSERT_TRUE(name && flag && text);
+  EXPECT_FALSE(name->IsMultiLine());
+  EXPECT_TRUE(text->IsMultiLine());
+  EXPECT_EQ(flag->GetLabel(), "Edit");
+  EXPECT_TRUE(flag->GetValue());  // every new field starts as "1"
+  name->ChangeValue("first");
+  flag->SetValue(false);
+  text->ChangeValue("a\nb");
+  add1.Press(wxID_OK);
+  ASSERT_EQ(lv->GetItemCount(), 1);
+  EXPECT_EQ(lv->VirtualItems[0].StrValues, (TStrArray{"first", "0", "a\nb"}));
+
+  // Cancel adds nothing.
+  C->ListViewButtonClick(buttons, 1);
+  RowDialog cancelled(C);
+  ASSERT_NE(cancelled.Form, nullptr);
+  cancelled.Press(wxID_CANCEL);
+  EXPECT_EQ(lv->GetItemCount(), 1);
+
+  // Edit without a selected row opens nothing; with one it shows the row's
+  // values and OK puts the new ones back into that row.
+  C->ListViewButtonClick(buttons, 2);
+  EXPECT_EQ(RowDialog(C).Form, nullptr);
+  lv->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  C->ListViewButtonClick(buttons, 2);
+  RowDialog edit(C);
+  ASSERT_EQ(edit.Inputs.size(), 3u);
+  EXPECT_EQ(dynamic_cast<wxTextCtrl*>(edit.Inputs[0])->GetValue(), "first");
+  EXPECT_FALSE(dynamic_cast<wxCheckBox*>(edit.Inputs[1])->GetValue());
+  dynamic_cast<wxTextCtrl*>(edit.Inputs[0])->ChangeValue("second");
+  edit.Press(wxID_OK);
+  ASSERT_EQ(lv->GetItemCount(), 1);
+  EXPECT_EQ(lv->VirtualItems[0].StrValues, (TStrArray{"second", "0", "a\nb"}));
+
+  // An edited row removed while its dialog is open is not brought back.
+  C->ListViewButtonClick(buttons, 2);
+  RowDialog late(C);
+  ASSERT_NE(late.Form, nullptr);
+  C->ListViewButtonClick(buttons, 4);
+  EXPECT_EQ(lv->GetItemCount(), 0);
+  late.Press(wxID_OK);
+  EXPECT_EQ(lv->GetItemCount(), 0);
+
+  // A list view without columns gets a dialog with only its two buttons.
+  C->ListViewButtonClick(emptyButtons, 1);
+  RowDialog bare(C);
+  ASSERT_NE(bare.Form, nullptr);
+  EXPECT_TRUE(bare.Inputs.empty());
+  EXPECT_NE(bare.Form->FindWindow(wxID_OK), nullptr);
+  EXPECT_NE(bare.Form->FindWindow(wxID_CANCEL), nullptr);
+  bare.Press(wxID_OK);
+  EXPECT_EQ(dynamic_cast<TVirtualListView*>(C->GetControl(emptyList))->GetItemCount(), 0);
+  C->Destroy();
+}
+
 TEST_F(SettingsContainerTest, MemoDialogWritesBackAndDiscardRestores) {
   DeclaredPage p(Host);
   p.C->BuildControls();
