@@ -165,6 +165,22 @@ TEST(SettingsContainerModel, OrderedListsFromTheFile) {
   }
 }
 
+TEST(SettingsContainerModel, OrderedListsWithNumbersAsKeysRoundTrip) {
+  // Keys that look like indices must still name their own members.
+  TSettingsContainerModel m;
+  const int32_t tab = m.AddTab("T", -1, "t");
+  const int32_t list = m.AddOrderedList(tab, "order", {"1", "0", "x"}, {});
+  const TIntArray members = m.Decl(list).Members;
+  for (const TIntArray& order : {TIntArray{members[0], members[1], members[2]},
+                                 TIntArray{members[1], members[0], members[2]},
+                                 TIntArray{members[2], members[1], members[0]}}) {
+    m.StoreListOrder(list, order);
+    const std::string text = m.JoinOrder(list);
+    EXPECT_EQ(m.ParseOrder(list, text), order) << text;
+  }
+  EXPECT_EQ(m.ParseOrder(list, "0|1"), (TIntArray{members[1], members[0], members[2]}));
+}
+
 TEST(SettingsContainerModel, ReorderReportsAndDropsNonMembers) {
   TSettingsContainerModel m;
   const int32_t tab = m.AddTab("T", -1, "t");
