@@ -68,7 +68,7 @@ bool DrawnByGtk(wxWindow* AWindow) {
 struct DeclaredPage {
   TSettingsContainerSpr* C;
   int32_t tab, label, check, checkPanel, edit, editDefault, memo, radioGroup, idCombo, advCombo, number, align,
-      sizeType, codePage, lineBreak, date, folder, list, listView, listButtons;
+      sizeType, codePage, lineBreak, date, folder, list, listView, listButtons, nested;
   explicit DeclaredPage(wxWindow* AParent) {
     C = new TSettingsContainerSpr(AParent);
     C->Caption = "Declared";
@@ -88,6 +88,8 @@ struct DeclaredPage {
     label = add(sct::Label, "", "", 0, 26);
     check = add(sct::CheckBox, "check", "0", 0, 26);
     checkPanel = add(sct::CheckPanel, "panel", "0");
+    nested = add(sct::Edit, "nested", "inside");
+    C->Decl(nested).Nesting = 1;
     edit = add(sct::EditLabel, "edit", "5", 5);
     editDefault = add(sct::Edit, "edef", "");
     C->Decl(editDefault).DefaultTextID = 30;
@@ -280,7 +282,7 @@ TEST_F(SettingsContainerTest, DeclaredPageIsDrawnAsSoonAsItsTabIsSelected) {
   int32_t built = 0;
   for (int32_t j = 0; j < p.C->ControlCount(); ++j) {
     wxWindow* c = p.C->GetControl(j);
-    if (!c) continue;
+    if (!c || j == p.nested) continue;  // inside the closed check panel
     ++built;
     EXPECT_TRUE(DrawnByGtk(c)) << "declaration " << j;
     const wxRect r(p.C->ScrollBox()->ScreenToClient(c->GetScreenPosition()), c->GetSize());
@@ -295,6 +297,24 @@ TEST_F(SettingsContainerTest, DeclaredPageIsDrawnAsSoonAsItsTabIsSelected) {
   const wxRect first(p.C->ScrollBox()->ScreenToClient(p.C->GetControl(p.label)->GetScreenPosition()),
                      p.C->GetControl(p.label)->GetSize());
   EXPECT_TRUE(wxRect(p.C->ScrollBox()->GetClientSize()).Contains(first));
+
+  // Ticking the check panel opens it: its field shows and the page grows
+  // so that every control can still be scrolled to.
+  auto* panel = p.Get<TCheckPanel>(p.checkPanel);
+  panel->SetChecked(true);
+  testutil::Pump(100);
+  ASSERT_TRUE(panel->Open());
+  EXPECT_TRUE(DrawnByGtk(p.C->GetControl(p.nested)));
+  EXPECT_EQ(p.C->GetControl(p.nested)->GetParent(), panel->GetTab());
+  int sx = 0, sy = 0;
+  p.C->ScrollBox()->GetViewStart(&sx, &sy);
+  for (int32_t j = 0; j < p.C->ControlCount(); ++j)
+    if (wxWindow* c = p.C->GetControl(j)) {
+      const int bottom = p.C->ScrollBox()->ScreenToClient(c->GetScreenPosition()).y + sy + c->GetSize().y;
+      EXPECT_LE(bottom, p.C->ScrollBox()->GetVirtualSize().y) << "declaration " << j;
+    }
+  panel->SetChecked(false);
+  testutil::Pump(100);
 
   // And the page's pixels show it: a blank page is one flat colour.
   GdkPixbuf* picture = testutil::GrabWindow(page);
