@@ -325,11 +325,16 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
         FButtonRow = new TRawPanel(P);
         FButtonRow->SetSizer(new wxBoxSizer(wxHORIZONTAL));
         w.Bottom = Place(P, FButtonRow, top);
+        wxSizer* ps = SizerOf(P);
+        FButtonRowTop = ps->GetItem(ps->GetItemCount() - 3);  // the spacer Place put above the row
         ForwardWheel(FButtonRow);
+      } else if (FButtonRowTop) {
+        FButtonRowTop->AssignSpacer(0, 4);  // a row of several buttons stands closer
       }
       auto* b = new TPaddingButton(FButtonRow, wxID_ANY, WX(d.Caption));
       b->SetAutoSize(true);
-      FButtonRow->GetSizer()->Add(b, 0, join ? wxLEFT : wxBOTTOM, join ? 4 : 2);
+      if (join) FButtonRow->GetSizer()->AddSpacer(4);
+      FButtonRow->GetSizer()->Add(b, 0, wxBOTTOM, 2);
       b->Bind(wxEVT_BUTTON, [this, j](wxCommandEvent&) {
         if (OnButtonClick) OnButtonClick(this, j);
       });

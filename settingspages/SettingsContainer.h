@@ -113,6 +113,7 @@ class TSettingsContainer : public wxPanel, public TSettingsContainerModel, publi
   std::vector<wxWindow*> FDialogs;  // open memo dialogs; closed with the page
   wxScrolledWindow* FScroll = nullptr;
   wxPanel* FButtonRow = nullptr;
+  wxSizerItem* FButtonRowTop = nullptr;  // the space above the current button row
   int32_t FIndent = 14;
   int32_t FLanguage = 0;
   std::string FStrCaptionOptionButtons = "Options";

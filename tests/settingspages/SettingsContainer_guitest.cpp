@@ -68,7 +68,7 @@ bool DrawnByGtk(wxWindow* AWindow) {
 struct DeclaredPage {
   TSettingsContainerSpr* C;
   int32_t tab, label, check, checkPanel, edit, editDefault, memo, radioGroup, idCombo, advCombo, number, align,
-      sizeType, codePage, lineBreak, date, folder, list, listView, listButtons, nested;
+      sizeType, codePage, lineBreak, date, folder, list, listView, listButtons, nested, button1, button2, button3;
   explicit DeclaredPage(wxWindow* AParent) {
     C = new TSettingsContainerSpr(AParent);
     C->Caption = "Declared";
@@ -111,12 +111,13 @@ struct DeclaredPage {
     date = add(sct::DateTimeLabel, "date", "20260101120000");
     folder = add(sct::Folder, "folder", "/tmp");
     list = C->AddOrderedList(tab, "order", {"x", "y", "z"}, {"X", "Y", "Z"});
-    add(sct::Button, "", "");
-    add(sct::Button, "", "");
+    button1 = add(sct::Button, "", "");
+    button2 = add(sct::Button, "", "");
     listView = add(sct::ListView, "", "");
     C->Decl(listView).Members = {label, check};
     listButtons = add(sct::ListViewButtons, "", "");
     C->Decl(listButtons).ValueInt = listView;
+    button3 = add(sct::Button, "", "");
   }
   template <class T>
   T* Get(int32_t j) {
@@ -290,6 +291,14 @@ TEST_F(SettingsContainerTest, DeclaredPageIsDrawnAsSoonAsItsTabIsSelected) {
     EXPECT_LE(r.GetRight(), width) << "declaration " << j;
   }
   EXPECT_GT(built, 15);
+  // Buttons declared one after another share a row, side by side; a button
+  // after any other kind starts a row of its own.
+  wxWindow* b1 = p.C->GetControl(p.button1);
+  wxWindow* b2 = p.C->GetControl(p.button2);
+  EXPECT_EQ(b1->GetParent(), b2->GetParent());
+  EXPECT_EQ(b1->GetPosition().y, b2->GetPosition().y);
+  EXPECT_GE(b2->GetPosition().x, b1->GetRect().GetRight() + 4);
+  EXPECT_NE(p.C->GetControl(p.button3)->GetParent(), b1->GetParent());
   // A closed check panel is as tall as its header, no more.
   auto* closed = p.Get<TCheckPanel>(p.checkPanel);
   ASSERT_FALSE(closed->Open());
