@@ -25,6 +25,7 @@
 #include "controls/EditWithButton.h"
 #include "controls/ExpandablePanel.h"
 #include "controls/FileFormatComboBox.h"
+#include "controls/ImageCheckBox.h"
 #include "controls/IDComboBox.h"
 #include "controls/LineBreakComboBox.h"
 #include "controls/MirrorPanels.h"
@@ -98,6 +99,11 @@ void TSettingsContainer::TabPopupClick(int32_t ATag) {
 
 wxWindow* TSettingsContainer::GetTabHeader(int32_t ATab) const {
   return ATab >= 0 && ATab < static_cast<int32_t>(FTabWindows.size()) ? FTabWindows[static_cast<size_t>(ATab)].Header
+                                                                      : nullptr;
+}
+
+TImageCheckBox* TSettingsContainer::GetTabArrow(int32_t ATab) const {
+  return ATab >= 0 && ATab < static_cast<int32_t>(FTabWindows.size()) ? FTabWindows[static_cast<size_t>(ATab)].Arrow
                                                                       : nullptr;
 }
 
@@ -600,11 +606,20 @@ void TSettingsContainer::BuildControls() {
     // at the far end rather than a wide box with the text at its near end.
     header->Add(tw.CaptionControl, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
     header->AddStretchSpacer();
-    tw.Opener = new TPaddingButton(tw.Header, wxID_ANY, WX(FStrCaptionOptionButtons));
-    tw.Opener->SetAutoSize(true);
-    tw.Opener->Show(ShowOptionButtons || OpenWithCheckBox);
-    tw.Opener->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { ToggleTab(i); });
-    header->Add(tw.Opener, 0, wxALL, 2);
+    if (ShowOptionButtons) {
+      tw.Opener = new TPaddingButton(tw.Header, wxID_ANY, WX(FStrCaptionOptionButtons));
+      tw.Opener->SetAutoSize(true);
+      tw.Opener->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { ToggleTab(i); });
+      header->Add(tw.Opener, 0, wxALL, 2);
+    } else if (OpenWithCheckBox) {
+      auto* arrow = new TImageCheckBox(tw.Header);
+      arrow->SetChecked(td.Open);
+      arrow->OnChange = [this, i, arrow](wxObject*) {
+        if (arrow->Checked() != Tab(i).Open) SetTabOpen(i, arrow->Checked());
+      };
+      header->Add(arrow, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+      tw.Arrow = arrow;
+    }
     tw.Header->SetSizer(header);
     if (hasCheckTabs)
       for (wxWindow* x : {static_cast<wxWindow*>(tw.Header), tw.CaptionControl})
@@ -805,6 +820,7 @@ void TSettingsContainer::SetTabOpen(int32_t ATab, bool AOpen) {
   TSettingsContainerModel::SetTabOpen(ATab, AOpen);
   if (ATab < static_cast<int32_t>(FTabWindows.size())) {
     TTabWindows& t = FTabWindows[static_cast<size_t>(ATab)];
+    if (t.Arrow) t.Arrow->SetChecked(AOpen);
     t.Content->Show(AOpen);
     if (AOpen) t.Content->Layout();
     t.Panel->Layout();

@@ -19,6 +19,7 @@ class wxBoxSizer;
 class wxMenu;
 class wxMenuItem;
 class wxSizerItem;
+class TImageCheckBox;
 class TPaddingButton;
 
 class TSettingsContainer : public wxPanel, public TSettingsContainerModel, public TSettingsObjContainer {
@@ -73,6 +74,8 @@ class TSettingsContainer : public wxPanel, public TSettingsContainerModel, publi
   // The popup of the tab headers: activate all, deactivate all (tags 1, 2).
   wxMenu* TabPopupMenu() const { return FTabPopup.get(); }
   wxWindow* GetTabHeader(int32_t ATab) const;
+  // The arrow that opens a tab when the page shows no option buttons.
+  TImageCheckBox* GetTabArrow(int32_t ATab) const;
   void TabPopupClick(int32_t ATag);
   // Right to left puts each tab header's caption at the right and its
   // opener at the left; ANoRelayout leaves the new layout to the caller.
@@ -90,7 +93,8 @@ class TSettingsContainer : public wxPanel, public TSettingsContainerModel, publi
     wxPanel* Panel = nullptr;
     wxPanel* Header = nullptr;  // the header row: caption control and opener
     wxWindow* CaptionControl = nullptr;
-    TPaddingButton* Opener = nullptr;
+    TPaddingButton* Opener = nullptr;  // with ShowOptionButtons
+    TImageCheckBox* Arrow = nullptr;   // else, with OpenWithCheckBox
     wxPanel* Content = nullptr;
   };
   struct TDeclWindows {

@@ -21,6 +21,7 @@
 #include "controls/DateTimeEdit.h"
 #include "controls/EditWithButton.h"
 #include "controls/IDComboBox.h"
+#include "controls/ImageCheckBox.h"
 #include "controls/LineBreakComboBox.h"
 #include "controls/NumberComboBox.h"
 #include "controls/SizeTypeComboBox.h"
@@ -539,6 +540,32 @@ TEST_F(SettingsContainerTest, ListViewRowDialogAddsAndEditsRows) {
   bare.Press(wxID_OK);
   EXPECT_EQ(dynamic_cast<TVirtualListView*>(C->GetControl(emptyList))->GetItemCount(), 0);
   C->Destroy();
+}
+
+TEST_F(SettingsContainerTest, WithoutOptionButtonsAnArrowOpensTheTab) {
+  struct Case {
+    bool optionButtons, openWithCheckBox, arrow, button;
+  };
+  const Case cases[] = {{true, true, false, true}, {false, true, true, false}, {false, false, false, false}};
+  for (const Case& c : cases) {
+    auto* C = new TSettingsContainerSpr(Host);
+    C->ShowOptionButtons = c.optionButtons;
+    C->OpenWithCheckBox = c.openWithCheckBox;
+    const int32_t tab = C->AddTab("T", -1, "t", scTabTypeCheckBox, true, false);
+    C->BuildControls();
+    const auto& parts = C->GetTabHeader(tab)->GetChildren();
+    EXPECT_EQ(C->GetTabArrow(tab) != nullptr, c.arrow);
+    EXPECT_EQ(parts.size(), c.arrow || c.button ? 2u : 1u);
+    if (TImageCheckBox* arrow = C->GetTabArrow(tab)) {
+      arrow->SetChecked(true);  // as a click does
+      EXPECT_TRUE(C->Tab(tab).Open);
+      C->SetTabOpen(tab, false);
+      EXPECT_FALSE(arrow->Checked());
+      C->SetTabOpen(tab, true);
+      EXPECT_TRUE(arrow->Checked());
+    }
+    C->Destroy();
+  }
 }
 
 TEST_F(SettingsContainerTest, MemoDialogWritesBackAndDiscardRestores) {
