@@ -337,6 +337,18 @@ TEST_F(SettingsContainerTest, DeclaredPageIsDrawnAsSoonAsItsTabIsSelected) {
   w->Close(true);
   wxTheApp->ProcessIdle();
   testutil::Pump(50);
+
+  // A second opening of the window shows the same page again at once.
+  S.ShowSettingsWindow(0);
+  w = SettingsWindowOf(S);
+  ASSERT_NE(w, nullptr);
+  w->PageControl()->SetSelection(static_cast<size_t>(w->PageControl()->FindPage(p.C->GetParent())));
+  testutil::Pump(200);
+  EXPECT_TRUE(DrawnByGtk(p.C));
+  EXPECT_TRUE(DrawnByGtk(p.C->GetControl(p.edit)));
+  w->Close(true);
+  wxTheApp->ProcessIdle();
+  testutil::Pump(50);
   S.UnregisterSettingsContainer(p.C);
 }
 
