@@ -114,11 +114,14 @@ struct DeclaredPage {
     list = C->AddOrderedList(tab, "order", {"x", "y", "z"}, {"X", "Y", "Z"});
     button1 = add(sct::Button, "", "");
     button2 = add(sct::Button, "", "");
+    C->Decl(button1).Caption = "Run";
+    C->Decl(button2).Caption = "Stop";
     listView = add(sct::ListView, "", "");
     C->Decl(listView).Members = {label, check};
     listButtons = add(sct::ListViewButtons, "", "");
     C->Decl(listButtons).ValueInt = listView;
     button3 = add(sct::Button, "", "");
+    C->Decl(button3).Caption = "Again";
   }
   template <class T>
   T* Get(int32_t j) {
