@@ -397,7 +397,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       break;
     }
     case 15:
-      if (d.CaptionTextID >= 0 || !d.Caption.empty()) {
+      if (d.CaptionTextID >= 0) {
         auto* l = new wxStaticText(P, wxID_ANY, WX(d.Caption));
         ForwardWheel(l);
         w.Bottom = Place(P, l, top);

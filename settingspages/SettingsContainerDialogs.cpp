@@ -89,7 +89,7 @@ int32_t TSettingsContainerVirtualListViewDialog::AddField(int32_t AKind, const s
 }
 
 bool TSettingsContainerVirtualListViewDialog::Execute(wxWindow* AParent) {
-  if (!FForm) {
+  if (!FForm || FForm->IsBeingDeleted()) {
     FForm = new wxDialog(AParent, wxID_ANY, WX(StrCaption), wxDefaultPosition, wxSize(400, 500),
                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP);
     FForm->SetMinSize(wxSize(400, 100));
@@ -129,8 +129,8 @@ bool TSettingsContainerVirtualListViewDialog::Execute(wxWindow* AParent) {
     box->Add(inputs, 0, wxEXPAND | wxALL, 10);
     FForm->SetSizerAndFit(box);
     // Not modal: the buttons only close the form.
-    cancel->Bind(wxEVT_BUTTON, [form = FForm](wxCommandEvent&) { form->Destroy(); });
-    ok->Bind(wxEVT_BUTTON, [form = FForm, editors, done = OnOk](wxCommandEvent&) {
+    cancel->Bind(wxEVT_BUTTON, [form = FForm.get()](wxCommandEvent&) { form->Destroy(); });
+    ok->Bind(wxEVT_BUTTON, [form = FForm.get(), editors, done = OnOk](wxCommandEvent&) {
       std::vector<std::string> values;
       for (wxWindow* e : editors)
         if (auto* cb = dynamic_cast<wxCheckBox*>(e))

@@ -2,6 +2,7 @@
 // and the row dialog of a list-view field.
 #pragma once
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <functional>
@@ -60,11 +61,11 @@ class TSettingsContainerVirtualListViewDialog {
   TSettingsContainerVirtualListViewDialogOk OnOk;
   // Builds the form on the first call and shows it (not modal); True.
   bool Execute(wxWindow* AParent);
-  wxDialog* Form() const { return FForm; }
+  wxDialog* Form() const { return FForm.get(); }
   // The field kind for a column definition's kind.
   static int32_t FieldKindOfColumn(int32_t AColumnKind) { return AColumnKind == 0 ? 1 : AColumnKind == 2 ? 2 : 0; }
 
  private:
   std::vector<TSettingsContainerVirtualListViewDialogField> FFields;
-  wxDialog* FForm = nullptr;
+  wxWeakRef<wxDialog> FForm;  // closing the form destroys it; a later Execute builds a new one
 };

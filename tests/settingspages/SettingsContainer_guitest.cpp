@@ -295,6 +295,7 @@ TEST_F(SettingsContainerTest, DeclaredPageIsDrawnAsSoonAsItsTabIsSelected) {
     EXPECT_LE(r.GetRight(), width) << "declaration " << j;
   }
   EXPECT_GT(built, 15);
+  EXPECT_EQ(p.C->GetLabel(p.radioGroup), nullptr);  // no caption text: no label of its own
   // Buttons declared one after another share a row, side by side; a button
   // after any other kind starts a row of its own.
   wxWindow* b1 = p.C->GetControl(p.button1);
@@ -554,6 +555,21 @@ TEST_F(SettingsContainerTest, ListViewRowDialogAddsAndEditsRows) {
   EXPECT_NE(bare.Form->FindWindow(wxID_CANCEL), nullptr);
   bare.Press(wxID_OK);
   EXPECT_EQ(dynamic_cast<TVirtualListView*>(C->GetControl(emptyList))->GetItemCount(), 0);
+
+  // One dialog object shown again after its form was closed builds a new form.
+  TSettingsContainerVirtualListViewDialog again;
+  again.AddField(1, "Name", "x");
+  std::vector<std::string> got;
+  again.OnOk = [&](const std::vector<std::string>& v) { got = v; };
+  again.Execute(C);
+  RowDialog(C).Press(wxID_CANCEL);
+  EXPECT_EQ(again.Form(), nullptr);
+  again.Execute(C);
+  RowDialog second(C);
+  ASSERT_NE(second.Form, nullptr);
+  EXPECT_EQ(second.Form, again.Form());
+  second.Press(wxID_OK);
+  EXPECT_EQ(got, std::vector<std::string>{"x"});
   C->Destroy();
 }
 
