@@ -284,6 +284,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       ForwardWheel(c);
       field(c, top);
       SizerOf(c->GetTab())->AddSpacer(3);
+      ForwardWheel(c->GetTab());
       break;
     }
     case 5: {
@@ -295,6 +296,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       ForwardWheel(c);
       field(c, top);
       SizerOf(c->GetTab())->AddSpacer(3);
+      ForwardWheel(c->GetTab());
       break;
     }
     case 6: case 7: case 9: {
@@ -628,6 +630,10 @@ void TSettingsContainer::BuildControls() {
     tw.Content = new wxPanel(tw.Panel);
     tw.Content->SetBackgroundColour(ColorToWx(ColorTabContentBackground));
     tw.Content->SetSizer(new wxBoxSizer(wxVERTICAL));
+    // Fields that take no wheel themselves (edits, check boxes) leave it to
+    // the panel below them: there it scrolls the page as over any control.
+    ForwardWheel(tw.Panel);
+    ForwardWheel(tw.Content);
     ts->Add(tw.Content, 0, wxEXPAND);
     tw.Panel->SetSizer(ts);
     tw.Content->Show(td.Open);

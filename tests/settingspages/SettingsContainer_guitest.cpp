@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/wx.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -338,6 +339,20 @@ TEST_F(SettingsContainerTest, DeclaredPageIsDrawnAsSoonAsItsTabIsSelected) {
   EXPECT_TRUE(gdk_pixbuf_save(picture, shot.c_str(), "png", nullptr, nullptr));
   g_object_unref(picture);
   testutil::Screenshot(page, "settings_container_drawn");
+
+  // A real wheel notch over a field scrolls the page by the page's own step,
+  // not only over its margin.
+  for (int32_t j : {p.edit, p.check}) {
+    wxScrolledWindow* box = p.C->ScrollBox();
+    box->Scroll(0, 0);
+    testutil::Pump(50);
+    const wxPoint at = p.C->GetControl(j)->GetScreenPosition() + wxPoint(6, 6);
+    const std::string cmd = "xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 5";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(testutil::PumpUntil([box] { return box->GetViewStart().y > 0; }, 2000)) << "declaration " << j;
+    testutil::Pump(100);
+    EXPECT_EQ(box->GetViewStart().y, 12) << "declaration " << j;  // a notch of 120 moves 120 / 10 pixels
+  }
   w->Close(true);
   wxTheApp->ProcessIdle();
   testutil::Pump(50);
