@@ -2,6 +2,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/dcscreen.h>
+#include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -24,8 +25,10 @@
 #include "controls/EditWithButton.h"
 #include "controls/ExpandablePanel.h"
 #include "controls/FileFormatComboBox.h"
+#include "controls/ImageCheckBox.h"
 #include "controls/IDComboBox.h"
 #include "controls/LineBreakComboBox.h"
+#include "controls/MirrorPanels.h"
 #include "controls/MultiLabel.h"
 #include "controls/NumberComboBox.h"
 #include "controls/PaddingButton.h"
@@ -40,6 +43,8 @@ namespace {
 wxString WX(const std::string& s) { return wxString::FromUTF8(s); }
 std::string U(const wxString& s) { return s.utf8_string(); }
 constexpr int32_t kRight = 8, kBottom = 3;
+// Menu ids of the tab popup's two items (tags 1 and 2).
+constexpr int kActivateAllId = wxID_HIGHEST + 1, kDeactivateAllId = wxID_HIGHEST + 2;
 int32_t TopOf(bool ASpaceAbove) { return ASpaceAbove ? 11 : 3; }
 template <class T>
 T* As(wxWindow* w) {
@@ -59,9 +64,55 @@ TSettingsContainer::TSettingsContainer(wxWindow* AParent, wxWindowID AId)
   auto* box = new wxBoxSizer(wxVERTICAL);
   box->Add(FScroll, 1, wxEXPAND);
   SetSizer(box);
+  FTabPopup = std::make_unique<wxMenu>();
+  FTabPopup->Append(kActivateAllId, "Activate All");
+  FTabPopup->Append(kDeactivateAllId, "Deactivate All");
+  FTabPopup->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { TabPopupClick(e.GetId() == kActivateAllId ? 1 : 2); });
 }
 
-TSettingsContainer::~TSettingsContainer() { CloseDialogs(); }
+TSettingsContainer::~TSettingsContainer() {
+  SetMenuItem(nullptr);
+  CloseDialogs();
+}
+
+wxMenuItem* TSettingsContainer::MenuItem() const {
+  return FMenuItemMenu ? FMenuItemMenu->FindItem(FMenuItemId) : nullptr;
+}
+
+void TSettingsContainer::SetMenuItem(wxMenuItem* AItem) {
+  if (FMenuItemMenu) FMenuItemMenu->Unbind(wxEVT_MENU, &TSettingsContainer::MenuItemEvent, this, FMenuItemId);
+  FMenuItemMenu = AItem ? AItem->GetMenu() : nullptr;
+  FMenuItemId = AItem ? AItem->GetId() : 0;
+  if (!FMenuItemMenu) return;
+  FMenuItemMenu->Bind(wxEVT_MENU, &TSettingsContainer::MenuItemEvent, this, FMenuItemId);
+  if (AItem->IsCheckable()) AItem->Check(CountOpenTabs() > 0);
+}
+
+void TSettingsContainer::MenuItemEvent(wxCommandEvent&) {
+  const bool checked = ToggleAllTabs();
+  if (wxMenuItem* item = MenuItem(); item && item->IsCheckable()) item->Check(checked);
+}
+
+void TSettingsContainer::TabPopupClick(int32_t ATag) {
+  if (ATag == 1 || ATag == 2) SetAllCheckTabsActive(ATag == 1);
+}
+
+wxWindow* TSettingsContainer::GetTabHeader(int32_t ATab) const {
+  return ATab >= 0 && ATab < static_cast<int32_t>(FTabWindows.size()) ? FTabWindows[static_cast<size_t>(ATab)].Header
+                                                                      : nullptr;
+}
+
+TImageCheckBox* TSettingsContainer::GetTabArrow(int32_t ATab) const {
+  return ATab >= 0 && ATab < static_cast<int32_t>(FTabWindows.size()) ? FTabWindows[static_cast<size_t>(ATab)].Arrow
+                                                                      : nullptr;
+}
+
+void TSettingsContainer::SetBiDiMode(TBiDiMode AValue, bool ANoRelayout) {
+  FBiDiMode = AValue;
+  // Only headers whose mirrored state differs are flipped.
+  for (auto& t : FTabWindows) SetPanelRightToLeft(t.Header, AValue == bdRightToLeft);
+  if (!ANoRelayout) Layout();
+}
 
 void TSettingsContainer::CloseDialogs() {
   for (wxWindow* d : FDialogs) d->Destroy();
@@ -72,7 +123,11 @@ void TSettingsContainer::SetStrCaptionOptionButtons(const std::string& AValue) {
   if (AValue == FStrCaptionOptionButtons) return;
   FStrCaptionOptionButtons = AValue;
   for (auto& t : FTabWindows)
-    if (t.Opener) t.Opener->SetLabel(WX(AValue));
+    if (t.Opener) {
+      t.Opener->SetLabel(WX(AValue));
+      t.Header->Layout();
+      ReapplyMirrorOver(t.Header);
+    }
 }
 
 double TSettingsContainer::ScreenScale(bool AUseScreen) {
@@ -229,6 +284,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       ForwardWheel(c);
       field(c, top);
       SizerOf(c->GetTab())->AddSpacer(3);
+      ForwardWheel(c->GetTab());
       break;
     }
     case 5: {
@@ -240,6 +296,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       ForwardWheel(c);
       field(c, top);
       SizerOf(c->GetTab())->AddSpacer(3);
+      ForwardWheel(c->GetTab());
       break;
     }
     case 6: case 7: case 9: {
@@ -276,11 +333,16 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
         FButtonRow = new TRawPanel(P);
         FButtonRow->SetSizer(new wxBoxSizer(wxHORIZONTAL));
         w.Bottom = Place(P, FButtonRow, top);
+        wxSizer* ps = SizerOf(P);
+        FButtonRowTop = ps->GetItem(ps->GetItemCount() - 3);  // the spacer Place put above the row
         ForwardWheel(FButtonRow);
+      } else if (FButtonRowTop) {
+        FButtonRowTop->AssignSpacer(0, 4);  // a row of several buttons stands closer
       }
       auto* b = new TPaddingButton(FButtonRow, wxID_ANY, WX(d.Caption));
       b->SetAutoSize(true);
-      FButtonRow->GetSizer()->Add(b, 0, join ? wxLEFT : wxBOTTOM, join ? 4 : 2);
+      if (join) FButtonRow->GetSizer()->AddSpacer(4);
+      FButtonRow->GetSizer()->Add(b, 0, wxBOTTOM, 2);
       b->Bind(wxEVT_BUTTON, [this, j](wxCommandEvent&) {
         if (OnButtonClick) OnButtonClick(this, j);
       });
@@ -337,7 +399,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       break;
     }
     case 15:
-      if (d.CaptionTextID >= 0 || !d.Caption.empty()) {
+      if (d.CaptionTextID >= 0) {
         auto* l = new wxStaticText(P, wxID_ANY, WX(d.Caption));
         ForwardWheel(l);
         w.Bottom = Place(P, l, top);
@@ -515,6 +577,8 @@ void TSettingsContainer::BuildControls() {
   wxBoxSizer* page = static_cast<wxBoxSizer*>(FScroll->GetSizer());
   wxSizerItem* lastBottom = nullptr;
   int32_t lastIndex = -1;
+  bool hasCheckTabs = false;
+  for (int32_t i = 0; i < TabCount(); ++i) hasCheckTabs = hasCheckTabs || Tab(i).TabType == scTabTypeCheckBox;
   for (int32_t i = 0; i < TabCount(); ++i) {
     if (lastBottom) lastBottom->AssignSpacer(0, Decl(lastIndex).ControlType == 11 || Decl(lastIndex).ControlType == 12 ? 4 : 6);
     lastBottom = nullptr;
@@ -522,9 +586,10 @@ void TSettingsContainer::BuildControls() {
     TTabWindows tw;
     tw.Panel = new wxPanel(FScroll);
     auto* ts = new wxBoxSizer(wxVERTICAL);
+    tw.Header = new wxPanel(tw.Panel);
     auto* header = new wxBoxSizer(wxHORIZONTAL);
     if (td.TabType == scTabTypeCheckBox) {
-      auto* cb = new wxCheckBox(tw.Panel, wxID_ANY, WX(td.Caption));
+      auto* cb = new wxCheckBox(tw.Header, wxID_ANY, WX(td.Caption));
       cb->SetValue(td.Active);
       cb->Bind(wxEVT_CHECKBOX, [this, i, cb](wxCommandEvent&) {
         SetTabActive(i, cb->GetValue());
@@ -533,21 +598,42 @@ void TSettingsContainer::BuildControls() {
       });
       tw.CaptionControl = cb;
     } else {
-      auto* l = new wxStaticText(tw.Panel, wxID_ANY, WX(td.Caption));
+      auto* l = new wxStaticText(tw.Header, wxID_ANY, WX(td.Caption));
       if (td.TabType == scTabTypeHeader) l->SetFont(l->GetFont().Bold());
       tw.CaptionControl = l;
     }
     ForwardWheel(tw.CaptionControl);
-    header->Add(tw.CaptionControl, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
-    tw.Opener = new TPaddingButton(tw.Panel, wxID_ANY, WX(FStrCaptionOptionButtons));
-    tw.Opener->SetAutoSize(true);
-    tw.Opener->Show(ShowOptionButtons || OpenWithCheckBox);
-    tw.Opener->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { ToggleTab(i); });
-    header->Add(tw.Opener, 0, wxALL, 2);
-    ts->Add(header, 0, wxEXPAND | wxTOP, 4);
+    ForwardWheel(tw.Header);
+    // The caption keeps its own width, so that a mirrored header shows it
+    // at the far end rather than a wide box with the text at its near end.
+    header->Add(tw.CaptionControl, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    header->AddStretchSpacer();
+    if (ShowOptionButtons) {
+      tw.Opener = new TPaddingButton(tw.Header, wxID_ANY, WX(FStrCaptionOptionButtons));
+      tw.Opener->SetAutoSize(true);
+      tw.Opener->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { ToggleTab(i); });
+      header->Add(tw.Opener, 0, wxALL, 2);
+    } else if (OpenWithCheckBox) {
+      auto* arrow = new TImageCheckBox(tw.Header);
+      arrow->SetChecked(td.Open);
+      arrow->OnChange = [this, i, arrow](wxObject*) {
+        if (arrow->Checked() != Tab(i).Open) SetTabOpen(i, arrow->Checked());
+      };
+      header->Add(arrow, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+      tw.Arrow = arrow;
+    }
+    tw.Header->SetSizer(header);
+    if (hasCheckTabs)
+      for (wxWindow* x : {static_cast<wxWindow*>(tw.Header), tw.CaptionControl})
+        x->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { PopupMenu(FTabPopup.get()); });
+    ts->Add(tw.Header, 0, wxEXPAND | wxTOP, 4);
     tw.Content = new wxPanel(tw.Panel);
     tw.Content->SetBackgroundColour(ColorToWx(ColorTabContentBackground));
     tw.Content->SetSizer(new wxBoxSizer(wxVERTICAL));
+    // Fields that take no wheel themselves (edits, check boxes) leave it to
+    // the panel below them: there it scrolls the page as over any control.
+    ForwardWheel(tw.Panel);
+    ForwardWheel(tw.Content);
     ts->Add(tw.Content, 0, wxEXPAND);
     tw.Panel->SetSizer(ts);
     tw.Content->Show(td.Open);
@@ -585,6 +671,7 @@ void TSettingsContainer::BuildControls() {
       FScroll->FitInside();
     });
   });
+  if (FBiDiMode == bdRightToLeft) SetBiDiMode(FBiDiMode, true);
   Layout();
   FScroll->FitInside();
 }
@@ -739,12 +826,14 @@ void TSettingsContainer::SetTabOpen(int32_t ATab, bool AOpen) {
   TSettingsContainerModel::SetTabOpen(ATab, AOpen);
   if (ATab < static_cast<int32_t>(FTabWindows.size())) {
     TTabWindows& t = FTabWindows[static_cast<size_t>(ATab)];
+    if (t.Arrow) t.Arrow->SetChecked(AOpen);
     t.Content->Show(AOpen);
     if (AOpen) t.Content->Layout();
     t.Panel->Layout();
     FScroll->FitInside();
     FScroll->Layout();
   }
+  if (wxMenuItem* item = MenuItem(); item && item->IsCheckable()) item->Check(CountOpenTabs() > 0);
 }
 
 void TSettingsContainer::SetTabActive(int32_t ATab, bool AActive) {
@@ -756,7 +845,12 @@ void TSettingsContainer::SetTabActive(int32_t ATab, bool AActive) {
 void TSettingsContainer::SetTabCaption(int32_t ATab, const std::string& ACaption) {
   TSettingsContainerModel::SetTabCaption(ATab, ACaption);
   if (ATab < static_cast<int32_t>(FTabWindows.size()))
-    FTabWindows[static_cast<size_t>(ATab)].CaptionControl->SetLabel(WX(ACaption));
+  {
+    TTabWindows& t = FTabWindows[static_cast<size_t>(ATab)];
+    t.CaptionControl->SetLabel(WX(ACaption));
+    t.Header->Layout();
+    ReapplyMirrorOver(t.Header);
+  }
 }
 
 void TSettingsContainer::MemoDialogChange(int32_t AIndex, const std::string& AText) {

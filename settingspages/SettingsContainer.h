@@ -4,16 +4,22 @@
 #pragma once
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
+#include <wx/weakref.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "controls/CaptionBar.h"
 #include "framework/QelSettingsObject.h"
 #include "settingspages/SettingsContainerModel.h"
 
 class wxBoxSizer;
+class wxMenu;
+class wxMenuItem;
 class wxSizerItem;
+class TImageCheckBox;
 class TPaddingButton;
 
 class TSettingsContainer : public wxPanel, public TSettingsContainerModel, public TSettingsObjContainer {
@@ -61,6 +67,21 @@ class TSettingsContainer : public wxPanel, public TSettingsContainerModel, publi
   void OpenMemoDialog(int32_t AIndex);
   wxScrolledWindow* ScrollBox() const { return FScroll; }
 
+  // A menu item that opens or closes all tabs; the container handles its
+  // clicks and keeps it checked while any tab is open. Null to let go.
+  wxMenuItem* MenuItem() const;
+  void SetMenuItem(wxMenuItem* AItem);
+  // The popup of the tab headers: activate all, deactivate all (tags 1, 2).
+  wxMenu* TabPopupMenu() const { return FTabPopup.get(); }
+  wxWindow* GetTabHeader(int32_t ATab) const;
+  // The arrow that opens a tab when the page shows no option buttons.
+  TImageCheckBox* GetTabArrow(int32_t ATab) const;
+  void TabPopupClick(int32_t ATag);
+  // Right to left puts each tab header's caption at the right and its
+  // opener at the left; ANoRelayout leaves the new layout to the caller.
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode AValue, bool ANoRelayout = false);
+
   // Hooks of the language layer.
   std::function<std::string(int32_t)> TextProvider;
   std::function<void(int32_t)> ItemListHook;
@@ -70,8 +91,10 @@ class TSettingsContainer : public wxPanel, public TSettingsContainerModel, publi
  protected:
   struct TTabWindows {
     wxPanel* Panel = nullptr;
+    wxPanel* Header = nullptr;  // the header row: caption control and opener
     wxWindow* CaptionControl = nullptr;
-    TPaddingButton* Opener = nullptr;
+    TPaddingButton* Opener = nullptr;  // with ShowOptionButtons
+    TImageCheckBox* Arrow = nullptr;   // else, with OpenWithCheckBox
     wxPanel* Content = nullptr;
   };
   struct TDeclWindows {
@@ -87,15 +110,21 @@ class TSettingsContainer : public wxPanel, public TSettingsContainerModel, publi
   void ForwardWheel(wxWindow* AWindow);
   void ToggleTab(int32_t ATab);
   void CloseDialogs();
+  void MenuItemEvent(wxCommandEvent& AEvent);
 
   std::vector<TTabWindows> FTabWindows;
   std::vector<TDeclWindows> FDeclWindows;
   std::vector<wxWindow*> FDialogs;  // open memo dialogs; closed with the page
   wxScrolledWindow* FScroll = nullptr;
   wxPanel* FButtonRow = nullptr;
+  wxSizerItem* FButtonRowTop = nullptr;  // the space above the current button row
   int32_t FIndent = 14;
   int32_t FLanguage = 0;
   std::string FStrCaptionOptionButtons = "Options";
+  wxWeakRef<wxMenu> FMenuItemMenu;  // the menu holding MenuItem; it may go first
+  int FMenuItemId = 0;
+  std::unique_ptr<wxMenu> FTabPopup;
+  TBiDiMode FBiDiMode = bdLeftToRight;
 
   friend class TSettingsContainerMemoDialogSpr;
 };

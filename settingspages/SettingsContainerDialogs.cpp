@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include "controls/AdvancedMemo.h"
 #include "controls/VirtualListView.h"
@@ -88,7 +89,7 @@ int32_t TSettingsContainerVirtualListViewDialog::AddField(int32_t AKind, const s
 }
 
 bool TSettingsContainerVirtualListViewDialog::Execute(wxWindow* AParent) {
-  if (!FForm) {
+  if (!FForm || FForm->IsBeingDeleted()) {
     FForm = new wxDialog(AParent, wxID_ANY, WX(StrCaption), wxDefaultPosition, wxSize(400, 500),
                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP);
     FForm->SetMinSize(wxSize(400, 100));
@@ -101,6 +102,7 @@ bool TSettingsContainerVirtualListViewDialog::Execute(wxWindow* AParent) {
       return l;
     };
     bool optionsLabel = false;
+    std::vector<wxWindow*> editors;
     for (const auto& f : FFields) {
       if (f.Kind == 2) {
         if (!optionsLabel) inputs->Add(bold("Options"), 0, wxBOTTOM, 5);
@@ -108,12 +110,14 @@ bool TSettingsContainerVirtualListViewDialog::Execute(wxWindow* AParent) {
         auto* cb = new wxCheckBox(FForm, wxID_ANY, WX(f.Caption));
         cb->SetValue(f.Value == "1");
         inputs->Add(cb, 0, wxBOTTOM, 5);
+        editors.push_back(cb);
       } else {
         inputs->Add(bold(f.Caption), 0, wxBOTTOM, 5);
         auto* e = new wxTextCtrl(FForm, wxID_ANY, WX(f.Value), wxDefaultPosition, wxDefaultSize,
                                  f.Kind == 0 ? wxTE_MULTILINE : 0);
         if (f.Kind == 0) e->SetMinSize(wxSize(-1, 120));
         inputs->Add(e, 0, wxEXPAND | wxBOTTOM, 5);
+        editors.push_back(e);
       }
     }
     auto* cancel = new wxButton(FForm, wxID_CANCEL, WX(StrCancel));
@@ -125,8 +129,17 @@ bool TSettingsContainerVirtualListViewDialog::Execute(wxWindow* AParent) {
     box->Add(inputs, 0, wxEXPAND | wxALL, 10);
     FForm->SetSizerAndFit(box);
     // Not modal: the buttons only close the form.
-    cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { FForm->Destroy(); });
-    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { FForm->Destroy(); });
+    cancel->Bind(wxEVT_BUTTON, [form = FForm.get()](wxCommandEvent&) { form->Destroy(); });
+    ok->Bind(wxEVT_BUTTON, [form = FForm.get(), editors, done = OnOk](wxCommandEvent&) {
+      std::vector<std::string> values;
+      for (wxWindow* e : editors)
+        if (auto* cb = dynamic_cast<wxCheckBox*>(e))
+          values.push_back(cb->GetValue() ? "1" : "0");
+        else
+          values.push_back(static_cast<wxTextCtrl*>(e)->GetValue().utf8_string());
+      form->Destroy();
+      if (done) done(values);
+    });
   }
   FForm->CentreOnParent();
   FForm->Show();
@@ -139,24 +152,44 @@ void TSettingsContainer::ListViewButtonClick(int32_t ARowIndex, int32_t AButton)
   auto* lv = dynamic_cast<TVirtualListView*>(GetControl(v));
   if (!lv) return;
   switch (AButton) {
-    case 1: {
+    case 1: case 2: {
+      // Edit works on the first selected row; without one it does nothing.
+      int32_t row = -1;
+      if (AButton == 2) {
+        const long pos = lv->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        row = pos < 0 ? -1 : lv->RowAtPosition(pos);
+        if (row < 0) return;
+      }
       TSettingsContainerVirtualListViewDialog dlg;
-      for (int32_t m : Decl(v).Members) {
-        if (!ValidIndex(m)) continue;
-        const int32_t def = Decl(m).Variant;
+      const TIntArray& members = Decl(v).Members;
+      for (size_t k = 0; k < members.size(); ++k) {
+        const int32_t def = ValidIndex(members[k]) ? Decl(members[k]).Variant : -1;
         int32_t kind = 1, textId = -1;
         if (def >= 0 && def < static_cast<int32_t>(FColumnDefinitions.size())) {
           kind = FColumnDefinitions[static_cast<size_t>(def)].FieldKind;
           textId = FColumnDefinitions[static_cast<size_t>(def)].CaptionTextID;
         }
+        const TStrArray* cells = row >= 0 ? &lv->VirtualItems[static_cast<size_t>(row)].StrValues : nullptr;
         dlg.AddField(TSettingsContainerVirtualListViewDialog::FieldKindOfColumn(kind),
-                     TextProvider && textId >= 0 ? TextProvider(textId) : std::string(), "1");
+                     TextProvider && textId >= 0 ? TextProvider(textId) : std::string(),
+                     cells ? (k < cells->size() ? (*cells)[k] : std::string()) : "1");
       }
+      // The fields are the columns in order: OK adds them as a new row, or
+      // puts them into the edited row when it is still there.
+      wxWeakRef<TVirtualListView> list(lv);
+      const int32_t id = row >= 0 ? lv->VirtualItems[static_cast<size_t>(row)].ID : 0;
+      dlg.OnOk = [list, id, edit = row >= 0](const std::vector<std::string>& AValues) {
+        if (!list || AValues.empty()) return;  // no columns, no row
+        if (edit)
+          list->ReplaceItem(id, AValues, {}, false);
+        else
+          list->AddItem(list->NextFreeID(1), AValues, {}, false);
+      };
       dlg.Execute(this);
       break;
     }
     case 3: lv->DeleteSelectedItems(); break;
     case 4: lv->DeleteAllItems(); break;
-    default: break;  // "Edit..." has no action
+    default: break;
   }
 }

@@ -2,6 +2,7 @@
 // and the row dialog of a list-view field.
 #pragma once
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <functional>
@@ -47,18 +48,24 @@ struct TSettingsContainerVirtualListViewDialogField {
   std::string Value;
 };
 
+// The values of a row dialog's fields when OK closed it, in field order:
+// the texts, and "1" or "0" for check boxes.
+using TSettingsContainerVirtualListViewDialogOk = std::function<void(const std::vector<std::string>& AValues)>;
+
 class TSettingsContainerVirtualListViewDialog {
  public:
   std::string StrCaption, StrOk, StrCancel, StrSearchSubDirs;
   int32_t AddField(int32_t AKind, const std::string& ACaption, const std::string& AValue);
   const std::vector<TSettingsContainerVirtualListViewDialogField>& Fields() const { return FFields; }
+  // Called by OK; the form keeps its own copy, as this object may be gone by then.
+  TSettingsContainerVirtualListViewDialogOk OnOk;
   // Builds the form on the first call and shows it (not modal); True.
   bool Execute(wxWindow* AParent);
-  wxDialog* Form() const { return FForm; }
+  wxDialog* Form() const { return FForm.get(); }
   // The field kind for a column definition's kind.
   static int32_t FieldKindOfColumn(int32_t AColumnKind) { return AColumnKind == 0 ? 1 : AColumnKind == 2 ? 2 : 0; }
 
  private:
   std::vector<TSettingsContainerVirtualListViewDialogField> FFields;
-  wxDialog* FForm = nullptr;
+  wxWeakRef<wxDialog> FForm;  // closing the form destroys it; a later Execute builds a new one
 };

@@ -155,6 +155,28 @@ void TSettingsContainerModel::CloseAllTabs() {
   for (int32_t i = 0; i < TabCount(); ++i) SetTabOpen(i, false);
 }
 
+bool TSettingsContainerModel::ToggleAllTabs() {
+  if (CountOpenTabs() == 0) {
+    OpenActiveGroups();
+    return true;
+  }
+  CloseAllTabs();
+  return false;
+}
+
+void TSettingsContainerModel::SetAllCheckTabsActive(bool AActive) {
+  TIntArray changed;
+  for (int32_t i = 0; i < TabCount(); ++i) {
+    const TSettingsContainerTabData& t = FTabs[static_cast<std::size_t>(i)];
+    if (t.TabType != scTabTypeCheckBox || t.Active == AActive) continue;
+    SetTabActive(i, AActive);
+    changed.push_back(i);
+  }
+  UpdateTabCounts();
+  for (int32_t i : changed)
+    if (OnTabActivationChange) OnTabActivationChange(this, i, AActive);
+}
+
 // ---- values ----
 
 bool TSettingsContainerModel::HasValue(int32_t AType) {
@@ -221,21 +243,25 @@ std::string TSettingsContainerModel::JoinOrder(int32_t AIndex) const {
 
 TIntArray TSettingsContainerModel::ParseOrder(int32_t AIndex, const std::string& AText) const {
   const TSettingsContainerControl& d = Decl(AIndex);
-  std::string s = "|" + AText + "|";
-  for (int32_t m : d.Members) {
-    if (!ValidIndex(m)) continue;
-    const std::string from = "|" + Decl(m).OptionKey + "|";
-    const std::size_t p = s.find(from);
-    if (p != std::string::npos) s.replace(p, from.size(), "|" + std::to_string(m) + "|");
-  }
+  // Piece by piece: the first piece equal to a member's key names that
+  // member, any other piece may name a member by its index. (Replacing keys
+  // by indices inside the text would let a key such as "0" hit an index
+  // put there for another member.)
   TStrArray pieces;
-  ExplodeString(pieces, "|", s);
+  ExplodeString(pieces, "|", AText);
+  std::vector<bool> keyUsed(d.Members.size(), false);
   TIntArray kept;
   for (const std::string& piece : pieces) {
-    int32_t v = 0;
-    if (!TryStrToInt(piece, v)) continue;
+    int32_t v = -1;
+    for (std::size_t k = 0; k < d.Members.size(); ++k)
+      if (!keyUsed[k] && ValidIndex(d.Members[k]) && Decl(d.Members[k]).OptionKey == piece) {
+        keyUsed[k] = true;
+        v = d.Members[k];
+        break;
+      }
     // An index that names no member would later read another declaration.
-    if (std::find(d.Members.begin(), d.Members.end(), v) == d.Members.end()) continue;
+    if (v < 0 && (!TryStrToInt(piece, v) || std::find(d.Members.begin(), d.Members.end(), v) == d.Members.end()))
+      continue;
     if (std::find(kept.begin(), kept.end(), v) == kept.end()) kept.push_back(v);
   }
   if (kept.size() != d.NumbersB.size()) {

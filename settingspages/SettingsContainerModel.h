@@ -159,6 +159,13 @@ class TSettingsContainerModel {
   int32_t CountActiveCheckTabsInGroup(int32_t AGroup) const;
   void OpenActiveGroups();
   void CloseAllTabs();
+  // The open-or-close-all menu item was clicked: with no tab open the groups
+  // holding active tabs open, else every tab closes. Returns whether the
+  // item is checked afterwards (also when no group could open).
+  bool ToggleAllTabs();
+  // Activates or deactivates every check-box tab (the tab popup menu); each
+  // tab that changes is reported as if the user had ticked it.
+  void SetAllCheckTabsActive(bool AActive);
 
   // ---- values ----
   // Stores a value a control reported for declaration j (the part of a

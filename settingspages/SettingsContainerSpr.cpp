@@ -1,6 +1,7 @@
 #include "settingspages/SettingsContainerSpr.h"
 
 #include <wx/dirdlg.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 
 #include "controls/AdvancedLineBreakComboBox.h"
@@ -23,6 +24,7 @@
 #include "controls/VirtualListBox.h"
 #include "controls/VirtualListView.h"
 #include "framework/HTMLPanel.h"
+#include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "settingspages/SettingsContainerDialogs.h"
 
@@ -105,8 +107,12 @@ void TSettingsContainerSpr::TranslateComboItems(int32_t j) {
 
 void TSettingsContainerSpr::SetLanguage(int32_t ALanguage) {
   FLanguage = ALanguage;
+  // The page follows the direction of its language, as its window does.
+  SetBiDiMode(IsRightToLeftLanguage(ALanguage) ? bdRightToLeft : bdLeftToRight, true);
   if (!CatalogueLoaded()) return;
   SetStrCaptionOptionButtons(SprText(26));
+  TabPopupMenu()->SetLabel(TabPopupMenu()->FindItemByPosition(0)->GetId(), WX(SprText(51)));
+  TabPopupMenu()->SetLabel(TabPopupMenu()->FindItemByPosition(1)->GetId(), WX(SprText(52)));
   for (int32_t i = 0; i < TabCount(); ++i)
     if (Tab(i).CaptionTextID != -1) SetTabCaption(i, SprText(Tab(i).CaptionTextID));
   if (!Built()) {

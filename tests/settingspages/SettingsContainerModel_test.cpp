@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -163,6 +165,22 @@ TEST(SettingsContainerModel, OrderedListsFromTheFile) {
   }
 }
 
+TEST(SettingsContainerModel, OrderedListsWithNumbersAsKeysRoundTrip) {
+  // Keys that look like indices must still name their own members.
+  TSettingsContainerModel m;
+  const int32_t tab = m.AddTab("T", -1, "t");
+  const int32_t list = m.AddOrderedList(tab, "order", {"1", "0", "x"}, {});
+  const TIntArray members = m.Decl(list).Members;
+  for (const TIntArray& order : {TIntArray{members[0], members[1], members[2]},
+                                 TIntArray{members[1], members[0], members[2]},
+                                 TIntArray{members[2], members[1], members[0]}}) {
+    m.StoreListOrder(list, order);
+    const std::string text = m.JoinOrder(list);
+    EXPECT_EQ(m.ParseOrder(list, text), order) << text;
+  }
+  EXPECT_EQ(m.ParseOrder(list, "0|1"), (TIntArray{members[1], members[0], members[2]}));
+}
+
 TEST(SettingsContainerModel, ReorderReportsAndDropsNonMembers) {
   TSettingsContainerModel m;
   const int32_t tab = m.AddTab("T", -1, "t");
@@ -255,6 +273,47 @@ TEST(SettingsContainerModel, TabCountsAndGroups) {
   EXPECT_TRUE(m.Tab(h2).Open);
   EXPECT_EQ(m.CountOpenTabs(), 2);
   m.CloseAllTabs();
+  EXPECT_EQ(m.CountOpenTabs(), 0);
+}
+
+TEST(SettingsContainerModel, OpenCloseAllAndActivateAll) {
+  TSettingsContainerModel m;
+  const int32_t h1 = m.AddTab("one", -1, "h1", scTabTypeHeader);
+  const int32_t a = m.AddTab("a", -1, "a", scTabTypeCheckBox, false);
+  const int32_t b = m.AddTab("b", -1, "b", scTabTypeCheckBox, true);
+  const int32_t l = m.AddTab("label", -1, "l", scTabTypeLabel);
+  const int32_t h2 = m.AddTab("two", -1, "h2", scTabTypeHeader);
+  const int32_t c = m.AddTab("c", -1, "c", scTabTypeCheckBox, false);
+  std::vector<std::pair<int32_t, bool>> reports;
+  m.OnTabActivationChange = [&](void*, int32_t tab, bool state) { reports.emplace_back(tab, state); };
+
+  // Closed page: the toggle opens only the groups with an active tab.
+  EXPECT_TRUE(m.ToggleAllTabs());
+  EXPECT_TRUE(m.Tab(h1).Open);
+  EXPECT_FALSE(m.Tab(h2).Open);
+  // Something open: everything closes, the group open and any other tab.
+  m.SetTabOpen(c, true);
+  EXPECT_FALSE(m.ToggleAllTabs());
+  EXPECT_EQ(m.CountOpenTabs(), 0);
+
+  // Activate all reports only the tabs that change, after the counts.
+  m.OnTabActivationChange = [&](void*, int32_t tab, bool state) {
+    reports.emplace_back(tab, state);
+    EXPECT_EQ(m.Tab(h2).Caption, state ? "two (1)" : "two");
+  };
+  m.SetAllCheckTabsActive(true);
+  EXPECT_EQ(reports, (std::vector<std::pair<int32_t, bool>>{{a, true}, {c, true}}));
+  EXPECT_EQ(m.TabActiveCount(), 3);
+  EXPECT_EQ(m.Tab(h1).Caption, "one (2)");
+  reports.clear();
+  m.SetAllCheckTabsActive(false);
+  EXPECT_EQ(reports.size(), 3u);
+  EXPECT_EQ(m.TabActiveCount(), 0);
+  EXPECT_TRUE(m.Tab(l).Active);  // a label tab is always active
+  EXPECT_FALSE(m.Tab(b).Active);
+
+  // Nothing active anywhere: the toggle opens nothing, yet the item is checked.
+  EXPECT_TRUE(m.ToggleAllTabs());
   EXPECT_EQ(m.CountOpenTabs(), 0);
 }
 
