@@ -140,7 +140,8 @@ struct ActionListWindows : ::testing::Test {
     e->SetOwner(owner.get());
     e->LoadActionList(0, 0, &list, "actionlists", "al", AType, ASource, 0, 0, 0);
     testutil::PumpUntil([e] { return e->IsShownOnScreen(); });
-    testutil::Pump(100);
+    e->Raise();
+    testutil::Pump(300);
     return e;
   }
   std::string Folder() const { return dir.File("actionlists") + "/"; }
@@ -154,6 +155,7 @@ struct ActionListWindows : ::testing::Test {
     types->Combo()->OnSelectionChange(types->Combo(), "", type);
   }
   static void Click(wxWindow* w) {
+    testutil::Pump(600);  // no double click with an earlier press
     wxUIActionSimulator sim;
     const wxRect r = w->GetScreenRect();
     sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
@@ -182,12 +184,14 @@ TEST_F(ActionListWindows, EditorCreatesSavesReopensAndRenamesAList) {
   config->Param(1).Edit->SetValue("c");
   config->OptionBox(0)->SetValue(true);
   Click(ButtonLabelled(e, "Add"));
+  EXPECT_TRUE(testutil::PumpUntil([e] { return e->ListView()->GetItemCount() == 1; }));
   PickType(e->TypeContainer(), s);
   EXPECT_FALSE(config->Param(0).Edit->IsShown());
   EXPECT_TRUE(config->Param(0).Memo->IsShown());
   config->Param(0).Memo->SetValue("one\ntwo");
   config->ScopePart(0).All->SetValue(true);
   Click(ButtonLabelled(e, "Add"));
+  testutil::PumpUntil([e] { return e->ListView()->GetItemCount() == 2; });
   ASSERT_EQ(e->ListView()->GetItemCount(), 2);
   EXPECT_EQ(Column(e->ListView(), 2), (TStrArray{"a b", "one\\ntwo"}));
   EXPECT_EQ(Column(e->ListView(), 4), (TStrArray{"-c", ""}));
