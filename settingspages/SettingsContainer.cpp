@@ -66,6 +66,24 @@ TSettingsContainer::~TSettingsContainer() { CloseDialogs(); }
 void TSettingsContainer::CloseDialogs() {
   for (wxWindow* d : FDialogs) d->Destroy();
   FDialogs.clear();
+  // The action-list windows call back into the page: they go with it.
+  for (auto& e : FEditors)
+    if (e) {
+      e->OnActionListChange = nullptr;
+      e->OnSettingsChange = nullptr;
+      e->OnDefaultActionListChange = nullptr;
+      e->OnUnregister = nullptr;
+      e->SetOwner(nullptr);
+      e->Destroy();
+    }
+  for (auto& d : FNewActionDialogs)
+    if (d) {
+      d->OnUnregister = nullptr;
+      d->SetOwner(nullptr);
+      d->Destroy();
+    }
+  FEditors.clear();
+  FNewActionDialogs.clear();
 }
 
 void TSettingsContainer::SetStrCaptionOptionButtons(const std::string& AValue) {
@@ -499,7 +517,10 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       field(lb, top);
       break;
     }
-    default:  // 34, 38 and the action-list control are not built here
+    case sct::ActionList:
+      BuildActionList(j, P);
+      break;
+    default:  // 34 and 38 are not built
       break;
   }
 }
@@ -574,6 +595,7 @@ void TSettingsContainer::BuildControls() {
     }
   }
   FBuilt = true;
+  if (!ActionListWrappers.empty()) FillListControlsFromFiles();
   UpdateControls();
   // The page gets its size later: lay out again whenever it changes.
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -651,6 +673,13 @@ void TSettingsContainer::ControlValueChanged(int32_t j) {
     case 32:
       if (auto* p = As<TEditWithButton>(c)) v = p->Value();
       break;
+    case sct::ActionList:
+      if (auto* p = As<TIDComboBox>(c)) {
+        v = p->SelectedStrId(), vi = p->SelectedIntId();
+        // A list that could not be left keeps its place in the chooser.
+        if (!LoadActionListSource(j, vi, v)) v = p->SelectedStrId(), vi = p->SelectedIntId();
+      }
+      break;
     default: break;
   }
   StoreControlValue(j, v, vi, vd);
@@ -724,6 +753,15 @@ void TSettingsContainer::UpdateControls() {
           TIntArray order = d.NumbersA;
           // A refused order leaves the list as it was: the numbers follow the list.
           if (!p->SetItemOrder(order)) d.NumbersA = p->GetItemIntIDs();
+        }
+        break;
+      case sct::ActionList:
+        if (auto* p = As<TIDComboBox>(c)) {
+          p->SetSelectedStrId(d.Value);
+          // A list that is gone shows the default list.
+          if (p->SelectedStrId() != d.Value) p->SetSelectedStrId("default");
+          d.ValueInt = p->SelectedIntId();
+          LoadActionListSource(j, d.ValueInt, p->SelectedStrId());
         }
         break;
       default: break;

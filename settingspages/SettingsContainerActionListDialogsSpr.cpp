@@ -1005,10 +1005,13 @@ bool TSettingsContainerActionListEditorSpr::SaveActionList() {
       ActionListMessage(7, SprText(169) + "\n\n" + target + "\n\n" + SprText(exists ? 176 : 171), wxICON_ERROR);
       return false;
     }
+    // List names are the paths below the list folder, extension included.
     const std::string folder = FolderPath();
-    const std::string oldName =
-        FActionListFile.empty() ? std::string() : ActionListNameOfFile(folder, FActionListFile, FExtension);
-    listName = ActionListNameOfFile(folder, target, FExtension);
+    auto relative = [&](const std::string& APath) {
+      return APath.starts_with(folder) ? APath.substr(folder.size()) : APath;
+    };
+    const std::string oldName = FActionListFile.empty() ? std::string() : relative(FActionListFile);
+    listName = relative(target);
     if (rename && !FActionListFile.empty()) {
       std::error_code ec;
       std::filesystem::remove(FActionListFile, ec);
@@ -1019,7 +1022,7 @@ bool TSettingsContainerActionListEditorSpr::SaveActionList() {
       if (rename || target != FActionListFile) {
         // Overwriting a listed file keeps its one item.
         chooser->DeleteItemById(listName, 3);
-        chooser->AddItem(NameOfPath(listName, ""), listName, 3);
+        chooser->AddItem(ActionListNameOfFile("", listName, FExtension), listName, 3);
         chooser->SortItems();
       }
       chooser->SetSelectedStrId(listName);

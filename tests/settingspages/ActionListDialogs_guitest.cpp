@@ -20,41 +20,13 @@
 #include "core/QelBasic.h"
 #include "lang/SprResGlobal.h"
 #include "settingspages/ActionListViewBridge.h"
+#include "settingspages/MessageAnswers.h"
 #include "support/TempDir.h"
 #include "support/wx_test_util.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Answers the message boxes in turn without showing them and keeps their
-// texts; a box nobody expected fails the test.
-class MessageAnswers : public wxModalDialogHook {
- public:
-  explicit MessageAnswers(std::deque<int> AAnswers = {}) : FAnswers(std::move(AAnswers)) { Register(); }
-  ~MessageAnswers() override {
-    Unregister();
-    EXPECT_TRUE(FAnswers.empty()) << FAnswers.size() << " answers left";
-  }
-  std::vector<std::string> Texts;
-
- protected:
-  int Enter(wxDialog* ADialog) override {
-    auto* box = dynamic_cast<wxMessageDialog*>(ADialog);
-    Texts.push_back(box ? box->GetMessage().utf8_string() : std::string("?"));
-    if (FAnswers.empty()) {
-      ADD_FAILURE() << "unexpected message: " << Texts.back();
-      return wxID_CANCEL;
-    }
-    const int a = FAnswers.front();
-    FAnswers.pop_front();
-    return a;
-  }
-  void Exit(wxDialog*) override {}
-
- private:
-  std::deque<int> FAnswers;
-};
 
 std::string ReadAll(const std::string& APath) {
   std::ifstream in(APath, std::ios::binary);
@@ -231,7 +203,7 @@ TEST_F(ActionListWindows, EditorCreatesSavesReopensAndRenamesAList) {
   EXPECT_EQ(e->ActionListFile(), mine);
   EXPECT_FALSE(e->Changed());
   EXPECT_EQ(owner->Items(), (TStrArray{"mine"}));
-  EXPECT_EQ(owner->Chooser->SelectedStrId(), "mine");
+  EXPECT_EQ(owner->Chooser->SelectedStrId(), "mine.al");
   e->Close();
   testutil::Pump();
 
@@ -285,7 +257,7 @@ TEST_F(ActionListWindows, EditorCreatesSavesReopensAndRenamesAList) {
   }
   EXPECT_FALSE(fs::exists(Folder() + "third.al"));
   EXPECT_EQ(owner->Items(), (TStrArray{"yours"}));
-  EXPECT_EQ(owner->Shown.back(), "3:yours");
+  EXPECT_EQ(owner->Shown.back(), "3:yours.al");
 }
 
 TEST_F(ActionListWindows, ListsInSubFoldersAndWithDotsSaveInPlace) {
@@ -300,7 +272,7 @@ TEST_F(ActionListWindows, ListsInSubFoldersAndWithDotsSaveInPlace) {
     ASSERT_TRUE(e->SaveActionList());
   }
   EXPECT_EQ(ReadAll(path), "T a b\nT c d\n");
-  EXPECT_EQ(owner->Shown.back(), "3:sub/v1.2");
+  EXPECT_EQ(owner->Shown.back(), "3:sub/v1.2.al");
   EXPECT_EQ(fs::directory_entry(Folder() + "sub").exists(), true);
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1);
 }
