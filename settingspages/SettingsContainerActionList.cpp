@@ -31,29 +31,6 @@ constexpr int kMenuBase = wxID_HIGHEST + 800;
 // Files found below one list folder; more are not listed.
 constexpr size_t kMaxListFiles = 10000;
 
-std::string ClipboardText() {
-  std::string text;
-  if (wxTheClipboard->Open()) {
-    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
-      wxTextDataObject data;
-      if (wxTheClipboard->GetData(data)) text = data.GetText().utf8_string();
-    }
-    wxTheClipboard->Close();
-  }
-  // Pasted text is read like a list file, with the same size cap.
-  if (static_cast<int64_t>(text.size()) > ActionListMaxFileSize) text.clear();
-  return text;
-}
-
-bool ClipboardHasText() {
-  bool has = false;
-  if (wxTheClipboard->Open()) {
-    has = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT);
-    wxTheClipboard->Close();
-  }
-  return has;
-}
-
 std::string OptionItemText(int32_t AIndex) {
   static const char* const kNames[5] = {"-c (case)", "-r (regex)", "-a (match all)", "", "-i (include)"};
   if (AIndex == 3) return "-w (" + WX(SprText(33)).Lower().utf8_string() + ")";
@@ -413,7 +390,7 @@ std::unique_ptr<wxMenu> TSettingsContainer::BuildActionListPopup(int32_t j) {
   item(true, 1, SprText(714) + "...");
   divide();
   item(list && selected > 0, 10, SprText(40));
-  item(list && ClipboardHasText(), 11, SprText(41));
+  item(list && ActionListClipboardHasText(), 11, SprText(41));
   divide();
   item(list && HasSwappableRows(*v, ActionList), 12, SprText(717));
   const TActionOptionMasks masks = GetOptionMasks(*v, ActionList, true);
@@ -475,7 +452,7 @@ void TSettingsContainer::ActionListMenuCommand(int32_t j, int32_t ATag) {
     case 11: {
       const int32_t before = v->GetItemCount();
       FActionListUpdate = true;
-      FillActionListView(*v, &ActionList, ClipboardText(), false);
+      FillActionListView(*v, &ActionList, ActionListClipboardText(), false);
       FActionListUpdate = false;
       if (v->GetItemCount() != before) ActionListEdited(j, ActionListViewToLines(*v, &ActionList, false));
       break;

@@ -100,6 +100,28 @@ void ActionListMessage(int32_t ATitleID, const std::string& AText, long AIcon) {
   dlg.ShowModal();
 }
 
+std::string ActionListClipboardText() {
+  std::string text;
+  if (wxTheClipboard->Open()) {
+    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
+      wxTextDataObject data;
+      if (wxTheClipboard->GetData(data)) text = U(data.GetText());
+    }
+    wxTheClipboard->Close();
+  }
+  if (static_cast<int64_t>(text.size()) > ActionListMaxFileSize) text.clear();
+  return text;
+}
+
+bool ActionListClipboardHasText() {
+  bool has = false;
+  if (wxTheClipboard->Open()) {
+    has = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT);
+    wxTheClipboard->Close();
+  }
+  return has;
+}
+
 // ---- action-type container --------------------------------------------------
 
 TSettingsContainerActionListDialogActionTypeContainer::TSettingsContainerActionListDialogActionTypeContainer(
@@ -556,30 +578,6 @@ constexpr int32_t kTagSave = 10, kTagSaveAsNew = 11, kTagDiscard = 12, kTagClose
 // Menu item IDs carry the tag above this base.
 constexpr int kMenuBase = wxID_HIGHEST + 700;
 
-// The clipboard's text, empty when it holds none. A text larger than a list
-// file may be is not taken.
-std::string ClipboardText() {
-  std::string text;
-  if (wxTheClipboard->Open()) {
-    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
-      wxTextDataObject data;
-      if (wxTheClipboard->GetData(data)) text = U(data.GetText());
-    }
-    wxTheClipboard->Close();
-  }
-  if (static_cast<int64_t>(text.size()) > ActionListMaxFileSize) text.clear();
-  return text;
-}
-
-bool ClipboardHasText() {
-  bool has = false;
-  if (wxTheClipboard->Open()) {
-    has = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT);
-    wxTheClipboard->Close();
-  }
-  return has;
-}
-
 void PutOnClipboard(const std::string& AText) {
   if (wxTheClipboard->Open()) {
     wxTheClipboard->SetData(new wxTextDataObject(WX(AText)));
@@ -872,7 +870,7 @@ void TSettingsContainerActionListEditorSpr::PasteRows() {
   const int32_t before = FListView->GetItemCount();
   const bool was = FLoadingText;
   FLoadingText = true;
-  FillActionListView(*FListView, FList, ClipboardText(), false);
+  FillActionListView(*FListView, FList, ActionListClipboardText(), false);
   FLoadingText = was;
   if (FListView->GetItemCount() != before) SetChanged();
 }
@@ -881,7 +879,7 @@ std::unique_ptr<wxMenu> TSettingsContainerActionListEditorSpr::BuildPopupMenu() 
   if (FList == nullptr) return nullptr;
   const int32_t count = FListView->GetItemCount();
   const int32_t selected = FListView->GetSelectedItemCount();
-  const bool clipboard = ClipboardHasText();
+  const bool clipboard = ActionListClipboardHasText();
   if (count == 0 && selected == 0 && !clipboard) return nullptr;
   auto menu = std::make_unique<wxMenu>();
   auto add = [&](int32_t ATag, const std::string& ACaption) { menu->Append(kMenuBase + ATag, WX(ACaption)); };

@@ -56,6 +56,10 @@ class TActionListDialogOwner {
 // Message boxes of the action-list windows (wx message dialogs, so that
 // tests can answer them through a modal hook).
 void ActionListMessage(int32_t ATitleID, const std::string& AText, long AIcon);
+// The clipboard's text for pasting actions; empty when it holds none or more
+// than a list file may hold.
+std::string ActionListClipboardText();
+bool ActionListClipboardHasText();
 
 class TSettingsContainerActionListDialogActionTypeContainer : public wxPanel {
  public:
