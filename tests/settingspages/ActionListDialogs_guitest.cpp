@@ -16,6 +16,7 @@
 #include "controls/AdvancedMemo.h"
 #include "controls/CheckBoxML.h"
 #include "controls/IDComboBox.h"
+#include "controls/RadioButtonML.h"
 #include "controls/VirtualListView.h"
 #include "core/QelBasic.h"
 #include "lang/SprResGlobal.h"
@@ -430,6 +431,75 @@ TEST_F(ActionListWindows, ConfigurationReadsBackWhatItShows) {
   EXPECT_EQ(cells[2], "a\\r\\nb");
   c->SetAction(s, "SELECTED", cells[2], "", "");
   EXPECT_EQ(c->Param(0).Memo->GetValue().utf8_string(), "a\r\nb");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActionListWindows, TypeChooserAndVisibleRowsFollowTheRegistry) {
+  // Group 1 shows its types as radio buttons, the whole list as a combo box
+  // whose captions start with the group's caption.
+  list.Groups = {{-1, 1}, {523, 0}};
+  TActionListActionType g;
+  g.Name = "G";
+  g.Group = 1;
+  g.CaptionID = 35;
+  g.Param1Kind = 6;
+  g.Param2Kind = 1;
+  g.OptionTypes = 0x1;
+  g.Choices = {{1, "one", "One", -1, 1, -1}, {1, "both", "Both", -1, 3, 716}};
+  const int32_t gi = RegisterActionType(list, g);
+  TActionListActionType bare;
+  bare.Name = "B";
+  const int32_t bi = RegisterActionType(list, bare);
+
+  auto* types = new TSettingsContainerActionListDialogActionTypeContainer(frame, 0, 0, nullptr);
+  types->SetActionList(&list, 1);
+  ASSERT_EQ(types->DisplayMode(), 2);
+  TStrArray radios;
+  for (auto* r : types->Radios()) {  // wrapped to the width: compare the words
+    wxString label = r->GetLabel();
+    label.Replace("\n", " ");
+    radios.push_back(label.utf8_string());
+  }
+  EXPECT_EQ(radios, (TStrArray{"T", "S", "Update (G)", "B"}));
+  types->SetActionList(&list, 0);
+  ASSERT_EQ(types->DisplayMode(), 1);
+  EXPECT_EQ(types->ActionTypeCaption(gi), "Add - Update (G)");
+  EXPECT_EQ(types->SelectedAction(), t);
+
+  auto* c = new TSettingsContainerActionListDialogActionConfigContainer(frame, 5, 5);
+  frame->GetSizer()->Add(c, 0, wxEXPAND);
+  c->SetActionList(&list, 0, t);
+  c->Param(0).Edit->ChangeValue("typed");
+  c->SetActionType(t);   // the same type keeps what was typed
+  c->SetActionType(-1);  // no such type: nothing changes
+  c->SetActionType(99);
+  EXPECT_EQ(c->ActionType(), t);
+  EXPECT_EQ(c->Param(0).Edit->GetValue().utf8_string(), "typed");
+
+  // A choice that does not use parameter 2 hides it and the options; the
+  // entry is complete without it. The other choice shows both.
+  c->SetActionType(gi);
+  EXPECT_TRUE(c->Param(0).Chooser->IsShown());
+  EXPECT_FALSE(c->Param(1).Panel->IsShown());
+  EXPECT_FALSE(c->OptionsPanel()->IsShown());
+  int32_t type;
+  std::string scope, p1, p2, options;
+  EXPECT_TRUE(c->GetActionValues(type, scope, p1, p2, options, false));
+  EXPECT_EQ(p1, "one");
+  c->SetAction(gi, "", "both", "x", "-c");
+  EXPECT_TRUE(c->Param(1).Panel->IsShown());
+  EXPECT_TRUE(c->OptionsPanel()->IsShown());
+  EXPECT_EQ(c->Param(1).Label->GetLabel().utf8_string(), "Parameter:");
+  std::string line;
+  ASSERT_TRUE(c->GetActionLine(line));
+  EXPECT_EQ(line, "G both x -c");
+
+  // A type with nothing to enter hides the whole container.
+  c->SetActionType(bi);
+  EXPECT_FALSE(c->IsShown());
 }
 
 }  // namespace
