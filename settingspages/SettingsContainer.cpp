@@ -762,6 +762,16 @@ void TSettingsContainer::UpdateControls() {
           if (p->SelectedStrId() != d.Value) p->SetSelectedStrId("default");
           d.ValueInt = p->SelectedIntId();
           LoadActionListSource(j, d.ValueInt, p->SelectedStrId());
+          // A height read from the settings is applied once.
+          auto* w = ActionListWrapperOf(j);
+          const size_t link = static_cast<size_t>(d.Link);
+          if (w && w->StoredHeight > 0 && link < FActionListWindows.size() && FActionListWindows[link].Panel) {
+            wxWindow* panel = FActionListWindows[link].Panel;
+            panel->SetMinSize(wxSize(-1, w->StoredHeight));
+            panel->SetSize(-1, w->StoredHeight);
+            w->StoredHeight = 0;
+            FScroll->Layout();
+          }
         }
         break;
       default: break;

@@ -121,6 +121,8 @@ class TSettingsContainer : public wxPanel,
   void BuildActionList(int32_t AIndex, wxWindow* AParent);
   void ActionListEdited(int32_t AIndex, const std::string& AText);
   void ActionListCommitFailed(const std::string& APath) override;
+  int32_t ActionListPanelHeight(int32_t AWrapperIndex) const override;
+  double ActionListScreenScale(bool AUseScreen) const override { return ScreenScale(AUseScreen); }
   wxButton* ActionListButtonWindow(int32_t AIndex, int32_t ATag) const;
 
   struct TActionListWindows {

@@ -256,6 +256,12 @@ void TSettingsContainer::ActionListCommitFailed(const std::string& APath) {
   ActionListMessage(7, SprText(169) + "\n\n" + APath + "\n\n" + SprText(exists ? 176 : 171), wxICON_ERROR);
 }
 
+int32_t TSettingsContainer::ActionListPanelHeight(int32_t AWrapperIndex) const {
+  if (AWrapperIndex < 0 || AWrapperIndex >= static_cast<int32_t>(FActionListWindows.size())) return -1;
+  const TExpandablePanel* panel = FActionListWindows[static_cast<size_t>(AWrapperIndex)].Panel;
+  return panel ? panel->GetSize().y : -1;
+}
+
 void TSettingsContainer::ShowSavedActionList(int32_t j, int32_t AKind, const std::string& AName) {
   TSettingsContainerActionListWrapper* w = ActionListWrapperOf(j);
   TIDComboBox* chooser = ActionListChooser(j);

@@ -1,6 +1,7 @@
 #include "settingspages/SettingsContainerModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/QelTextFiles.h"
 
@@ -302,8 +303,12 @@ void TSettingsContainerModel::SaveToSettings(TConfigSaver& ASettings, bool AWrit
       if (!InTab(d, i) || !d.Saved || d.Key.empty() || !HasValue(d.ControlType)) continue;
       const std::string value = IsListBox(d.ControlType) ? JoinOrder(j) : d.Value;
       if (AWriteAll || value != d.DefaultValue) ASettings.WriteString(t.Key, d.Key, value);
-      if (const auto* w = d.ControlType == sct::ActionList ? ActionListWrapperOf(j) : nullptr)
+      if (const auto* w = d.ControlType == sct::ActionList ? ActionListWrapperOf(j) : nullptr) {
         if (!w->DefaultListText.empty()) ASettings.WriteString(t.Key, "default", w->DefaultListText);
+        const int32_t height = ActionListPanelHeight(d.Link);
+        if (height >= 0 && height != static_cast<int32_t>(std::lround(140 * ActionListScreenScale(true))))
+          ASettings.WriteInteger(t.Key, "height", height);
+      }
     }
   }
 }
@@ -326,7 +331,7 @@ int32_t TSettingsContainerModel::LoadedValueInt(const TSettingsContainerControl&
   }
 }
 
-void TSettingsContainerModel::LoadFromSettings(TConfigSaver& ASettings, bool AResetMissing, bool /*AScale*/) {
+void TSettingsContainerModel::LoadFromSettings(TConfigSaver& ASettings, bool AResetMissing, bool AScale) {
   FLoading = true;
   for (int32_t i = 0; i < TabCount(); ++i) {
     const TSettingsContainerTabData& t = FTabs[static_cast<std::size_t>(i)];
@@ -350,6 +355,11 @@ void TSettingsContainerModel::LoadFromSettings(TConfigSaver& ASettings, bool ARe
           w->DefaultListText = listText;
         else if (AResetMissing)
           w->DefaultListText.clear();
+        int32_t height = 0;
+        if (ASettings.TryReadInteger(section, "height", height) && height > 0)
+          w->StoredHeight = static_cast<int32_t>(std::lround(height / ActionListScreenScale(AScale)));
+        else if (AResetMissing)
+          w->StoredHeight = 140;
       }
       const bool present = ASettings.TryReadString(section, d.Key, text);
       if (!present && !AResetMissing) continue;

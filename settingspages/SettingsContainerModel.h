@@ -218,6 +218,10 @@ class TSettingsContainerModel {
  protected:
   // A list that could not be written; the window layer shows it.
   virtual void ActionListCommitFailed(const std::string& /*APath*/) {}
+  // The shown height of an action-list control's views in screen pixels
+  // (-1: no window), and the screen's scale against 96 dots per inch.
+  virtual int32_t ActionListPanelHeight(int32_t /*AWrapperIndex*/) const { return -1; }
+  virtual double ActionListScreenScale(bool /*AUseScreen*/) const { return 1.0; }
   static bool HasValue(int32_t AType);
   int32_t LoadedValueInt(const TSettingsContainerControl& ADecl, const std::string& AText) const;
   bool InTab(const TSettingsContainerControl& ADecl, int32_t ATab) const {

@@ -13,9 +13,13 @@ struct ListPage : TSettingsContainerModel {
   int32_t tab = AddTab("Actions", -1, "actions");
   int32_t control = AddActionList(tab, "list", "actionlists", "al", 0);
   std::vector<std::string> Failed;
+  int32_t Height = -1;
+  double Scale = 1.0;
 
  protected:
   void ActionListCommitFailed(const std::string& APath) override { Failed.push_back(APath); }
+  int32_t ActionListPanelHeight(int32_t) const override { return Height; }
+  double ActionListScreenScale(bool AUseScreen) const override { return AUseScreen ? Scale : 1.0; }
 };
 
 std::string ReadAll(const std::string& APath) {
@@ -84,6 +88,35 @@ TEST(SettingsContainerActionList, DefaultListTravelsThroughTheSettings) {
   EXPECT_FALSE(b.ActionListWrapperOf(b.control)->DefaultListText.empty());
   b.LoadFromSettings(empty, true, false);
   EXPECT_TRUE(b.ActionListWrapperOf(b.control)->DefaultListText.empty());
+}
+
+TEST(SettingsContainerActionList, PanelHeightIsKeptAtNinetySixDotsPerInch) {
+  struct Case {
+    int32_t height;
+    double scale;
+    bool written;
+    bool scaleOnLoad;
+    int32_t stored;
+  };
+  const Case cases[] = {
+      {140, 1.0, false, false, 140},  // the default height is not written
+      {300, 2.0, true, true, 150},
+      {280, 2.0, false, true, 140},
+      {300, 2.0, true, false, 300},
+  };
+  for (const Case& k : cases) {
+    ListPage a;
+    a.Height = k.height;
+    a.Scale = k.scale;
+    TConfigSaver doc;
+    a.SaveToSettings(doc, false);
+    int32_t read = 0;
+    EXPECT_EQ(doc.TryReadInteger("actions", "height", read), k.written) << k.height;
+    ListPage b;
+    b.Scale = k.scale;
+    b.LoadFromSettings(doc, true, k.scaleOnLoad);
+    EXPECT_EQ(b.ActionListWrapperOf(b.control)->StoredHeight, k.stored) << k.height;
+  }
 }
 
 }  // namespace
