@@ -221,6 +221,16 @@ TEST_F(ActionListWindows, EditorCreatesSavesReopensAndRenamesAList) {
   EXPECT_EQ(e->TypeContainer()->SelectedAction(), s);
   EXPECT_EQ(e->ConfigContainer()->Param(0).Memo->GetValue().utf8_string(), "one\ntwo");
   EXPECT_TRUE(e->UpdateButton()->IsShown());
+  // Update stores into the loaded row; choosing another type forgets it.
+  e->ConfigContainer()->Param(0).Memo->SetValue("three");
+  e->Command(21);
+  EXPECT_EQ(Column(e->ListView(), 2), (TStrArray{"a b", "three"}));
+  PickType(e->TypeContainer(), t);
+  EXPECT_FALSE(e->UpdateButton()->IsShown());
+  e->ConfigContainer()->Param(0).Edit->SetValue("p");
+  e->ConfigContainer()->Param(1).Edit->SetValue("q");
+  e->Command(20);
+  EXPECT_EQ(Column(e->ListView(), 2), (TStrArray{"a b", "three", "p"}));
 
   // Renamed: the old file goes, the chooser follows.
   e->NameEdit()->SetValue("yours");

@@ -221,6 +221,17 @@ TEST_F(ActionListControl, ViewsPopupPasteAndDelete) {
   EXPECT_FALSE(fs::exists(Folder() + "a.al"));
   EXPECT_EQ(C->ActionListChooser(j)->Count(), 3);
   EXPECT_EQ(W().CurrentKind, 2);
+
+  // A list whose file went away: its item goes and the loss is told.
+  Choose("b.al");
+  fs::remove(Folder() + "b.al");
+  {
+    MessageAnswers answers({wxID_YES, wxID_OK});
+    C->ActionListButton(j, 4);
+    ASSERT_EQ(answers.Texts.size(), 2u);
+    EXPECT_NE(answers.Texts[1].find("The File was not found."), std::string::npos) << answers.Texts[1];
+  }
+  EXPECT_EQ(C->ActionListChooser(j)->Count(), 2);
   if (wxTheClipboard->Open()) {
     wxTheClipboard->Clear();
     wxTheClipboard->Close();
