@@ -193,8 +193,9 @@ void TSettingsContainer::FillListControlsFromFiles() {
       const std::string name = file.substr(folder.size());
       chooser->AddItem(ActionListNameOfFile("", name, w.Extension), name, 3);
     }
-    chooser->SetSorted(true);
     chooser->EndUpdate();
+    // Sorting reads the shown lines, which exist only after the update.
+    chooser->SetSorted(true);
   }
 }
 

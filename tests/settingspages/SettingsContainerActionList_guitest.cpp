@@ -112,6 +112,7 @@ TEST_F(ActionListControl, ChooserListsTheFilesAndSwitchingCommitsEdits) {
 
   Choose("a.al");
   EXPECT_EQ(C->Decl(j).Value, "a.al");
+  EXPECT_EQ(cb->Text(), "a");  // the chooser shows the list's caption
   EXPECT_EQ(Column(2), (TStrArray{"a1", "x"}));
   EXPECT_FALSE(W().Modified);
   changes = 0;
