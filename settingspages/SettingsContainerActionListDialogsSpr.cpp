@@ -1107,7 +1107,10 @@ TSettingsContainerActionListNewActionDialogSpr::TSettingsContainerActionListNewA
   FTypeLabel = new wxStaticText(typeRow, wxID_ANY, "Type");
   AddSpaced(tr, FTypeLabel, 10, 10, 10, 3);
   FTypes = new TSettingsContainerActionListDialogActionTypeContainer(
-      typeRow, 10, 10, [this](wxObject*, int32_t AType) { FConfig->SetActionType(AType); });
+      typeRow, 10, 10, [this](wxObject*, int32_t AType) {
+        FConfig->SetActionType(AType);
+        Fit();  // the window follows the rows the type shows
+      });
   tr->Add(FTypes, 0, wxEXPAND);
   main->Add(typeRow, 0, wxEXPAND);
   FConfig = new TSettingsContainerActionListDialogActionConfigContainer(this, 10, 10);
