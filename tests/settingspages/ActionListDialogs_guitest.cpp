@@ -342,8 +342,17 @@ TEST_F(ActionListWindows, PasteGoesThroughTheBoundedReader) {
   ASSERT_TRUE(wxTheClipboard->Open());
   wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(hostile)));
   wxTheClipboard->Close();
-  e->Command(41);
-  EXPECT_EQ(e->ListView()->GetItemCount(), 2001);
+  // Ctrl+V typed on the list.
+  e->ListView()->SetFocus();
+  {
+    testutil::Pump(600);
+    wxUIActionSimulator sim;
+    const wxRect r = e->ListView()->GetScreenRect();
+    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    testutil::Pump(50);
+    sim.Char('v', wxMOD_CONTROL);
+  }
+  EXPECT_TRUE(testutil::PumpUntil([e] { return e->ListView()->GetItemCount() == 2001; }));
   EXPECT_EQ(e->ListView()->VirtualItems[0].StrValues[1], "1-2147483647,-5-2147483647");
   EXPECT_EQ(e->ListView()->VirtualItems[0].ID, 1);
   EXPECT_TRUE(e->Changed());
