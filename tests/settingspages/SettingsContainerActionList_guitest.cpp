@@ -281,3 +281,33 @@ TEST_F(ActionListControl, NewActionDialogAndEditorWorkOnTheControl) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActionListControl, OnlyCellsTheActionUsesAreEditable) {
+  TActionListActionType s;
+  s.Name = "S";
+  s.ScopeKind = 1;
+  const int32_t si = RegisterActionType(C->ActionList, s);
+  View()->ClearItems();
+  View()->AddItemWithTypeID(1, 0, {"T", "All", "a", "b", ""}, {}, false);
+  View()->AddItemWithTypeID(2, si, {"S", "1-3", "", "", ""}, {}, false);
+  View()->AddItemWithTypeID(3, -1, {"?", "", "", "", ""}, {}, false);
+  struct Case {
+    int32_t row;
+    bool columns[5];
+  };
+  const Case cases[] = {{0, {false, false, true, true, true}},
+                        {1, {false, true, false, false, false}},
+                        {2, {false, false, false, false, false}}};
+  for (const Case& k : cases)
+    for (int32_t c = 0; c < 5; ++c) {
+      TVirtualListViewCellInfo cell = View()->CellAt(k.row, c);
+      std::string value;
+      bool can = false, showInput = true;
+      View()->OnCellChangeInit(View(), cell, k.row, View()->VirtualItems[k.row].ID, value, can, showInput);
+      EXPECT_EQ(can, k.columns[c]) << "row " << k.row << " column " << c;
+    }
+}
+
+}  // namespace
