@@ -235,6 +235,11 @@ public:
     int32_t IndexOfID(int32_t AID) const;
     int32_t NextFreeID(int32_t AStart) const;
     bool HasSelection() const { return ToolkitSelectedCount() > 0; }
+    // Whether the toolkit shows row ARowIndex selected (false when hidden).
+    bool IsRowSelected(int32_t ARowIndex) const {
+        const long p = PositionOfRow(ARowIndex);
+        return p >= 0 && ToolkitIsSelected(p);
+    }
     void BeginUpdate();
     void EndUpdate();
     void RefreshItemCount();

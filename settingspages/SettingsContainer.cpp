@@ -117,6 +117,24 @@ void TSettingsContainer::SetBiDiMode(TBiDiMode AValue, bool ANoRelayout) {
 void TSettingsContainer::CloseDialogs() {
   for (wxWindow* d : FDialogs) d->Destroy();
   FDialogs.clear();
+  // The action-list windows call back into the page: they go with it.
+  for (auto& e : FEditors)
+    if (e) {
+      e->OnActionListChange = nullptr;
+      e->OnSettingsChange = nullptr;
+      e->OnDefaultActionListChange = nullptr;
+      e->OnUnregister = nullptr;
+      e->SetOwner(nullptr);
+      e->Destroy();
+    }
+  for (auto& d : FNewActionDialogs)
+    if (d) {
+      d->OnUnregister = nullptr;
+      d->SetOwner(nullptr);
+      d->Destroy();
+    }
+  FEditors.clear();
+  FNewActionDialogs.clear();
 }
 
 void TSettingsContainer::SetStrCaptionOptionButtons(const std::string& AValue) {
@@ -563,7 +581,10 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       field(lb, top);
       break;
     }
-    default:  // 34, 38 and the action-list control are not built here
+    case sct::ActionList:
+      BuildActionList(j, P);
+      break;
+    default:  // 34 and 38 are not built
       break;
   }
 }
@@ -662,6 +683,7 @@ void TSettingsContainer::BuildControls() {
     }
   }
   FBuilt = true;
+  if (!ActionListWrappers.empty()) FillListControlsFromFiles();
   UpdateControls();
   // The page gets its size later: lay out again whenever it changes.
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -740,6 +762,13 @@ void TSettingsContainer::ControlValueChanged(int32_t j) {
     case 32:
       if (auto* p = As<TEditWithButton>(c)) v = p->Value();
       break;
+    case sct::ActionList:
+      if (auto* p = As<TIDComboBox>(c)) {
+        v = p->SelectedStrId(), vi = p->SelectedIntId();
+        // A list that could not be left keeps its place in the chooser.
+        if (!LoadActionListSource(j, vi, v)) v = p->SelectedStrId(), vi = p->SelectedIntId();
+      }
+      break;
     default: break;
   }
   StoreControlValue(j, v, vi, vd);
@@ -813,6 +842,25 @@ void TSettingsContainer::UpdateControls() {
           TIntArray order = d.NumbersA;
           // A refused order leaves the list as it was: the numbers follow the list.
           if (!p->SetItemOrder(order)) d.NumbersA = p->GetItemIntIDs();
+        }
+        break;
+      case sct::ActionList:
+        if (auto* p = As<TIDComboBox>(c)) {
+          p->SetSelectedStrId(d.Value);
+          // A list that is gone shows the default list.
+          if (p->SelectedStrId() != d.Value) p->SetSelectedStrId("default");
+          d.ValueInt = p->SelectedIntId();
+          LoadActionListSource(j, d.ValueInt, p->SelectedStrId());
+          // A height read from the settings is applied once.
+          auto* w = ActionListWrapperOf(j);
+          const size_t link = static_cast<size_t>(d.Link);
+          if (w && w->StoredHeight > 0 && link < FActionListWindows.size() && FActionListWindows[link].Panel) {
+            wxWindow* panel = FActionListWindows[link].Panel;
+            panel->SetMinSize(wxSize(-1, w->StoredHeight));
+            panel->SetSize(-1, w->StoredHeight);
+            w->StoredHeight = 0;
+            FScroll->Layout();
+          }
         }
         break;
       default: break;

@@ -13,6 +13,7 @@
 
 #include "controls/CaptionBar.h"
 #include "framework/QelSettingsObject.h"
+#include "settingspages/SettingsContainerActionListDialogsSpr.h"
 #include "settingspages/SettingsContainerModel.h"
 
 class wxBoxSizer;
@@ -20,9 +21,13 @@ class wxMenu;
 class wxMenuItem;
 class wxSizerItem;
 class TImageCheckBox;
+class TExpandablePanel;
 class TPaddingButton;
 
-class TSettingsContainer : public wxPanel, public TSettingsContainerModel, public TSettingsObjContainer {
+class TSettingsContainer : public wxPanel,
+                           public TSettingsContainerModel,
+                           public TSettingsObjContainer,
+                           public TActionListDialogOwner {
  public:
   explicit TSettingsContainer(wxWindow* AParent, wxWindowID AId = wxID_ANY);
   ~TSettingsContainer() override;
@@ -81,6 +86,29 @@ class TSettingsContainer : public wxPanel, public TSettingsContainerModel, publi
   // opener at the left; ANoRelayout leaves the new layout to the caller.
   TBiDiMode BiDiMode() const { return FBiDiMode; }
   void SetBiDiMode(TBiDiMode AValue, bool ANoRelayout = false);
+  // ---- action-list controls ----
+  // Fills every chooser with the default list and the list files found.
+  void FillListControlsFromFiles();
+  // Kinds 2 (default list) and 3 (file) show a source; 6 takes the text
+  // view's text into the list view, 7 the rows into the text view.
+  bool LoadActionListSource(int32_t AIndex, int32_t AKind, const std::string& AName);
+  TIDComboBox* ActionListChooser(int32_t AIndex) override;
+  wxWindow* GetActionListEditorControl(int32_t AIndex) override;
+  void ShowSavedActionList(int32_t AIndex, int32_t AKind, const std::string& AName) override;
+  TVirtualListView* ActionListView(int32_t AIndex) const;
+  TAdvancedMemo* ActionListMemo(int32_t AIndex) const;
+  // The buttons (1 new action, 2 new list, 3 edit, 4 delete) and the popup
+  // items by their tags.
+  void ActionListButton(int32_t AIndex, int32_t ATag);
+  void ActionListMenuCommand(int32_t AIndex, int32_t ATag);
+  // The popup as it would open now for control j, null when it would not.
+  std::unique_ptr<wxMenu> BuildActionListPopup(int32_t AIndex);
+  TSettingsContainerActionListEditorSpr* OpenActionListEditor(int32_t AIndex, int32_t AKind, const std::string& ASource);
+  int32_t OpenNewActionDialog(int32_t AIndex);
+  const std::vector<wxWeakRef<TSettingsContainerActionListEditorSpr>>& ActionListEditors() const { return FEditors; }
+  const std::vector<wxWeakRef<TSettingsContainerActionListNewActionDialogSpr>>& NewActionDialogs() const {
+    return FNewActionDialogs;
+  }
 
   // Hooks of the language layer.
   std::function<std::string(int32_t)> TextProvider;
@@ -111,6 +139,25 @@ class TSettingsContainer : public wxPanel, public TSettingsContainerModel, publi
   void ToggleTab(int32_t ATab);
   void CloseDialogs();
   void MenuItemEvent(wxCommandEvent& AEvent);
+  void BuildActionList(int32_t AIndex, wxWindow* AParent);
+  void ActionListEdited(int32_t AIndex, const std::string& AText);
+  void ActionListCommitFailed(const std::string& APath) override;
+  int32_t ActionListPanelHeight(int32_t AWrapperIndex) const override;
+  double ActionListScreenScale(bool AUseScreen) const override { return ScreenScale(AUseScreen); }
+  wxButton* ActionListButtonWindow(int32_t AIndex, int32_t ATag) const;
+
+  struct TActionListWindows {
+    TIDComboBox* Chooser = nullptr;
+    TExpandablePanel* Panel = nullptr;
+    TVirtualListView* View = nullptr;
+    TAdvancedMemo* Memo = nullptr;
+    wxButton* Buttons[4] = {};
+  };
+  std::vector<TActionListWindows> FActionListWindows;  // by wrapper
+  bool FActionListUpdate = false;
+  int32_t FLastDialogMode = 0;
+  std::vector<wxWeakRef<TSettingsContainerActionListEditorSpr>> FEditors;
+  std::vector<wxWeakRef<TSettingsContainerActionListNewActionDialogSpr>> FNewActionDialogs;
 
   std::vector<TTabWindows> FTabWindows;
   std::vector<TDeclWindows> FDeclWindows;

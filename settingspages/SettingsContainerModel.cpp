@@ -1,6 +1,7 @@
 #include "settingspages/SettingsContainerModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/QelTextFiles.h"
 
@@ -272,7 +273,52 @@ TIntArray TSettingsContainerModel::ParseOrder(int32_t AIndex, const std::string&
   return kept;
 }
 
+int32_t TSettingsContainerModel::AddActionList(int32_t ATabIndex, const std::string& AKey, const std::string& AFolder,
+                                               const std::string& AExtension, int32_t AGroup) {
+  TSettingsContainerActionListWrapper w;
+  w.Folder = AFolder;
+  w.Extension = AExtension;
+  w.Group = AGroup;
+  TSettingsContainerControl d;
+  d.TabIndex = ATabIndex;
+  d.ControlType = sct::ActionList;
+  d.Key = AKey;
+  d.DefaultValue = "default";
+  d.DefaultInt = 2;
+  d.Link = static_cast<int32_t>(ActionListWrappers.size());
+  w.ControlIndex = AddControl(d);
+  ActionListWrappers.push_back(std::move(w));
+  return ActionListWrappers.back().ControlIndex;
+}
+
+TSettingsContainerActionListWrapper* TSettingsContainerModel::ActionListWrapperOf(int32_t AIndex) {
+  if (!ValidIndex(AIndex) || Decl(AIndex).ControlType != sct::ActionList) return nullptr;
+  const int32_t link = Decl(AIndex).Link;
+  if (link < 0 || link >= static_cast<int32_t>(ActionListWrappers.size())) return nullptr;
+  return &ActionListWrappers[static_cast<std::size_t>(link)];
+}
+
+bool TSettingsContainerModel::CommitActionListText(int32_t AWrapperIndex) {
+  if (AWrapperIndex < 0 || AWrapperIndex >= static_cast<int32_t>(ActionListWrappers.size())) return false;
+  TSettingsContainerActionListWrapper& w = ActionListWrappers[static_cast<std::size_t>(AWrapperIndex)];
+  bool ok = false;
+  if (w.CurrentKind == 2) {
+    w.DefaultListText = w.PendingText;
+    ok = true;
+  } else if (w.CurrentKind == 3) {
+    ok = SaveTextFile(w.PendingText, w.CurrentPath, 65001, false, false);
+    if (!ok) ActionListCommitFailed(w.CurrentPath);
+  }
+  if (ok) {
+    w.PendingText.clear();
+    w.Modified = false;
+  }
+  return ok;
+}
+
 void TSettingsContainerModel::SaveToSettings(TConfigSaver& ASettings, bool AWriteAll) {
+  for (std::size_t k = 0; k < ActionListWrappers.size(); ++k)
+    if (ActionListWrappers[k].Modified) CommitActionListText(static_cast<int32_t>(k));
   for (int32_t i = 0; i < TabCount(); ++i) {
     const TSettingsContainerTabData& t = FTabs[static_cast<std::size_t>(i)];
     if (t.Key.empty()) continue;
@@ -283,6 +329,12 @@ void TSettingsContainerModel::SaveToSettings(TConfigSaver& ASettings, bool AWrit
       if (!InTab(d, i) || !d.Saved || d.Key.empty() || !HasValue(d.ControlType)) continue;
       const std::string value = IsListBox(d.ControlType) ? JoinOrder(j) : d.Value;
       if (AWriteAll || value != d.DefaultValue) ASettings.WriteString(t.Key, d.Key, value);
+      if (const auto* w = d.ControlType == sct::ActionList ? ActionListWrapperOf(j) : nullptr) {
+        if (!w->DefaultListText.empty()) ASettings.WriteString(t.Key, "default", w->DefaultListText);
+        const int32_t height = ActionListPanelHeight(d.Link);
+        if (height >= 0 && height != static_cast<int32_t>(std::lround(140 * ActionListScreenScale(true))))
+          ASettings.WriteInteger(t.Key, "height", height);
+      }
     }
   }
 }
@@ -305,7 +357,7 @@ int32_t TSettingsContainerModel::LoadedValueInt(const TSettingsContainerControl&
   }
 }
 
-void TSettingsContainerModel::LoadFromSettings(TConfigSaver& ASettings, bool AResetMissing, bool /*AScale*/) {
+void TSettingsContainerModel::LoadFromSettings(TConfigSaver& ASettings, bool AResetMissing, bool AScale) {
   FLoading = true;
   for (int32_t i = 0; i < TabCount(); ++i) {
     const TSettingsContainerTabData& t = FTabs[static_cast<std::size_t>(i)];
@@ -323,6 +375,18 @@ void TSettingsContainerModel::LoadFromSettings(TConfigSaver& ASettings, bool ARe
       TSettingsContainerControl& d = FControls[static_cast<std::size_t>(j)];
       if (!InTab(d, i) || !d.Saved || d.Key.empty() || !HasValue(d.ControlType)) continue;
       std::string text;
+      if (auto* w = d.ControlType == sct::ActionList ? ActionListWrapperOf(j) : nullptr) {
+        std::string listText;
+        if (ASettings.TryReadString(section, "default", listText))
+          w->DefaultListText = listText;
+        else if (AResetMissing)
+          w->DefaultListText.clear();
+        int32_t height = 0;
+        if (ASettings.TryReadInteger(section, "height", height) && height > 0)
+          w->StoredHeight = static_cast<int32_t>(std::lround(height / ActionListScreenScale(AScale)));
+        else if (AResetMissing)
+          w->StoredHeight = 140;
+      }
       const bool present = ASettings.TryReadString(section, d.Key, text);
       if (!present && !AResetMissing) continue;
       if (!present) text = d.DefaultValue;

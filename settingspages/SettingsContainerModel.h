@@ -10,6 +10,7 @@
 
 #include "core/QelBasic.h"
 #include "framework/QelConfig.h"
+#include "settingspages/QelActionListObjetcs.h"
 
 enum TSettingsContainerTabType { scTabTypeDefault, scTabTypeLabel, scTabTypeCheckBox, scTabTypeHeader };
 
@@ -93,6 +94,23 @@ struct TSettingsContainerVirtualListViewColumnDefinition {
   int32_t CaptionTextID = -1;
 };
 
+// One action-list control (type 39): where its list files live and the list
+// it shows. Kind 2 is the default list kept in the settings, kind 3 a file.
+struct TSettingsContainerActionListWrapper {
+  int32_t ControlIndex = -1;
+  std::string Folder;     // below the program's folder
+  std::string Extension;  // without dot
+  int32_t Group = 0;
+  int32_t View = 0;  // 0 list view, 1 text view
+  int32_t StoredHeight = 0;
+  std::string CurrentName;
+  int32_t CurrentKind = 0;
+  std::string CurrentPath;
+  bool Modified = false;
+  std::string PendingText;
+  std::string DefaultListText;
+};
+
 using TSettingsContainerButtonClick = std::function<void(void* Sender, int32_t AControlID)>;
 using TSettingsContainerCustomTabValueChangeNotification =
     std::function<void(void* Sender, int32_t AControlID, const std::string& ANewValue, int32_t ANewValueInt,
@@ -127,6 +145,10 @@ class TSettingsContainerModel {
   int32_t AddOrderedList(int32_t ATabIndex, const std::string& AKey, const TStrArray& AKeys,
                          const TStrArray& ACaptions);
   int32_t AddItemList(const std::vector<TSettingsContainerListInitializationDataRec>& AItems);
+  // Action-list control (39) showing the lists of AFolder (below the program's
+  // folder) with extension AExtension; returns its declaration's index.
+  int32_t AddActionList(int32_t ATabIndex, const std::string& AKey, const std::string& AFolder,
+                        const std::string& AExtension, int32_t AGroup);
   int32_t AddColumnDefinition(const TSettingsContainerVirtualListViewColumnDefinition& ADef);
 
   TSettingsContainerTabType DefaultTabType() const { return FDefaultTabType; }
@@ -185,12 +207,28 @@ class TSettingsContainerModel {
   bool Built() const { return FBuilt; }
   bool Loading() const { return FLoading; }
 
+  // ---- action lists ----
+  // The action types the page's action-list controls offer.
+  TActionListObject ActionList;
+  std::vector<TSettingsContainerActionListWrapper> ActionListWrappers;
+  // The wrapper of declaration j, null unless it is a valid action-list control.
+  TSettingsContainerActionListWrapper* ActionListWrapperOf(int32_t AIndex);
+  // Stores a modified list in its source. On failure the edited text stays
+  // pending and modified (so nothing is lost) and the failure is reported.
+  bool CommitActionListText(int32_t AWrapperIndex);
+
   TSettingsContainerButtonClick OnButtonClick;
   TSettingsContainerCustomTabValueChangeNotification OnCustomTabValueChange;
   TSettingsContainerStandardTabValueChangeNotification OnStandardTabValueChange;
   TSettingsContainerTabActivationChangeNotification OnTabActivationChange;
 
  protected:
+  // A list that could not be written; the window layer shows it.
+  virtual void ActionListCommitFailed(const std::string& /*APath*/) {}
+  // The shown height of an action-list control's views in screen pixels
+  // (-1: no window), and the screen's scale against 96 dots per inch.
+  virtual int32_t ActionListPanelHeight(int32_t /*AWrapperIndex*/) const { return -1; }
+  virtual double ActionListScreenScale(bool /*AUseScreen*/) const { return 1.0; }
   static bool HasValue(int32_t AType);
   int32_t LoadedValueInt(const TSettingsContainerControl& ADecl, const std::string& AText) const;
   bool InTab(const TSettingsContainerControl& ADecl, int32_t ATab) const {

@@ -246,6 +246,35 @@ void TSettingsContainerSpr::SetLanguage(int32_t ALanguage) {
         cb->EndUpdate();
       }
   }
+  // Action-list controls: buttons, columns and the scope cells that show a
+  // caption, then the open editors and dialogs.
+  for (size_t k = 0; k < FActionListWindows.size(); ++k) {
+    TActionListWindows& aw = FActionListWindows[k];
+    const int32_t buttonTexts[4] = {714, 700, 30, 46};
+    for (int32_t n = 0; n < 4; ++n)
+      if (aw.Buttons[n]) aw.Buttons[n]->SetLabel(WX(SprText(buttonTexts[n]) + (n < 3 ? "..." : "")));
+    if (!aw.View) continue;
+    const std::string scope = ALanguage == 1 ? "Bereich" : ALanguage == 4 ? "\xC3\x81mbito" : ALanguage == 6 ? "Domaine" : SprText(720);
+    const std::string columns[5] = {SprText(695), scope, SprText(716) + " 1", SprText(716) + " 2", SprText(26)};
+    for (int32_t c = 0; c < 5; ++c) aw.View->SetColumnCaption(vlvColCustomStr, c, columns[c]);
+    if (ActionListWrappers[k].View == 0) {
+      for (auto& item : aw.View->VirtualItems) {
+        if (item.TypeID < 0 || item.TypeID >= ActionTypeCount(ActionList) || item.StrValues.size() < 2) continue;
+        const auto& type = ActionList.ActionTypes[static_cast<size_t>(item.TypeID)];
+        if (type.ScopeKind == 0) {
+          const int32_t id = type.Scope1AllCaptionID;
+          item.StrValues[1] = id >= 0 && id < static_cast<int32_t>(SprTexts.size()) ? SprText(id) : "All";
+        } else if (type.ScopeKind == 5) {
+          item.StrValues[1] = SprText(732);
+        }
+      }
+      aw.View->RefreshItemCount();
+    }
+  }
+  for (auto& e : FEditors)
+    if (e) e->SetLanguage(ALanguage);
+  for (auto& d : FNewActionDialogs)
+    if (d) d->SetLanguage(ALanguage);
   FLoading = false;
   UpdateTabCounts();
   Layout();
