@@ -1,0 +1,258 @@
+#pragma once
+// The file list control: a wxListCtrl in virtual report mode over
+// TFileListViewModel, which is also its base, so owners reach the rows and
+// operations on the control. The toolkit only knows the number of shown
+// lines and asks for the cells it paints; a million rows cost no widget
+// items. Background readers fill the information columns and hand their
+// results back through the application's CallAfter.
+//
+// Mouse coordinates (GetCellInfoAt, GetCellRect) are client coordinates of
+// ItemArea(), the window below the header that shows the rows.
+
+#include <wx/listctrl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/FileListReaders.h"
+#include "files/FileListViewModel.h"
+#include "files/FileListViewTexts.h"
+
+class wxComboBox;
+class wxImageList;
+class wxMenu;
+class wxTextCtrl;
+class TFileExtensionFilterObj;
+class TFileNameFilterObj;
+
+// A cell of the list. ListItem is the shown line, -1 for none.
+struct TFileListViewCellInfo {
+  int32_t ID = 0, ColumnFetchID = 0, ItemIndex = -1, ColumnIndex = -1, InfoIndex = -1;
+  long ListItem = -1;
+  TFileListViewColumnType ColumnType = flvColNone;
+  TFileListViewEditType EditType = flvEditNone;
+  TFileListViewFormatType FormatType = flvFormatDefault;
+  std::string Text;
+};
+
+struct TFileListViewColumnTypeIndexRec {
+  TFileListViewColumnType ColumnType = flvColNone;
+  int32_t Index = 0;
+};
+using TFileListViewColumnTypeIndexRecArr = std::vector<TFileListViewColumnTypeIndexRec>;
+
+
+// The text that stands for "nothing to store" in cell editing.
+inline const std::string kFileListNoValue(1, '\0');
+
+class TFileListView : public wxListCtrl, public TFileListViewModel {
+ public:
+  explicit TFileListView(wxWindow* AParent, wxWindowID AId = wxID_ANY, const wxPoint& APos = wxDefaultPosition,
+                         const wxSize& ASize = wxDefaultSize);
+  ~TFileListView() override;
+
+  using TFileListViewModel::Clear;
+  using TFileListViewModel::ImportFileList;
+  using TFileListViewModel::RefreshList;
+
+  // ---- Plain properties (defaults as constructed) ----
+  bool AllowSortingColumnHeaders = true;
+  bool AllowDelKey = true;
+  bool AllowColumnCustomization = false;
+  bool AllowFileListExport = true;
+  bool ApplyFilterForSingleFiles = false;
+  bool AddOnlyTextFiles = false, AddOnlyTextFilesDefault = false;
+  TAlwaysNeverAskOption UpdateFileListAfterFilterChange = anaOptAsk;
+  bool OpenFileOnDoubleClick = true;
+  bool ShowFileSearchProgressDialog = true;
+  bool ShowPopUpMenuFileAddingOptions = true, ShowPopUpMenuOpenFile = true, ShowPopUpMenuRemoveBinaryFiles = false;
+  bool ShowFilterOptOnlyTextFiles = false, ShowFilterFileType = false;
+  bool ReadOutDates = false;
+  TFileListViewColumnTypeIndexRecArr ExportColumns;
+  std::string InitialDirSearch;
+  TFileListViewPopUpCustomItemArray PopUpCustomItems;
+
+  // ---- Properties with side effects ----
+  bool AllowItemRearranging() const { return FAllowItemRearranging; }
+  void SetAllowItemRearranging(bool AValue);
+  bool ShowFileIcons() const { return FShowFileIcons; }
+  void SetShowFileIcons(bool AValue);
+  bool ShowStandardPopUpMenu() const { return FShowStandardPopUpMenu; }
+  void SetShowStandardPopUpMenu(bool AValue);
+  bool Checkboxes() const { return FCheckboxes; }
+  void SetCheckboxes(bool AValue);
+  void SetColumnAutoSize(bool AValue);
+  void SetFileLimit(int32_t ALimit);
+  bool UseThreads() const;
+  void SetUseThreads(bool AValue);
+
+  bool ReadOutAudioInfo() const { return ReadOut[flvReadAudio]; }
+  bool ReadOutVideoInfo() const { return ReadOut[flvReadVideo]; }
+  bool ReadOutImageInfo() const { return ReadOut[flvReadImage]; }
+  bool ReadOutTextInfo() const { return ReadOut[flvReadText]; }
+  bool ReadOutDocumentInfo() const { return ReadOut[flvReadDocument]; }
+  bool ReadOutAttributes() const { return ReadOut[flvReadAttributes]; }
+  bool ReadOutCheckSums() const { return ReadOut[flvReadCheckSums]; }
+  bool ReadOutVolumeInfo() const { return ReadOut[flvReadVolume]; }
+  // Turning a switch on starts its reader for the rows that lack it.
+  void SetReadOutAudioInfo(bool AValue) { SetReadOut(flvReadAudio, AValue); }
+  void SetReadOutVideoInfo(bool AValue) { SetReadOut(flvReadVideo, AValue); }
+  void SetReadOutImageInfo(bool AValue) { SetReadOut(flvReadImage, AValue); }
+  void SetReadOutTextInfo(bool AValue) { SetReadOut(flvReadText, AValue); }
+  void SetReadOutDocumentInfo(bool AValue) { SetReadOut(flvReadDocument, AValue); }
+  void SetReadOutAttributes(bool AValue) { SetReadOut(flvReadAttributes, AValue); }
+  void SetReadOutCheckSums(bool AValue) { SetReadOut(flvReadCheckSums, AValue); }
+  void SetReadOutVolumeInfo(bool AValue);
+  void SetReadOutFolderInfo(bool AValue);
+  // The switches as loaded: kept on even when no visible column needs them.
+  bool ReadOutAsLoaded[flvReadKindCount + 1] = {};
+  void Loaded();
+
+  TFileExtensionFilterObj& FileExtensionFilter() { return *FExtensionFilter; }
+  TFileNameFilterObj& FileNameFilter() { return *FNameFilter; }
+  TFileListReaders& Readers() { return *FReaders; }
+
+  // ---- Texts ----
+  TFileListViewStrRes Texts;
+  // Group caption of a column kind, shown by the columns dialog.
+  std::function<std::string(int32_t)> ColumnGroupCaption;
+
+  // ---- Columns ----
+  bool ColumnsLock = false;
+  // Brings the toolkit's columns in line with VisibleColumns.
+  void UpdateColumns(bool ACaptions, bool AWidths, bool AStructure);
+  void SetVisibleColumns(std::initializer_list<TFileListViewColumnType> ATypes);
+  void ApplyColumnArrangement(const TFileListViewColumnVisInfoArray& AArrangement, bool AUpdateColumns,
+                              bool AUpdateReadOut);
+  // Sets the caption of the registered column of a kind (ID 0); no repaint.
+  void SetColumnCaption(TFileListViewColumnType AType, const std::string& ACaption);
+  void UpdateReadOutSwitches();
+  void ReadPendingFolderInfos();
+
+  // ---- Rows and selection ----
+  // Item-array indices of the selected lines, ascending.
+  TIntArray GetSelectedRows() const;
+  int32_t SelectedCount() const;
+  void SelectAll();
+  // Sorts like a header click (flips the shared order flag).
+  void ColumnClick(int32_t AColumn);
+
+  // ---- List operations ----
+  void RemoveAll();
+  void RemoveSelected();
+  void RemoveNotSelected();
+  void RemoveFilesWithStatus(int32_t AStatus, bool AWithStatus);
+  void RemoveBinaryFiles();
+  void RemoveNonexistentFiles();
+  void OpenSelected();
+  void OpenContainingFolders();
+  void CopySelectedFilesToClipboard();
+  void CopyFilePathsToClipboard();
+  void ShowSelectedFileProperties();
+  void ShowListProperties();
+  void ShowAddFilesDialog();
+  void ShowSearchFolderDialog(bool ASearch = true);
+  void ExportFileList();
+  void ImportFileList();
+  void ShowFilterDialog();
+  void ShowColumnsDialog();
+
+  // ---- Popup menu ----
+  // Builds the standard menu for the current state (null when switched off).
+  std::unique_ptr<wxMenu> BuildStandardPopupMenu();
+  void RecaptionPopupMenu();
+  TFileListViewPopupState PopupState() const;
+  // Runs the command of a popup tag (standard or custom).
+  void PopupMenuItemClick(int32_t ATag);
+  // Shows the menu at a point of the item area.
+  void ShowPopupMenuAt(const wxPoint& APos);
+
+  // ---- Cells and editing ----
+  wxWindow* ItemArea() const;
+  TFileListViewCellInfo GetCellInfo(int32_t AItemIndex, int32_t AColumnIndex) const;
+  TFileListViewCellInfo GetCellInfoAt(int AX, int AY) const;
+  TFileListViewCellInfo GetCellInfoBelow(const TFileListViewCellInfo& ACell) const;
+  TFileListViewCellInfo GetCellInfoLeft(const TFileListViewCellInfo& ACell) const;
+  TFileListViewCellInfo GetCellInfoRight(const TFileListViewCellInfo& ACell) const;
+  TFileListViewCellInfo GetFirstCellInfoOfRow(int32_t AItemIndex) const;
+  TFileListViewCellInfo GetLastCellInfoOfRow(int32_t AItemIndex) const;
+  // Plain text of a cell (row index in the item array, display column).
+  std::string GetCellText(int32_t AItemIndex, int32_t AColumnIndex) const;
+  wxRect GetCellRect(int32_t AItemIndex, int32_t AColumnIndex) const;
+
+  void StartCellEdit(const TFileListViewCellInfo& ACell);
+  void CellEditDone();
+  void CloseCellEditor();
+  bool SetCellValue(int32_t AIndex, int32_t AColumnIndex, const std::string& AValue);
+  std::string GetEditItemText(int32_t AItemIndex, int32_t AInfoIndex) const;
+  int32_t GetEditItemIndex(const std::string& AText, int32_t AInfoIndex) const;
+  bool Editing() const { return FEditing; }
+  const TFileListViewCellInfo& CellInfo() const { return FCellInfo; }
+  wxTextCtrl* EditBox() const { return FEditBox; }
+  wxComboBox* EditCombo() const { return FEditCombo; }
+
+  // ---- Reading ----
+  // Ends a batch of additions: refresh, sort when asked, start the readers.
+  void FinishAdding();
+  void StartReadingOut();
+
+  // ---- Events (sender first; AItem is the shown line, -1 for none) ----
+  std::function<void(TFileListView*, long, bool, int32_t, int32_t, const std::string&)> OnSelectFileListItem;
+  std::function<void(TFileListView*, long, bool, int32_t, int32_t, const std::string&)> OnCheckItem;
+  std::function<void(TFileListView*, int32_t, int32_t, const std::string&, int32_t&, std::string&)>
+      OnFetchDynamicColumnContent;
+  std::function<void(TFileListView*, const TFileListViewCellInfo&, int32_t, int32_t, std::string&, bool&, bool&)>
+      OnCellChangeInit;
+  std::function<void(TFileListView*, const TFileListViewCellInfo&, int32_t, int32_t, const std::string&,
+                     const std::string&, bool&)>
+      OnCellChange;
+  std::function<void(TFileListView*)> OnCellChangeDone;
+  std::function<void(TFileListView*, long, int32_t, int32_t, bool&)> OnDeleteItem;
+  std::function<void(TFileListView*, const TIntArray&)> OnAddingDone;
+  std::function<void(TFileListView*)> OnReadingOutDone;
+  std::function<void(TFileListView*, int32_t, int32_t, const std::vector<TFileListViewReadingOutStatusInfoRec>&)>
+      OnReadingOutStatus;
+  std::function<void(TFileListView*, long, int32_t, int32_t, const std::string&)> OnDblClickItem;
+  std::function<void(TFileListView*, int32_t, long, int32_t, int32_t, const std::string&)> OnPopUpClick;
+
+ protected:
+  wxString OnGetItemText(long AItem, long AColumn) const override;
+  int OnGetItemImage(long AItem) const override;
+  int OnGetItemColumnImage(long AItem, long AColumn) const override;
+
+ private:
+  void SetReadOut(TFileListViewReaderKind AKind, bool AValue);
+  void SyncItemCount();
+  void MouseDown(wxMouseEvent& AEvent);
+  void MouseUp(wxMouseEvent& AEvent);
+  void DblClick(wxMouseEvent& AEvent);
+  void KeyDown(wxKeyEvent& AEvent);
+  void ContextMenu(wxContextMenuEvent& AEvent);
+  void EditorKeyDown(wxKeyEvent& AEvent);
+  void EditorFocusLost(wxFocusEvent& AEvent);
+  void EditorEnter();
+  void EditorTab(bool ABackwards);
+  void DetachEditor(wxWindow* AEditor);
+  void DestroyRetiredEditors();
+  long LineOfRow(int32_t ARow) const;
+  void RemoveRowsAsked(const TIntArray& ARows, bool AAsk);
+
+  std::unique_ptr<TFileListReaders> FReaders;
+  std::unique_ptr<TFileExtensionFilterObj> FExtensionFilter;
+  std::unique_ptr<TFileNameFilterObj> FNameFilter;
+  std::unique_ptr<wxImageList> FIconImages, FCheckImages;
+  bool FAllowItemRearranging = true, FShowFileIcons = true, FShowStandardPopUpMenu = false;
+  bool FCheckboxes = false;
+  bool FSortAscendingNext = true;
+  bool FDragging = false;
+  TIntArray FDragRows;
+  bool FEditing = false;
+  TFileListViewCellInfo FCellInfo;
+  wxTextCtrl* FEditBox = nullptr;
+  wxComboBox* FEditCombo = nullptr;
+  std::vector<wxWindow*> FRetiredEditors;
+  mutable int FInFetch = 0;
+  bool FCountPending = false;
+};
