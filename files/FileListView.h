@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/CaptionBar.h"
 #include "files/FileListReaders.h"
 #include "files/FileListViewModel.h"
 #include "files/FileListViewTexts.h"
@@ -26,6 +27,7 @@ class wxMenu;
 class wxTextCtrl;
 class TFileExtensionFilterObj;
 class TFileNameFilterObj;
+class TSysIconsImageList;
 
 // A cell of the list. ListItem is the shown line, -1 for none.
 struct TFileListViewCellInfo {
@@ -87,6 +89,10 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   void SetFileLimit(int32_t ALimit);
   bool UseThreads() const;
   void SetUseThreads(bool AValue);
+  // Right to left mirrors header and rows, unless a mirrored panel above
+  // has placed the list already.
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode AValue);
 
   bool ReadOutAudioInfo() const { return ReadOut[flvReadAudio]; }
   bool ReadOutVideoInfo() const { return ReadOut[flvReadVideo]; }
@@ -136,6 +142,7 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   TIntArray GetSelectedRows() const;
   int32_t SelectedCount() const;
   void SelectAll();
+  void ClearSelection();
   // Sorts like a header click (flips the shared order flag).
   void ColumnClick(int32_t AColumn);
 
@@ -197,6 +204,9 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   // Ends a batch of additions: refresh, sort when asked, start the readers.
   void FinishAdding();
   void StartReadingOut();
+  // When the last reader has finished: sort again by an information
+  // column, report, repaint.
+  void ReaderFinished();
 
   // ---- Events (sender first; AItem is the shown line, -1 for none) ----
   std::function<void(TFileListView*, long, bool, int32_t, int32_t, const std::string&)> OnSelectFileListItem;
@@ -225,6 +235,7 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
  private:
   void SetReadOut(TFileListViewReaderKind AKind, bool AValue);
   void SyncItemCount();
+  void SelectionChanged(long ALine, bool ASelected);
   void MouseDown(wxMouseEvent& AEvent);
   void MouseUp(wxMouseEvent& AEvent);
   void DblClick(wxMouseEvent& AEvent);
@@ -242,7 +253,9 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   std::unique_ptr<TFileListReaders> FReaders;
   std::unique_ptr<TFileExtensionFilterObj> FExtensionFilter;
   std::unique_ptr<TFileNameFilterObj> FNameFilter;
-  std::unique_ptr<wxImageList> FIconImages, FCheckImages;
+  std::unique_ptr<TSysIconsImageList> FSysIcons;
+  std::unique_ptr<wxImageList> FCheckImages;
+  TBiDiMode FBiDiMode = bdLeftToRight;
   bool FAllowItemRearranging = true, FShowFileIcons = true, FShowStandardPopUpMenu = false;
   bool FCheckboxes = false;
   bool FSortAscendingNext = true;
