@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <unordered_set>
 
 #include "controls/MirrorPanels.h"
 #include "controls/RawPanel.h"
@@ -666,17 +667,17 @@ void TFileListView::MouseUp(wxMouseEvent& AEvent) {
   int flags = 0;
   const long line = HitTest(AEvent.GetPosition(), flags);
   const int32_t target = line < 0 ? static_cast<int32_t>(Items.size()) : RowAtPosition(static_cast<int32_t>(line));
+  std::unordered_set<std::string> moved;
+  for (int32_t r : rows) moved.insert(Items[r].FilePath);
   if (!MoveRows(rows, target)) return;
   // the moved rows stay selected at their new places
   ClearSelection();
-  const int32_t first = std::min<int32_t>(target, static_cast<int32_t>(Items.size())) -
-                        static_cast<int32_t>(std::count_if(rows.begin(), rows.end(), [&](int32_t r) { return r < target; }));
-  for (size_t k = 0; k < rows.size(); ++k) {
-    const long l = LineOfRow(first + static_cast<int32_t>(k));
-    if (l >= 0) SetItemState(l, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  }
+  for (int32_t r = 0; r < static_cast<int32_t>(Items.size()); ++r)
+    if (moved.count(Items[r].FilePath)) {
+      const long l = LineOfRow(r);
+      if (l >= 0) SetItemState(l, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
   Refresh();
-  if (OnRearrangingDone) OnRearrangingDone(this);
 }
 
 void TFileListView::DblClick(wxMouseEvent& AEvent) {
@@ -898,7 +899,9 @@ void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACell) {
   } else {
     wxArrayString choices;
     for (const std::string& item : info.EditItems) choices.Add(wxString::FromUTF8(item));
-    const bool listOnly = ACell.EditType == flvEditDropDownList;
+    // a stored choice outside the list is shown as its number, which a
+    // read-only box cannot show
+    const bool listOnly = ACell.EditType == flvEditDropDownList && choices.Index(wxString::FromUTF8(text)) != wxNOT_FOUND;
     FEditCombo = new wxComboBox(area, wxID_ANY, wxString(), rect.GetPosition(), wxDefaultSize, choices,
                                 listOnly ? wxCB_READONLY : wxCB_DROPDOWN);
     const int index = FEditCombo->FindString(wxString::FromUTF8(text), true);
