@@ -486,6 +486,71 @@ TEST_F(FileListWindow, RightToLeftMirrorsOnce) {
   SetPanelRightToLeft(panel, false);
 }
 
+TEST_F(FileListWindow, ReadOutSwitchesFollowTheVisibleColumns) {
+  list->SetVisibleColumns({flvColName, flvColAudioTitle, flvColCombinedWidth});
+  list->UpdateReadOutSwitches();
+  EXPECT_TRUE(list->ReadOutAudioInfo());
+  EXPECT_TRUE(list->ReadOutImageInfo());
+  EXPECT_TRUE(list->ReadOutVideoInfo());
+  EXPECT_FALSE(list->ReadOutTextInfo());
+  list->SetVisibleColumns({flvColName});
+  list->UpdateReadOutSwitches();
+  EXPECT_FALSE(list->ReadOutAudioInfo());
+  EXPECT_FALSE(list->ReadOutVideoInfo());
+  // a switch that was on when the list was loaded stays on
+  list->SetReadOutVideoInfo(true);
+  list->Loaded();
+  list->UpdateReadOutSwitches();
+  EXPECT_TRUE(list->ReadOutVideoInfo());
+  EXPECT_FALSE(list->ReadOutAudioInfo());
+
+  // folder rows added without their counts get them when the switch turns on
+  list->AddFolders = true;
+  list->SetReadOutFolderInfo(false);
+  list->AddFile(T.File("folder/sub"));
+  list->FinishAdding();
+  const auto folder = std::find_if(list->Items.begin(), list->Items.end(), [](auto& it) { return it.IsFolder; });
+  ASSERT_NE(folder, list->Items.end());
+  EXPECT_EQ(folder->FolderInfoIndex, -2);
+  list->SetReadOutFolderInfo(true);
+  ASSERT_GE(folder->FolderInfoIndex, 0);
+  EXPECT_EQ(list->FolderInfos[folder->FolderInfoIndex].FileCountAll, 1);
+  EXPECT_EQ(folder->Size, 7);
+}
+
+TEST_F(FileListWindow, LimitDoubleClickAndAutoSize) {
+  Fill();
+  list->SortList(flvColName, soAscending);
+  // a double click on a cell that cannot be edited reports the row
+  std::string clicked;
+  list->OnDblClickItem = [&](TFileListView*, long line, int32_t index, int32_t, const std::string& file) {
+    clicked = std::to_string(line) + " " + std::to_string(index) + " " + fs::path(file).filename().string();
+  };
+  wxUIActionSimulator sim;
+  sim.MouseMove(list->ItemArea()->ClientToScreen(CellCentre(1, 0)));
+  testutil::Pump(50);
+  sim.MouseDblClick();
+  testutil::PumpUntil([&] { return !clicked.empty(); }, 1000);
+  EXPECT_EQ(clicked, "1 1 b.txt");
+  EXPECT_FALSE(list->Editing());
+
+  list->SetFileLimit(2);
+  EXPECT_EQ(Shown(), (TStrArray{"a.txt", "b.txt"}));
+  list->SetFileLimit(0);
+  EXPECT_EQ(Shown(), (TStrArray{"a.txt", "b.txt"}));
+
+  // automatic widths fill the control in the columns' proportions
+  list->SetColumnAutoSize(true);
+  const int client = list->GetClientSize().x;
+  int sum = 0;
+  for (int c = 0; c < list->GetColumnCount(); ++c) sum += list->GetColumnWidth(c);
+  EXPECT_LE(sum, client - 25);
+  EXPECT_GE(sum, client - 25 - list->GetColumnCount());
+  EXPECT_GT(list->GetColumnWidth(3), list->GetColumnWidth(2));  // path 300 against size 100
+  list->SetColumnAutoSize(false);
+  EXPECT_EQ(list->GetColumnWidth(0), 150);
+}
+
 TEST_F(FileListWindow, AMillionRowsCostNoWidgetItems) {
   list->Items.resize(1000000);
   for (int32_t i = 0; i < 1000000; ++i) {
