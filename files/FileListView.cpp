@@ -113,10 +113,15 @@ TFileListView::TFileListView(wxWindow* AParent, wxWindowID AId, const wxPoint& A
        {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
         wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
         wxEVT_SCROLLWIN_THUMBRELEASE})
-    Bind(type, [this](wxScrollWinEvent& e) {
-      CloseCellEditor();
-      e.Skip();
-    });
+  {
+    // the rows scroll in the item area; the list itself gets them too on
+    // some toolkits
+    for (wxWindow* w : {static_cast<wxWindow*>(this), ItemArea()})
+      w->Bind(type, [this](wxScrollWinEvent& e) {
+        CloseCellEditor();
+        e.Skip();
+      });
+  }
   wxWindow* area = ItemArea();
   for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
     area->Bind(type, &TFileListView::MouseDown, this);

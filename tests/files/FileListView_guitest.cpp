@@ -348,9 +348,16 @@ TEST_F(FileListWindow, EditCellsWithEnterTabAndEscape) {
   EXPECT_FALSE(list->Editing());
   EXPECT_EQ(list->Items[4].CustomStrValues[0], "direct");
   EXPECT_EQ(log, (std::vector<std::string>{"4:0 ''>'direct'", "done"}));
-  // Enter in the last row commits and opens nothing
   list->OnCellChangeInit = nullptr;
   log.clear();
+  // scrolling the rows closes the editor without storing
+  list->StartCellEdit(list->GetCellInfo(3, 0));
+  ASSERT_TRUE(list->Editing());
+  Keys("type --delay 20 scrolled");
+  Keys("click 5");
+  EXPECT_FALSE(list->Editing());
+  EXPECT_EQ(list->Items[3].CustomStrValues[0], "");
+  // Enter in the last row commits and opens nothing
   list->StartCellEdit(list->GetCellInfo(4, 2));
   ASSERT_TRUE(list->EditBox());
   Keys("key ctrl+a");
