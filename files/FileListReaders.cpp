@@ -3,12 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <ctime>
+#include <climits>
 #include <exception>
 #include <thread>
 
+#include "fileinfo/attributes/QelAttributeInfo.h"
 #include "fileinfo/audio/QelAudioInfo.h"
+#include "fileinfo/documents/QelDocumentInfo.h"
+#include "fileinfo/image/QelImageInfo.h"
+#include "fileinfo/text/QelTextInfo.h"
+#include "fileinfo/video/QelVideoInfo.h"
 #include "hash/QelHashDispatch.h"
 
 namespace {
@@ -28,21 +34,48 @@ void WorkerEnded() {
   gWorkersCond.notify_all();
 }
 
-double UnixToDateTime(int64_t secs) {
-  struct tm lt {};
-  const time_t t = static_cast<time_t>(secs);
-  localtime_r(&t, &lt);
-  return 25569.0 + static_cast<double>(secs + lt.tm_gmtoff) / 86400.0;
-}
-
 using Clock = std::chrono::steady_clock;
 
-const char* const kReaderCaptions[flvReadKindCount] = {"Audio", "Video", "Image", "Text", "Document",
-                                                        "Attributes", "Check Sums", "Volume"};
 
 template <class Rec>
 bool SlotIsLoaded(const Rec& r) {
   return r.Loaded;
+}
+
+std::string TrimBlanks(const std::string& s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+bool IsIntegerText(const std::string& s) {
+  size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+// What a slot shows until its file is read: audio guesses artist and title
+// from "Artist - Title" names, images count one picture of unknown colours.
+template <class Rec>
+void Placeholder(Rec&, const std::string&) {}
+void Placeholder(TFileListViewAudioInfo& r, const std::string& path) {
+  const std::string title = ExtractFileTitle(path);
+  const size_t sep = title.find(" - ");
+  if (sep != std::string::npos) {
+    const std::string before = TrimBlanks(title.substr(0, sep));
+    if (!before.empty() && !IsIntegerText(before)) {
+      r.Artist = before;
+      r.Title = TrimBlanks(title.substr(sep + 3));
+      return;
+    }
+  }
+  r.Title = title;
+}
+void Placeholder(TFileListViewImageInfo& r, const std::string&) {
+  r.ColorSpace = "Unknown";
+  r.ImageCount = 1;
 }
 
 }  // namespace
@@ -104,17 +137,61 @@ TFileListInfoLoaders DefaultFileListInfoLoaders() {
     r.SampleRate = info.SampleRate;
     r.BitRate = info.BitRate;
   };
+  l.Video = [](const std::string& path, TFileListViewVideoInfo& r) {
+    TVideoInfo info;
+    info.LoadFromFile(path);
+    r.Width = info.Width;
+    r.Height = info.Height;
+    r.Duration = info.DurationExact;
+    r.AspectRatio = info.AspectRatioFactor;
+    r.FramesPerSecond = info.FramesPerSecond;
+    r.Bitrate = info.Bitrate;
+  };
+  l.Image = [](const std::string& path, TFileListViewImageInfo& r) {
+    TImageInfo info;
+    info.LoadFromFile(path);
+    r.Width = info.Width;
+    r.Height = info.Height;
+    r.AspectRatio = info.AspectRatioFactor;
+    r.ColorDepth = info.BitsPerPixel;
+    r.ColorSpace = ImageColorSpaceToStr(info.ColorSpace);
+    r.ImageCount = info.FrameCount;
+    r.ResolutionHorz = info.XResolution;
+    r.ResolutionVert = info.YResolution;
+    r.ResolutionUnit = info.ResolutionUnit;
+  };
+  l.Text = [](const std::string& path, TFileListViewTextInfo& r) {
+    TTextInfo info;
+    info.LoadFromFile(path);
+    // The reader counts in 64 bits; the slot holds 32.
+    auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
+    r.Encoding = info.Encoding;
+    r.LineBreak = info.LineBreak;
+    r.Lines = clamp32(info.Lines);
+    r.Chars = clamp32(info.Chars);
+    r.Words = clamp32(info.Words);
+    r.BOM = info.BOM;
+    r.FirstChars = info.FirstChars;
+  };
+  l.Document = [](const std::string& path, TFileListViewDocumentInfo& r) {
+    TDocumentInfo info;
+    info.LoadFromFile(path);
+    r.Author = info.MetaAuthor;
+    r.Title = info.MetaTitle;
+    r.PageCount = info.PageCount;
+  };
   l.Attributes = [](const std::string& path, TFileListViewAttributeInfo& r) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return;
-    if (S_ISLNK(st.st_mode)) {
-      char buf[4096];
-      const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
-      if (n > 0) r.Link.assign(buf, static_cast<size_t>(n));
-    }
-    r.DateAccessed = UnixToDateTime(st.st_atime);
-    r.DateAttrChanged = UnixToDateTime(st.st_ctime);
-    r.DateModified = UnixToDateTime(st.st_mtime);
+    TAttributeInfo info;
+    info.LoadFromFile(path);
+    r.Link = info.Link;
+    r.DateAccessed = info.DateAccessedUnix;
+    r.DateAttrChanged = info.DateAttrChangedUnix;
+    r.DateModified = info.DateModifiedUnix;
+  };
+  l.Volume = [](const std::string& path, TFileListViewVolumeInfo& r) {
+    TVolumeInfo info;
+    info.LoadFromFile(path);
+    r.VolumeName = info.VolumeName;
   };
   return l;
 }
@@ -128,6 +205,7 @@ TFileListReaders::TFileListReaders(TFileListViewModel& list, TFileListDispatcher
   FShared->Owner = this;
   CheckSumOfFile = [](const std::string& path, int32_t alg) { return GetFileHash(path, alg, 16); };
   FList.OnRowsRemoved = [this](bool emptied) { RowsRemoved(emptied); };
+  FList.OnStartReaders = [this](bool restart) { StartReadingOut(restart); };
 }
 
 TFileListReaders::~TFileListReaders() {
@@ -138,6 +216,7 @@ TFileListReaders::~TFileListReaders() {
   for (auto& k : FKinds)
     if (k.Control) k.Control->Canceled = true;
   FList.OnRowsRemoved = nullptr;
+  FList.OnStartReaders = nullptr;
 }
 
 bool TFileListReaders::WaitForAllWorkers(int32_t timeoutMs) {
@@ -200,7 +279,13 @@ void TFileListReaders::StartReader(TFileListViewReaderKind kind, bool restart) {
 
 void TFileListReaders::ReaderFinished() {
   if (AnyRunning()) return;
+  // Sorted again only by columns the readers fill; those known when a row is
+  // added were sorted when the rows came.
+  const auto col = FList.AutoSortColumn;
+  if (col != flvColNone && !(col >= flvColName && col <= flvColFolderDeepness))
+    FList.SortList(col, FList.AutoSortOrder);
   if (OnReadingOutDone) OnReadingOutDone();
+  if (FList.OnInvalidate) FList.OnInvalidate();
 }
 
 template <class Rec>
@@ -243,6 +328,7 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       if (it.*slot == -2) {
         arr.emplace_back();
         arr.back().FileName = it.FilePath;
+        Placeholder(arr.back(), it.FilePath);
         it.*slot = static_cast<int32_t>(arr.size() - 1);
       }
       jobs.push_back({it.FilePath, it.*slot, {}, false});
@@ -256,7 +342,11 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     for (const auto& j : jobs) {
       Rec r;
       r.FileName = j.FileName;
-      loader(j.FileName, r);
+      try {
+        loader(j.FileName, r);
+      } catch (const std::exception&) {
+        // As in the workers: read, with empty values.
+      }
       r.Loaded = true;
       arr[j.InfoIndex] = std::move(r);
     }
@@ -344,12 +434,16 @@ void TFileListReaders::EndResults(TFileListViewReaderKind kind, const std::share
   ks.Count = count;
   if (OnReadingOutStatus) {
     std::vector<TFileListViewReadingOutStatusInfoRec> st;
+    int64_t total = 0;
     static const TFileListViewReaderKind order[] = {flvReadAudio, flvReadVideo, flvReadImage, flvReadText,
                                                     flvReadDocument, flvReadAttributes, flvReadVolume,
                                                     flvReadCheckSums};
     for (auto k : order)
-      if (FKinds[k].Running) st.push_back({kReaderCaptions[k], FKinds[k].Current, FKinds[k].Count});
-    OnReadingOutStatus(st);
+      if (FKinds[k].Running) {
+        st.push_back({ReaderCaptions[k], FKinds[k].Current + 1, FKinds[k].Count});
+        total += FKinds[k].Count;
+      }
+    if (!st.empty() && total > 0) OnReadingOutStatus(st);
   }
   if (FList.OnInvalidate) FList.OnInvalidate();
 }
