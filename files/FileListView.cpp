@@ -15,7 +15,6 @@
 #include "controls/RawPanel.h"
 #include "core/QelBasic.h"
 #include "files/QelFileAndDirFuncs.h"
-#include "files/QelFileFilterObjects.h"
 #include "files/QelSysIcons.h"
 
 namespace {
@@ -50,27 +49,23 @@ bool ReadInt32(const std::string& AText, int32_t& AValue) {
   return ec == std::errc() && p == t.data() + t.size();
 }
 
-bool IsInfoSortColumn(TFileListViewColumnType t) {
-  return !(t >= flvColName && t <= flvColNumbering) && !(t >= flvColPathLength && t <= flvColVolumeName);
-}
 
 }  // namespace
 
 TFileListView::TFileListView(wxWindow* AParent, wxWindowID AId, const wxPoint& APos, const wxSize& ASize)
     : wxListCtrl(AParent, AId, APos, ASize, wxLC_REPORT | wxLC_VIRTUAL),
-      FExtensionFilter(std::make_unique<TFileExtensionFilterObj>("", "", "")),
-      FNameFilter(std::make_unique<TFileNameFilterObj>("", false, true)),
       FCheckImages(std::make_unique<wxImageList>(16, 16, true)) {
   Texts = FileListViewEnglishTexts();
   StatusTexts = FileListViewEnglishStatusTexts();
   ColumnGroupCaption = FileListViewColumnGroupNotImplemented;
-  ExportColumns = {{flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
   // Results of the readers come back on the GUI thread; the application
   // outlives the list, and the readers drop results for a list that is gone.
   FReaders = std::make_unique<TFileListReaders>(*this, [](std::function<void()> AFn) {
     if (wxTheApp) wxTheApp->CallAfter(std::move(AFn));
   });
-  FReaders->OnReadingOutDone = [this] { ReaderFinished(); };
+  FReaders->OnReadingOutDone = [this] {
+    if (OnReadingOutDone) OnReadingOutDone(this);
+  };
   FReaders->OnReadingOutStatus = [this](const std::vector<TFileListViewReadingOutStatusInfoRec>& AInfos) {
     if (!OnReadingOutStatus || AInfos.empty()) return;
     int32_t current = 0, count = 0;
@@ -327,21 +322,6 @@ void TFileListView::ApplyColumnArrangement(const TFileListViewColumnVisInfoArray
   if (AUpdateReadOut) UpdateReadOutSwitches();
 }
 
-void TFileListView::SetColumnCaption(TFileListViewColumnType AType, const std::string& ACaption) {
-  const int32_t i = FindColumnInfo(AType, 0, false);
-  if (i < 0) return;
-  const auto c = ColumnInfos()[i];
-  const int32_t width = c.Width, defaultWidth = c.DefaultWidth;
-  SetColumnInfo(i, ACaption, defaultWidth, c.FetchID, c.Alignment, c.EditType, c.FormatType, c.EditItems,
-                c.Available, c.Visible);
-  // SetColumnInfo resets the current width and default visibility; keep them
-  auto& mutableInfo = const_cast<TFileListViewColumnInfo&>(ColumnInfos()[i]);
-  mutableInfo.Width = width;
-  mutableInfo.DefaultVisible = c.DefaultVisible;
-  mutableInfo.Position = c.Position;
-  mutableInfo.DefaultPosition = c.DefaultPosition;
-}
-
 // ---------------------------------------------------------------------------
 // What the toolkit asks for
 // ---------------------------------------------------------------------------
@@ -372,15 +352,6 @@ wxString TFileListView::OnGetItemText(long AItem, long AColumn) const {
   const int32_t r = RowAtPosition(static_cast<int32_t>(AItem));
   if (r < 0 || AColumn < 0 || AColumn >= static_cast<long>(VisibleColumns.size())) return {};
   const int32_t infoIndex = VisibleColumns[AColumn];
-  const auto& c = ColumnInfos()[infoIndex];
-  if (c.ColumnType == flvColCustomDynamicContent) {
-    std::string content;
-    if (OnFetchDynamicColumnContent) {
-      int32_t id = Items[r].ID;
-      OnFetchDynamicColumnContent(const_cast<TFileListView*>(this), r, c.ColumnID, Items[r].FilePath, id, content);
-    }
-    return wxString::FromUTF8(content);
-  }
   return wxString::FromUTF8(CellText(r, infoIndex, AColumn > 0));
 }
 
@@ -502,33 +473,6 @@ void TFileListView::RemoveNotSelected() {
 }
 
 // ---------------------------------------------------------------------------
-// Reading
-// ---------------------------------------------------------------------------
-
-void TFileListView::FinishAdding() {
-  RefreshList();
-  StartReadingOut();
-}
-
-void TFileListView::StartReadingOut() {
-  bool restart = false;
-  if (AutoSortColumn != flvColNone) {
-    SortList(AutoSortColumn, AutoSortOrder);
-    restart = true;
-  }
-  if (OnAddingDone) OnAddingDone(this, RecentlyAdded);
-  RecentlyAdded.clear();
-  if (FReaders->UseThreads) FReaders->StartReadingOut(restart);
-}
-
-void TFileListView::ReaderFinished() {
-  if (FReaders->AnyRunning()) return;
-  if (AutoSortColumn != flvColNone && IsInfoSortColumn(AutoSortColumn)) SortList(AutoSortColumn, AutoSortOrder);
-  if (OnReadingOutDone) OnReadingOutDone(this);
-  Refresh();
-}
-
-// ---------------------------------------------------------------------------
 // Popup menu
 // ---------------------------------------------------------------------------
 
@@ -543,13 +487,7 @@ TFileListViewPopupState TFileListView::PopupState() const {
   s.AllowExport = AllowFileListExport;
   s.AllowImport = AllowFileListImport;
   s.AllowColumnCustomization = AllowColumnCustomization;
-  if (s.ShowRemoveBinaryFiles)
-    for (const auto& it : Items)
-      if (it.TextInfoIndex >= 0 && it.TextInfoIndex < static_cast<int32_t>(TextInfos.size()) &&
-          TextInfos[it.TextInfoIndex].Encoding == 5) {
-        s.AnyBinary = true;
-        break;
-      }
+  s.AnyBinary = s.ShowRemoveBinaryFiles && HasBinaryFiles();
   return s;
 }
 
@@ -689,10 +627,10 @@ void TFileListView::DblClick(wxMouseEvent& AEvent) {
   AEvent.Skip();
   CloseCellEditor();
   const TFileListViewCellInfo cell = GetCellInfoAt(AEvent.GetX(), AEvent.GetY());
-  const bool edit = cell.EditType != flvEditNone && cell.ListItem >= 0;
+  const bool edit = cell.EditType != flvEditNone && HasLine(cell);
   if (edit) {
     // after the toolkit's own handling, which takes the focus to the list
-    CallAfter([this, row = cell.ItemIndex, column = cell.ColumnIndex] { StartCellEdit(GetCellInfo(row, column)); });
+    CallAfter([this, row = cell.ItemIndex, column = cell.ColumnIndex] { StartCellEdit(CellOf(row, column)); });
   }
   const long line = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
   const int32_t r = RowAtPosition(static_cast<int32_t>(line));
@@ -727,44 +665,13 @@ void TFileListView::KeyDown(wxKeyEvent& AEvent) {
 // Cells
 // ---------------------------------------------------------------------------
 
-std::string TFileListView::GetCellText(int32_t AItemIndex, int32_t AColumnIndex) const {
-  if (AItemIndex < 0 || AItemIndex >= static_cast<int32_t>(Items.size()) || AColumnIndex < 0 ||
-      AColumnIndex >= static_cast<int32_t>(VisibleColumns.size()))
-    return {};
-  const int32_t infoIndex = VisibleColumns[AColumnIndex];
-  const auto& c = ColumnInfos()[infoIndex];
-  const auto& row = Items[AItemIndex];
-  // custom values as stored: an option column holds the index of its choice
-  if (c.ColumnType == flvColCustomStr)
-    return c.ColumnID >= 0 && c.ColumnID < static_cast<int32_t>(row.CustomStrValues.size())
-               ? row.CustomStrValues[c.ColumnID]
-               : std::string();
-  if (c.ColumnType == flvColCustomInt)
-    return c.ColumnID >= 0 && c.ColumnID < static_cast<int32_t>(row.CustomIntValues.size())
-               ? std::to_string(row.CustomIntValues[c.ColumnID])
-               : std::string();
-  return CellText(AItemIndex, infoIndex, AColumnIndex > 0);
+bool TFileListView::HasLine(const TFileListViewCellInfo& ACell) const {
+  return ACell.InfoIndex >= 0 && LineOfRow(ACell.ItemIndex) >= 0;
 }
 
-TFileListViewCellInfo TFileListView::GetCellInfo(int32_t AItemIndex, int32_t AColumnIndex) const {
+TFileListViewCellInfo TFileListView::CellOf(int32_t AItemIndex, int32_t AColumnIndex) const {
   TFileListViewCellInfo cell;
-  if (AItemIndex < 0 || AItemIndex >= static_cast<int32_t>(Items.size()) || AColumnIndex < 0 ||
-      AColumnIndex >= static_cast<int32_t>(VisibleColumns.size()))
-    return cell;
-  const long line = LineOfRow(AItemIndex);
-  if (line < 0) return cell;
-  const int32_t infoIndex = VisibleColumns[AColumnIndex];
-  const auto& c = ColumnInfos()[infoIndex];
-  cell.ID = Items[AItemIndex].ID;
-  cell.ColumnFetchID = c.FetchID;
-  cell.ItemIndex = AItemIndex;
-  cell.ColumnIndex = AColumnIndex;
-  cell.InfoIndex = infoIndex;
-  cell.ListItem = line;
-  cell.ColumnType = c.ColumnType;
-  cell.EditType = c.EditType;
-  cell.FormatType = c.FormatType;
-  cell.Text = GetCellText(AItemIndex, AColumnIndex);
+  if (!GetCellInfo(cell, AItemIndex, AColumnIndex) || !HasLine(cell)) ClearCellInfo(cell);
   return cell;
 }
 
@@ -772,36 +679,15 @@ TFileListViewCellInfo TFileListView::GetCellInfoAt(int AX, int AY) const {
   int flags = 0;
   const long line = HitTest(wxPoint(AX, AY), flags);
   const int32_t r = RowAtPosition(static_cast<int32_t>(line));
-  if (r < 0) return {};
+  TFileListViewCellInfo cell;
+  if (r < 0) return cell;
   const int scrolled = std::max(0, CalcUnscrolledPosition(wxPoint(AX, AY)).x - AX);
   int right = -scrolled;
   for (int c = 0; c < GetColumnCount(); ++c) {
     right += GetColumnWidth(c);
-    if (right > AX) return GetCellInfo(r, c);
+    if (right > AX) return CellOf(r, c);
   }
-  return {};
-}
-
-// Neighbours follow the shown lines, so they stay within a filtered list.
-TFileListViewCellInfo TFileListView::GetCellInfoBelow(const TFileListViewCellInfo& ACell) const {
-  if (ACell.ListItem < 0) return {};
-  return GetCellInfo(RowAtPosition(static_cast<int32_t>(ACell.ListItem) + 1), ACell.ColumnIndex);
-}
-
-TFileListViewCellInfo TFileListView::GetCellInfoLeft(const TFileListViewCellInfo& ACell) const {
-  return GetCellInfo(ACell.ItemIndex, ACell.ColumnIndex - 1);
-}
-
-TFileListViewCellInfo TFileListView::GetCellInfoRight(const TFileListViewCellInfo& ACell) const {
-  return GetCellInfo(ACell.ItemIndex, ACell.ColumnIndex + 1);
-}
-
-TFileListViewCellInfo TFileListView::GetFirstCellInfoOfRow(int32_t AItemIndex) const {
-  return GetCellInfo(AItemIndex, 0);
-}
-
-TFileListViewCellInfo TFileListView::GetLastCellInfoOfRow(int32_t AItemIndex) const {
-  return GetCellInfo(AItemIndex, static_cast<int32_t>(VisibleColumns.size()) - 1);
+  return cell;
 }
 
 wxRect TFileListView::GetCellRect(int32_t AItemIndex, int32_t AColumnIndex) const {
@@ -870,7 +756,7 @@ bool IsOptionColumn(const TFileListViewCellInfo& c) {
 }  // namespace
 
 void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACell) {
-  if (ACell.EditType == flvEditNone || ACell.ListItem < 0) return;
+  if (ACell.EditType == flvEditNone || !HasLine(ACell)) return;
   CloseCellEditor();
   std::string value = GetCellText(ACell.ItemIndex, ACell.ColumnIndex);
   bool canChange = true, showEditInput = true;
@@ -890,7 +776,7 @@ void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACell) {
     int32_t n;
     text = GetEditItemText(ReadInt32(value, n) ? n : -1, ACell.InfoIndex);
   }
-  EnsureVisible(ACell.ListItem);
+  EnsureVisible(LineOfRow(ACell.ItemIndex));
   wxWindow* area = ItemArea();
   const wxRect rect = GetCellRect(ACell.ItemIndex, ACell.ColumnIndex);
   const auto& info = ColumnInfos()[ACell.InfoIndex];
@@ -954,7 +840,7 @@ void TFileListView::CloseCellEditor() {
   if (FEditCombo) DetachEditor(FEditCombo);
   FEditBox = nullptr;
   FEditCombo = nullptr;
-  FCellInfo = TFileListViewCellInfo();
+  ClearCellInfo(FCellInfo);
   FEditing = false;
   Refresh();
 }
@@ -998,31 +884,40 @@ void TFileListView::EditorKeyDown(wxKeyEvent& AEvent) {
 }
 
 void TFileListView::EditorEnter() {
-  const TFileListViewCellInfo below = GetCellInfoBelow(FCellInfo);
+  TFileListViewCellInfo below;
+  GetCellInfoBelow(below, FCellInfo);
   CellEditDone();
   CloseCellEditor();
-  if (below.ListItem < 0) return;
+  const long line = LineOfRow(below.ItemIndex);
+  if (below.InfoIndex < 0 || line < 0) return;
   const long last = wxListCtrl::GetItemCount() - 1;
-  EnsureVisible(std::min(below.ListItem + 1, last));
-  StartCellEdit(GetCellInfo(below.ItemIndex, below.ColumnIndex));
+  EnsureVisible(std::min(line + 1, last));
+  StartCellEdit(CellOf(below.ItemIndex, below.ColumnIndex));
 }
 
 void TFileListView::EditorTab(bool ABackwards) {
   auto step = [&](TFileListViewCellInfo c) {
-    do c = ABackwards ? GetCellInfoLeft(c) : GetCellInfoRight(c);
-    while (c.ListItem >= 0 && c.EditType == flvEditNone);
+    TFileListViewCellInfo next;
+    do {
+      if (ABackwards) GetCellInfoLeft(next, c);
+      else GetCellInfoRight(next, c);
+      c = next;
+    } while (HasLine(c) && c.EditType == flvEditNone);
     return c;
   };
   TFileListViewCellInfo cell = step(FCellInfo);
-  const long line = FCellInfo.ListItem;
+  const int32_t row = FCellInfo.ItemIndex;
   CellEditDone();
   CloseCellEditor();
-  if (cell.ListItem < 0) {
-    const int32_t next = RowAtPosition(static_cast<int32_t>(line + (ABackwards ? -1 : 1)));
-    if (next >= 0) {
-      cell = ABackwards ? GetLastCellInfoOfRow(next) : GetFirstCellInfoOfRow(next);
-      if (cell.ListItem >= 0 && cell.EditType == flvEditNone) cell = step(cell);
+  if (!HasLine(cell)) {
+    // only the one neighbouring row is tried
+    const int32_t next = row + (ABackwards ? -1 : 1);
+    ClearCellInfo(cell);
+    if (next >= 0 && next < static_cast<int32_t>(Items.size())) {
+      if (ABackwards) GetLastCellInfoOfRow(cell, next);
+      else GetFirstCellInfoOfRow(cell, next);
+      if (HasLine(cell) && cell.EditType == flvEditNone) cell = step(cell);
     }
   }
-  if (cell.ListItem >= 0) StartCellEdit(GetCellInfo(cell.ItemIndex, cell.ColumnIndex));
+  if (HasLine(cell)) StartCellEdit(CellOf(cell.ItemIndex, cell.ColumnIndex));
 }

@@ -25,26 +25,7 @@ class wxComboBox;
 class wxImageList;
 class wxMenu;
 class wxTextCtrl;
-class TFileExtensionFilterObj;
-class TFileNameFilterObj;
 class TSysIconsImageList;
-
-// A cell of the list. ListItem is the shown line, -1 for none.
-struct TFileListViewCellInfo {
-  int32_t ID = 0, ColumnFetchID = 0, ItemIndex = -1, ColumnIndex = -1, InfoIndex = -1;
-  long ListItem = -1;
-  TFileListViewColumnType ColumnType = flvColNone;
-  TFileListViewEditType EditType = flvEditNone;
-  TFileListViewFormatType FormatType = flvFormatDefault;
-  std::string Text;
-};
-
-struct TFileListViewColumnTypeIndexRec {
-  TFileListViewColumnType ColumnType = flvColNone;
-  int32_t Index = 0;
-};
-using TFileListViewColumnTypeIndexRecArr = std::vector<TFileListViewColumnTypeIndexRec>;
-
 
 // The text that stands for "nothing to store" in cell editing.
 inline const std::string kFileListNoValue(1, '\0');
@@ -62,18 +43,12 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   // ---- Plain properties (defaults as constructed) ----
   bool AllowSortingColumnHeaders = true;
   bool AllowDelKey = true;
-  bool AllowColumnCustomization = false;
   bool AllowFileListExport = true;
-  bool ApplyFilterForSingleFiles = false;
-  bool AddOnlyTextFiles = false, AddOnlyTextFilesDefault = false;
   TAlwaysNeverAskOption UpdateFileListAfterFilterChange = anaOptAsk;
   bool OpenFileOnDoubleClick = true;
   bool ShowFileSearchProgressDialog = true;
   bool ShowPopUpMenuFileAddingOptions = true, ShowPopUpMenuOpenFile = true, ShowPopUpMenuRemoveBinaryFiles = false;
-  bool ShowFilterOptOnlyTextFiles = false, ShowFilterFileType = false;
   bool ReadOutDates = false;
-  TFileListViewColumnTypeIndexRecArr ExportColumns;
-  std::string InitialDirSearch;
   TFileListViewPopUpCustomItemArray PopUpCustomItems;
 
   // ---- Properties with side effects ----
@@ -116,8 +91,6 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   bool ReadOutAsLoaded[flvReadKindCount + 1] = {};
   void Loaded();
 
-  TFileExtensionFilterObj& FileExtensionFilter() { return *FExtensionFilter; }
-  TFileNameFilterObj& FileNameFilter() { return *FNameFilter; }
   TFileListReaders& Readers() { return *FReaders; }
 
   // ---- Texts ----
@@ -132,8 +105,6 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   void SetVisibleColumns(std::initializer_list<TFileListViewColumnType> ATypes);
   void ApplyColumnArrangement(const TFileListViewColumnVisInfoArray& AArrangement, bool AUpdateColumns,
                               bool AUpdateReadOut);
-  // Sets the caption of the registered column of a kind (ID 0); no repaint.
-  void SetColumnCaption(TFileListViewColumnType AType, const std::string& ACaption);
   void UpdateReadOutSwitches();
   void ReadPendingFolderInfos();
 
@@ -178,16 +149,15 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
 
   // ---- Cells and editing ----
   wxWindow* ItemArea() const;
-  TFileListViewCellInfo GetCellInfo(int32_t AItemIndex, int32_t AColumnIndex) const;
+  // The cells themselves (GetCellInfo, its neighbours, GetCellText) are the
+  // model's; the view adds where they are.
   TFileListViewCellInfo GetCellInfoAt(int AX, int AY) const;
-  TFileListViewCellInfo GetCellInfoBelow(const TFileListViewCellInfo& ACell) const;
-  TFileListViewCellInfo GetCellInfoLeft(const TFileListViewCellInfo& ACell) const;
-  TFileListViewCellInfo GetCellInfoRight(const TFileListViewCellInfo& ACell) const;
-  TFileListViewCellInfo GetFirstCellInfoOfRow(int32_t AItemIndex) const;
-  TFileListViewCellInfo GetLastCellInfoOfRow(int32_t AItemIndex) const;
-  // Plain text of a cell (row index in the item array, display column).
-  std::string GetCellText(int32_t AItemIndex, int32_t AColumnIndex) const;
   wxRect GetCellRect(int32_t AItemIndex, int32_t AColumnIndex) const;
+  // The shown line of a row, -1 when it is filtered out or no row.
+  long LineOfRow(int32_t ARow) const;
+  // A cell that is shown (it has a list item).
+  bool HasLine(const TFileListViewCellInfo& ACell) const;
+  TFileListViewCellInfo CellOf(int32_t AItemIndex, int32_t AColumnIndex) const;
 
   void StartCellEdit(const TFileListViewCellInfo& ACell);
   void CellEditDone();
@@ -200,19 +170,9 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   wxTextCtrl* EditBox() const { return FEditBox; }
   wxComboBox* EditCombo() const { return FEditCombo; }
 
-  // ---- Reading ----
-  // Ends a batch of additions: refresh, sort when asked, start the readers.
-  void FinishAdding();
-  void StartReadingOut();
-  // When the last reader has finished: sort again by an information
-  // column, report, repaint.
-  void ReaderFinished();
-
   // ---- Events (sender first; AItem is the shown line, -1 for none) ----
   std::function<void(TFileListView*, long, bool, int32_t, int32_t, const std::string&)> OnSelectFileListItem;
   std::function<void(TFileListView*, long, bool, int32_t, int32_t, const std::string&)> OnCheckItem;
-  std::function<void(TFileListView*, int32_t, int32_t, const std::string&, int32_t&, std::string&)>
-      OnFetchDynamicColumnContent;
   std::function<void(TFileListView*, const TFileListViewCellInfo&, int32_t, int32_t, std::string&, bool&, bool&)>
       OnCellChangeInit;
   std::function<void(TFileListView*, const TFileListViewCellInfo&, int32_t, int32_t, const std::string&,
@@ -220,7 +180,6 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
       OnCellChange;
   std::function<void(TFileListView*)> OnCellChangeDone;
   std::function<void(TFileListView*, long, int32_t, int32_t, bool&)> OnDeleteItem;
-  std::function<void(TFileListView*, const TIntArray&)> OnAddingDone;
   std::function<void(TFileListView*)> OnReadingOutDone;
   std::function<void(TFileListView*, int32_t, int32_t, const std::vector<TFileListViewReadingOutStatusInfoRec>&)>
       OnReadingOutStatus;
@@ -247,12 +206,9 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   void EditorTab(bool ABackwards);
   void DetachEditor(wxWindow* AEditor);
   void DestroyRetiredEditors();
-  long LineOfRow(int32_t ARow) const;
   void RemoveRowsAsked(const TIntArray& ARows, bool AAsk);
 
   std::unique_ptr<TFileListReaders> FReaders;
-  std::unique_ptr<TFileExtensionFilterObj> FExtensionFilter;
-  std::unique_ptr<TFileNameFilterObj> FNameFilter;
   std::unique_ptr<TSysIconsImageList> FSysIcons;
   std::unique_ptr<wxImageList> FCheckImages;
   TBiDiMode FBiDiMode = bdLeftToRight;

@@ -14,7 +14,7 @@ void TFileListViewSpr::SetLanguage() {
   for (TFileListViewColumnType kind : FileListViewCaptionOrder())
     SetColumnCaption(kind, FileListViewColumnCaption(kind));
 
-  TFileExtensionFilterObj& f = FileExtensionFilter();
+  TFileExtensionFilterObj& f = *FileExtensionFilter;
   f.StrAllFiles = SprText(591);
   f.StrFonts = SprText(595);
   f.StrImages = SprText(590);
@@ -39,6 +39,11 @@ void TFileListViewSpr::SetLanguage() {
     FileTypeNamesPlural[c] = GetFileTypeNamePlural(c);
   }
   StatusTexts = FileListViewStatusTextsFromCatalogue();
+  // names of the readers in the progress report
+  const TFileListViewStr readerNames[flvReadKindCount] = {flvStrAudioFiles, flvStrVideos, flvStrImages,
+                                                          flvStrTextFiles, flvStrDocuments, flvStrAttributes,
+                                                          flvStrCheckSums, flvStrDataMedium};
+  for (int32_t k = 0; k < flvReadKindCount; ++k) Readers().ReaderCaptions[k] = Texts[readerNames[k]];
 
   ColumnsLock = false;
   UpdateColumns(true, false, false);

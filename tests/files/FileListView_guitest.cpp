@@ -170,7 +170,7 @@ TEST_F(FileListWindow, FillReadSortAndFilter) {
   EXPECT_EQ(Shown().front(), "d.txt");
 
   // a filter shows only the lines that pass; the toolkit count follows
-  list->Filters = {{flvColExt, "txt", 1, true, 0}};
+  list->Filters = {{flvColPath, ".TXT", 1, true, 0}};
   list->SetFilterOn(true);
   testutil::Pump(30);
   EXPECT_EQ(Shown(), (TStrArray{"d.txt", "e.txt", "a.txt", "b.txt"}));
@@ -261,7 +261,7 @@ TEST_F(FileListWindow, DragRearrangesRows) {
   EXPECT_EQ(rearranged, 1);
   EXPECT_EQ(list->GetSelectedRows(), (TIntArray{3}));
   // while filtered, rows stay where they are
-  list->Filters = {{flvColExt, "txt", 1, true, 0}};
+  list->Filters = {{flvColPath, ".TXT", 1, true, 0}};
   list->SetFilterOn(true);
   testutil::Pump(400);
   sim.MouseMove(from);
@@ -342,23 +342,23 @@ TEST_F(FileListWindow, EditCellsWithEnterTabAndEscape) {
       show = false;
     }
   };
-  list->StartCellEdit(list->GetCellInfo(3, 0));
+  list->StartCellEdit(list->CellOf(3, 0));
   EXPECT_FALSE(list->Editing());
-  list->StartCellEdit(list->GetCellInfo(4, 0));
+  list->StartCellEdit(list->CellOf(4, 0));
   EXPECT_FALSE(list->Editing());
   EXPECT_EQ(list->Items[4].CustomStrValues[0], "direct");
   EXPECT_EQ(log, (std::vector<std::string>{"4:0 ''>'direct'", "done"}));
   list->OnCellChangeInit = nullptr;
   log.clear();
   // scrolling the rows closes the editor without storing
-  list->StartCellEdit(list->GetCellInfo(3, 0));
+  list->StartCellEdit(list->CellOf(3, 0));
   ASSERT_TRUE(list->Editing());
   Keys("type --delay 20 scrolled");
   Keys("click 5");
   EXPECT_FALSE(list->Editing());
   EXPECT_EQ(list->Items[3].CustomStrValues[0], "");
   // Enter in the last row commits and opens nothing
-  list->StartCellEdit(list->GetCellInfo(4, 2));
+  list->StartCellEdit(list->CellOf(4, 2));
   ASSERT_TRUE(list->EditBox());
   Keys("key ctrl+a");
   Keys("type --delay 20 42");
@@ -379,11 +379,11 @@ TEST_F(FileListWindow, OptionColumnStoresTheChoiceIndex) {
   list->SortList(flvColName, soAscending);
   list->Items[1].CustomIntValues[0] = 7;  // outside the choices
   EXPECT_EQ(list->GetItemText(0, 1), "No");
-  list->StartCellEdit(list->GetCellInfo(1, 1));
+  list->StartCellEdit(list->CellOf(1, 1));
   ASSERT_TRUE(list->EditCombo());
   EXPECT_EQ(list->EditCombo()->GetValue(), "7");
   list->CloseCellEditor();
-  list->StartCellEdit(list->GetCellInfo(0, 1));
+  list->StartCellEdit(list->CellOf(0, 1));
   ASSERT_TRUE(list->EditCombo());
   list->EditCombo()->SetSelection(1);
   list->CellEditDone();
