@@ -1,0 +1,51 @@
+#include "files/FileListViewSpr.h"
+
+#include "files/QelFileFilterObjects.h"
+#include "lang/SprResGlobal.h"
+
+TFileListViewSpr::TFileListViewSpr(wxWindow* AParent, wxWindowID AId, const wxPoint& APos, const wxSize& ASize)
+    : TFileListView(AParent, AId, APos, ASize) {
+  ColumnGroupCaption = FileListViewColumnGroupCaption;
+}
+
+void TFileListViewSpr::SetLanguage() {
+  if (SprTexts.empty()) return;
+  ColumnsLock = true;
+  for (TFileListViewColumnType kind : FileListViewCaptionOrder())
+    SetColumnCaption(kind, FileListViewColumnCaption(kind));
+
+  TFileExtensionFilterObj& f = *FileExtensionFilter;
+  f.StrAllFiles = SprText(591);
+  f.StrFonts = SprText(595);
+  f.StrImages = SprText(590);
+  f.StrVideos = SprText(739);
+  f.StrAudioFiles = SprText(722);
+  f.StrTextFiles = SprText(571);
+  f.StrDocuments = SprText(584);
+  f.StrArchives = SprText(588);
+  f.StrOthers = SprText(666);
+  f.StrFiles = SprText(10);
+
+  FillFileListViewTextsFromCatalogue(Texts);
+  YesText = Texts[flvStrYes];
+  NoText = Texts[flvStrNo];
+  FilesText = Texts[flvStrFiles];
+  NumberText = Texts[flvStrNumber];
+  TotalText = Texts[flvStrTotal];
+  FileTypeNames.assign(14, std::string());
+  FileTypeNamesPlural.assign(14, std::string());
+  for (int32_t c = 0; c < 14; ++c) {
+    FileTypeNames[c] = GetFileTypeName(c);
+    FileTypeNamesPlural[c] = GetFileTypeNamePlural(c);
+  }
+  StatusTexts = FileListViewStatusTextsFromCatalogue();
+  // names of the readers in the progress report
+  const TFileListViewStr readerNames[flvReadKindCount] = {flvStrAudioFiles, flvStrVideos, flvStrImages,
+                                                          flvStrTextFiles, flvStrDocuments, flvStrAttributes,
+                                                          flvStrCheckSums, flvStrDataMedium};
+  for (int32_t k = 0; k < flvReadKindCount; ++k) Readers().ReaderCaptions[k] = Texts[readerNames[k]];
+
+  ColumnsLock = false;
+  UpdateColumns(true, false, false);
+  RecaptionPopupMenu();
+}
