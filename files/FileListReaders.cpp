@@ -3,12 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <ctime>
+#include <climits>
 #include <exception>
 #include <thread>
 
+#include "fileinfo/attributes/QelAttributeInfo.h"
 #include "fileinfo/audio/QelAudioInfo.h"
+#include "fileinfo/documents/QelDocumentInfo.h"
+#include "fileinfo/image/QelImageInfo.h"
+#include "fileinfo/text/QelTextInfo.h"
+#include "fileinfo/video/QelVideoInfo.h"
 #include "hash/QelHashDispatch.h"
 
 namespace {
@@ -26,13 +32,6 @@ void WorkerEnded() {
   std::lock_guard<std::mutex> lock(gWorkersMutex);
   --gWorkers;
   gWorkersCond.notify_all();
-}
-
-double UnixToDateTime(int64_t secs) {
-  struct tm lt {};
-  const time_t t = static_cast<time_t>(secs);
-  localtime_r(&t, &lt);
-  return 25569.0 + static_cast<double>(secs + lt.tm_gmtoff) / 86400.0;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -104,17 +103,61 @@ TFileListInfoLoaders DefaultFileListInfoLoaders() {
     r.SampleRate = info.SampleRate;
     r.BitRate = info.BitRate;
   };
+  l.Video = [](const std::string& path, TFileListViewVideoInfo& r) {
+    TVideoInfo info;
+    info.LoadFromFile(path);
+    r.Width = info.Width;
+    r.Height = info.Height;
+    r.Duration = info.DurationExact;
+    r.AspectRatio = info.AspectRatioFactor;
+    r.FramesPerSecond = info.FramesPerSecond;
+    r.Bitrate = info.Bitrate;
+  };
+  l.Image = [](const std::string& path, TFileListViewImageInfo& r) {
+    TImageInfo info;
+    info.LoadFromFile(path);
+    r.Width = info.Width;
+    r.Height = info.Height;
+    r.AspectRatio = info.AspectRatioFactor;
+    r.ColorDepth = info.BitsPerPixel;
+    r.ColorSpace = ImageColorSpaceToStr(info.ColorSpace);
+    r.ImageCount = info.FrameCount;
+    r.ResolutionHorz = info.XResolution;
+    r.ResolutionVert = info.YResolution;
+    r.ResolutionUnit = info.ResolutionUnit;
+  };
+  l.Text = [](const std::string& path, TFileListViewTextInfo& r) {
+    TTextInfo info;
+    info.LoadFromFile(path);
+    // The reader counts in 64 bits; the slot holds 32.
+    auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
+    r.Encoding = info.Encoding;
+    r.LineBreak = info.LineBreak;
+    r.Lines = clamp32(info.Lines);
+    r.Chars = clamp32(info.Chars);
+    r.Words = clamp32(info.Words);
+    r.BOM = info.BOM;
+    r.FirstChars = info.FirstChars;
+  };
+  l.Document = [](const std::string& path, TFileListViewDocumentInfo& r) {
+    TDocumentInfo info;
+    info.LoadFromFile(path);
+    r.Author = info.MetaAuthor;
+    r.Title = info.MetaTitle;
+    r.PageCount = info.PageCount;
+  };
   l.Attributes = [](const std::string& path, TFileListViewAttributeInfo& r) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return;
-    if (S_ISLNK(st.st_mode)) {
-      char buf[4096];
-      const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
-      if (n > 0) r.Link.assign(buf, static_cast<size_t>(n));
-    }
-    r.DateAccessed = UnixToDateTime(st.st_atime);
-    r.DateAttrChanged = UnixToDateTime(st.st_ctime);
-    r.DateModified = UnixToDateTime(st.st_mtime);
+    TAttributeInfo info;
+    info.LoadFromFile(path);
+    r.Link = info.Link;
+    r.DateAccessed = info.DateAccessedUnix;
+    r.DateAttrChanged = info.DateAttrChangedUnix;
+    r.DateModified = info.DateModifiedUnix;
+  };
+  l.Volume = [](const std::string& path, TFileListViewVolumeInfo& r) {
+    TVolumeInfo info;
+    info.LoadFromFile(path);
+    r.VolumeName = info.VolumeName;
   };
   return l;
 }
@@ -128,6 +171,7 @@ TFileListReaders::TFileListReaders(TFileListViewModel& list, TFileListDispatcher
   FShared->Owner = this;
   CheckSumOfFile = [](const std::string& path, int32_t alg) { return GetFileHash(path, alg, 16); };
   FList.OnRowsRemoved = [this](bool emptied) { RowsRemoved(emptied); };
+  FList.OnStartReaders = [this](bool restart) { StartReadingOut(restart); };
 }
 
 TFileListReaders::~TFileListReaders() {
@@ -138,6 +182,7 @@ TFileListReaders::~TFileListReaders() {
   for (auto& k : FKinds)
     if (k.Control) k.Control->Canceled = true;
   FList.OnRowsRemoved = nullptr;
+  FList.OnStartReaders = nullptr;
 }
 
 bool TFileListReaders::WaitForAllWorkers(int32_t timeoutMs) {
@@ -256,7 +301,11 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     for (const auto& j : jobs) {
       Rec r;
       r.FileName = j.FileName;
-      loader(j.FileName, r);
+      try {
+        loader(j.FileName, r);
+      } catch (const std::exception&) {
+        // As in the workers: read, with empty values.
+      }
       r.Loaded = true;
       arr[j.InfoIndex] = std::move(r);
     }

@@ -14,6 +14,9 @@
 #include <numeric>
 
 #include "core/QelBasicDates.h"
+#include "core/QelTextFiles.h"
+#include "files/QelFileExtensions.h"
+#include "framework/QelDocINI.h"
 
 namespace {
 
@@ -96,6 +99,43 @@ double UnixToDateTime(int64_t secs) {
   return 25569.0 + static_cast<double>(secs + lt.tm_gmtoff) / 86400.0;
 }
 
+std::string LineBreakKeyUpper(uint32_t id) {
+  switch (id) {
+    case 1: return "AUTO";
+    case 2: return "KEEP";
+    case 3: return "SYSTEM";
+    case 4: return "BINARY";
+    case 7: return "NOCHAR";
+    case 9: return "TAB";
+    case 10: return "LF";
+    case 11: return "VT";
+    case 12: return "FF";
+    case 13: return "CR";
+    case 21: return "NL";
+    case 85: return "NEL";
+    case 1310: return "CRLF";
+    case 2028: return "LS";
+    case 2029: return "PS";
+    default: return "UNKNOWN";
+  }
+}
+
+// Up to two decimals, no trailing zeros and no zero before the point
+// ("25", "29.97", ".5"; nothing for 0).
+std::string FormatHashDotHash(double v) {
+  const int64_t hundredths = std::llround(std::fabs(v) * 100.0);
+  if (hundredths == 0) return {};
+  std::string out = v < 0 ? "-" : "";
+  if (hundredths / 100 != 0) out += std::to_string(hundredths / 100);
+  int64_t frac = hundredths % 100;
+  if (frac != 0) {
+    std::string f = {static_cast<char>('0' + frac / 10), static_cast<char>('0' + frac % 10)};
+    if (f.back() == '0') f.pop_back();
+    out += "." + f;
+  }
+  return out;
+}
+
 [[maybe_unused]] bool IsNumericColumn(TFileListViewColumnType t) {
   switch (t) {
     case flvColSize: case flvColDate: case flvColNumbering: case flvColFileCountDirect:
@@ -131,6 +171,10 @@ TFileListViewModel::TFileListViewModel() {
     AddColumnInfo(c.ColumnType, 0, c.Caption, c.Width, 0, c.Alignment, flvEditNone, flvFormatDefault, {},
                   false, false);
   SetVisibleColumns({flvColName, flvColDate, flvColSize, flvColPath});
+  FileExtensionFilter = std::make_unique<TFileExtensionFilterObj>("", "", "");
+  FileNameFilter = std::make_unique<TFileNameFilterObj>("", false, true);
+  FileTypeOfExtension = [](const std::string& ext) { return FileCategoryOfExtension(ext); };
+  ResetSettings();
 }
 
 TFileListViewModel::~TFileListViewModel() = default;
@@ -293,7 +337,8 @@ TFileListAddResult TFileListViewModel::AddPath(const std::string& path, bool fro
   return AdmitRow(path, false, st);
 }
 
-TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool isFolder, const struct stat& st) {
+TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool isFolder, const struct stat& st,
+                                                bool fromSearch) {
   if (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit) return flvAddLimit;
   std::string name = path;
   while (name.size() > 1 && name.back() == '/') name.pop_back();
@@ -302,6 +347,17 @@ TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool is
   const bool hidden = !name.empty() && name[0] == '.';
   if (hidden && !AddHiddenFiles) return flvAddFilteredOut;
   if (!AllowDublicates && FPaths.count(path)) return flvAddDuplicate;
+  // Searches always filter; single files only when asked, and then against
+  // the current extensions instead of the general list.
+  const bool filterAll = fromSearch || ApplyFilterForSingleFiles;
+  if (!isFolder) {
+    if (filterAll && !FileNameFilter->AllowAllNames() && !FileNameFilter->MatchesFileName(name))
+      return flvAddFilteredOut;
+    if (filterAll && AddOnlyTextFiles && IsBinaryFile(path)) return flvAddFilteredOut;
+    if (!FileExtensionFilter->AllowAll() &&
+        !FileExtensionFilter->IsExtensionAllowed(UTF8UpperCase(ExtractFileExtNoDot(name)), !filterAll))
+      return flvAddFilteredOut;
+  }
   if (OnCanAdd) {
     bool can = true;
     OnCanAdd(this, path, static_cast<int32_t>(Items.size()), isFolder, can);
@@ -334,8 +390,20 @@ TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool is
   if (!isFolder && FileTypeOfExtension) it.FileType = FileTypeOfExtension(it.Ext);
   // Slots are made by the readers' starters; -2 marks a kind that applies.
   const int32_t ft = it.FileType;
-  it.AudioInfoIndex = !isFolder && ft == 3 ? -2 : -1;
-  it.VideoInfoIndex = !isFolder && ft == 4 ? -2 : -1;
+  // With reading on, audio and video formats the readers do not know get
+  // no slot.
+  static const std::set<std::string> kAudioExts = {"MP3", "FLAC", "OGG", "OGA", "WMA", "WAV", "WAVE",
+                                                   "OPUS", "AAC", "SPX", "SPEEX", "APE", "WV", "BWF",
+                                                   "MP2", "M4A", "M4B", "AC3", "RA"};
+  static const std::set<std::string> kVideoExts = {"MP4", "AVI", "WEBM", "MKV", "OGV", "MPG", "MPEG", "WMV",
+                                                   "M4V", "MP4V", "FLV", "F4V", "3GP", "3GPP", "3GV", "3G2",
+                                                   "DIVX", "RM", "RV", "RMVB", "MOV", "QT"};
+  auto mediaSlot = [&](int32_t category, TFileListViewReaderKind kind, const std::set<std::string>& exts) {
+    if (isFolder || ft != category) return -1;
+    return ReadOut[kind] && !exts.count(it.Ext) ? -1 : -2;
+  };
+  it.AudioInfoIndex = mediaSlot(3, flvReadAudio, kAudioExts);
+  it.VideoInfoIndex = mediaSlot(4, flvReadVideo, kVideoExts);
   it.ImageInfoIndex = !isFolder && ft == 2 ? -2 : -1;
   it.DocumentInfoIndex = !isFolder && (ft == 5 || ft == 7) ? -2 : -1;
   it.TextInfoIndex = it.AttributeInfoIndex = it.VolumeInfoIndex = -2;
@@ -425,14 +493,50 @@ void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pai
       if (n[0] == '.' && !AddHiddenFiles) continue;
       // A folder reached twice (a link loop) is neither a row nor searched again.
       if (seen.count({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)})) continue;
-      if (AddFolders) AdmitRow(p, true, st);
+      if (AddFolders) AdmitRow(p, true, st, true);
       if (SearchSubDirectories) SearchInto(p, seen);
     } else if (S_ISREG(st.st_mode)) {
       if (IsListFile(p)) continue;
-      if (AddFiles) AdmitRow(p, false, st);
+      if (AddFiles) AdmitRow(p, false, st, true);
     }
   }
 }
+
+namespace {
+// Lines of a list file, split at every line break one may use (CRLF, LF, CR,
+// NL, FF, NEL, LS, PS, VT), so a file that mixes them loses no line.
+TStrArray SplitListLines(const std::string& text) {
+  TStrArray out;
+  size_t start = 0, i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const auto at = [&](size_t k) { return k < n ? static_cast<unsigned char>(text[k]) : 0; };
+    size_t brk = 0;
+    if (c == '\r') brk = at(i + 1) == '\n' ? 2 : 1;
+    else if (c == '\n' || c == 0x15 || c == '\f' || c == '\v') brk = 1;
+    else if (c == 0xC2 && at(i + 1) == 0x85) brk = 2;
+    else if (c == 0xE2 && at(i + 1) == 0x80 && (at(i + 2) == 0xA8 || at(i + 2) == 0xA9)) brk = 3;
+    if (brk == 0) {
+      ++i;
+      continue;
+    }
+    out.push_back(text.substr(start, i - start));
+    i += brk;
+    start = i;
+  }
+  out.push_back(text.substr(start));
+  return out;
+}
+
+// Without leading and trailing spaces and control characters.
+std::string TrimControl(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+  return s.substr(b, e - b);
+}
+}  // namespace
 
 int32_t TFileListViewModel::ImportFileList(const std::string& listFile) {
   char* real = ::realpath(listFile.c_str(), nullptr);
@@ -445,15 +549,18 @@ int32_t TFileListViewModel::ImportFileList(const std::string& listFile) {
     return 0;
   struct stat st {};
   if (::stat(canonical.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxListFileSize) return 0;
-  std::ifstream in(canonical, std::ios::binary);
-  if (!in) return 0;
+  std::string text;
+  try {
+    // Encoding detected, mark removed; the loader reads regular files only.
+    text = LoadTextFile(canonical);
+  } catch (const std::exception&) {
+    return 0;
+  }
+  if (static_cast<int64_t>(text.size()) > 4 * kMaxListFileSize) return 0;  // grew while we looked
   FListFilesOpen.insert(canonical);
   const size_t before = Items.size();
-  std::string line;
-  int64_t read = 0;
-  while (read <= kMaxListFileSize && std::getline(in, line)) {
-    read += static_cast<int64_t>(line.size()) + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const auto& raw : SplitListLines(text)) {
+    const std::string line = TrimControl(raw);
     if (line.empty()) continue;
     if (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit) break;
     AddPath(line, false);
@@ -461,6 +568,41 @@ int32_t TFileListViewModel::ImportFileList(const std::string& listFile) {
   FListFilesOpen.erase(canonical);
   if (FListFilesOpen.empty() && Items.size() != before) RefreshList();
   return static_cast<int32_t>(Items.size() - before);
+}
+
+bool TFileListViewModel::AddFilesFromListFile(const std::string& fileName, bool startReading) {
+  struct stat st {};
+  // A folder is no list file: nothing to read.
+  if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  ImportFileList(fileName);
+  if (startReading) FinishAdding();
+  return true;
+}
+
+bool TFileListViewModel::AddFilesFromListFiles(const TStrArray& files, bool startReading) {
+  if (files.empty()) return false;
+  for (const auto& f : files) AddFilesFromListFile(f, false);
+  if (startReading) FinishAdding();
+  return true;
+}
+
+void TFileListViewModel::FinishAdding() {
+  RefreshList();
+  StartReadingOut();
+}
+
+void TFileListViewModel::StartReadingOut() {
+  // The rows handed over are those the additions made, before any sort.
+  const TIntArray added = RecentlyAdded;
+  bool restart = false;
+  if (AutoSortColumn != flvColNone) {
+    SortList(AutoSortColumn, AutoSortOrder);
+    // New rows are no longer at the end: the readers scan the whole list.
+    restart = true;
+  }
+  if (OnAddingDone) OnAddingDone(this, added);
+  RecentlyAdded.clear();
+  if (OnStartReaders) OnStartReaders(restart);
 }
 
 // ---------------------------------------------------------------------------
@@ -480,7 +622,9 @@ void TFileListViewModel::RemoveRows(const TIntArray& rowIndices) {
       continue;
     }
     if (CollectFilesRemoved) FilesRemoved.push_back(Items[i].FilePath);
-    FPaths.erase(Items[i].FilePath);
+    // One entry per row: another row of the same path stays known.
+    const auto f = FPaths.find(Items[i].FilePath);
+    if (f != FPaths.end()) FPaths.erase(f);
   }
   Items = std::move(kept);
   RecentlyAdded.clear();
@@ -590,6 +734,12 @@ std::string TFileListViewModel::CellTextOfType(int32_t row, TFileListViewColumnT
     case flvColDateModified: return at ? date(at->DateModified) : none;
     case flvColDateAccessed: return at ? date(at->DateAccessed) : none;
     case flvColDateAttrChanged: return at ? date(at->DateAttrChanged) : none;
+    case flvColTextEncoding:
+      return tx ? EncodingStdName(static_cast<int32_t>(tx->Encoding), true, true) : "BINARY";
+    case flvColTextEncodingWithBOM:
+      return tx ? EncodingStdName(static_cast<int32_t>(tx->Encoding), true, true) + (tx->BOM ? " BOM" : "")
+                : "BINARY";
+    case flvColTextLineBreakType: return tx ? LineBreakKeyUpper(tx->LineBreak) : "UNKNOWN";
     case flvColTextBOM: return tx ? (tx->BOM ? YesText : NoText) : "0";
     case flvColTextLineCount: return tx ? n(tx->Lines) : "0";
     case flvColTextCharCount: return tx ? n(tx->Chars) : "0";
@@ -623,7 +773,7 @@ std::string TFileListViewModel::CellTextOfType(int32_t row, TFileListViewColumnT
     case flvColAudioYear: return au ? au->Year : none;
     case flvColAudioGenre: return au ? au->Genre : none;
     case flvColAudioComment: return au ? au->Comment : none;
-    case flvColAudioDuration: return au ? FormatTimeNamed("H:Mm:ss", au->Duration) : none;
+    case flvColAudioDuration: return au ? FormatTimeNamed(AudioDurationFormat, au->Duration) : none;
     case flvColAudioSampleRate: return au ? n(au->SampleRate) + " Hz" : none;
     case flvColAudioBitRate: return au ? n(au->BitRate) + " kb/s" : none;
     case flvColAudioChannels: {
@@ -634,7 +784,8 @@ std::string TFileListViewModel::CellTextOfType(int32_t row, TFileListViewColumnT
     case flvColVideoWidth: return vi ? n(vi->Width) : none;
     case flvColVideoHeight: return vi ? n(vi->Height) : none;
     case flvColVideoAspectRatio: return vi ? FormatAspectRatio(vi->Width, vi->Height, 0, false, ":") : none;
-    case flvColVideoDuration: return vi ? FormatTimeNamed("H:Mm:ss", vi->Duration) : none;
+    case flvColVideoDuration: return vi ? FormatTimeNamed(VideoDurationFormat, vi->Duration) : none;
+    case flvColVideoFPS: return vi ? FormatHashDotHash(vi->FramesPerSecond) : none;
     case flvColVideoBitrate: return vi ? n(vi->Bitrate) : none;
     case flvColDocumentAuthor: return doc ? doc->Author : none;
     case flvColDocumentTitle: return doc ? doc->Title : none;
@@ -651,7 +802,8 @@ std::string TFileListViewModel::CellTextOfType(int32_t row, TFileListViewColumnT
       return im ? FormatAspectRatio(im->Width, im->Height, 0, false, ":")
            : vi ? FormatAspectRatio(vi->Width, vi->Height, 0, false, ":") : none;
     case flvColCombinedDuration:
-      return au ? FormatTimeNamed("H:Mm:ss", au->Duration) : vi ? FormatTimeNamed("H:Mm:ss", vi->Duration) : none;
+      return au ? FormatTimeNamed(CombinedDurationFormat, au->Duration)
+           : vi ? FormatTimeNamed(CombinedDurationFormat, vi->Duration) : none;
     case flvColStatus:
       return it.Status >= 0 && it.Status < static_cast<int32_t>(StatusTexts.size()) ? StatusTexts[it.Status] : "?";
     case flvColCustomStr:
@@ -1067,4 +1219,285 @@ bool TFileListViewModel::LoadColumnWidthsSettingValue(const std::string& value, 
   }
   if (any && OnRefresh) OnRefresh();
   return any;
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+void TFileListViewModel::SaveSettings(TDocINI& settings, bool saveColumnWidths, const std::string& section,
+                                      bool saveNoDefaultValues) {
+  auto text = [&](const char* key, const std::string& value, const std::string& def) {
+    if (!saveNoDefaultValues || value != def) settings.WriteString(section, key, value);
+  };
+  auto flag = [&](const char* key, bool value, bool def) {
+    if (!saveNoDefaultValues || value != def) settings.WriteBool(section, key, value);
+  };
+  text("filter_name", FileNameFilter->FilterStr(), "");
+  flag("filter_name_matchcase", FileNameFilter->FilterStrMatchCase(), true);
+  flag("filter_name_regex", FileNameFilter->FilterStrIsRegex(), false);
+  text("filter_extension", FileExtensionFilter->GetCurrentExtensionsText(","), "");
+  if (ShowFilterFileType) text("filter_filetype", FileExtensionFilter->FilterFileType(), "all");
+  if (ShowFilterOptOnlyTextFiles) flag("onlytextfiles", AddOnlyTextFiles, AddOnlyTextFilesDefault);
+  flag("subdirectories", SearchSubDirectories, true);
+  flag("hiddenfiles", AddHiddenFiles, false);
+  flag("filtersinglefiles", ApplyFilterForSingleFiles, false);
+  text("initialdir_search", InitialDirSearch, "");
+  if (AllowColumnCustomization && !ColumnOrder.empty()) {
+    const std::string v = ColumnsSettingValue();
+    if (!v.empty()) settings.WriteString(section, "columns", v);
+  }
+  if (saveColumnWidths) {
+    const std::string v = ColumnWidthsSettingValue();
+    if (!v.empty()) settings.WriteString(section, "columnwidths", v);
+  }
+}
+
+void TFileListViewModel::LoadSettings(const TDocINI& settings, const std::string& section,
+                                      bool loadDefaultValueIfNoKey, bool scaleWidths, int32_t pixelsPerInch) {
+  const bool d = loadDefaultValueIfNoKey;
+  auto& nf = *FileNameFilter;
+  auto& ef = *FileExtensionFilter;
+  const std::string name = settings.ReadString(section, "filter_name", d ? std::string() : nf.FilterStr());
+  const bool regex = settings.ReadBool(section, "filter_name_regex", d ? false : nf.FilterStrIsRegex());
+  const bool matchCase = settings.ReadBool(section, "filter_name_matchcase", d ? true : nf.FilterStrMatchCase());
+  const std::string ext =
+      settings.ReadString(section, "filter_extension", d ? std::string() : ef.GetCurrentExtensionsText(","));
+  nf.SetFilter(name, regex, matchCase);
+  ef.SetCurrentExtensions(ext);
+  SearchSubDirectories = settings.ReadBool(section, "subdirectories", d ? true : SearchSubDirectories);
+  AddHiddenFiles = settings.ReadBool(section, "hiddenfiles", d ? false : AddHiddenFiles);
+  ApplyFilterForSingleFiles =
+      settings.ReadBool(section, "filtersinglefiles", d ? false : ApplyFilterForSingleFiles);
+  std::string dir;
+  if (settings.TryReadString(section, "initialdir_search", dir)) {
+    // A folder that is gone keeps the current start folder.
+    if (!dir.empty() && PathIsDirectory(dir)) InitialDirSearch = dir;
+  } else if (d) {
+    InitialDirSearch.clear();
+  }
+  if (ShowFilterOptOnlyTextFiles)
+    AddOnlyTextFiles = settings.ReadBool(section, "onlytextfiles", d ? AddOnlyTextFilesDefault : AddOnlyTextFiles);
+  if (ShowFilterFileType)
+    ef.SetFilterFileType(settings.ReadString(section, "filter_filetype", d ? std::string("all") : ef.FilterFileType()));
+  std::string value;
+  if (AllowColumnCustomization && settings.TryReadString(section, "columns", value) && !value.empty())
+    LoadColumnsSettingValue(value);
+  if (settings.TryReadString(section, "columnwidths", value) && !value.empty())
+    LoadColumnWidthsSettingValue(value, scaleWidths ? pixelsPerInch : 0);
+}
+
+void TFileListViewModel::ResetSettings() {
+  SearchSubDirectories = true;
+  AddHiddenFiles = false;
+  ApplyFilterForSingleFiles = false;
+  AddOnlyTextFiles = AddOnlyTextFilesDefault;
+  SaveBaseDir = false;
+  BaseDir.clear();
+  FileExtensionFilter->ResetToInitial();
+  FileNameFilter->ResetToInitial();
+  bool widths = false;
+  for (auto& c : FColumnInfos)
+    if (c.Width != c.DefaultWidth) {
+      c.Width = c.DefaultWidth;
+      widths = true;
+    }
+  if (AllowColumnCustomization) ApplyColumnArrangement(GetDefaultColumnArrangement());
+  else if (widths && OnRefresh) OnRefresh();
+}
+
+// ---------------------------------------------------------------------------
+// Cell information and row queries
+
+int32_t AddColumnTypeToArray(std::vector<TFileListViewColumnType>& array, TFileListViewColumnType type) {
+  array.push_back(type);
+  return static_cast<int32_t>(array.size() - 1);
+}
+
+int32_t AddThreadFileRec(TFileListViewThreadFileList& list, const std::string& fileName, int32_t infoIndex) {
+  list.push_back({fileName, infoIndex});
+  return static_cast<int32_t>(list.size() - 1);
+}
+
+std::string TFileListViewModel::GetFileTypeText(int32_t category, bool plural) const {
+  const auto& names = plural && !FileTypeNamesPlural.empty() ? FileTypeNamesPlural : FileTypeNames;
+  return category >= 0 && category < static_cast<int32_t>(names.size()) ? names[category] : std::string();
+}
+
+std::string TFileListViewModel::GetStatusText(int32_t status) const {
+  return status >= 0 && status < static_cast<int32_t>(StatusTexts.size()) ? StatusTexts[status] : "?";
+}
+
+std::string TFileListViewModel::GetItemColumnText(int32_t index, TFileListViewColumnType type,
+                                                  int32_t columnID) const {
+  if (index < 0 || index >= static_cast<int32_t>(Items.size())) return {};
+  const auto& it = Items[index];
+  const auto* au = it.AudioInfoIndex >= 0 && it.AudioInfoIndex < static_cast<int32_t>(AudioInfos.size())
+                       ? &AudioInfos[it.AudioInfoIndex] : nullptr;
+  auto audio = [&](std::string TFileListViewAudioInfo::*field) { return au ? au->*field : std::string(); };
+  switch (type) {
+    case flvColName: return it.FileName;
+    case flvColExt: return it.Ext;
+    case flvColType: return GetFileTypeText(it.FileType, false);
+    case flvColSize:
+      return it.IsFolder ? " " : FormatFileSizeAs(it.Size, FileSizeType, FileSizeDecimalPlaces, FileSizeIncludeUnit, true);
+    case flvColDate: {
+      // At exactly midnight the date alone: the pattern up to its time part.
+      const double secs = (it.Date - std::floor(it.Date)) * 86400.0;
+      std::string pattern = DateFormat;
+      if (std::llround(secs) % 86400 == 0) {
+        const size_t h = pattern.find_first_of("hH");
+        if (h != std::string::npos) pattern = Trim(pattern.substr(0, h));
+      }
+      return FormatDateTimePattern(pattern, it.Date);
+    }
+    case flvColPath: return it.FilePath;
+    case flvColFolder: return GetPathFolderName(it.FilePath, FolderLevelShown);
+    case flvColNumbering: return std::to_string(index + 1);
+    case flvColPathLength: return std::to_string(it.PathLength);
+    case flvColFolderLevel: return std::to_string(it.FolderLevel);
+    case flvColVolumeName:
+      return it.VolumeInfoIndex >= 0 && it.VolumeInfoIndex < static_cast<int32_t>(VolumeInfos.size())
+                 ? VolumeInfos[it.VolumeInfoIndex].VolumeName : std::string();
+    case flvColAudioArtist: return audio(&TFileListViewAudioInfo::Artist);
+    case flvColAudioTitle: return audio(&TFileListViewAudioInfo::Title);
+    case flvColAudioAlbum: return audio(&TFileListViewAudioInfo::Album);
+    case flvColAudioTrack: return audio(&TFileListViewAudioInfo::Track);
+    case flvColAudioDiscNumber: return audio(&TFileListViewAudioInfo::DiscNumber);
+    case flvColAudioYear: return audio(&TFileListViewAudioInfo::Year);
+    case flvColAudioGenre: return audio(&TFileListViewAudioInfo::Genre);
+    case flvColAudioComment: return audio(&TFileListViewAudioInfo::Comment);
+    case flvColStatus: return GetStatusText(it.Status);
+    case flvColCustomStr:
+      return columnID >= 0 && columnID < static_cast<int32_t>(it.CustomStrValues.size())
+                 ? it.CustomStrValues[columnID] : std::string();
+    case flvColCustomInt:
+      return columnID >= 0 && columnID < static_cast<int32_t>(it.CustomIntValues.size())
+                 ? std::to_string(it.CustomIntValues[columnID]) : std::string();
+    default: return "?";
+  }
+}
+
+std::string TFileListViewModel::GetCellText(int32_t index, int32_t columnIndex) const {
+  TFileListViewColumnType type;
+  int32_t id;
+  if (!GetVisibleColumn(columnIndex, type, id)) return {};
+  return GetItemColumnText(index, type, id);
+}
+
+void TFileListViewModel::ClearCellInfo(TFileListViewCellInfo& info) { info = TFileListViewCellInfo(); }
+
+bool TFileListViewModel::GetCellInfo(TFileListViewCellInfo& info, int32_t itemIndex, int32_t columnIndex) const {
+  ClearCellInfo(info);
+  if (itemIndex < 0 || itemIndex >= static_cast<int32_t>(Items.size())) return false;
+  info.ItemIndex = itemIndex;
+  info.ID = Items[itemIndex].ID;
+  if (columnIndex < 0 || columnIndex >= static_cast<int32_t>(VisibleColumns.size())) return true;
+  const int32_t infoIndex = VisibleColumns[columnIndex];
+  if (infoIndex < 0 || infoIndex >= static_cast<int32_t>(FColumnInfos.size())) return true;
+  const auto& c = FColumnInfos[infoIndex];
+  info.ColumnIndex = columnIndex;
+  info.InfoIndex = infoIndex;
+  info.ColumnFetchID = c.FetchID;
+  info.ColumnType = c.ColumnType;
+  info.EditType = c.EditType;
+  info.FormatType = c.FormatType;
+  info.Text = GetCellText(itemIndex, columnIndex);
+  return true;
+}
+
+bool TFileListViewModel::GetCellInfoBelow(TFileListViewCellInfo& info, const TFileListViewCellInfo& source) const {
+  if (source.ItemIndex < 0 || !GetCellInfo(info, source.ItemIndex + 1, source.ColumnIndex)) {
+    ClearCellInfo(info);
+    return false;
+  }
+  return true;
+}
+
+bool TFileListViewModel::GetCellInfoLeft(TFileListViewCellInfo& info, const TFileListViewCellInfo& source) const {
+  if (source.ColumnIndex <= 0 || !GetCellInfo(info, source.ItemIndex, source.ColumnIndex - 1)) {
+    ClearCellInfo(info);
+    return false;
+  }
+  return true;
+}
+
+bool TFileListViewModel::GetCellInfoRight(TFileListViewCellInfo& info, const TFileListViewCellInfo& source) const {
+  if (source.ColumnIndex + 1 >= static_cast<int32_t>(VisibleColumns.size()) ||
+      !GetCellInfo(info, source.ItemIndex, source.ColumnIndex + 1)) {
+    ClearCellInfo(info);
+    return false;
+  }
+  return true;
+}
+
+bool TFileListViewModel::GetFirstCellInfoOfRow(TFileListViewCellInfo& info, int32_t index) const {
+  if (VisibleColumns.empty() || !GetCellInfo(info, index, 0)) {
+    ClearCellInfo(info);
+    return false;
+  }
+  return true;
+}
+
+bool TFileListViewModel::GetLastCellInfoOfRow(TFileListViewCellInfo& info, int32_t index) const {
+  if (VisibleColumns.empty() || !GetCellInfo(info, index, static_cast<int32_t>(VisibleColumns.size()) - 1)) {
+    ClearCellInfo(info);
+    return false;
+  }
+  return true;
+}
+
+void TFileListViewModel::GetDistinctExtensions(TStrArray& extensions, bool sort) const {
+  extensions.clear();
+  std::unordered_set<std::string> seen;
+  for (const auto& it : Items)
+    if (seen.insert(it.Ext).second) extensions.push_back(it.Ext);
+  if (sort) SortStrArray(extensions);
+}
+
+void TFileListViewModel::GetDistinctFileTypes(TIntStrArray& fileTypes, bool sort) const {
+  fileTypes.clear();
+  std::set<int32_t> seen;
+  bool other = false;
+  for (const auto& it : Items) {
+    if (sort && it.FileType == 13) {
+      other = true;
+      continue;
+    }
+    if (seen.insert(it.FileType).second) fileTypes.push_back({it.FileType, GetFileTypeText(it.FileType, true)});
+  }
+  if (!sort) return;
+  SortIntStrArray(fileTypes);
+  if (other) fileTypes.push_back({13, GetFileTypeText(13, true)});
+}
+
+bool TFileListViewModel::ContainsPath(const std::string& path) const { return FPaths.count(path) > 0; }
+
+bool TFileListViewModel::HasBinaryFiles() const {
+  for (const auto& it : Items)
+    if (it.TextInfoIndex >= 0 && it.TextInfoIndex < static_cast<int32_t>(TextInfos.size()) &&
+        TextInfos[it.TextInfoIndex].Encoding == 5)
+      return true;
+  return false;
+}
+
+void TFileListViewModel::StoreColumnWidths(const std::vector<int32_t>& viewWidths) {
+  const size_t n = std::min(viewWidths.size(), VisibleColumns.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t idx = VisibleColumns[i];
+    if (idx >= 0 && idx < static_cast<int32_t>(FColumnInfos.size())) FColumnInfos[idx].Width = viewWidths[i];
+  }
+}
+
+void TFileListViewModel::StoreColumnVisibility() {
+  for (auto& c : FColumnInfos) c.Visible = false;
+  for (int32_t i : VisibleColumns)
+    if (i >= 0 && i < static_cast<int32_t>(FColumnInfos.size())) FColumnInfos[i].Visible = true;
+}
+
+std::string TFileListViewModel::FormatDurationForList(double seconds) const {
+  const bool audio = IsColumnTypeVisible(flvColAudioDuration), video = IsColumnTypeVisible(flvColVideoDuration);
+  const std::string* format = &CombinedDurationFormat;
+  if (!IsColumnTypeVisible(flvColCombinedDuration) && audio != video)
+    format = audio ? &AudioDurationFormat : &VideoDurationFormat;
+  return FormatTimeNamed(*format, seconds);
 }

@@ -14,6 +14,9 @@
 
 #include "core/QelBasic.h"
 #include "fileinfo/audio/QelAudioInfoConsts.h"
+#include "files/QelFileFilterObjects.h"
+
+class TDocINI;
 
 enum TFileListViewColumnType : int32_t {
   flvColNone,
@@ -173,6 +176,27 @@ struct TFileListViewFilterRec {
 };
 using TFileListViewFilterArray = std::vector<TFileListViewFilterRec>;
 
+// One cell described for the view and the cell editor. Cleared: every index
+// -1, no column kind, empty text. The view's own list item is not held here.
+struct TFileListViewCellInfo {
+  int32_t ID = -1, ColumnFetchID = -1, ItemIndex = -1, ColumnIndex = -1, InfoIndex = -1;
+  TFileListViewColumnType ColumnType = flvColNone;
+  TFileListViewEditType EditType = flvEditNone;
+  TFileListViewFormatType FormatType = flvFormatDefault;
+  std::string Text;
+};
+
+// One job of a reader: the file and the slot that receives its result.
+struct TFileListViewThreadFileRec {
+  std::string FileName;
+  int32_t InfoIndex = 0;
+};
+using TFileListViewThreadFileList = std::vector<TFileListViewThreadFileRec>;
+
+// Append and return the new entry's index.
+int32_t AddColumnTypeToArray(std::vector<TFileListViewColumnType>& array, TFileListViewColumnType type);
+int32_t AddThreadFileRec(TFileListViewThreadFileList& list, const std::string& fileName, int32_t infoIndex);
+
 // Catalogue entry of a built-in column.
 struct TFileListViewColumnCatalogueRec {
   TFileListViewColumnType ColumnType;
@@ -230,6 +254,17 @@ class TFileListViewModel {
   TStrArray FileTypeNamesPlural;  // empty: the singular names
   // Texts that the language layer fills.
   std::string FilesText, NumberText, TotalText;
+  // Duration formats of the audio, video and combined duration columns.
+  std::string AudioDurationFormat = "H:Mm:ss", VideoDurationFormat = "H:Mm:ss",
+              CombinedDurationFormat = "H:Mm:ss";
+  // Filters and options that the settings keep.
+  bool ApplyFilterForSingleFiles = false;
+  bool AddOnlyTextFiles = false, AddOnlyTextFilesDefault = false;
+  bool ShowFilterFileType = false, ShowFilterOptOnlyTextFiles = false;
+  bool AllowColumnCustomization = false;
+  std::string InitialDirSearch;
+  std::unique_ptr<TFileExtensionFilterObj> FileExtensionFilter;
+  std::unique_ptr<TFileNameFilterObj> FileNameFilter;
 
   // Events.
   std::function<void(TFileListViewModel*, const std::string&, int32_t, bool, bool&)> OnCanAdd;
@@ -243,10 +278,15 @@ class TFileListViewModel {
   std::function<void()> OnRefresh;
   // Information slots changed: the view repaints.
   std::function<void()> OnInvalidate;
+  // A batch of additions ended (rows as they were added).
+  std::function<void(TFileListViewModel*, const TIntArray&)> OnAddingDone;
+  // Starts the background readers (restart: scan from the first row); the
+  // readers install it.
+  std::function<void(bool)> OnStartReaders;
   // Rows were removed (emptied: none is left); the readers listen.
   std::function<void(bool)> OnRowsRemoved;
-  // File category 0..13 of an extension (upper case, without dot); without
-  // it every file is "other".
+  // File category 0..13 of an extension (upper case, without dot);
+  // FileCategoryOfExtension unless replaced; unset, every file is "other".
   std::function<int32_t(const std::string&)> FileTypeOfExtension;
 
   // Rows and slots.
@@ -304,6 +344,17 @@ class TFileListViewModel {
   // Searches a folder (recursively with SearchSubDirectories); re-entrant.
   int32_t SearchFolder(const std::string& folder);
   bool IsListFile(const std::string& path) const;
+  // Adds the paths named in a list file (any encoding the detection knows,
+  // any line break); false when nothing exists under the name.
+  bool AddFilesFromListFile(const std::string& fileName, bool startReading);
+  // Several list files; the readers start once, after the last. False for
+  // an empty list.
+  bool AddFilesFromListFiles(const TStrArray& files, bool startReading);
+  // Ends a batch of additions: refresh, then StartReadingOut.
+  void FinishAdding();
+  // Auto-sort (the readers then rescan from the first row), OnAddingDone,
+  // then the readers.
+  void StartReadingOut();
 
   // Removing. Rows by index in the item array (not by view position).
   void RemoveRows(const TIntArray& rowIndices);
@@ -314,6 +365,43 @@ class TFileListViewModel {
   std::string CellText(int32_t row, int32_t infoIndex, bool asSubItem = false) const;
   std::string CellTextOfType(int32_t row, TFileListViewColumnType type, int32_t columnID = 0,
                              bool asSubItem = false) const;
+
+  // Plain cell text for cell information and the cell editor; "?" for the
+  // kinds it does not describe.
+  std::string GetItemColumnText(int32_t index, TFileListViewColumnType type, int32_t columnID) const;
+  // Plain text of the column shown at a display position; empty when none.
+  std::string GetCellText(int32_t index, int32_t columnIndex) const;
+  std::string GetFileTypeText(int32_t category, bool plural) const;
+  // "?" outside the status texts.
+  std::string GetStatusText(int32_t status) const;
+  static void ClearCellInfo(TFileListViewCellInfo& info);
+  // The cell of a row at a display position; the cell stays cleared (row
+  // fields kept) when no column is shown there. False for no row.
+  bool GetCellInfo(TFileListViewCellInfo& info, int32_t itemIndex, int32_t columnIndex) const;
+  // Neighbours of a filled cell; cleared when there is none.
+  bool GetCellInfoBelow(TFileListViewCellInfo& info, const TFileListViewCellInfo& source) const;
+  bool GetCellInfoLeft(TFileListViewCellInfo& info, const TFileListViewCellInfo& source) const;
+  bool GetCellInfoRight(TFileListViewCellInfo& info, const TFileListViewCellInfo& source) const;
+  bool GetFirstCellInfoOfRow(TFileListViewCellInfo& info, int32_t index) const;
+  bool GetLastCellInfoOfRow(TFileListViewCellInfo& info, int32_t index) const;
+  // Row queries.
+  void GetDistinctExtensions(TStrArray& extensions, bool sort) const;
+  // With sort: by plural name, "other" last.
+  void GetDistinctFileTypes(TIntStrArray& fileTypes, bool sort) const;
+  bool ContainsPath(const std::string& path) const;
+  bool HasBinaryFiles() const;
+  // Widths of the view's columns, by display position, into the infos.
+  void StoreColumnWidths(const std::vector<int32_t>& viewWidths);
+  void StoreColumnVisibility();
+  std::string FormatDurationForList(double seconds) const;
+
+  // Settings keys in `section`. The view stores its column widths first.
+  void SaveSettings(TDocINI& settings, bool saveColumnWidths, const std::string& section,
+                    bool saveNoDefaultValues);
+  // pixelsPerInch scales the widths while scaleWidths is set.
+  void LoadSettings(const TDocINI& settings, const std::string& section, bool loadDefaultValueIfNoKey,
+                    bool scaleWidths, int32_t pixelsPerInch = 96);
+  void ResetSettings();
 
   // Filter.
   bool FilterOn() const { return FFilterOn; }
@@ -354,14 +442,15 @@ class TFileListViewModel {
 
  private:
   TFileListAddResult AddPath(const std::string& path, bool fromSearch);
-  TFileListAddResult AdmitRow(const std::string& path, bool isFolder, const struct stat& st);
+  TFileListAddResult AdmitRow(const std::string& path, bool isFolder, const struct stat& st,
+                              bool fromSearch = false);
   void FillFolderInfo(TFileListViewItem& item);
   void SearchInto(const std::string& folder, std::set<std::pair<uint64_t, uint64_t>>& seen);
 
   TFileListViewColumnInfos FColumnInfos;
   bool FFilterOn = false;
   int32_t FFileLimit = 0;
-  std::unordered_set<std::string> FPaths;
+  std::unordered_multiset<std::string> FPaths;  // one entry per row
   std::set<std::string> FListFilesOpen;  // list files being expanded (canonical)
   int32_t FSearchDepth = 0;
   uint64_t FGeneration = 1;

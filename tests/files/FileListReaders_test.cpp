@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -18,7 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kAudio = std::string(TINTLET_TEST_DATA) + "/fileinfo/audio/";
+const std::string kData = std::string(TINTLET_TEST_DATA) + "/fileinfo/";
+const std::string kAudio = kData + "audio/";
 
 // Holds a loader inside its file until opened, so a test can act while a
 // worker is busy.
@@ -149,6 +151,81 @@ TEST_F(FileListReaderTest, EveryKindReadInTheBackground) {
   EXPECT_GT(done, before);
 }
 
+// The readers of the program over real sample files, with the categories of
+// their extensions: each value lands in the row of its file.
+TEST_F(FileListReaderTest, RealReadersFillTheRightRows) {
+  const std::string real = dir.File("real/");
+  fs::create_directories(real);
+  for (auto n : {"video/pattern.mkv", "image/rgba-40x30.png", "documents/classic.pdf", "documents/sample.docx",
+                 "audio/cbr32.mp3"})
+    fs::copy_file(kData + n, real + fs::path(n).filename().string());
+  WriteFile(real + "words.txt", "one two\r\nthree\r\n");
+  WriteFile(real + "site.url", "[InternetShortcut]\nURL=https://example.org/\n");
+  TFileListViewModel m;  // categories by extension
+  for (int k = 0; k < flvReadKindCount; ++k) m.ReadOut[k] = true;
+  m.SetVisibleColumns({flvColName, flvColCheckSumCRC32});
+  m.AddFile(dir.File("real"));
+  ASSERT_EQ(m.Items.size(), 7u);
+  auto r = std::make_unique<TFileListReaders>(m, queue.Dispatcher());
+  r->HandBackIntervalMs = 0;
+  r->StartReadingOut();
+  ASSERT_TRUE(Finish(*r));
+  auto row = [&](const std::string& name) {
+    for (int32_t i = 0; i < static_cast<int32_t>(m.Items.size()); ++i)
+      if (m.Items[i].FileName == name) return i;
+    ADD_FAILURE() << name;
+    return 0;
+  };
+  struct Cell {
+    const char* file;
+    TFileListViewColumnType type;
+    const char* text;
+  } cells[] = {
+      {"pattern.mkv", flvColVideoWidth, "320"},
+      {"pattern.mkv", flvColVideoHeight, "180"},
+      {"pattern.mkv", flvColVideoAspectRatio, "16:9"},
+      {"pattern.mkv", flvColCombinedDuration, "0:02"},
+      {"rgba-40x30.png", flvColImageWidth, "40"},
+      {"rgba-40x30.png", flvColImageHeight, "30"},
+      {"rgba-40x30.png", flvColImageColorDepth, "32"},
+      {"rgba-40x30.png", flvColImageColorSpace, "RGB"},
+      {"classic.pdf", flvColDocumentAuthor, "Anna"},
+      {"classic.pdf", flvColDocumentTitle, "Sample (PDF) Title"},
+      {"classic.pdf", flvColDocumentPageCount, "3"},
+      {"sample.docx", flvColDocumentTitle, "Docx Title"},
+      {"sample.docx", flvColDocumentPageCount, "4"},
+      {"cbr32.mp3", flvColAudioArtist, "Tintlet Band"},
+      {"words.txt", flvColTextLineBreakType, "CRLF"},
+      {"words.txt", flvColTextWordCount, "3"},
+      {"words.txt", flvColTextFirstChars, "one two three"},
+      {"site.url", flvColAttributeLink, "https://example.org/"},
+      {"words.txt", flvColVolumeName, "/"},
+      {"words.txt", flvColAttributeLink, ""},
+  };
+  for (const auto& c : cells)
+    EXPECT_EQ(m.CellTextOfType(row(c.file), c.type), c.text) << c.file << " " << c.type;
+  // Kinds that do not apply get no slot; check sums reach every file.
+  const auto& txt = m.Items[row("words.txt")];
+  EXPECT_EQ(txt.AudioInfoIndex, -1);
+  EXPECT_EQ(txt.VideoInfoIndex, -1);
+  EXPECT_EQ(txt.ImageInfoIndex, -1);
+  EXPECT_NEAR(m.AttributeInfos.at(txt.AttributeInfoIndex).DateModified, txt.Date, 1.0 / 86400);
+  for (int32_t i = 0; i < static_cast<int32_t>(m.Items.size()); ++i)
+    EXPECT_EQ(m.CellTextOfType(i, flvColCheckSumCRC32), GetFileHash(m.Items[i].FilePath, 2001, 16));
+  // Media files read as binary text; without them the list has none.
+  EXPECT_EQ(m.CellTextOfType(row("pattern.mkv"), flvColTextLineBreakType), "BINARY");
+  EXPECT_TRUE(m.HasBinaryFiles());
+  TIntArray binary;
+  for (int32_t i = 0; i < static_cast<int32_t>(m.Items.size()); ++i)
+    if (m.TextInfos.at(m.Items[i].TextInfoIndex).Encoding == 5) binary.push_back(i);
+  m.RemoveRows(binary);
+  EXPECT_FALSE(m.HasBinaryFiles());
+  TStrArray left;
+  for (const auto& it : m.Items) left.push_back(it.FileName);
+  EXPECT_EQ(std::count(left.begin(), left.end(), "words.txt") + std::count(left.begin(), left.end(), "site.url"), 2);
+  EXPECT_EQ(std::count(left.begin(), left.end(), "pattern.mkv"), 0);
+}
+
 TEST_F(FileListReaderTest, EmptyAndRefillWhileAReaderRuns) {
   list.ReadOut[flvReadText] = true;
   list.AddFile(dir.File("tree"));
@@ -243,6 +320,31 @@ TEST_F(FileListReaderTest, VanishedAndUnreadableFilesEndTheRun) {
   ASSERT_TRUE(Finish(*r));
   EXPECT_EQ(list.CellTextOfType(2, flvColCheckSumCRC32), GetFileHash(dir.File("tree/cbr32.mp3"), 2001, 16));
   EXPECT_EQ(list.CellTextOfType(1, flvColCheckSumCRC32), "");
+}
+
+TEST_F(FileListReaderTest, CheckSumsBySizeBandsSmallestFirst) {
+  // Sparse files: only their sizes matter.
+  const std::pair<const char*, int64_t> files[] = {{"huge", 600000000}, {"at100k", 100000}, {"below100k", 99999},
+                                                   {"at1m", 1000000},  {"empty", 0},         {"below500m", 499999999}};
+  for (const auto& [name, size] : files) {
+    WriteFile(dir.File(name), "");
+    fs::resize_file(dir.File(name), static_cast<uintmax_t>(size));
+    ASSERT_EQ(list.AddFile(dir.File(name)), flvAddOK);
+  }
+  list.ReadOut[flvReadCheckSums] = true;
+  list.SetVisibleColumns({flvColCheckSumMD5});
+  auto r = Make();
+  std::mutex m;
+  TStrArray order;
+  r->CheckSumOfFile = [&](const std::string& path, int32_t) {
+    std::lock_guard<std::mutex> lock(m);
+    order.push_back(fs::path(path).filename().string());
+    return std::string("00");
+  };
+  r->StartReadingOut();
+  ASSERT_TRUE(Finish(*r));
+  EXPECT_EQ(order, (TStrArray{"below100k", "empty", "at100k", "at1m", "below500m", "huge"}));
+  EXPECT_EQ(list.CellTextOfType(0, flvColCheckSumMD5), "00");
 }
 
 TEST_F(FileListReaderTest, WithoutThreadsReadAtOnce) {

@@ -107,6 +107,8 @@ class FileListRows : public ::testing::Test {
  protected:
   TempDir dir;
   TFileListViewModel m;
+  // Categories are set by hand here: every file starts as "other".
+  void SetUp() override { m.FileTypeOfExtension = nullptr; }
   void Add(const std::string& name, const std::string& data) {
     WriteFile(dir.File(name), data);
     ASSERT_EQ(m.AddFile(dir.File(name)), flvAddOK) << name;
