@@ -28,17 +28,8 @@ void TFileListViewOps::RemoveAll() {
   List.FilesRemoved.clear();
 }
 
-bool TFileListViewOps::HasBinaryFiles() const {
-  for (const auto& it : List.Items) {
-    const int32_t t = it.TextInfoIndex;
-    if (t >= 0 && t < static_cast<int32_t>(List.TextInfos.size()) && List.TextInfos[t].Encoding == kBinaryEncoding)
-      return true;
-  }
-  return false;
-}
-
 void TFileListViewOps::RemoveBinaryFiles() {
-  if (HasBinaryFiles()) Remove(flvRemoveBinaryFiles);
+  if (List.HasBinaryFiles()) Remove(flvRemoveBinaryFiles);
 }
 
 TIntArray TFileListViewOps::SelectedRows() const {
@@ -129,14 +120,14 @@ bool TFileListViewOps::RowPassesAddFilters(int32_t ARow) {
   if (ARow < 0 || ARow >= static_cast<int32_t>(List.Items.size())) return false;
   const auto& it = List.Items[ARow];
   if (it.IsFolder ? !List.AddFolders : !List.AddFiles) return false;
-  if (!NameFilter.AllowAllNames() && !NameFilter.MatchesFileName(it.FilePath)) return false;
-  if (!it.IsFolder && !ExtensionFilter.AllowAll()) {
+  if (!List.FileNameFilter->AllowAllNames() && !List.FileNameFilter->MatchesFileName(it.FilePath)) return false;
+  if (!it.IsFolder && !List.FileExtensionFilter->AllowAll()) {
     std::string ext = ExtractFileExtNoDot(it.FilePath);
     UpperAscii(ext);
-    if (!ExtensionFilter.IsExtensionAllowed(ext, false)) return false;
+    if (!List.FileExtensionFilter->IsExtensionAllowed(ext, false)) return false;
   }
   if (!List.AddHiddenFiles && it.Hidden) return false;
-  if (AddOnlyTextFiles && !it.IsFolder && IsBinaryFile(it.FilePath)) return false;
+  if (List.AddOnlyTextFiles && !it.IsFolder && IsBinaryFile(it.FilePath)) return false;
   return true;
 }
 
@@ -148,12 +139,12 @@ bool TFileListViewOps::AnyRowFailsAddFilters() {
 
 int32_t TFileListViewOps::CountActiveFilters() const {
   int32_t n = 0;
-  if (!NameFilter.FilterStr().empty()) ++n;
-  if (!ExtensionFilter.AllowAllExtensions()) {
-    if (!ExtensionFilter.ContainsGeneralAllowedExtensions() || !ExtensionFilter.IsWholeGeneralListSelected()) ++n;
-  }
-  if (!ExtensionFilter.AllowAllFileTypes()) ++n;
-  if (ShowFilterOptOnlyTextFiles && AddOnlyTextFiles && !AddOnlyTextFilesDefault) ++n;
+  if (!List.FileNameFilter->FilterStr().empty()) ++n;
+  const TFileExtensionFilterObj& ext = *List.FileExtensionFilter;
+  // With a general list, choosing all of it is no filter.
+  if (!ext.AllowAllExtensions() && (!ext.ContainsGeneralAllowedExtensions() || !ext.IsWholeGeneralListSelected())) ++n;
+  if (!ext.AllowAllFileTypes()) ++n;
+  if (List.ShowFilterOptOnlyTextFiles && List.AddOnlyTextFiles && !List.AddOnlyTextFilesDefault) ++n;
   return n;
 }
 

@@ -39,15 +39,8 @@ class TFileListViewOps {
 
   TFileListViewModel& List;
 
-  // Filters and options of adding; rows are tested against them after a
-  // filter change.
-  TFileNameFilterObj NameFilter{"", false, true};
-  TFileExtensionFilterObj ExtensionFilter{"", "", ""};
-  bool AddOnlyTextFiles = false, AddOnlyTextFilesDefault = false;
-  bool ShowFilterOptOnlyTextFiles = false, ShowFilterFileType = false;
-  bool ApplyFilterForSingleFiles = false;
+  // What a filter change does to rows that no longer pass.
   TAlwaysNeverAskOption UpdateFileListAfterFilterChange = anaOptAsk;
-  std::string InitialDirSearch;
 
   // Selection of the view, by position.
   std::function<bool(int32_t APosition)> IsPositionSelected;
@@ -67,8 +60,8 @@ class TFileListViewOps {
   }
   void RemoveFilteredOutFiles() { Remove(flvRemoveFilteredOut); }
 
-  bool HasBinaryFiles() const;
-  // The row would be admitted by the filters of adding as they stand now.
+  // The row would be admitted by the list's filters of adding as they
+  // stand now.
   bool RowPassesAddFilters(int32_t ARow);
   bool AnyRowFailsAddFilters();
   int32_t CountActiveFilters() const;

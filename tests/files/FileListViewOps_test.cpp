@@ -201,16 +201,16 @@ TEST(FileListViewOps, FilterChecksAndActiveFilterCount) {
     int32_t Active;
   };
   const Step steps[] = {
-      {"name filter", [&] { ops.NameFilter.SetFilter("e", false, true); }, {true, false, true, false}, 1},
-      {"extension list", [&] { ops.NameFilter.SetFilter("", false, true); ops.ExtensionFilter.SetCurrentExtensions("txt"); },
+      {"name filter", [&] { list.FileNameFilter->SetFilter("e", false, true); }, {true, false, true, false}, 1},
+      {"extension list", [&] { list.FileNameFilter->SetFilter("", false, true); list.FileExtensionFilter->SetCurrentExtensions("txt"); },
        {true, false, true, true}, 1},
-      {"hidden off", [&] { ops.ExtensionFilter.SetCurrentExtensions(""); list.AddHiddenFiles = false; },
+      {"hidden off", [&] { list.FileExtensionFilter->SetCurrentExtensions(""); list.AddHiddenFiles = false; },
        {true, true, false, true}, 0},
       {"only text, counted only when shown and not the default",
-       [&] { list.AddHiddenFiles = true; ops.AddOnlyTextFiles = true; }, {true, true, true, false}, 0},
-      {"only text shown", [&] { ops.ShowFilterOptOnlyTextFiles = true; }, {true, true, true, false}, 1},
-      {"only text is the default", [&] { ops.AddOnlyTextFilesDefault = true; }, {true, true, true, false}, 0},
-      {"files off", [&] { ops.AddOnlyTextFiles = false; list.AddFiles = false; }, {false, false, false, false}, 0},
+       [&] { list.AddHiddenFiles = true; list.AddOnlyTextFiles = true; }, {true, true, true, false}, 0},
+      {"only text shown", [&] { list.ShowFilterOptOnlyTextFiles = true; }, {true, true, true, false}, 1},
+      {"only text is the default", [&] { list.AddOnlyTextFilesDefault = true; }, {true, true, true, false}, 0},
+      {"files off", [&] { list.AddOnlyTextFiles = false; list.AddFiles = false; }, {false, false, false, false}, 0},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.Name);
@@ -222,11 +222,11 @@ TEST(FileListViewOps, FilterChecksAndActiveFilterCount) {
   // A general list counts only when not all of it is chosen; file types count.
   TFileListViewModel l2;
   TFileListViewOps o2(l2);
-  o2.ExtensionFilter.SetExtensionLists("jpg,png", "jpg,png", "");
+  l2.FileExtensionFilter->SetExtensionLists("jpg,png", "jpg,png", "");
   EXPECT_EQ(o2.CountActiveFilters(), 0);
-  o2.ExtensionFilter.SetCurrentExtensions("png");
+  l2.FileExtensionFilter->SetCurrentExtensions("png");
   EXPECT_EQ(o2.CountActiveFilters(), 1);
-  o2.ExtensionFilter.SetFilterFileType("image");
+  l2.FileExtensionFilter->SetFilterFileType("image");
   EXPECT_EQ(o2.CountActiveFilters(), 2);
   int32_t notified = -1;
   l2.OnFilterChange = [&](TFileListViewModel*, int32_t n) { notified = n; };
