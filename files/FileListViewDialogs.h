@@ -13,7 +13,7 @@
 #include <string>
 
 #include "files/FileListViewModel.h"
-#include "files/FileListViewOps.h"
+#include "files/FileListViewOpsModel.h"
 
 class TFileSearchProgressObj;
 class wxButton;

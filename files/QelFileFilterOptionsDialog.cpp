@@ -18,7 +18,7 @@
 #include "controls/OptionsPanel.h"
 #include "controls/RadioButtonML.h"
 #include "controls/RawPanel.h"
-#include "files/FileListViewOps.h"
+#include "files/FileListViewOpsModel.h"
 
 namespace {
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }

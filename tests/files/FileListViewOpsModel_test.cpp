@@ -1,4 +1,4 @@
-#include "files/FileListViewOps.h"
+#include "files/FileListViewOpsModel.h"
 
 #include <gtest/gtest.h>
 
