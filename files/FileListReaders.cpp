@@ -36,12 +36,46 @@ void WorkerEnded() {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const kReaderCaptions[flvReadKindCount] = {"Audio", "Video", "Image", "Text", "Document",
-                                                        "Attributes", "Check Sums", "Volume"};
 
 template <class Rec>
 bool SlotIsLoaded(const Rec& r) {
   return r.Loaded;
+}
+
+std::string TrimBlanks(const std::string& s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+bool IsIntegerText(const std::string& s) {
+  size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+// What a slot shows until its file is read: audio guesses artist and title
+// from "Artist - Title" names, images count one picture of unknown colours.
+template <class Rec>
+void Placeholder(Rec&, const std::string&) {}
+void Placeholder(TFileListViewAudioInfo& r, const std::string& path) {
+  const std::string title = ExtractFileTitle(path);
+  const size_t sep = title.find(" - ");
+  if (sep != std::string::npos) {
+    const std::string before = TrimBlanks(title.substr(0, sep));
+    if (!before.empty() && !IsIntegerText(before)) {
+      r.Artist = before;
+      r.Title = TrimBlanks(title.substr(sep + 3));
+      return;
+    }
+  }
+  r.Title = title;
+}
+void Placeholder(TFileListViewImageInfo& r, const std::string&) {
+  r.ColorSpace = "Unknown";
+  r.ImageCount = 1;
 }
 
 }  // namespace
@@ -245,7 +279,13 @@ void TFileListReaders::StartReader(TFileListViewReaderKind kind, bool restart) {
 
 void TFileListReaders::ReaderFinished() {
   if (AnyRunning()) return;
+  // Sorted again only by columns the readers fill; those known when a row is
+  // added were sorted when the rows came.
+  const auto col = FList.AutoSortColumn;
+  if (col != flvColNone && !(col >= flvColName && col <= flvColFolderDeepness))
+    FList.SortList(col, FList.AutoSortOrder);
   if (OnReadingOutDone) OnReadingOutDone();
+  if (FList.OnInvalidate) FList.OnInvalidate();
 }
 
 template <class Rec>
@@ -288,6 +328,7 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       if (it.*slot == -2) {
         arr.emplace_back();
         arr.back().FileName = it.FilePath;
+        Placeholder(arr.back(), it.FilePath);
         it.*slot = static_cast<int32_t>(arr.size() - 1);
       }
       jobs.push_back({it.FilePath, it.*slot, {}, false});
@@ -393,12 +434,16 @@ void TFileListReaders::EndResults(TFileListViewReaderKind kind, const std::share
   ks.Count = count;
   if (OnReadingOutStatus) {
     std::vector<TFileListViewReadingOutStatusInfoRec> st;
+    int64_t total = 0;
     static const TFileListViewReaderKind order[] = {flvReadAudio, flvReadVideo, flvReadImage, flvReadText,
                                                     flvReadDocument, flvReadAttributes, flvReadVolume,
                                                     flvReadCheckSums};
     for (auto k : order)
-      if (FKinds[k].Running) st.push_back({kReaderCaptions[k], FKinds[k].Current, FKinds[k].Count});
-    OnReadingOutStatus(st);
+      if (FKinds[k].Running) {
+        st.push_back({ReaderCaptions[k], FKinds[k].Current + 1, FKinds[k].Count});
+        total += FKinds[k].Count;
+      }
+    if (!st.empty() && total > 0) OnReadingOutStatus(st);
   }
   if (FList.OnInvalidate) FList.OnInvalidate();
 }

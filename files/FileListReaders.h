@@ -69,7 +69,13 @@ class TFileListReaders {
   // for a file that cannot be read.
   std::function<std::string(const std::string&, int32_t)> CheckSumOfFile;
   std::function<void()> OnReadingOutDone;
+  // Running readers with their position (1-based) and number of files, in
+  // the order audio, video, image, text, document, attributes, volume, check
+  // sums; raised only while some reader has files.
   std::function<void(const std::vector<TFileListViewReadingOutStatusInfoRec>&)> OnReadingOutStatus;
+  // Names of the readers in the status, by kind; the language layer sets them.
+  std::string ReaderCaptions[flvReadKindCount] = {"Audio", "Video", "Image", "Text", "Document",
+                                                  "Attributes", "Check Sums", "Data Medium"};
 
   // Starts every switched-on kind (restart: scan from the first row).
   void StartReadingOut(bool restart = false);

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
 
 #include "core/QelBasicDates.h"
+#include "core/QelRegExpr.h"
 #include "core/QelTextFiles.h"
 #include "files/QelFileExtensions.h"
 #include "framework/QelDocINI.h"
@@ -62,6 +64,11 @@ const std::vector<TFileListViewColumnCatalogueRec> kCatalogue = {
     {flvColCheckSumSHA2_512, "SHA512", 90, L},
 };
 
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 int32_t Utf8Length(const std::string& s) {
   int32_t n = 0;
   for (unsigned char c : s)
@@ -85,11 +92,6 @@ std::string Trim(const std::string& s) {
   const size_t b = s.find_first_not_of(' ');
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 double UnixToDateTime(int64_t secs) {
@@ -174,6 +176,11 @@ TFileListViewModel::TFileListViewModel() {
   FileExtensionFilter = std::make_unique<TFileExtensionFilterObj>("", "", "");
   FileNameFilter = std::make_unique<TFileNameFilterObj>("", false, true);
   FileTypeOfExtension = [](const std::string& ext) { return FileCategoryOfExtension(ext); };
+  InitialDirSearch = GetAppDir();
+  if (InitialDirSearch.find("/usr/bin/") != std::string::npos) {
+    const char* home = std::getenv("HOME");
+    InitialDirSearch = home ? home : "";
+  }
   ResetSettings();
 }
 
@@ -192,6 +199,13 @@ int32_t TFileListViewModel::FindColumnInfo(TFileListViewColumnType type, int32_t
   info.ColumnID = columnID;
   FColumnInfos.push_back(info);
   return static_cast<int32_t>(FColumnInfos.size() - 1);
+}
+
+void TFileListViewModel::SetColumnCaption(TFileListViewColumnType type, const std::string& caption) {
+  const int32_t i = FindColumnInfo(type, 0, false);
+  if (i < 0) return;
+  FColumnInfos[i].Caption = caption;
+  if (OnRefresh) OnRefresh();
 }
 
 int32_t TFileListViewModel::AddColumnInfo(TFileListViewColumnType type, int32_t columnID,
@@ -309,6 +323,23 @@ TFileListAddResult TFileListViewModel::AddFile(const std::string& path) {
   return r;
 }
 
+TFileListAddResult TFileListViewModel::AddFile(const std::string& path, bool finish) {
+  const auto r = AddFile(path);
+  if (finish) FinishAdding();
+  return r;
+}
+
+void TFileListViewModel::AddFileList(const TStrArray& paths, bool finish) {
+  for (const auto& p : paths) AddFile(p);
+  if (finish) FinishAdding();
+}
+
+int32_t TFileListViewModel::AddFolder(const std::string& folder) {
+  const int32_t n = SearchFolder(folder);
+  FinishAdding();
+  return n;
+}
+
 TFileListAddResult TFileListViewModel::AddPath(const std::string& path, bool fromSearch) {
   if (path.empty()) return flvAddMissing;
   struct stat st {};
@@ -345,7 +376,9 @@ TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool is
   const size_t slash = name.rfind('/');
   name = slash == std::string::npos ? name : name.substr(slash + 1);
   const bool hidden = !name.empty() && name[0] == '.';
-  if (hidden && !AddHiddenFiles) return flvAddFilteredOut;
+  // Searches leave hidden entries out; a single hidden path only when the
+  // filters apply to single paths too.
+  if (hidden && !AddHiddenFiles && (fromSearch || ApplyFilterForSingleFiles)) return flvAddFilteredOut;
   if (!AllowDublicates && FPaths.count(path)) return flvAddDuplicate;
   // Searches always filter; single files only when asked, and then against
   // the current extensions instead of the general list.
@@ -698,6 +731,11 @@ std::string TFileListViewModel::CellText(int32_t row, int32_t infoIndex, bool as
       case flvFormatSecToMSorHMS: return SecondsToHMSCompact(x, ":");
       case flvFormatBytesToBestUnit:
         return FormatFileSizeAs(x, sizeTypeBestUnit, FileSizeDecimalPlaces, true, true);
+      case flvFormatFileDate: return FormatDateTimePattern(DateFormat, UnixToDateTime(x));
+      case flvFormatLeadingZeros2: return PadTextLeft(std::to_string(x), '0', 2);
+      case flvFormatLeadingZeros3: return PadTextLeft(std::to_string(x), '0', 3);
+      case flvFormatLeadingZeros4: return PadTextLeft(std::to_string(x), '0', 4);
+      case flvFormatPercentFromInt: return std::to_string(x) + " %";
       default: return std::to_string(x);
     }
   }
@@ -823,7 +861,14 @@ std::string TFileListViewModel::CellTextOfType(int32_t row, TFileListViewColumnT
     case flvColCustomInt:
       return columnID >= 0 && columnID < static_cast<int32_t>(it.CustomIntValues.size())
                  ? n(it.CustomIntValues[columnID]) : std::string();
-    case flvColCustomDynamicContent: return "?";
+    case flvColCustomDynamicContent: {
+      if (!OnFetchDynamicColumnContent) return "?";
+      // The row's ID is handed over as a copy: drawing never changes rows.
+      int32_t id = it.ID;
+      std::string content;
+      OnFetchDynamicColumnContent(this, row, columnID, it.FilePath, id, content);
+      return content;
+    }
     default: return {};
   }
 }
@@ -839,24 +884,48 @@ void TFileListViewModel::SetFilterOn(bool on) {
 }
 
 bool TFileListViewModel::RowPassesFilters(int32_t row) const {
+  if (row < 0 || row >= static_cast<int32_t>(Items.size())) return false;
+  const auto& it = Items[row];
+  const auto* au = it.AudioInfoIndex >= 0 && it.AudioInfoIndex < static_cast<int32_t>(AudioInfos.size())
+                       ? &AudioInfos[it.AudioInfoIndex] : nullptr;
+  // Any matching filter lets the row pass; without filters none does.
   for (const auto& f : Filters) {
-    if (f.FilterKind != 0) return false;
-    std::string v = CellTextOfType(row, f.ColumnType);
+    if (f.FilterKind != 0) continue;
+    std::string v;
+    switch (f.ColumnType) {
+      case flvColPath: v = it.FilePath; break;
+      case flvColAudioArtist: case flvColAudioTitle: case flvColAudioAlbum: case flvColAudioYear:
+      case flvColAudioGenre: case flvColAudioComment:
+        // A row without audio information never matches.
+        if (!au) continue;
+        v = f.ColumnType == flvColAudioArtist ? au->Artist : f.ColumnType == flvColAudioTitle ? au->Title
+            : f.ColumnType == flvColAudioAlbum ? au->Album : f.ColumnType == flvColAudioYear ? au->Year
+            : f.ColumnType == flvColAudioGenre ? au->Genre : au->Comment;
+        break;
+      default: continue;
+    }
     std::string t = f.FilterText;
     if (f.IgnoreCase) {
-      v = Lower(v);
-      t = Lower(t);
+      v = UTF8UpperCase(v);
+      t = UTF8UpperCase(t);
     }
     bool ok = false;
     switch (f.MatchMode) {
       case 0: ok = v == t; break;
       case 1: ok = v.find(t) != std::string::npos; break;
       case 2: ok = v.rfind(t, 0) == 0; break;
+      case 3:
+        try {
+          ok = RegexMatchesWhole(v, t, true);
+        } catch (const std::exception&) {
+          ok = false;  // a pattern that does not compile matches nothing
+        }
+        break;
       default: ok = false;
     }
-    if (!ok) return false;
+    if (ok) return true;
   }
-  return true;
+  return false;
 }
 
 void TFileListViewModel::ApplyFilter() {
@@ -1318,6 +1387,20 @@ void TFileListViewModel::ResetSettings() {
 // ---------------------------------------------------------------------------
 // Cell information and row queries
 
+std::string FileListDateFormatFromLocale(const std::string& shortDate, const std::string& longTime) {
+  std::string f = Lower(shortDate + " " + longTime);
+  auto widen = [&](const std::string& want, const std::string& from) {
+    if (f.find(want) != std::string::npos) return;
+    const size_t p = f.find(from);
+    if (p != std::string::npos) f.replace(p, from.size(), want);
+  };
+  widen("dd", "d");
+  widen("mm", "m");
+  widen("yyyy", "yy");
+  widen("yyyy", "y");
+  return f;
+}
+
 int32_t AddColumnTypeToArray(std::vector<TFileListViewColumnType>& array, TFileListViewColumnType type) {
   array.push_back(type);
   return static_cast<int32_t>(array.size() - 1);
@@ -1453,6 +1536,30 @@ bool TFileListViewModel::GetLastCellInfoOfRow(TFileListViewCellInfo& info, int32
     ClearCellInfo(info);
     return false;
   }
+  return true;
+}
+
+void TFileListViewModel::GetSelectedPaths(TStrArray& paths, const TIntArray& selectedPositions) const {
+  paths.clear();
+  std::vector<bool> selected(Items.size(), false);
+  for (int32_t p : selectedPositions) {
+    const int32_t row = RowAtPosition(p);
+    if (row >= 0) selected[row] = true;
+  }
+  for (size_t i = 0; i < Items.size(); ++i)
+    if (selected[i]) paths.push_back(Items[i].FilePath);
+}
+
+bool TFileListViewModel::GetSelectedItemInfo(int32_t selectedPosition, std::string& fileName, int32_t& id,
+                                             int32_t& index) const {
+  fileName.clear();
+  id = 0;
+  index = -1;
+  const int32_t row = RowAtPosition(selectedPosition);
+  if (row < 0) return false;
+  fileName = Items[row].FilePath;
+  id = Items[row].ID;
+  index = row;
   return true;
 }
 

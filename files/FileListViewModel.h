@@ -165,8 +165,9 @@ struct TFileListViewCheckSumInfo {
   std::string FileName;
 };
 
-// One row filter: match mode 0 equals, 1 contains, 2 starts with, 3 regular
-// expression over the whole value (not evaluated here: never matches).
+// One row filter over the path or an audio text: match mode 0 equals,
+// 1 contains, 2 starts with, 3 regular expression over the whole value; only
+// kind 0 is evaluated. A row passes when any filter matches.
 struct TFileListViewFilterRec {
   TFileListViewColumnType ColumnType = flvColNone;
   std::string FilterText;
@@ -192,6 +193,19 @@ struct TFileListViewThreadFileRec {
   int32_t InfoIndex = 0;
 };
 using TFileListViewThreadFileList = std::vector<TFileListViewThreadFileRec>;
+
+// A column named by kind and column ID.
+struct TFileListViewColumnTypeIndexRec {
+  TFileListViewColumnType ColumnType = flvColNone;
+  int32_t Index = 0;
+  bool operator==(const TFileListViewColumnTypeIndexRec&) const = default;
+};
+using TFileListViewColumnTypeIndexRecArr = std::vector<TFileListViewColumnTypeIndexRec>;
+
+// The date format of the list from the locale's short date and long time
+// formats (Pascal letters d m y h n s): lower case, with two-digit day and
+// month and a four-digit year.
+std::string FileListDateFormatFromLocale(const std::string& shortDate, const std::string& longTime);
 
 // Append and return the new entry's index.
 int32_t AddColumnTypeToArray(std::vector<TFileListViewColumnType>& array, TFileListViewColumnType type);
@@ -241,6 +255,8 @@ class TFileListViewModel {
   bool FileSizeIncludeUnit = true;
   std::string DateFormat = "dd.mm.yyyy hh:nn:ss";
   std::string FileListExportExt = "filelist";
+  TFileListViewColumnTypeIndexRecArr ExportColumns = {
+      {flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
   bool ReadOutFolderInfo = true;
   bool ReadOut[flvReadKindCount] = {};
   bool ColumnAutoSize = false;
@@ -262,6 +278,8 @@ class TFileListViewModel {
   bool AddOnlyTextFiles = false, AddOnlyTextFilesDefault = false;
   bool ShowFilterFileType = false, ShowFilterOptOnlyTextFiles = false;
   bool AllowColumnCustomization = false;
+  // Start folder of the folder dialog: the program's folder, or the home
+  // folder for a program installed under /usr/bin.
   std::string InitialDirSearch;
   std::unique_ptr<TFileExtensionFilterObj> FileExtensionFilter;
   std::unique_ptr<TFileNameFilterObj> FileNameFilter;
@@ -270,6 +288,10 @@ class TFileListViewModel {
   std::function<void(TFileListViewModel*, const std::string&, int32_t, bool, bool&)> OnCanAdd;
   std::function<void(TFileListViewModel*, int32_t, const std::string&, int32_t&, TStrArray&, TInt64Array&)>
       OnFetchCustomColumnContent;
+  // Text of a dynamic column's cell (index, the column's ID as fetch ID,
+  // path, ID, content); without it the cell shows "?".
+  std::function<void(const TFileListViewModel*, int32_t, int32_t, const std::string&, int32_t&, std::string&)>
+      OnFetchDynamicColumnContent;
   std::function<void(TFileListViewModel*)> OnDeletionDone;
   std::function<void(TFileListViewModel*)> OnSortingDone;
   std::function<void(TFileListViewModel*)> OnRearrangingDone;
@@ -320,6 +342,9 @@ class TFileListViewModel {
                      TFileListViewFormatType formatType, const TStrArray& editItems, bool available,
                      bool visible);
   int32_t FindColumnInfo(TFileListViewColumnType type, int32_t columnID, bool create);
+  // Caption of the registered column of that kind (ID 0); nothing is made
+  // for a kind without one.
+  void SetColumnCaption(TFileListViewColumnType type, const std::string& caption);
   void SetVisibleColumns(std::initializer_list<TFileListViewColumnType> types);
   bool IsColumnTypeVisible(TFileListViewColumnType type) const;
   bool GetVisibleColumn(int32_t position, TFileListViewColumnType& type, int32_t& columnID) const;
@@ -336,6 +361,11 @@ class TFileListViewModel {
   // Adding. AddFile admits one path (file, folder, or list file when
   // AllowFileListImport); folders add their files when AddFilesFromFolders.
   TFileListAddResult AddFile(const std::string& path);
+  // The same, ending the batch (FinishAdding) when `finish` is set.
+  TFileListAddResult AddFile(const std::string& path, bool finish);
+  void AddFileList(const TStrArray& paths, bool finish);
+  // SearchFolder, then FinishAdding; returns the number of rows added.
+  int32_t AddFolder(const std::string& folder);
   // Reads a list file line by line (capped in size and nesting); returns the
   // number of rows added.
   int32_t ImportFileList(const std::string& listFile);
@@ -389,7 +419,11 @@ class TFileListViewModel {
   bool GetCellInfoRight(TFileListViewCellInfo& info, const TFileListViewCellInfo& source) const;
   bool GetFirstCellInfoOfRow(TFileListViewCellInfo& info, int32_t index) const;
   bool GetLastCellInfoOfRow(TFileListViewCellInfo& info, int32_t index) const;
-  // Row queries.
+  // Row queries. Selections are view positions, mapped to rows through the
+  // filter; paths come in row order.
+  void GetSelectedPaths(TStrArray& paths, const TIntArray& selectedPositions) const;
+  // The row shown at a selected position: its path, ID and row index.
+  bool GetSelectedItemInfo(int32_t selectedPosition, std::string& fileName, int32_t& id, int32_t& index) const;
   void GetDistinctExtensions(TStrArray& extensions, bool sort) const;
   // With sort: by plural name, "other" last.
   void GetDistinctFileTypes(TIntStrArray& fileTypes, bool sort) const;

@@ -341,10 +341,85 @@ TEST_F(FileListReaderTest, CheckSumsBySizeBandsSmallestFirst) {
     order.push_back(fs::path(path).filename().string());
     return std::string("00");
   };
+  std::vector<TFileListViewReadingOutStatusInfoRec> status;
+  r->OnReadingOutStatus = [&](const std::vector<TFileListViewReadingOutStatusInfoRec>& st) {
+    ASSERT_EQ(st.size(), 1u);
+    status.push_back(st[0]);
+  };
   r->StartReadingOut();
   ASSERT_TRUE(Finish(*r));
   EXPECT_EQ(order, (TStrArray{"below100k", "empty", "at100k", "at1m", "below500m", "huge"}));
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(status.back().Caption, "Check Sums");
+  EXPECT_EQ(status.back().Current, 6);
+  EXPECT_EQ(status.back().Count, 6);
   EXPECT_EQ(list.CellTextOfType(0, flvColCheckSumMD5), "00");
+}
+
+TEST_F(FileListReaderTest, PlaceholdersUntilRead) {
+  for (auto n : {"12 - Song.mp3", "Band - Song.mp3", "Song.mp3", " - Song.mp3", "pic.png"}) {
+    WriteFile(dir.File(n), "x");
+    list.AddFile(dir.File(n));
+  }
+  list.ReadOut[flvReadAudio] = list.ReadOut[flvReadImage] = true;
+  TFileListInfoLoaders l;
+  l.Audio = [](const std::string&, TFileListViewAudioInfo& r) { r.Album = "read"; };
+  l.Image = [](const std::string&, TFileListViewImageInfo& r) { r.Width = 7; };
+  auto r = Make(l);
+  r->StartReadingOut();
+  // Nothing handed back yet: the slots show their placeholders.
+  struct Case {
+    int32_t row;
+    const char* artist;
+    const char* title;
+  } cases[] = {{0, "", "12 - Song"}, {1, "Band", "Song"}, {2, "", "Song"}, {3, "", " - Song"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(list.CellTextOfType(c.row, flvColAudioArtist), c.artist) << c.row;
+    EXPECT_EQ(list.CellTextOfType(c.row, flvColAudioTitle), c.title) << c.row;
+    EXPECT_FALSE(list.AudioInfos.at(list.Items[c.row].AudioInfoIndex).Loaded);
+  }
+  EXPECT_EQ(list.CellTextOfType(4, flvColImageColorSpace), "Unknown");
+  EXPECT_EQ(list.CellTextOfType(4, flvColImageImgCount), "1");
+  ASSERT_TRUE(Finish(*r));
+  // Read values replace the guesses.
+  EXPECT_EQ(list.CellTextOfType(1, flvColAudioArtist), "");
+  EXPECT_EQ(list.CellTextOfType(1, flvColAudioAlbum), "read");
+  EXPECT_EQ(list.CellTextOfType(4, flvColImageWidth), "7");
+  EXPECT_EQ(list.CellTextOfType(4, flvColImageColorSpace), "");
+}
+
+TEST_F(FileListReaderTest, AutoSortAgainOnlyByReadColumns) {
+  for (auto n : {"b.mp3", "a.mp3", "c.mp3"}) WriteFile(dir.File(n), n);
+  WriteFile(dir.File("a.mp3"), "long content");
+  list.ReadOut[flvReadAudio] = true;
+  TFileListInfoLoaders l;
+  // Artists in the reverse order of the names.
+  l.Audio = [](const std::string& p, TFileListViewAudioInfo& r) {
+    r.Artist = std::string(1, static_cast<char>('z' - (p[p.size() - 5] - 'a')));
+  };
+  auto r = Make(l);
+  int sorts = 0;
+  list.OnSortingDone = [&](TFileListViewModel*) { ++sorts; };
+  struct Case {
+    TFileListViewColumnType column;
+    TStrArray names;
+    int sorts;
+  } cases[] = {
+      {flvColSize, {"b.mp3", "c.mp3", "a.mp3"}, 1},
+      {flvColAudioArtist, {"c.mp3", "b.mp3", "a.mp3"}, 2},
+  };
+  for (const auto& c : cases) {
+    list.Clear();
+    sorts = 0;
+    list.AutoSortColumn = c.column;
+    for (auto n : {"b.mp3", "a.mp3", "c.mp3"}) list.AddFile(dir.File(n));
+    list.FinishAdding();
+    ASSERT_TRUE(Finish(*r));
+    TStrArray names;
+    for (const auto& it : list.Items) names.push_back(it.FileName);
+    EXPECT_EQ(names, c.names) << c.column;
+    EXPECT_EQ(sorts, c.sorts) << c.column;
+  }
 }
 
 TEST_F(FileListReaderTest, WithoutThreadsReadAtOnce) {

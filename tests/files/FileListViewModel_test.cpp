@@ -10,7 +10,9 @@
 #include <set>
 #include <string>
 
+#include "core/QelBasicDates.h"
 #include "files/FileListViewModel.h"
+#include "framework/QelDocINI.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -75,6 +77,12 @@ TEST(FileListColumns, FindCreateAndCustomColumnBounds) {
   ASSERT_EQ(m.AddFile(dir.File("a.txt")), flvAddOK);
   EXPECT_EQ(m.CellText(0, m.VisibleColumns[0]), "");
   EXPECT_EQ(m.CellTextOfType(0, flvColCustomInt, 5), "");
+  // Captions change only for registered kinds.
+  const size_t count = m.ColumnInfos().size();
+  m.SetColumnCaption(flvColName, "Nom");
+  m.SetColumnCaption(flvColCustomInt, "x");
+  EXPECT_EQ(m.ColumnInfos()[m.FindColumnInfo(flvColName, 0, false)].Caption, "Nom");
+  EXPECT_EQ(m.ColumnInfos().size(), count);
 }
 
 TEST(FileListColumns, ArrangementIsStableByPositionThenRegistration) {
@@ -185,24 +193,88 @@ TEST_F(FileListRows, CellTextsPerKind) {
   EXPECT_EQ(m.CellText(5, opt0), "");  // no such row
 }
 
+TEST_F(FileListRows, CustomNumberFormatsAndDynamicCells) {
+  m.CustomIntColumnCount = 1;
+  m.OnFetchCustomColumnContent = [](TFileListViewModel*, int32_t row, const std::string&, int32_t&, TStrArray&,
+                                    TInt64Array& n) { n[0] = row == 0 ? 7 : 12345; };
+  Add("a", "");
+  Add("b", "");
+  struct Case {
+    TFileListViewFormatType format;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {flvFormatDefault, "7", "12345"},
+      {flvFormatLeadingZeros2, "07", "12345"},
+      {flvFormatLeadingZeros3, "007", "12345"},
+      {flvFormatLeadingZeros4, "0007", "12345"},
+      {flvFormatPercentFromInt, "7 %", "12345 %"},
+  };
+  for (const auto& c : cases) {
+    const int32_t col = m.AddColumnInfo(flvColCustomInt, 0, "n", 50, 0, taRightJustify, flvEditNone, c.format, {},
+                                        true, true);
+    EXPECT_EQ(m.CellText(0, col), c.first) << c.format;
+    EXPECT_EQ(m.CellText(1, col), c.second) << c.format;
+  }
+  // A Unix time in the list's date format, local time.
+  m.DateFormat = "yyyy-mm-dd";
+  m.Items[0].CustomIntValues[0] = 1600000000;  // 2020-09-13 12:26:40 UTC
+  const int32_t date = m.AddColumnInfo(flvColCustomInt, 0, "d", 50, 0, taLeftJustify, flvEditNone,
+                                       flvFormatFileDate, {}, true, true);
+  EXPECT_TRUE(m.CellText(0, date) == "2020-09-13" || m.CellText(0, date) == "2020-09-14") << m.CellText(0, date);
+  // Dynamic cells come from the handler, with the column's ID as fetch ID.
+  const int32_t dyn = m.AddColumnInfo(flvColCustomDynamicContent, 4, "x", 50, 0, taLeftJustify, flvEditNone,
+                                      flvFormatDefault, {}, true, true);
+  EXPECT_EQ(m.CellText(1, dyn), "?");
+  m.OnFetchDynamicColumnContent = [](const TFileListViewModel*, int32_t row, int32_t fetchID,
+                                     const std::string& path, int32_t&, std::string& content) {
+    content = std::to_string(row) + ":" + std::to_string(fetchID) + ":" + path.substr(path.size() - 1);
+  };
+  EXPECT_EQ(m.CellText(1, dyn), "1:4:b");
+}
+
 TEST_F(FileListRows, FilterMapsPositionsToRows) {
   for (auto n : {"apple.txt", "Banana.txt", "cherry.log"}) Add(n, "x");
-  m.Filters = {{flvColName, "b", 2, true, 0}};
+  m.AudioInfos.resize(1);
+  m.AudioInfos[0].Artist = "Zo\xC3\xAB";
+  m.Items[2].AudioInfoIndex = 0;
+  using F = TFileListViewFilterRec;
+  struct Case {
+    TFileListViewFilterArray filters;
+    TIntArray rows;
+  } cases[] = {
+      {{}, {}},  // no filter: no row
+      {{F{flvColPath, "banana", 1, true, 0}}, {1}},
+      {{F{flvColPath, "banana", 1, false, 0}}, {}},
+      {{F{flvColPath, ".txt", 1, false, 0}}, {0, 1}},
+      {{F{flvColPath, dir.File("c"), 2, false, 0}}, {2}},
+      {{F{flvColPath, dir.File("apple.txt"), 0, false, 0}}, {0}},
+      // Any filter that matches lets the row pass.
+      {{F{flvColPath, "apple", 1, false, 0}, F{flvColPath, "cherry", 1, false, 0}}, {0, 2}},
+      // Only path and audio texts are tested; other kinds never match.
+      {{F{flvColName, "apple.txt", 0, false, 0}}, {}},
+      {{F{flvColPath, "apple", 1, false, 1}}, {}},
+      // Rows without audio information never match, not even an empty text.
+      {{F{flvColAudioArtist, "", 0, false, 0}}, {}},
+      {{F{flvColAudioArtist, "zo\xC3\xAB", 0, true, 0}}, {2}},
+      {{F{flvColPath, ".*/C[A-Z]+\\.LOG", 3, true, 0}}, {2}},
+      {{F{flvColPath, ".*/C[A-Z]+\\.LOG", 3, false, 0}}, {}},
+      {{F{flvColPath, "cherry", 3, false, 0}}, {}},  // the whole value
+      {{F{flvColPath, "([", 3, false, 0}}, {}},
+  };
   m.SetFilterOn(true);
-  EXPECT_EQ(m.FilteredIndices, (TIntArray{1}));
-  m.Filters = {{flvColExt, "TXT", 0, false, 0}};
-  m.ApplyFilter();
-  EXPECT_EQ(m.FilteredIndices, (TIntArray{0, 1}));
-  m.Filters = {{flvColName, "an", 1, false, 0}, {flvColName, "apple.txt", 0, false, 0}};
-  m.ApplyFilter();
-  EXPECT_EQ(m.FilteredIndices, (TIntArray{}));
-  m.Filters = {{flvColName, "apple.txt", 0, false, 1}};  // other kinds never match
-  m.ApplyFilter();
-  EXPECT_EQ(m.ViewCount(), 0);
-  m.Filters = {{flvColExt, "LOG", 0, false, 0}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    m.Filters = cases[i].filters;
+    m.ApplyFilter();
+    EXPECT_EQ(m.FilteredIndices, cases[i].rows) << i;
+    EXPECT_EQ(m.ViewCount(), static_cast<int32_t>(cases[i].rows.size())) << i;
+  }
+  m.Filters = {{flvColPath, ".log", 1, false, 0}};
   m.ApplyFilter();
   EXPECT_EQ(m.RowAtPosition(0), 2);
   EXPECT_EQ(m.RowAtPosition(1), -1);
+  // Numbering shows the place in the whole list, not in the view.
+  EXPECT_EQ(m.CellTextOfType(m.RowAtPosition(0), flvColNumbering), "3");
   // Removing the shown row by its row index leaves the hidden ones and the
   // filter in step.
   m.RemoveRows({m.RowAtPosition(0)});
@@ -277,6 +349,7 @@ TEST_F(FileListRows, FileLimitTruncationIsARemoval) {
   int done = 0;
   m.OnDeletionDone = [&](TFileListViewModel*) { ++done; };
   for (auto n : {"a", "b", "c"}) Add(n, "");
+  m.Filters = {{flvColPath, dir.Path(), 2, false, 0}};  // every row
   m.SetFilterOn(true);
   m.SetFileLimit(1);
   EXPECT_EQ(Names(m), (TStrArray{"a"}));
@@ -324,7 +397,7 @@ TEST(FileListAdmission, OnlyRegularFilesAndFolders) {
       {"/dev/null", flvAddSpecial},
       {dir.File("self"), flvAddMissing},  // link to itself
       {dir.File("none"), flvAddMissing},
-      {dir.File("tree/.hidden"), flvAddFilteredOut},
+      {dir.File("tree/.hidden"), flvAddOK},  // a single path: searches leave it out
       {dir.File("tree/f1.txt"), flvAddOK},
   };
   TFileListViewModel m;
@@ -493,6 +566,355 @@ TEST(FileListKeys, ListFileRoundTrip) {
   TFileListViewModel back;
   back.AddFile(dir.File("out/list.filelist"));
   EXPECT_EQ(Names(back), Names(m));
+}
+
+// UTF-16 of an ASCII text, with its byte-order mark.
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+  std::string out = bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE");
+  for (char c : ascii) {
+    out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  }
+  return out;
+}
+
+TEST(FileListKeys, ListFilesInEveryEncodingAndLineBreak) {
+  TempDir dir;
+  WriteFile(dir.File("a.txt"), "a");
+  WriteFile(dir.File("b.txt"), "b");
+  WriteFile(dir.File("folder/c.txt"), "c");
+  // Blanks and control characters around a path, an empty line, a missing
+  // file and a folder; the same lines with every line break.
+  const TStrArray lines = {"  " + dir.File("a.txt") + " \t", "", dir.File("missing.txt"), dir.File("b.txt"),
+                           dir.File("folder")};
+  auto join = [&](const std::string& brk) {
+    std::string t;
+    for (const auto& l : lines) t += l + brk;
+    return t;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"utf8-lf", join("\n")},
+      {"utf8-bom-crlf", "\xEF\xBB\xBF" + join("\r\n")},
+      {"utf16le-crlf", Utf16(join("\r\n"), false)},
+      {"utf16be-cr", Utf16(join("\r"), true)},
+      {"nel", join("\xC2\x85")},
+      {"ls", join("\xE2\x80\xA8")},
+      {"ps", join("\xE2\x80\xA9")},
+      {"ff-vt", join("\f") + join("\v")},
+      // Mixed breaks: every line still counts.
+      {"mixed", lines[0] + "\r\n" + lines[1] + "\n" + lines[2] + "\r" + lines[3] + "\n" + lines[4]},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir.File(std::string(c.name) + ".filelist");
+    WriteFile(file, c.bytes);
+    TFileListViewModel m;
+    m.AllowDublicates = false;
+    EXPECT_TRUE(m.AddFilesFromListFile(file, false));
+    EXPECT_EQ(Names(m), (TStrArray{"a.txt", "b.txt", "c.txt"}));
+  }
+  TFileListViewModel m;
+  EXPECT_FALSE(m.AddFilesFromListFile(dir.File("none.filelist"), true));
+  EXPECT_FALSE(m.AddFilesFromListFile(dir.File("folder"), true));
+  EXPECT_TRUE(m.Items.empty());
+}
+
+TEST(FileListAdding, ReadersStartOnceAfterABatch) {
+  TempDir dir;
+  for (auto n : {"b.txt", "a.txt", "c.txt"}) WriteFile(dir.File(n), n);
+  WriteFile(dir.File("one.filelist"), dir.File("b.txt") + "\n" + dir.File("a.txt") + "\n");
+  WriteFile(dir.File("two.filelist"), dir.File("c.txt") + "\n");
+  TFileListViewModel m;
+  std::vector<bool> starts;
+  std::vector<TIntArray> batches;
+  m.OnStartReaders = [&](bool restart) { starts.push_back(restart); };
+  m.OnAddingDone = [&](TFileListViewModel*, const TIntArray& rows) { batches.push_back(rows); };
+  EXPECT_FALSE(m.AddFilesFromListFiles({}, true));
+  EXPECT_TRUE(m.AddFilesFromListFiles({dir.File("one.filelist"), dir.File("two.filelist")}, true));
+  EXPECT_EQ(starts, std::vector<bool>{false});
+  EXPECT_EQ(batches, (std::vector<TIntArray>{{0, 1, 2}}));
+  EXPECT_TRUE(m.RecentlyAdded.empty());
+  // With an auto-sort the new rows move, so the readers rescan from the top.
+  m.AutoSortColumn = flvColName;
+  m.AddFile(dir.File("a.txt"));
+  m.FinishAdding();
+  EXPECT_EQ(starts, (std::vector<bool>{false, true}));
+  EXPECT_EQ(batches.back(), TIntArray{3});
+  EXPECT_EQ(Names(m), (TStrArray{"a.txt", "a.txt", "b.txt", "c.txt"}));
+  m.AutoSortColumn = flvColNone;
+  m.AddFileList({dir.File("c.txt"), dir.File("b.txt")}, true);
+  EXPECT_EQ(starts, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(batches.back(), (TIntArray{4, 5}));
+}
+
+TEST(FileListAdding, CategoriesAndMediaSlots) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    bool readOut;
+    int32_t fileType, audio, video, image;
+  } cases[] = {
+      {"song.mp3", true, 3, -2, -1, -1},
+      {"tune.mid", true, 3, -1, -1, -1},  // no reader for the format
+      {"tune.MID", false, 3, -2, -1, -1},
+      {"clip.mkv", true, 4, -1, -2, -1},
+      {"pic.png", false, 2, -1, -1, -2},
+      {"notes.txt", true, 1, -1, -1, -1},
+      {"blob.xyz", true, 13, -1, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir.File(c.name), "x");
+    TFileListViewModel m;
+    m.ReadOut[flvReadAudio] = m.ReadOut[flvReadVideo] = m.ReadOut[flvReadImage] = c.readOut;
+    ASSERT_EQ(m.AddFile(dir.File(c.name)), flvAddOK);
+    const auto& it = m.Items[0];
+    EXPECT_EQ(it.FileType, c.fileType);
+    EXPECT_EQ(it.AudioInfoIndex, c.audio);
+    EXPECT_EQ(it.VideoInfoIndex, c.video);
+    EXPECT_EQ(it.ImageInfoIndex, c.image);
+  }
+}
+
+TEST(FileListAdding, FiltersOfSearchesAndSingleFiles) {
+  TempDir dir;
+  for (auto n : {"a1.txt", "a2.png", "b1.txt"}) WriteFile(dir.File("tree/" + std::string(n)), n);
+  TFileListViewModel m;
+  m.FileExtensionFilter->SetCurrentExtensions("txt");
+  m.FileNameFilter->SetFilter("a*", false, true);
+  m.AddFile(dir.File("tree"));
+  EXPECT_EQ(Names(m), TStrArray{"a1.txt"});
+  // Single files pass unless the filters are applied to them too.
+  EXPECT_EQ(m.AddFile(dir.File("tree/b1.txt")), flvAddOK);
+  WriteFile(dir.File("tree/.a3.txt"), "h");
+  EXPECT_EQ(m.AddFile(dir.File("tree/.a3.txt")), flvAddOK);
+  m.ApplyFilterForSingleFiles = true;
+  EXPECT_EQ(m.AddFile(dir.File("tree/.a3.txt")), flvAddFilteredOut);
+  EXPECT_EQ(m.AddFile(dir.File("tree/b1.txt")), flvAddFilteredOut);
+  EXPECT_EQ(m.AddFile(dir.File("tree/a2.png")), flvAddFilteredOut);
+  EXPECT_EQ(m.AddFile(dir.File("tree/a1.txt")), flvAddOK);
+}
+
+// Keys present in a section.
+TStrArray KeysOf(const TDocINI& ini, const std::string& section) {
+  TStrArray out;
+  for (auto k : {"filter_name", "filter_name_matchcase", "filter_name_regex", "filter_extension", "filter_filetype",
+                 "onlytextfiles", "subdirectories", "hiddenfiles", "filtersinglefiles", "initialdir_search",
+                 "columns", "columnwidths"}) {
+    std::string v;
+    if (ini.TryReadString(section, k, v)) out.push_back(std::string(k) + "=" + v);
+  }
+  return out;
+}
+
+void MakeAvailable(TFileListViewModel& m) {
+  for (auto t : {flvColName, flvColSize, flvColPath}) {
+    const auto& c = m.ColumnInfos()[m.FindColumnInfo(t, 0, false)];
+    m.AddColumnInfo(t, 0, c.Caption, c.Width, 0, c.Alignment, flvEditNone, flvFormatDefault, {}, true, true);
+  }
+}
+
+TEST(FileListSettings, SaveLoadAndReset) {
+  TempDir dir;
+  TFileListViewModel m;
+  EXPECT_FALSE(m.InitialDirSearch.empty());  // the program's folder
+  m.InitialDirSearch.clear();
+  TDocINI ini;
+  m.SaveSettings(ini, true, "a", true);
+  EXPECT_EQ(KeysOf(ini, "a"), TStrArray{});
+  m.SaveSettings(ini, true, "b", false);
+  EXPECT_EQ(KeysOf(ini, "b"), (TStrArray{"filter_name=", "filter_name_matchcase=1", "filter_name_regex=0",
+                                         "filter_extension=", "subdirectories=1", "hiddenfiles=0",
+                                         "filtersinglefiles=0", "initialdir_search="}));
+  // Changed values, the shown options and a customised arrangement.
+  m.ShowFilterFileType = m.ShowFilterOptOnlyTextFiles = m.AllowColumnCustomization = true;
+  MakeAvailable(m);
+  m.ApplyColumnArrangement({{m.FindColumnInfo(flvColPath, 0, false), true},
+                            {m.FindColumnInfo(flvColName, 0, false), true},
+                            {m.FindColumnInfo(flvColSize, 0, false), false}});
+  m.StoreColumnWidths({240, 120});
+  m.FileNameFilter->SetFilter("x", false, false);
+  m.FileExtensionFilter->SetCurrentExtensions("txt,png");
+  m.AddHiddenFiles = true;
+  m.AddOnlyTextFiles = true;
+  m.InitialDirSearch = dir.Path();
+  m.SaveSettings(ini, true, "c", true);
+  EXPECT_EQ(KeysOf(ini, "c"),
+            (TStrArray{"filter_name=x", "filter_name_matchcase=0", "filter_extension=TXT,PNG", "onlytextfiles=1",
+                       "hiddenfiles=1", "initialdir_search=" + dir.Path(), "columns=path=1|name=1|size=0",
+                       "columnwidths=name=120|path=240"}));
+  // Loaded into a fresh list; widths saved on a 144-dpi screen during start-up.
+  TFileListViewModel n;
+  n.ShowFilterFileType = n.ShowFilterOptOnlyTextFiles = n.AllowColumnCustomization = true;
+  MakeAvailable(n);
+  n.LoadSettings(ini, "c", true, true, 144);
+  EXPECT_EQ(n.FileNameFilter->FilterStr(), "x");
+  EXPECT_FALSE(n.FileNameFilter->FilterStrMatchCase());
+  EXPECT_EQ(n.FileExtensionFilter->GetCurrentExtensionsText(","), "TXT,PNG");
+  EXPECT_TRUE(n.AddHiddenFiles);
+  EXPECT_TRUE(n.AddOnlyTextFiles);
+  EXPECT_TRUE(n.SearchSubDirectories);
+  EXPECT_EQ(n.InitialDirSearch, dir.Path());
+  EXPECT_EQ(n.VisibleColumns, m.VisibleColumns);
+  EXPECT_EQ(n.ColumnInfos()[n.VisibleColumns[0]].Width, 160);
+  // A missing key keeps the value or gives the default, as asked; a start
+  // folder that is gone keeps the current one.
+  TDocINI other;
+  other.WriteString("s", "initialdir_search", dir.File("gone"));
+  n.LoadSettings(other, "s", false, false);
+  EXPECT_TRUE(n.AddHiddenFiles);
+  EXPECT_EQ(n.InitialDirSearch, dir.Path());
+  n.LoadSettings(other, "none", true, false);
+  EXPECT_FALSE(n.AddHiddenFiles);
+  EXPECT_EQ(n.FileNameFilter->FilterStr(), "");
+  EXPECT_EQ(n.InitialDirSearch, "");
+  // Reset: options, filters and widths back, the arrangement in
+  // registration order.
+  m.ResetSettings();
+  EXPECT_FALSE(m.AddHiddenFiles);
+  EXPECT_FALSE(m.AddOnlyTextFiles);
+  EXPECT_EQ(m.FileNameFilter->FilterStr(), "");
+  EXPECT_EQ(m.ColumnWidthsSettingValue(), "");
+  EXPECT_EQ(m.ColumnsSettingValue(), "name=1|size=1|path=1");
+}
+
+TEST_F(FileListRows, PlainTextsAndCellNeighbours) {
+  m.FileTypeOfExtension = nullptr;
+  Add("big.bin", std::string(1536, 'x'));
+  Add("small.bin", std::string(1023, 'x'));
+  m.AddFolders = true;
+  m.AddFilesFromFolders = false;
+  std::filesystem::create_directories(dir.File("dir"));
+  ASSERT_EQ(m.AddFile(dir.File("dir")), flvAddOK);
+  m.Items[1].Status = 4;
+  struct Case {
+    int32_t row;
+    TFileListViewColumnType type;
+    int32_t id;
+    std::string text;
+  } cases[] = {
+      {0, flvColSize, 0, "1.500 KB"},
+      {1, flvColSize, 0, "1,023 Byte"},
+      {2, flvColSize, 0, " "},
+      {1, flvColNumbering, 0, "2"},
+      {1, flvColStatus, 0, "Error"},
+      {0, flvColAudioDuration, 0, "?"},
+      {0, flvColCheckSumMD5, 0, "?"},
+      {0, flvColCustomDynamicContent, 0, "?"},
+      {0, flvColAudioArtist, 0, ""},
+      {0, flvColCustomStr, 5, ""},  // no such entry
+      {3, flvColName, 0, ""},       // no such row
+  };
+  for (const auto& c : cases) EXPECT_EQ(m.GetItemColumnText(c.row, c.type, c.id), c.text) << c.row << " " << c.type;
+  EXPECT_EQ(m.GetStatusText(10), "Error - Saving Failed");
+  EXPECT_EQ(m.GetStatusText(11), "?");
+  EXPECT_EQ(m.GetStatusText(-1), "?");
+  // Shown: Name, Date, Size, Path.
+  TFileListViewCellInfo c, n;
+  ASSERT_TRUE(m.GetCellInfo(c, 0, 2));
+  EXPECT_EQ(c.ColumnType, flvColSize);
+  EXPECT_EQ(c.InfoIndex, m.VisibleColumns[2]);
+  EXPECT_EQ(c.Text, "1.500 KB");
+  ASSERT_TRUE(m.GetCellInfoBelow(n, c));
+  EXPECT_EQ(n.ItemIndex, 1);
+  EXPECT_EQ(n.Text, "1,023 Byte");
+  ASSERT_TRUE(m.GetCellInfoLeft(n, c));
+  EXPECT_EQ(n.ColumnType, flvColDate);
+  ASSERT_TRUE(m.GetCellInfoRight(n, c));
+  EXPECT_EQ(n.Text, dir.File("big.bin"));
+  EXPECT_FALSE(m.GetCellInfoRight(c, n));
+  EXPECT_EQ(c.ItemIndex, -1);
+  ASSERT_TRUE(m.GetLastCellInfoOfRow(c, 2));
+  EXPECT_FALSE(m.GetCellInfoBelow(n, c));
+  EXPECT_EQ(n.ColumnType, flvColNone);
+  ASSERT_TRUE(m.GetFirstCellInfoOfRow(c, 2));
+  EXPECT_EQ(c.Text, "dir");
+  EXPECT_FALSE(m.GetCellInfoLeft(n, c));
+  // A position with no column gives the row alone.
+  ASSERT_TRUE(m.GetCellInfo(c, 1, 4));
+  EXPECT_EQ(c.ItemIndex, 1);
+  EXPECT_EQ(c.ColumnIndex, -1);
+  EXPECT_EQ(c.Text, "");
+}
+
+TEST(FileListQueries, DistinctValuesAndPaths) {
+  TempDir dir;
+  TFileListViewModel m;
+  for (auto n : {"b.xyz", "a.txt", "c.png", "d.TXT", "e.abc"}) {
+    WriteFile(dir.File(n), n);
+    m.AddFile(dir.File(n));
+  }
+  TStrArray exts;
+  m.GetDistinctExtensions(exts, false);
+  EXPECT_EQ(exts, (TStrArray{"XYZ", "TXT", "PNG", "ABC"}));
+  m.GetDistinctExtensions(exts, true);
+  EXPECT_EQ(exts, (TStrArray{"ABC", "PNG", "TXT", "XYZ"}));
+  TIntStrArray types;
+  m.GetDistinctFileTypes(types, true);
+  EXPECT_EQ(types, (TIntStrArray{{2, "Image"}, {1, "Text"}, {13, "Other"}}));
+  m.GetDistinctFileTypes(types, false);
+  EXPECT_EQ(types, (TIntStrArray{{13, "Other"}, {1, "Text"}, {2, "Image"}}));
+  // Selected view positions are rows only without a filter.
+  TStrArray paths;
+  m.GetSelectedPaths(paths, {4, 1, 9});
+  EXPECT_EQ(paths, (TStrArray{dir.File("a.txt"), dir.File("e.abc")}));
+  m.Filters = {{flvColPath, ".txt", 1, false, 0}, {flvColPath, ".TXT", 1, false, 0}};
+  m.SetFilterOn(true);
+  m.GetSelectedPaths(paths, {1});
+  EXPECT_EQ(paths, TStrArray{dir.File("d.TXT")});
+  std::string name;
+  int32_t id = 0, index = 0;
+  ASSERT_TRUE(m.GetSelectedItemInfo(1, name, id, index));
+  EXPECT_EQ(index, 3);
+  EXPECT_EQ(name, dir.File("d.TXT"));
+  EXPECT_FALSE(m.GetSelectedItemInfo(2, name, id, index));
+  EXPECT_EQ(index, -1);
+  m.SetFilterOn(false);
+  // A path listed twice stays known until its last row goes.
+  m.AddFile(dir.File("a.txt"));
+  m.RemoveRows({1});
+  EXPECT_TRUE(m.ContainsPath(dir.File("a.txt")));
+  m.RemoveRows({4});
+  EXPECT_FALSE(m.ContainsPath(dir.File("a.txt")));
+  EXPECT_FALSE(m.ContainsPath(dir.File("A.txt")));
+}
+
+TEST(FileListQueries, DateFormatFromTheLocale) {
+  const struct {
+    const char* date;
+    const char* time;
+    const char* format;
+  } cases[] = {
+      {"d.m.yy", "hh:nn:ss", "dd.mm.yyyy hh:nn:ss"},
+      {"M/D/YYYY", "h:nn:ss", "mm/dd/yyyy h:nn:ss"},
+      {"y-mm-dd", "hh:nn", "yyyy-mm-dd hh:nn"},
+      {"dd/mm/yyyy", "hh:nn:ss", "dd/mm/yyyy hh:nn:ss"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileListDateFormatFromLocale(c.date, c.time), c.format) << c.date;
+}
+
+TEST(FileListQueries, DurationFormatFollowsTheShownColumns) {
+  TFileListViewModel m;
+  m.AudioDurationFormat = "s";
+  m.VideoDurationFormat = "m";
+  m.CombinedDurationFormat = "h:mm:ss";
+  struct Case {
+    std::initializer_list<TFileListViewColumnType> shown;
+    const char* format;
+  } cases[] = {
+      {{flvColName}, "h:mm:ss"},
+      {{flvColAudioDuration}, "s"},
+      {{flvColVideoDuration}, "m"},
+      {{flvColAudioDuration, flvColVideoDuration}, "h:mm:ss"},
+      {{flvColAudioDuration, flvColCombinedDuration}, "h:mm:ss"},
+  };
+  for (const auto& c : cases) {
+    m.SetVisibleColumns(c.shown);
+    EXPECT_EQ(m.FormatDurationForList(3725), FormatTimeNamed(c.format, 3725)) << c.format;
+  }
+  EXPECT_NE(FormatTimeNamed("s", 3725), FormatTimeNamed("h:mm:ss", 3725));
 }
 
 }  // namespace
