@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "files/QelDirSelectDialog.h"
 #include "files/QelFileAndDirFuncs.h"
 #include "files/QelFileFilterOptionsDialog.h"
 #include "files/QelProgressDialogs.h"
@@ -88,6 +89,72 @@ bool ShowAddFilesDialogFor(wxWindow* AParent, TFileListViewModel& AList, const T
   AList.InitialDirSearch = dlg.GetDirectory().utf8_string();
   for (const auto& p : paths) AList.AddFile(p.utf8_string());
   AList.FinishAdding();
+  return true;
+}
+
+bool RunSearchFolderDialog(wxWindow* AParent, TFileListViewOps& AOps, TDirSelectDialog& ADialog, bool ASearch,
+                           bool AShowProgress, const TFileListCommandTexts& ATexts,
+                           const std::function<void()>& AReportError) {
+  TFileListViewModel& list = AOps.List;
+  ADialog.SetInitialDir(list.InitialDirSearch);
+  ADialog.SearchSubDirs = list.SearchSubDirectories;
+  ADialog.AddHiddenFiles = list.AddHiddenFiles;
+  ADialog.AddOnlyTextFiles = list.AddOnlyTextFiles;
+  ADialog.ShowOptionOnlyTextFiles = list.ShowFilterOptOnlyTextFiles;
+  ADialog.ShowFilterFileType = list.ShowFilterFileType;
+  ADialog.FilterNameStr = list.FileNameFilter->FilterStr();
+  ADialog.FilterNameIsRegEx = list.FileNameFilter->FilterStrIsRegex();
+  ADialog.FilterNameMatchCase = list.FileNameFilter->FilterStrMatchCase();
+  ADialog.FilterExtensionCurrent = list.FileExtensionFilter->GetCurrentExtensionsText(",");
+  ADialog.FilterExtensionGeneral = list.FileExtensionFilter->GetGeneralExtensionsText(",");
+  ADialog.FilterFileType = list.FileExtensionFilter->FilterFileType();
+  ADialog.MultiSelect = true;
+  ADialog.NumberOfFilters = AOps.CountActiveFilters();
+  if (!ASearch) ADialog.StrCaption = ATexts.AddDriveOrFolder;
+  else if (!ATexts.SearchDialogCaption.empty()) ADialog.StrCaption = ATexts.SearchDialogCaption;
+  else if (list.AddFiles && !list.AddFolders) ADialog.StrCaption = ATexts.AddFilesFromFolder;
+  else ADialog.StrCaption = ATexts.SearchFolder;
+  if (!ADialog.Execute() || ADialog.SelectedDir().empty()) return false;
+
+  list.InitialDirSearch = ADialog.SelectedDir();
+  list.SearchSubDirectories = ADialog.SearchSubDirs;
+  list.AddHiddenFiles = ADialog.AddHiddenFiles;
+  list.AddOnlyTextFiles = ADialog.AddOnlyTextFiles;
+  list.FileNameFilter->SetFilter(ADialog.FilterNameStr, ADialog.FilterNameIsRegEx, ADialog.FilterNameMatchCase);
+  list.FileExtensionFilter->SetCurrentExtensions(ADialog.FilterExtensionCurrent);
+  if (list.ShowFilterFileType) list.FileExtensionFilter->SetFilterFileType(ADialog.FilterFileType);
+  AOps.NotifyFilterChange();
+
+  struct stat st {};
+  if (::stat(ADialog.SelectedDir().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (AReportError) AReportError();
+    else wxMessageBox(W(ATexts.DirNotFound), W(ATexts.Error), wxOK | wxICON_ERROR, AParent);
+    return true;
+  }
+  if (!ASearch) return true;
+  // One progress window for the whole batch; cancelling it skips the
+  // folders still to come.
+  std::unique_ptr<TFileSearchProgressObj> progress;
+  if (AShowProgress) {
+    progress = std::make_unique<TFileSearchProgressObj>(AParent);
+    progress->StrCaption = list.AddFolders ? ATexts.SearchFolder : ATexts.AddFiles;
+    progress->StrStatus = ATexts.Found + ":";
+    progress->StrCurrentFile = ATexts.LastFound + ":";
+    progress->StrCurrentFolder = ATexts.CurrentFolder + ":";
+    progress->StrSearchedFiles = ATexts.SearchedFiles + ":";
+    progress->StrSearchedFolders = ATexts.SearchedFolders + ":";
+    progress->StrTargetFile = ATexts.TargetFile + ":";
+    progress->StrCancel = ATexts.Cancel;
+  }
+  for (const auto& folder : ADialog.SelectedDirs()) {
+    if (progress) {
+      if (progress->Canceled) break;
+      SearchFolderWithProgress(list, folder, *progress);
+    } else {
+      list.SearchFolder(folder);
+    }
+    list.FinishAdding();
+  }
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "files/FileListViewModel.h"
 #include "files/FileListViewOpsModel.h"
 
+class TDirSelectDialog;
 class TFileFilterOptionsDialog;
 class TFileSearchProgressObj;
 class wxButton;
@@ -39,6 +40,13 @@ struct TFileListCommandTexts {
   std::string FilterMismatch = "Your file list contains files not matching your modified filter settings.";
   std::string RemoveMismatchQuestion = "Do you want to remove those files?";
   std::string Yes = "Yes", No = "No";
+  // The folder dialog and the search's progress window.
+  std::string AddDriveOrFolder = "Add Drive or Folder", SearchDialogCaption,
+              AddFilesFromFolder = "Add Files from Folder", SearchFolder = "Search Folder";
+  std::string Error = "Error", DirNotFound = "Directory not found.";
+  std::string Found = "Found", LastFound = "Last Found", CurrentFolder = "Current Folder",
+              SearchedFiles = "Searched Files", SearchedFolders = "Searched Folders", TargetFile = "Target File",
+              Cancel = "Cancel";
 };
 
 // "File List|*.filelist|Text File|*.txt"
@@ -55,6 +63,15 @@ bool ImportFileListWithDialog(wxWindow* AParent, TFileListViewModel& AList, cons
 // Open dialog for files to add, starting in InitialDirSearch (or the
 // current folder), which then follows the chosen folder.
 bool ShowAddFilesDialogFor(wxWindow* AParent, TFileListViewModel& AList, const TFileListCommandTexts& ATexts);
+
+// Runs the folder dialog (its texts set by the caller) with the list's
+// values; on OK the list takes the dialog's options and filters and, with
+// ASearch, every chosen folder is searched, one progress window for all of
+// them when AShowProgress. A chosen folder that does not exist is reported
+// (AReportError replaces the message box) and nothing is added. True on OK.
+bool RunSearchFolderDialog(wxWindow* AParent, TFileListViewOps& AOps, TDirSelectDialog& ADialog, bool ASearch,
+                           bool AShowProgress, const TFileListCommandTexts& ATexts,
+                           const std::function<void()>& AReportError = nullptr);
 
 // Each path with the desktop's default application, one argument each
 // (never through a shell); paths that are gone are skipped.

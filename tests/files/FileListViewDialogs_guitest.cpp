@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "files/QelDirSelectDialog.h"
 #include "files/QelFileFilterOptionsDialog.h"
 #include "support/TempDir.h"
 #include "support/wx_test_util.h"
@@ -151,6 +152,44 @@ TEST_F(ListDialogs, FilterChangeCleansUpPerChoice) {
     EXPECT_EQ(notified.front(), 1);
     EXPECT_EQ(asked, c.Questions);
     EXPECT_EQ(list.Items.size(), c.RowsLeft);
+  }
+}
+
+TEST_F(ListDialogs, FolderDialogSearchesEveryChosenFolderOrReportsAMissingOne) {
+  for (const char* d : {"one", "two"}) {
+    std::filesystem::create_directories(T.File(d));
+    for (const char* f : {"a.txt", "b.txt"}) std::ofstream(T.File(std::string(d) + "/" + f)) << f;
+  }
+  struct Case {
+    const char* Name;
+    std::string Typed;
+    bool Search;
+    size_t Rows;
+    int32_t Errors;
+  };
+  const Case cases[] = {
+      {"two folders searched", T.File("one") + "|" + T.File("two"), true, 7, 0},
+      {"no search: options only", T.File("one"), false, 3, 0},
+      {"missing folder", T.File("nowhere"), true, 3, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFileListViewModel list;
+    for (const char* n : {"alpha.txt", "beta.log", "gamma.txt"}) list.AddFile(T.File(n));
+    list.SearchSubDirectories = true;
+    TFileListViewOps ops(list);
+    TDirSelectDialog dlg(c.Search);
+    int32_t errors = 0;
+    wxTheApp->CallAfter([&] {
+      testutil::Pump(300);
+      ASSERT_NE(dlg.Form(), nullptr);
+      dlg.Form()->PathEdit->SetValue(wxString::FromUTF8(c.Typed));
+      Click(dlg.Form()->OkButton);
+    });
+    EXPECT_TRUE(RunSearchFolderDialog(nullptr, ops, dlg, c.Search, true, {}, [&] { ++errors; }));
+    EXPECT_EQ(list.Items.size(), c.Rows);
+    EXPECT_EQ(errors, c.Errors);
+    EXPECT_EQ(list.InitialDirSearch, c.Typed.substr(0, c.Typed.find('|')));
   }
 }
 
