@@ -7,6 +7,7 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -85,7 +86,9 @@ void TFileFilterOptionsDialog::Build() {
   FPages = new wxNotebook(FForm, wxID_ANY);
 
   // First page: the filters and the adding options.
-  auto* page1 = new wxPanel(FPages);
+  // The first page scrolls when its sections are taller than the window.
+  auto* page1 = new wxScrolledWindow(FPages, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+  page1->SetScrollRate(0, 10);
   TPageStack p1(page1);
   p1.Heading(StrName);
   FNameEdit = p1.Add(new wxTextCtrl(page1, wxID_ANY, W(FilterNameStr)));
@@ -94,7 +97,7 @@ void TFileFilterOptionsDialog::Build() {
   FRegex = p1.Add(new TCheckBoxML(page1, wxID_ANY, W(StrInterpretAsRegex)));
   FRegex->SetValue(FilterNameIsRegEx);
   auto optionsPanel = [&](int32_t AColumns) {
-    auto* panel = new TOptionsPanel(page1);
+    auto* panel = new TOptionsPanel(page1, wxID_ANY, wxDefaultPosition, wxDefaultSize);
     panel->Columns = AColumns;
     panel->UseValueStrAll = true;
     panel->SetShowPopUpMenuSelectAll(true);
@@ -178,7 +181,14 @@ void TFileFilterOptionsDialog::Build() {
   FForm->Bind(wxEVT_SHOW, [this, bottom](wxShowEvent& e) {
     if (e.IsShown()) {
       FOk->SetFocus();
-      if (BidiMode != bdLeftToRight) FForm->CallAfter([bottom] { ReapplyPanelMirror(bottom); });
+      // Wrapped captions know their height only once they have their width:
+      // lay the pages out again when the window is up.
+      FForm->CallAfter([this, bottom] {
+        for (size_t i = 0; i < FPages->GetPageCount(); ++i) FPages->GetPage(i)->Layout();
+        FForm->Layout();
+        if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(FPages->GetPage(0))) scrolled->FitInside();
+        if (BidiMode != bdLeftToRight) ReapplyPanelMirror(bottom);
+      });
     }
     e.Skip();
   });

@@ -64,7 +64,7 @@ void TFileListViewColumnsDialog::Build() {
   FForm = new wxDialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxID_ANY, W(StrColumns), wxDefaultPosition,
                        wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  auto* client = new TRawPanel(FForm);
+  auto* client = new TRawPanel(FForm, wxID_ANY, wxDefaultPosition, wxDefaultSize);
   auto* clientSizer = new wxBoxSizer(wxVERTICAL);
   FList = new TVirtualListView(client);
   FList->SetCheckboxes(true);
@@ -75,7 +75,7 @@ void TFileListViewColumnsDialog::Build() {
   clientSizer->Add(FList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
   client->SetSizer(clientSizer);
 
-  FBottom = new TRawPanel(FForm);
+  FBottom = new TRawPanel(FForm, wxID_ANY, wxDefaultPosition, wxDefaultSize);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   auto button = [&](const std::string& ACaption, wxWindowID AId) {
     auto* b = new wxButton(FBottom, AId, W(ACaption));
@@ -86,10 +86,17 @@ void TFileListViewColumnsDialog::Build() {
   FOk = button(StrOk, wxID_OK);
   FReset = button(StrReset, wxID_ANY);
   FReset->SetToolTip(W(StrResetToDefault));
-  buttons->Add(FCancel, 0, wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, 6);
-  buttons->Add(FOk, 0, wxRIGHT | wxTOP | wxBOTTOM, 6);
+  // Cancel 6 left and right, OK 10 left and 6 right, Reset 6 left and 10
+  // right; 10 above and below each.
+  buttons->AddSpacer(6);
+  buttons->Add(FCancel, 0, wxTOP | wxBOTTOM, 10);
+  buttons->AddSpacer(16);
+  buttons->Add(FOk, 0, wxTOP | wxBOTTOM, 10);
+  buttons->AddSpacer(6);
   buttons->AddStretchSpacer();
-  buttons->Add(FReset, 0, wxRIGHT | wxTOP | wxBOTTOM, 10);
+  buttons->AddSpacer(6);
+  buttons->Add(FReset, 0, wxTOP | wxBOTTOM, 10);
+  buttons->AddSpacer(10);
   FBottom->SetSizer(buttons);
   FOk->SetDefault();
   FReset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetEntries(FListModel.GetDefaultColumnArrangement()); });
@@ -103,7 +110,7 @@ void TFileListViewColumnsDialog::Build() {
   });
 
   sizer->Add(client, 1, wxEXPAND);
-  sizer->Add(FBottom, 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
+  sizer->Add(FBottom, 0, wxEXPAND);
   FForm->SetSizer(sizer);
   FForm->SetMinClientSize(FForm->FromDIP(wxSize(350, 350)));
   FForm->SetClientSize(FForm->FromDIP(wxSize(430, 480)));
