@@ -127,14 +127,13 @@ TEST(FileListViewOps, EmptiedListRestartsIDsAndSelectionMapsThroughTheRowFilter)
   EXPECT_TRUE(f.List.Items.empty());
   EXPECT_EQ(f.List.NextItemID, 1);
 
-  // With the row filter showing rows 2 and 4 only, position 1 is row 4 and
-  // the hidden rows survive "remove not selected".
+  // With the row filter showing row 2 only, the hidden rows survive
+  // "remove not selected".
   ListFixture g;
   TFileListViewFilterRec rule;
-  rule.ColumnType = flvColName;
+  rule.ColumnType = flvColPath;
   rule.FilterText = "f2";
   rule.MatchMode = 1;
-  g.List.FindColumnInfo(flvColName, 0, true);
   g.List.Filters = {rule};
   g.List.SetFilterOn(true);
   ASSERT_EQ(g.List.ViewCount(), 1);
