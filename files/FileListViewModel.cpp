@@ -494,6 +494,7 @@ int32_t TFileListViewModel::SearchFolder(const std::string& folder) {
   const std::string savedBase = BaseDir;
   ++FSearchDepth;
   if (SaveBaseDir) BaseDir = folder;
+  if (FSearchDepth == 1) FSearchAborted = false;
   std::set<std::pair<uint64_t, uint64_t>> seen;
   SearchInto(folder, seen);
   BaseDir = savedBase;
@@ -506,6 +507,10 @@ void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pai
   struct stat dst {};
   if (::stat(folder.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode)) return;
   if (!seen.insert({static_cast<uint64_t>(dst.st_dev), static_cast<uint64_t>(dst.st_ino)}).second) return;
+  if (FSearchAborted || (OnSearchStep && !OnSearchStep(folder, true))) {
+    FSearchAborted = true;
+    return;
+  }
   DIR* d = ::opendir(folder.c_str());
   if (!d) return;
   std::vector<std::string> names;
@@ -518,10 +523,15 @@ void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pai
   std::string base = folder;
   if (base.empty() || base.back() != '/') base += '/';
   for (const auto& n : names) {
+    if (FSearchAborted) return;
     if (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit) return;
     const std::string p = base + n;
     struct stat st {};
     if (::stat(p.c_str(), &st) != 0) continue;
+    if (OnSearchStep && !OnSearchStep(p, false)) {
+      FSearchAborted = true;
+      return;
+    }
     if (S_ISDIR(st.st_mode)) {
       if (n[0] == '.' && !AddHiddenFiles) continue;
       // A folder reached twice (a link loop) is neither a row nor searched again.

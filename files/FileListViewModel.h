@@ -373,6 +373,11 @@ class TFileListViewModel {
   static constexpr int32_t kMaxListFileDepth = 8;
   // Searches a folder (recursively with SearchSubDirectories); re-entrant.
   int32_t SearchFolder(const std::string& folder);
+  // Told by folder searches of each folder they enter (folderEntered) and
+  // each entry they look at; returning false stops the whole search. The
+  // progress window of long searches listens here.
+  std::function<bool(const std::string& path, bool folderEntered)> OnSearchStep;
+  bool SearchAborted() const { return FSearchAborted; }
   bool IsListFile(const std::string& path) const;
   // Adds the paths named in a list file (any encoding the detection knows,
   // any line break); false when nothing exists under the name.
@@ -487,5 +492,6 @@ class TFileListViewModel {
   std::unordered_multiset<std::string> FPaths;  // one entry per row
   std::set<std::string> FListFilesOpen;  // list files being expanded (canonical)
   int32_t FSearchDepth = 0;
+  bool FSearchAborted = false;
   uint64_t FGeneration = 1;
 };

@@ -1,0 +1,263 @@
+#include "files/FileListViewDialogs.h"
+
+#include <sys/stat.h>
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <unistd.h>
+
+#include "files/QelDirSelectDialog.h"
+#include "files/QelFileAndDirFuncs.h"
+#include "files/QelFileFilterOptionsDialog.h"
+#include "files/QelProgressDialogs.h"
+
+namespace {
+wxString W(const std::string& s) { return wxString::FromUTF8(s); }
+}  // namespace
+
+int32_t SearchFolderWithProgress(TFileListViewModel& AList, const std::string& AFolder,
+                                 TFileSearchProgressObj& AProgress) {
+  if (!AList.AddFiles && !AList.AddFolders) return 0;
+  if (AProgress.Canceled) return 0;
+  // Values are shown by the explicit refresh of each step, not by every setter.
+  AProgress.AutoRefreshGUIOnValueChange = false;
+  AProgress.Show();
+  int32_t files = 0, folders = 0;
+  auto saved = std::move(AList.OnSearchStep);
+  AList.OnSearchStep = [&](const std::string& APath, bool AFolderEntered) {
+    if (AFolderEntered) {
+      ++folders;
+      AProgress.SetCurrentFolder(APath);
+    } else {
+      ++files;
+      AProgress.SetCurrentFile(APath);
+    }
+    AProgress.SetSearchedFiles(files);
+    AProgress.SetSearchedFolders(folders);
+    AProgress.Refresh();
+    return !AProgress.Canceled;
+  };
+  const int32_t added = AList.SearchFolder(AFolder);
+  AList.OnSearchStep = std::move(saved);
+  return added;
+}
+
+std::string ExportDialogFilter(const TFileListCommandTexts& ATexts, const std::string& AExt) {
+  return ATexts.FileList + "|*." + AExt + "|" + ATexts.TextFile + "|*.txt";
+}
+
+std::string ImportDialogFilter(const TFileListCommandTexts& ATexts, const std::string& AExt) {
+  return ATexts.FileLists + "|*." + AExt + "|" + ATexts.TextFiles + "|*.txt|" + ATexts.AllFiles + "|*.*";
+}
+
+bool ExportFileListWithDialog(wxWindow* AParent, const TFileListViewModel& AList,
+                              const TFileListCommandTexts& ATexts) {
+  wxFileDialog dlg(AParent, W(ATexts.ExportFileList), wxEmptyString, W(ATexts.FileList),
+                   W(ExportDialogFilter(ATexts, AList.FileListExportExt)), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (dlg.ShowModal() != wxID_OK || dlg.GetPath().empty()) return false;
+  return AList.SaveFileListToFile(dlg.GetPath().utf8_string());
+}
+
+bool ImportFileListWithDialog(wxWindow* AParent, TFileListViewModel& AList, const TFileListCommandTexts& ATexts) {
+  wxFileDialog dlg(AParent, W(ATexts.ImportFileList), wxEmptyString, wxEmptyString,
+                   W(ImportDialogFilter(ATexts, AList.FileListExportExt)),
+                   wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+  if (dlg.ShowModal() != wxID_OK) return false;
+  wxArrayString paths;
+  dlg.GetPaths(paths);
+  TStrArray files;
+  for (const auto& p : paths) files.push_back(p.utf8_string());
+  return AList.AddFilesFromListFiles(files, true);
+}
+
+bool ShowAddFilesDialogFor(wxWindow* AParent, TFileListViewModel& AList, const TFileListCommandTexts& ATexts) {
+  std::string start = AList.InitialDirSearch;
+  if (start.empty()) start = wxGetCwd().utf8_string();
+  std::string filter;
+  AList.FileExtensionFilter->BuildDialogFilter(filter);
+  wxFileDialog dlg(AParent, W(ATexts.AddFiles), W(start), wxEmptyString, W(filter),
+                   wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+  if (dlg.ShowModal() != wxID_OK) return false;
+  wxArrayString paths;
+  dlg.GetPaths(paths);
+  if (paths.empty()) return false;
+  AList.InitialDirSearch = dlg.GetDirectory().utf8_string();
+  for (const auto& p : paths) AList.AddFile(p.utf8_string());
+  AList.FinishAdding();
+  return true;
+}
+
+bool RunSearchFolderDialog(wxWindow* AParent, TFileListViewOps& AOps, TDirSelectDialog& ADialog, bool ASearch,
+                           bool AShowProgress, const TFileListCommandTexts& ATexts,
+                           const std::function<void()>& AReportError) {
+  TFileListViewModel& list = AOps.List;
+  ADialog.SetInitialDir(list.InitialDirSearch);
+  ADialog.SearchSubDirs = list.SearchSubDirectories;
+  ADialog.AddHiddenFiles = list.AddHiddenFiles;
+  ADialog.AddOnlyTextFiles = list.AddOnlyTextFiles;
+  ADialog.ShowOptionOnlyTextFiles = list.ShowFilterOptOnlyTextFiles;
+  ADialog.ShowFilterFileType = list.ShowFilterFileType;
+  ADialog.FilterNameStr = list.FileNameFilter->FilterStr();
+  ADialog.FilterNameIsRegEx = list.FileNameFilter->FilterStrIsRegex();
+  ADialog.FilterNameMatchCase = list.FileNameFilter->FilterStrMatchCase();
+  ADialog.FilterExtensionCurrent = list.FileExtensionFilter->GetCurrentExtensionsText(",");
+  ADialog.FilterExtensionGeneral = list.FileExtensionFilter->GetGeneralExtensionsText(",");
+  ADialog.FilterFileType = list.FileExtensionFilter->FilterFileType();
+  ADialog.MultiSelect = true;
+  ADialog.NumberOfFilters = AOps.CountActiveFilters();
+  if (!ASearch) ADialog.StrCaption = ATexts.AddDriveOrFolder;
+  else if (!ATexts.SearchDialogCaption.empty()) ADialog.StrCaption = ATexts.SearchDialogCaption;
+  else if (list.AddFiles && !list.AddFolders) ADialog.StrCaption = ATexts.AddFilesFromFolder;
+  else ADialog.StrCaption = ATexts.SearchFolder;
+  if (!ADialog.Execute() || ADialog.SelectedDir().empty()) return false;
+
+  list.InitialDirSearch = ADialog.SelectedDir();
+  list.SearchSubDirectories = ADialog.SearchSubDirs;
+  list.AddHiddenFiles = ADialog.AddHiddenFiles;
+  list.AddOnlyTextFiles = ADialog.AddOnlyTextFiles;
+  list.FileNameFilter->SetFilter(ADialog.FilterNameStr, ADialog.FilterNameIsRegEx, ADialog.FilterNameMatchCase);
+  list.FileExtensionFilter->SetCurrentExtensions(ADialog.FilterExtensionCurrent);
+  if (list.ShowFilterFileType) list.FileExtensionFilter->SetFilterFileType(ADialog.FilterFileType);
+  AOps.NotifyFilterChange();
+
+  struct stat st {};
+  if (::stat(ADialog.SelectedDir().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (AReportError) AReportError();
+    else wxMessageBox(W(ATexts.DirNotFound), W(ATexts.Error), wxOK | wxICON_ERROR, AParent);
+    return true;
+  }
+  if (!ASearch) return true;
+  // One progress window for the whole batch; cancelling it skips the
+  // folders still to come.
+  std::unique_ptr<TFileSearchProgressObj> progress;
+  if (AShowProgress) {
+    progress = std::make_unique<TFileSearchProgressObj>(AParent);
+    progress->StrCaption = list.AddFolders ? ATexts.SearchFolder : ATexts.AddFiles;
+    progress->StrStatus = ATexts.Found + ":";
+    progress->StrCurrentFile = ATexts.LastFound + ":";
+    progress->StrCurrentFolder = ATexts.CurrentFolder + ":";
+    progress->StrSearchedFiles = ATexts.SearchedFiles + ":";
+    progress->StrSearchedFolders = ATexts.SearchedFolders + ":";
+    progress->StrTargetFile = ATexts.TargetFile + ":";
+    progress->StrCancel = ATexts.Cancel;
+  }
+  for (const auto& folder : ADialog.SelectedDirs()) {
+    if (progress) {
+      if (progress->Canceled) break;
+      SearchFolderWithProgress(list, folder, *progress);
+    } else {
+      list.SearchFolder(folder);
+    }
+    list.FinishAdding();
+  }
+  return true;
+}
+
+void OpenPathsWithDefaultApp(const TStrArray& APaths) {
+  for (const auto& p : APaths) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) == 0) OpenFileWithDefaultApp(p);
+  }
+}
+
+bool SetClipboardText(const std::string& AText) {
+  wxClipboardLocker lock;
+  if (!lock) return false;
+  return wxTheClipboard->SetData(new wxTextDataObject(W(AText)));
+}
+
+bool RunFilterDialog(TFileListViewOps& AOps, TFileFilterOptionsDialog& ADialog, const TFileListCommandTexts& ATexts,
+                     const std::function<bool()>& AAsk) {
+  TFileListViewModel& list = AOps.List;
+  ADialog.SearchSubDirs = list.SearchSubDirectories;
+  ADialog.AddHiddenFiles = list.AddHiddenFiles;
+  ADialog.AddOnlyTextFiles = list.AddOnlyTextFiles;
+  ADialog.ApplyFilterForSingleFiles = list.ApplyFilterForSingleFiles;
+  ADialog.UpdateFileListAfterFilterChange = AOps.UpdateFileListAfterFilterChange;
+  ADialog.FilterNameStr = list.FileNameFilter->FilterStr();
+  ADialog.FilterNameIsRegEx = list.FileNameFilter->FilterStrIsRegex();
+  ADialog.FilterNameMatchCase = list.FileNameFilter->FilterStrMatchCase();
+  ADialog.FilterExtensionCurrent = list.FileExtensionFilter->GetCurrentExtensionsText(",");
+  ADialog.FilterExtensionGeneral = list.FileExtensionFilter->GetGeneralExtensionsText(",");
+  ADialog.FilterFileType = list.FileExtensionFilter->FilterFileType();
+  ADialog.ShowOptionOnlyTextFiles = list.ShowFilterOptOnlyTextFiles;
+  ADialog.ShowFilterFileType = list.ShowFilterFileType;
+  if (ADialog.Execute() != wxID_OK) return false;
+  list.SearchSubDirectories = ADialog.SearchSubDirs;
+  list.AddHiddenFiles = ADialog.AddHiddenFiles;
+  list.AddOnlyTextFiles = ADialog.AddOnlyTextFiles;
+  list.ApplyFilterForSingleFiles = ADialog.ApplyFilterForSingleFiles;
+  AOps.UpdateFileListAfterFilterChange = ADialog.UpdateFileListAfterFilterChange;
+  list.FileNameFilter->SetFilter(ADialog.FilterNameStr, ADialog.FilterNameIsRegEx, ADialog.FilterNameMatchCase);
+  list.FileExtensionFilter->SetCurrentExtensions(ADialog.FilterExtensionCurrent);
+  if (list.ShowFilterFileType) list.FileExtensionFilter->SetFilterFileType(ADialog.FilterFileType);
+  AOps.NotifyFilterChange();
+  switch (AOps.UpdateFileListAfterFilterChange) {
+    case anaOptAlways:
+      if (AOps.AnyRowFailsAddFilters()) AOps.RemoveFilteredOutFiles();
+      break;
+    case anaOptNever: break;
+    case anaOptAsk: AskToUpdateList(ADialog.Form(), AOps, ATexts, AAsk); break;
+  }
+  return true;
+}
+
+void AskToUpdateList(wxWindow* AParent, TFileListViewOps& AOps, const TFileListCommandTexts& ATexts,
+                     const std::function<bool()>& AAsk) {
+  if (!AOps.AnyRowFailsAddFilters()) return;
+  bool yes;
+  if (AAsk) {
+    yes = AAsk();
+  } else {
+    wxMessageDialog question(AParent, W(ATexts.FilterMismatch + "\n\n" + ATexts.RemoveMismatchQuestion),
+                             W(ATexts.Note), wxYES_NO | wxICON_QUESTION);
+    question.SetYesNoLabels(W(ATexts.Yes), W(ATexts.No));
+    yes = question.ShowModal() == wxID_YES;
+  }
+  if (yes) AOps.RemoveFilteredOutFiles();
+}
+
+TFileListViewBindings::TFileListViewBindings(std::function<void(TFileListCommand)> ARun)
+    : FRun(std::make_shared<std::function<void(TFileListCommand)>>(std::move(ARun))) {}
+
+TFileListViewBindings::~TFileListViewBindings() = default;
+
+void TFileListViewBindings::SetItem(int AIndex, wxMenuItem* AItem, TFileListCommand ACommand) {
+  if (AItem == FItems[AIndex]) return;
+  FItems[AIndex] = AItem;
+  if (!AItem || !AItem->GetMenu()) return;
+  std::weak_ptr<std::function<void(TFileListCommand)>> run = FRun;
+  // Bound last, it runs before the item's earlier handlers and ends the
+  // event, so it takes their place.
+  AItem->GetMenu()->Bind(
+      wxEVT_MENU,
+      [run, ACommand](wxCommandEvent& AEvent) {
+        auto r = run.lock();
+        if (!r || !*r) {
+          AEvent.Skip();
+          return;
+        }
+        (*r)(ACommand);
+      },
+      AItem->GetId());
+}
+
+void TFileListViewBindings::SetButton(int AIndex, wxButton* AButton, TFileListCommand ACommand) {
+  if (AButton == FButtons[AIndex]) return;
+  FButtons[AIndex] = AButton;
+  if (!AButton) return;
+  std::weak_ptr<std::function<void(TFileListCommand)>> run = FRun;
+  AButton->Bind(wxEVT_BUTTON, [run, ACommand](wxCommandEvent& AEvent) {
+    auto r = run.lock();
+    if (!r || !*r) {
+      AEvent.Skip();
+      return;
+    }
+    (*r)(ACommand);
+  });
+}

@@ -1,0 +1,217 @@
+#include "files/QelFileFilterOptionsDialog.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+#include "controls/CheckBoxML.h"
+#include "controls/MirrorPanels.h"
+#include "controls/OptionsPanel.h"
+#include "controls/RadioButtonML.h"
+#include "controls/RawPanel.h"
+#include "files/FileListViewOpsModel.h"
+
+namespace {
+wxString W(const std::string& s) { return wxString::FromUTF8(s); }
+
+// Stacks controls from the top of a page: headings bold, with more room
+// above them except at the top of the page.
+class TPageStack {
+ public:
+  explicit TPageStack(wxWindow* APage) : FPage(APage), FSizer(new wxBoxSizer(wxVERTICAL)) {
+    APage->SetSizer(FSizer);
+  }
+  void Heading(const std::string& AText) {
+    auto* label = new wxStaticText(FPage, wxID_ANY, W(AText));
+    label->SetFont(label->GetFont().Bold());
+    FSizer->AddSpacer(FEmpty ? 10 : 15);
+    Row(label, 10, 5);
+  }
+  void Label(const std::string& AText) { Row(new wxStaticText(FPage, wxID_ANY, W(AText)), 10, 5); }
+  template <class T>
+  T* Add(T* AControl) {
+    Row(AControl, 10, 4);
+    return AControl;
+  }
+
+ private:
+  wxWindow* FPage;
+  wxBoxSizer* FSizer;
+  bool FEmpty = true;
+
+  // Left and right spacing 10 around a control that takes the width.
+  void Row(wxWindow* AControl, int ALeft, int ABelow) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddSpacer(ALeft);
+    row->Add(AControl, 1, wxEXPAND);
+    row->AddSpacer(10);
+    FSizer->Add(row, 0, wxEXPAND | wxBOTTOM, ABelow);
+    FEmpty = false;
+  }
+};
+
+// The file types offered, with their keys.
+const char* const kFileTypeValues = "audio;text;archive;video;document;executable;image;spreadsheet;sourcecode;font;"
+                                    "website;playlist;other";
+}  // namespace
+
+TFileFilterOptionsDialog::~TFileFilterOptionsDialog() {
+  if (FForm) FForm->Destroy();
+}
+
+wxCheckBox* TFileFilterOptionsDialog::MatchCaseBox() const { return FMatchCase; }
+wxCheckBox* TFileFilterOptionsDialog::RegexBox() const { return FRegex; }
+wxCheckBox* TFileFilterOptionsDialog::SubDirsBox() const { return FSubDirs; }
+wxCheckBox* TFileFilterOptionsDialog::HiddenBox() const { return FHidden; }
+wxCheckBox* TFileFilterOptionsDialog::OnlyTextBox() const { return FOnlyText; }
+wxRadioButton* TFileFilterOptionsDialog::SingleFilesRadio() const { return FSingleToo; }
+wxRadioButton* TFileFilterOptionsDialog::UpdateRadio(TAlwaysNeverAskOption AOption) const {
+  return AOption == anaOptAlways ? FAlways : AOption == anaOptNever ? FNever : FAsk;
+}
+
+void TFileFilterOptionsDialog::Build() {
+  FForm = new wxDialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxID_ANY, W(StrCaption), wxDefaultPosition,
+                       wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  FPages = new wxNotebook(FForm, wxID_ANY);
+
+  // First page: the filters and the adding options.
+  // The first page scrolls when its sections are taller than the window.
+  auto* page1 = new wxScrolledWindow(FPages, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+  page1->SetScrollRate(0, 10);
+  TPageStack p1(page1);
+  p1.Heading(StrName);
+  FNameEdit = p1.Add(new wxTextCtrl(page1, wxID_ANY, W(FilterNameStr)));
+  FMatchCase = p1.Add(new TCheckBoxML(page1, wxID_ANY, W(StrMatchCase)));
+  FMatchCase->SetValue(FilterNameMatchCase);
+  FRegex = p1.Add(new TCheckBoxML(page1, wxID_ANY, W(StrInterpretAsRegex)));
+  FRegex->SetValue(FilterNameIsRegEx);
+  auto optionsPanel = [&](int32_t AColumns) {
+    auto* panel = new TOptionsPanel(page1, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    panel->Columns = AColumns;
+    panel->UseValueStrAll = true;
+    panel->SetShowPopUpMenuSelectAll(true);
+    panel->SetPopUpMenuCaptions(StrActivateAll, StrDeactivateAll);
+    return panel;
+  };
+  if (!FilterExtensionGeneral.empty()) {
+    p1.Heading(StrFormat);
+    FExtPanel = p1.Add(optionsPanel(4));
+    FExtPanel->SetOptions(FilterExtensionCurrent, FilterExtensionGeneral, FilterExtensionGeneral);
+  } else {
+    p1.Heading(StrExtension);
+    FExtEdit = p1.Add(new wxTextCtrl(page1, wxID_ANY, W(FilterExtensionCurrent)));
+    if (!StrExtensionFilterDesc.empty()) FExtEdit->SetToolTip(W(StrExtensionFilterDesc));
+  }
+  if (ShowFilterFileType) {
+    p1.Heading(StrFileType);
+    FTypePanel = p1.Add(optionsPanel(3));
+    const std::string captions = StrAudioFiles + ";" + StrTextFiles + ";" + StrArchives + ";" + StrVideos + ";" +
+                                 StrDocuments + ";Executables;" + StrImages + ";Spreadsheets;Source Codes;" +
+                                 StrFonts + ";Websites;Playlists;" + StrOthers;
+    FTypePanel->SetOptions(FilterFileType, kFileTypeValues, captions);
+  }
+  p1.Heading(StrOptionen);
+  FSubDirs = p1.Add(new TCheckBoxML(page1, wxID_ANY, W(StrSearchSubDirs)));
+  FSubDirs->SetValue(SearchSubDirs);
+  FHidden = p1.Add(new TCheckBoxML(page1, wxID_ANY, W(StrIncludeHiddenFilesAndFolders)));
+  FHidden->SetValue(AddHiddenFiles);
+  FOnlyText = p1.Add(new TCheckBoxML(page1, wxID_ANY, W(StrOnlyTextFiles)));
+  FOnlyText->SetValue(AddOnlyTextFiles);
+  FOnlyText->Show(ShowOptionOnlyTextFiles);
+  FPages->AddPage(page1, W(StrCaption));
+
+  // Second page: where the filters apply and what a change does to the list.
+  auto* page2 = new wxPanel(FPages);
+  TPageStack p2(page2);
+  p2.Heading(StrApplicationApply);
+  FFolderOnly = p2.Add(new TRadioButtonML(page2, wxID_ANY, W(StrApplyFilterOnlyForFolderSearch), wxDefaultPosition,
+                                          wxDefaultSize, wxRB_GROUP));
+  FSingleToo = p2.Add(new TRadioButtonML(page2, wxID_ANY, W(StrApplyFilterAlsoForSingleFiles)));
+  (ApplyFilterForSingleFiles ? FSingleToo : FFolderOnly)->SetValue(true);
+  p2.Heading(StrUpdateN);
+  p2.Label(StrUpdateFileListAfterFilterChange);
+  auto* group = new TRawPanel(page2, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+  auto* groupSizer = new wxBoxSizer(wxVERTICAL);
+  FAlways = new wxRadioButton(group, wxID_ANY, W(StrAlways), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+  FNever = new wxRadioButton(group, wxID_ANY, W(StrNever));
+  FAsk = new wxRadioButton(group, wxID_ANY, W(StrAsk));
+  for (auto* r : {FAlways, FNever, FAsk}) groupSizer->Add(r, 0, wxBOTTOM, 4);
+  group->SetSizer(groupSizer);
+  p2.Add(group);
+  UpdateRadio(UpdateFileListAfterFilterChange)->SetValue(true);
+  FPages->AddPage(page2, W(StrSettings));
+
+  auto* bottom = new TRawPanel(FForm, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  FCancel = new wxButton(bottom, wxID_CANCEL, W(StrCancel));
+  FOk = new wxButton(bottom, wxID_OK, W(StrOk));
+  for (auto* b : {FCancel, FOk}) b->SetMinSize(wxSize(std::max(75, b->GetBestSize().GetWidth()), -1));
+  buttons->Add(FCancel, 0, wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, 6);
+  buttons->Add(FOk, 0, wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, 6);
+  bottom->SetSizer(buttons);
+  FOk->SetDefault();
+
+  sizer->Add(FPages, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+  sizer->Add(bottom, 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
+  FForm->SetSizer(sizer);
+
+  // Sizes are given at 96 dpi; FromDIP scales them to the screen, and the
+  // window keeps a reserve of 1.4 inches to the screen's edges.
+  FForm->SetMinClientSize(FForm->FromDIP(wxSize(250, ShowFilterFileType ? 500 : 350)));
+  wxSize client = FForm->FromDIP(wxSize(400, 550));
+  const int display = wxDisplay::GetFromWindow(FForm);
+  const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
+  const int ppi = FForm->FromDIP(96);
+  client.y = FitClientExtentToScreen(client.y, screen.height, ppi);
+  client.x = FitClientExtentToScreen(client.x, screen.width, ppi);
+  FForm->SetClientSize(client);
+  FForm->Layout();
+  FForm->CentreOnScreen();
+  FForm->Bind(wxEVT_SHOW, [this, bottom](wxShowEvent& e) {
+    if (e.IsShown()) {
+      FOk->SetFocus();
+      // Wrapped captions know their height only once they have their width:
+      // lay the pages out again when the window is up.
+      FForm->CallAfter([this, bottom] {
+        for (size_t i = 0; i < FPages->GetPageCount(); ++i) FPages->GetPage(i)->Layout();
+        FForm->Layout();
+        if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(FPages->GetPage(0))) scrolled->FitInside();
+        if (BidiMode != bdLeftToRight) ReapplyPanelMirror(bottom);
+      });
+    }
+    e.Skip();
+  });
+  if (BidiMode != bdLeftToRight) SetPanelRightToLeft(bottom, true);
+}
+
+void TFileFilterOptionsDialog::WriteBack() {
+  if (FExtPanel) FilterExtensionCurrent = FExtPanel->GetCheckedValuesAsString(",");
+  else if (FExtEdit) FilterExtensionCurrent = TrimText(FExtEdit->GetValue().utf8_string());
+  if (FTypePanel) FilterFileType = FTypePanel->GetCheckedValuesAsString(",");
+  SearchSubDirs = FSubDirs->GetValue();
+  AddHiddenFiles = FHidden->GetValue();
+  AddOnlyTextFiles = FOnlyText->GetValue();
+  ApplyFilterForSingleFiles = FSingleToo->GetValue();
+  FilterNameStr = FNameEdit->GetValue().utf8_string();
+  FilterNameMatchCase = FMatchCase->GetValue();
+  FilterNameIsRegEx = FRegex->GetValue();
+  UpdateFileListAfterFilterChange = FAlways->GetValue() ? anaOptAlways : FNever->GetValue() ? anaOptNever : anaOptAsk;
+}
+
+int TFileFilterOptionsDialog::Execute() {
+  if (!FForm) Build();
+  const int result = FForm->ShowModal();
+  WriteBack();
+  return result == wxID_OK ? wxID_OK : wxID_CANCEL;
+}

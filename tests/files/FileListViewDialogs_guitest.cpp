@@ -1,0 +1,233 @@
+#include "files/FileListViewDialogs.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "files/QelDirSelectDialog.h"
+#include "files/QelFileFilterOptionsDialog.h"
+#include "support/TempDir.h"
+#include "support/wx_test_util.h"
+
+namespace {
+
+// The toolkit's file dialogs keep recent files and their own settings in the
+// user's folders; this binary points them into a private temporary folder
+// before the toolkit starts, and memory-only settings.
+struct TPrivateUserFolders {
+  TPrivateUserFolders() {
+    setenv("XDG_DATA_HOME", Dir.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", Dir.Path().c_str(), 1);
+    setenv("XDG_CACHE_HOME", Dir.Path().c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+  }
+  TempDir Dir{"userdirs"};
+} const kPrivateUserFolders;
+
+void Xdo(const std::string& AArgs) {
+  const std::string cmd = "xdotool " + AArgs;
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  testutil::Pump(200);
+}
+
+void Click(wxWindow* AWindow) {
+  const wxPoint p = AWindow->GetScreenPosition() + AWindow->GetSize() / 2;
+  Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
+}
+
+// The toolkit's file dialog runs its own loop; give it time to come up.
+void WaitForFileDialog() { testutil::Pump(1500); }
+
+std::string ReadAll(const std::string& APath) {
+  std::ifstream in(APath, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ListDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* n : {"alpha.txt", "beta.log", "gamma.txt"}) {
+      std::ofstream(T.File(n)) << n;
+      ASSERT_EQ(List.AddFile(T.File(n)), flvAddOK);
+    }
+  }
+  TempDir T{"listdlg"};
+  TFileListViewModel List;
+  TFileListViewOps Ops{List};
+};
+
+TEST_F(ListDialogs, ExportThroughTheSaveDialogAndImportTheFileAgain) {
+  const std::string target = T.File("saved.filelist");
+  wxTheApp->CallAfter([&] {
+    WaitForFileDialog();
+    Xdo("key --clearmodifiers ctrl+a");
+    Xdo("type --delay 15 '" + target + "'");
+    Xdo("key --clearmodifiers Return");
+  });
+  ASSERT_TRUE(ExportFileListWithDialog(nullptr, List, {}));
+  EXPECT_EQ(ReadAll(target), T.File("alpha.txt") + "\n" + T.File("beta.log") + "\n" + T.File("gamma.txt") + "\n");
+
+  TFileListViewModel again;
+  wxTheApp->CallAfter([&] {
+    WaitForFileDialog();
+    // A leading "/" opens the dialog's location field.
+    Xdo("type --delay 15 '" + target + "'");
+    testutil::Pump(300);
+    Xdo("key --clearmodifiers Return");
+  });
+  ASSERT_TRUE(ImportFileListWithDialog(nullptr, again, {}));
+  ASSERT_EQ(again.Items.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(again.Items[i].FilePath, List.Items[i].FilePath);
+}
+
+TEST_F(ListDialogs, DialogFiltersAndClipboardText) {
+  TFileListCommandTexts texts;
+  EXPECT_EQ(ExportDialogFilter(texts, "filelist"), "File List|*.filelist|Text File|*.txt");
+  EXPECT_EQ(ImportDialogFilter(texts, "filelist"), "File Lists|*.filelist|Text Files|*.txt|All Files|*.*");
+
+  std::set<int32_t> selected{0, 2};
+  Ops.IsPositionSelected = [&](int32_t p) { return selected.count(p) > 0; };
+  ASSERT_TRUE(SetClipboardText(Ops.SelectedPathsText()));
+  wxTextDataObject data;
+  {
+    wxClipboardLocker lock;
+    ASSERT_TRUE(!!lock);
+    ASSERT_TRUE(wxTheClipboard->GetData(data));
+  }
+  EXPECT_EQ(data.GetText().utf8_string(), T.File("alpha.txt") + "\n" + T.File("gamma.txt"));
+}
+
+// What the filter dialog's OK does to the rows, per clean-up choice and answer.
+TEST_F(ListDialogs, FilterChangeCleansUpPerChoice) {
+  struct Case {
+    const char* Name;
+    TAlwaysNeverAskOption Choice;
+    bool Answer;
+    size_t RowsLeft;
+    int32_t Questions;
+  };
+  const Case cases[] = {
+      {"always", anaOptAlways, false, 2, 0},
+      {"never", anaOptNever, false, 3, 0},
+      {"ask, yes", anaOptAsk, true, 2, 1},
+      {"ask, no", anaOptAsk, false, 3, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFileListViewModel list;
+    for (const char* n : {"alpha.txt", "beta.log", "gamma.txt"}) list.AddFile(T.File(n));
+    TFileListViewOps ops(list);
+    ops.UpdateFileListAfterFilterChange = c.Choice;
+    std::vector<int32_t> notified;
+    int32_t asked = 0;
+    list.OnFilterChange = [&](TFileListViewModel*, int32_t n) { notified.push_back(n); };
+    TFileFilterOptionsDialog dlg;
+    wxTheApp->CallAfter([&] {
+      testutil::Pump(300);
+      Click(dlg.ExtensionEdit());
+      Xdo("type --delay 15 'txt'");
+      Click(dlg.OkButton());
+    });
+    ASSERT_TRUE(RunFilterDialog(ops, dlg, {}, [&] {
+      ++asked;
+      return c.Answer;
+    }));
+    EXPECT_EQ(list.FileExtensionFilter->GetCurrentExtensionsText(","), "TXT");
+    // The owner hears the number of active filters first (a removal that
+    // follows refreshes the row filter and reports again).
+    ASSERT_FALSE(notified.empty());
+    EXPECT_EQ(notified.front(), 1);
+    EXPECT_EQ(asked, c.Questions);
+    EXPECT_EQ(list.Items.size(), c.RowsLeft);
+  }
+}
+
+TEST_F(ListDialogs, FolderDialogSearchesEveryChosenFolderOrReportsAMissingOne) {
+  for (const char* d : {"one", "two"}) {
+    std::filesystem::create_directories(T.File(d));
+    for (const char* f : {"a.txt", "b.txt"}) std::ofstream(T.File(std::string(d) + "/" + f)) << f;
+  }
+  struct Case {
+    const char* Name;
+    std::string Typed;
+    bool Search;
+    size_t Rows;
+    int32_t Errors;
+  };
+  const Case cases[] = {
+      {"two folders searched", T.File("one") + "|" + T.File("two"), true, 7, 0},
+      {"no search: options only", T.File("one"), false, 3, 0},
+      {"missing folder", T.File("nowhere"), true, 3, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFileListViewModel list;
+    for (const char* n : {"alpha.txt", "beta.log", "gamma.txt"}) list.AddFile(T.File(n));
+    list.SearchSubDirectories = true;
+    TFileListViewOps ops(list);
+    TDirSelectDialog dlg(c.Search);
+    int32_t errors = 0;
+    wxTheApp->CallAfter([&] {
+      testutil::Pump(300);
+      ASSERT_NE(dlg.Form(), nullptr);
+      dlg.Form()->PathEdit->SetValue(wxString::FromUTF8(c.Typed));
+      Click(dlg.Form()->OkButton);
+    });
+    EXPECT_TRUE(RunSearchFolderDialog(nullptr, ops, dlg, c.Search, true, {}, [&] { ++errors; }));
+    EXPECT_EQ(list.Items.size(), c.Rows);
+    EXPECT_EQ(errors, c.Errors);
+    EXPECT_EQ(list.InitialDirSearch, c.Typed.substr(0, c.Typed.find('|')));
+  }
+}
+
+TEST(FileListBindings, BoundComponentsRunTheListsCommandInsteadOfTheirOwn) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "host");
+  auto* menu = new wxMenu;
+  wxMenuItem* exportItem = menu->Append(wxID_ANY, "Export");
+  auto* bar = new wxMenuBar;
+  bar->Append(menu, "File");
+  frame->SetMenuBar(bar);
+  auto* button = new wxButton(frame, wxID_ANY, "Filter", wxPoint(20, 20), wxSize(120, 40));
+  frame->SetSize(300, 200);
+  frame->Show();
+  testutil::Pump(300);
+
+  int32_t ownClicks = 0;
+  button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++ownClicks; });
+  std::vector<TFileListCommand> ran;
+  {
+    TFileListViewBindings bindings([&](TFileListCommand c) { ran.push_back(c); });
+    bindings.SetButtonFilter(button);
+    bindings.SetMenuItemExport(exportItem);
+    Click(button);
+    menu->SendEvent(exportItem->GetId());
+    EXPECT_EQ(ran, (std::vector<TFileListCommand>{flvCmdFilter, flvCmdExport}));
+    EXPECT_EQ(ownClicks, 0);
+    // Storing none keeps the earlier button bound to the list.
+    bindings.SetButtonFilter(nullptr);
+    EXPECT_EQ(bindings.ButtonFilter(), nullptr);
+    Click(button);
+    EXPECT_EQ(ran.size(), 3u);
+  }
+  // With the list gone, the button's own handler answers again.
+  Click(button);
+  EXPECT_EQ(ran.size(), 3u);
+  EXPECT_EQ(ownClicks, 1);
+  frame->Destroy();
+  testutil::Pump(100);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "files/QelFileFilterOptionsDialog.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "controls/OptionsPanel.h"
+#include "support/wx_test_util.h"
+
+namespace {
+
+void Xdo(const std::string& AArgs) {
+  const std::string cmd = "xdotool " + AArgs;
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  testutil::Pump(150);
+}
+
+void Click(wxWindow* AWindow, int AX = -1) {
+  const wxSize size = AWindow->GetSize();
+  const wxPoint p = AWindow->GetScreenPosition() + wxPoint(AX >= 0 ? AX : size.x / 2, size.y / 2);
+  Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
+}
+
+// Runs AAction inside the modal loop; the helper cancels the dialog when
+// the action did not end it.
+int RunModal(TFileFilterOptionsDialog& ADialog, const std::function<void()>& AAction) {
+  wxTheApp->CallAfter([&] {
+    testutil::Pump(300);
+    AAction();
+    if (ADialog.Form() && ADialog.Form()->IsModal()) ADialog.Form()->EndModal(wxID_CANCEL);
+  });
+  return ADialog.Execute();
+}
+
+TEST(FilterOptionsDialog, FormatBoxesTickedPerValueAndAllWhenEveryBoxIsTicked) {
+  TFileFilterOptionsDialog dlg;
+  dlg.StrCaption = "Filter";
+  dlg.FilterExtensionGeneral = "jpg,png,gif";
+  dlg.FilterExtensionCurrent = "png";
+  dlg.ShowFilterFileType = true;
+  dlg.FilterFileType = "image,audio";
+  const int r = RunModal(dlg, [&] {
+    TOptionsPanel* formats = dlg.ExtensionPanel();
+    ASSERT_NE(formats, nullptr);
+    EXPECT_EQ(dlg.ExtensionEdit(), nullptr);
+    ASSERT_EQ(formats->OptionCount(), 3);
+    EXPECT_EQ(formats->RowCount(), 1);
+    EXPECT_FALSE(formats->Box(0)->GetValue());
+    EXPECT_TRUE(formats->Box(1)->GetValue());
+    ASSERT_NE(dlg.FileTypePanel(), nullptr);
+    EXPECT_EQ(dlg.FileTypePanel()->OptionCount(), 13);
+    EXPECT_EQ(dlg.Form()->GetMinClientSize().y, dlg.Form()->FromDIP(500));
+    testutil::Screenshot(dlg.Form(), "filter_dialog");
+    Click(formats->Box(0), 6);
+    Click(formats->Box(2), 6);
+    Click(dlg.OkButton());
+  });
+  EXPECT_EQ(r, wxID_OK);
+  EXPECT_EQ(dlg.FilterExtensionCurrent, "all");
+  EXPECT_EQ(dlg.FilterFileType, "audio,image");
+}
+
+TEST(FilterOptionsDialog, TypedNameAndExtensionAreWrittenBackTrimmed) {
+  TFileFilterOptionsDialog dlg;
+  dlg.UpdateFileListAfterFilterChange = anaOptNever;
+  dlg.FilterFileType = "text";
+  const int r = RunModal(dlg, [&] {
+    EXPECT_EQ(dlg.ExtensionPanel(), nullptr);
+    EXPECT_EQ(dlg.FileTypePanel(), nullptr);
+    EXPECT_EQ(dlg.Form()->GetMinClientSize().y, dlg.Form()->FromDIP(350));
+    EXPECT_FALSE(dlg.OnlyTextBox()->IsShown());
+    EXPECT_TRUE(dlg.UpdateRadio(anaOptNever)->GetValue());
+    Click(dlg.NameEdit());
+    Xdo("type --delay 20 ' report*'");
+    Click(dlg.ExtensionEdit());
+    Xdo("type --delay 20 ' -tmp,bak '");
+    Click(dlg.MatchCaseBox(), 6);
+    dlg.Pages()->SetSelection(1);
+    testutil::Pump(200);
+    Click(dlg.UpdateRadio(anaOptAlways), 6);
+    Click(dlg.SingleFilesRadio(), 6);
+    Click(dlg.OkButton());
+  });
+  EXPECT_EQ(r, wxID_OK);
+  EXPECT_EQ(dlg.FilterNameStr, " report*");  // as typed
+  EXPECT_EQ(dlg.FilterExtensionCurrent, "-tmp,bak");
+  EXPECT_FALSE(dlg.FilterNameMatchCase);
+  EXPECT_EQ(dlg.UpdateFileListAfterFilterChange, anaOptAlways);
+  EXPECT_TRUE(dlg.ApplyFilterForSingleFiles);
+  EXPECT_EQ(dlg.FilterFileType, "text");  // no file-type section: untouched
+}
+
+TEST(FilterOptionsDialog, CancelStillWritesTheControlsBackAndAReopenKeepsThem) {
+  TFileFilterOptionsDialog dlg;
+  dlg.ShowOptionOnlyTextFiles = true;
+  dlg.BidiMode = bdRightToLeft;
+  int r = RunModal(dlg, [&] {
+    EXPECT_TRUE(dlg.OnlyTextBox()->IsShown());
+    EXPECT_GT(dlg.CancelButton()->GetPosition().x, dlg.OkButton()->GetPosition().x);
+    Click(dlg.HiddenBox(), 6);
+    Click(dlg.OnlyTextBox(), 6);
+    Click(dlg.SubDirsBox(), 6);
+    Click(dlg.CancelButton());
+  });
+  EXPECT_EQ(r, wxID_CANCEL);
+  EXPECT_TRUE(dlg.AddHiddenFiles);
+  EXPECT_TRUE(dlg.AddOnlyTextFiles);
+  EXPECT_FALSE(dlg.SearchSubDirs);
+  // The same window again, as the user left it.
+  r = RunModal(dlg, [&] { EXPECT_TRUE(dlg.HiddenBox()->GetValue()); });
+  EXPECT_EQ(r, wxID_CANCEL);
+}
+
+}  // namespace

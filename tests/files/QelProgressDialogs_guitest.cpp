@@ -1,0 +1,81 @@
+#include "files/QelProgressDialogs.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/gauge.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "files/FileListViewDialogs.h"
+#include "support/TempDir.h"
+#include "support/wx_test_util.h"
+
+namespace {
+
+// A progress object whose clock the test sets.
+class TManualClockProgress : public TBaseProgressDialogObj {
+ public:
+  TManualClockProgress(int32_t AFileCount) : TBaseProgressDialogObj(nullptr, AFileCount) {}
+  uint32_t Now = 1000;
+
+ protected:
+  uint32_t TickCount() const override { return Now; }
+};
+
+TEST(ProgressDialog, ShowsCountAndBarAndRefreshesOncePerInterval) {
+  TManualClockProgress p(10);
+  p.ShowLabelStatus = p.ShowLabelCurrentFile = true;
+  p.Show();
+  ASSERT_NE(p.ProgressBar(), nullptr);
+  const int32_t shown = p.RefreshCount();
+  for (int i = 1; i <= 5; ++i) p.SetCurrentFile("/data/file" + std::to_string(i));
+  // Five setters within the same instant: no refresh yet.
+  EXPECT_EQ(p.RefreshCount(), shown);
+  p.Now += 200;
+  p.Refresh();
+  EXPECT_EQ(p.RefreshCount(), shown + 1);
+  EXPECT_EQ(p.StatusValueText(), "5 / 10");
+  EXPECT_EQ(p.ProgressBar()->GetValue(), 5);
+  EXPECT_EQ(p.CurrentFileValueText(), "/data/file5");
+  // Unchanged counters do not refresh.
+  p.Now += 500;
+  p.SetSearchedFiles(0);
+  EXPECT_EQ(p.RefreshCount(), shown + 1);
+}
+
+TEST(ProgressDialog, CancelClickStopsALongSearch) {
+  TempDir t{"longsearch"};
+  const int kFolders = 20, kFiles = 100;
+  for (int d = 0; d < kFolders; ++d) {
+    const auto dir = std::filesystem::path(t.Path()) / ("d" + std::to_string(d));
+    std::filesystem::create_directories(dir);
+    for (int f = 0; f < kFiles; ++f) std::ofstream(dir / ("f" + std::to_string(f))) << "x";
+  }
+  TFileListViewModel list;
+  // Each admitted file takes a moment, so the search outlasts the click.
+  list.OnCanAdd = [](TFileListViewModel*, const std::string&, int32_t, bool, bool&) { wxMilliSleep(3); };
+  TFileSearchProgressObj progress(nullptr);
+  progress.StrCaption = "Search Folder";
+  progress.Show();
+  testutil::Pump(300);
+  wxButton* cancel = progress.CancelButton();
+  ASSERT_NE(cancel, nullptr);
+  testutil::Screenshot(progress.Window(), "search_progress");
+  const wxPoint c = cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2;
+  const std::string cmd = "(sleep 0.5; xdotool mousemove --sync " + std::to_string(c.x) + " " +
+                          std::to_string(c.y) + " click 1) &";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const int32_t added = SearchFolderWithProgress(list, t.Path(), progress);
+  EXPECT_TRUE(progress.Canceled);
+  EXPECT_TRUE(list.SearchAborted());
+  EXPECT_GT(added, 0);
+  EXPECT_LT(added, kFolders * kFiles);
+  EXPECT_EQ(static_cast<int32_t>(list.Items.size()), added);
+  EXPECT_NE(progress.CurrentFileValueText(), "");
+  // The same (cancelled) window in a batch: the next folder is not searched.
+  EXPECT_EQ(SearchFolderWithProgress(list, t.Path(), progress), 0);
+}
+
+}  // namespace
