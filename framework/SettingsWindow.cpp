@@ -308,11 +308,16 @@ void TSOWindow::BuildContainerTabs() {
     // page is created hidden and shown once the container is inside it.
     auto* page = new wxPanel();
     page->Hide();
-    page->Create(FPageControl, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "tab_container");
+    // The page starts at about the size the book will give it: laid out at
+    // the default 20 x 20, the container's controls would get widths GTK
+    // refuses when the page is first shown.
+    page->Create(FPageControl, wxID_ANY, wxDefaultPosition, GetClientSize() - FromDIP(wxSize(20, 50)),
+                 wxTAB_TRAVERSAL, "tab_container");
     w->Reparent(page);
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(w, 1, wxEXPAND);
     page->SetSizer(box);
+    page->Layout();
     c->BuildControls();
     c->SetLanguage(FSettings.Language());
     w->Show();

@@ -269,6 +269,9 @@ TEST_F(SettingsContainerTest, DeclaredPageInTheSettingsWindowRoundTripsThroughTh
 TEST_F(SettingsContainerTest, DeclaredPageIsDrawnAsSoonAsItsTabIsSelected) {
   DeclaredPage p(Host);
   S.RegisterSettingsContainer(p.C);
+  // GTK refuses allocations below a control's minimum and says so; a page
+  // first laid out at a default size gave such widths to its check boxes.
+  testutil::GtkComplaints complaints;
   S.ShowSettingsWindow(0);
   TSOWindow* w = SettingsWindowOf(S);
   ASSERT_NE(w, nullptr);
@@ -296,6 +299,7 @@ TEST_F(SettingsContainerTest, DeclaredPageIsDrawnAsSoonAsItsTabIsSelected) {
     EXPECT_LE(r.GetRight(), width) << "declaration " << j;
   }
   EXPECT_GT(built, 15);
+  EXPECT_EQ(complaints.Messages(), std::vector<std::string>{});
   EXPECT_EQ(p.C->GetLabel(p.radioGroup), nullptr);  // no caption text: no label of its own
   // Buttons declared one after another share a row, side by side; a button
   // after any other kind starts a row of its own.
