@@ -61,7 +61,8 @@ void TIDComboBox::SetItemCaption(int32_t AIndex, const std::string& ACaption) {
 }
 
 void TIDComboBox::SortItems() {
-    FModel.Lines = Lines();
+    // Inside an update the box still shows the old lines; the model's are current.
+    if (FUpdating == 0) FModel.Lines = Lines();
     FModel.SortItems();
     Show();
 }

@@ -96,6 +96,21 @@ TEST_F(ComboBoxes, IDComboBoxEventsFollowTheUserOnly) {
     EXPECT_EQ(box->Lines().size(), 2u);
 }
 
+// Sorting while an update holds the lines back sorts the items added in it.
+TEST_F(ComboBoxes, IDComboBoxSortsInsideAnUpdate) {
+    auto* box = new TIDComboBox(panel);
+    Place({box});
+    box->BeginUpdate();
+    box->AddItem("pear", "p", 1);
+    box->AddItem("apple", "a", 2);
+    box->SortItems();
+    box->EndUpdate();
+    EXPECT_EQ(box->Lines(), (std::vector<std::string>{"apple", "pear"}));
+    box->SetSelectedStrId("p");
+    EXPECT_EQ(box->ItemIndex(), 1);
+    EXPECT_EQ(box->SelectedIntId(), 1);
+}
+
 TEST_F(ComboBoxes, TextComboBoxTypingFiresOncePerKeystroke) {
     auto* box = new TTextComboBox(panel);
     Place({box});
