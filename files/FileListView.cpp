@@ -429,50 +429,6 @@ void TFileListView::ColumnClick(int32_t AColumn) {
 }
 
 // ---------------------------------------------------------------------------
-// Removal
-// ---------------------------------------------------------------------------
-
-void TFileListView::RemoveRowsAsked(const TIntArray& ARows, bool AAsk) {
-  CloseCellEditor();
-  TIntArray drop;
-  for (int32_t r : ARows) {
-    bool can = true;
-    if (AAsk && OnDeleteItem) OnDeleteItem(this, LineOfRow(r), r, Items[r].ID, can);
-    if (can) drop.push_back(r);
-  }
-  ClearSelection();
-  if (drop.empty()) {
-    if (OnDeletionDone) OnDeletionDone(this);
-    return;
-  }
-  RemoveRows(drop);
-}
-
-void TFileListView::RemoveAll() {
-  CloseCellEditor();
-  ClearSelection();
-  if (Items.empty()) {
-    if (OnDeletionDone) OnDeletionDone(this);
-    return;
-  }
-  Clear();
-}
-
-void TFileListView::RemoveSelected() { RemoveRowsAsked(GetSelectedRows(), true); }
-
-void TFileListView::RemoveNotSelected() {
-  const TIntArray selected = GetSelectedRows();
-  TIntArray rest;
-  size_t s = 0;
-  for (int32_t r = 0; r < static_cast<int32_t>(Items.size()); ++r) {
-    while (s < selected.size() && selected[s] < r) ++s;
-    if (s < selected.size() && selected[s] == r) continue;
-    rest.push_back(r);
-  }
-  RemoveRowsAsked(rest, false);
-}
-
-// ---------------------------------------------------------------------------
 // Popup menu
 // ---------------------------------------------------------------------------
 
