@@ -228,8 +228,7 @@ void AskToUpdateList(wxWindow* AParent, TFileListViewOps& AOps, const TFileListC
   if (yes) AOps.RemoveFilteredOutFiles();
 }
 
-void ShowListInfoWindow(wxWindow* AParent, const std::string& ACaption, const std::string& AText,
-                        const std::function<void(wxDialog*)>& AShown) {
+void ShowListInfoWindow(wxWindow* AParent, const std::string& ACaption, const std::string& AText) {
   TStrArray lines;
   for (size_t b = 0; b <= AText.size();) {
     size_t e = AText.find('\n', b);
@@ -264,7 +263,6 @@ void ShowListInfoWindow(wxWindow* AParent, const std::string& ACaption, const st
   }
   if (top) dlg.CentreOnParent();
   else dlg.Centre();
-  if (AShown) dlg.CallAfter([&dlg, AShown] { AShown(&dlg); });
   dlg.ShowModal();
 }
 

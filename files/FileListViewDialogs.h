@@ -21,7 +21,6 @@ class TDirSelectDialog;
 class TFileFilterOptionsDialog;
 class TFileSearchProgressObj;
 class wxButton;
-class wxDialog;
 class wxMenuItem;
 
 // Searches AFolder into AList while AProgress shows what is found; Cancel
@@ -93,10 +92,8 @@ void AskToUpdateList(wxWindow* AParent, TFileListViewOps& AOps, const TFileListC
 
 // The list's statistics in a modal, sizeable window that stays on top:
 // the lines in a monospace font as tall as the window's own "Wg", sized to
-// the first line and the number of lines. AShown, when given, gets the
-// window while it is up (for callers that drive it).
-void ShowListInfoWindow(wxWindow* AParent, const std::string& ACaption, const std::string& AText,
-                        const std::function<void(wxDialog*)>& AShown = nullptr);
+// the first line and the number of lines.
+void ShowListInfoWindow(wxWindow* AParent, const std::string& ACaption, const std::string& AText);
 
 // A host's menu items and buttons that run the list's commands.
 enum TFileListCommand : int32_t {
