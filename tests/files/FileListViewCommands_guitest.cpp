@@ -12,6 +12,7 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 
 #include "controls/VirtualListView.h"
 #include "files/FileListViewSpr.h"
+#include "files/QelDirSelectDialog.h"
 #include "files/QelFileFilterOptionsDialog.h"
 #include "files/QelFileListViewColumnsDialog.h"
 #include "framework/QelDocINI.h"
@@ -295,6 +297,35 @@ TEST_F(FileListCommands, RemovalsAskTheOwnerAndReportTheirEnd) {
   Choose("Remove nonexistent Files");
   EXPECT_EQ(Shown(), (TStrArray{"beta.log", "delta.txt"}));
   EXPECT_EQ(done, 3);
+}
+
+// The folder command searches the chosen folder with and without the
+// progress window.
+TEST_F(FileListCommands, SearchFolderCommandAddsTheChosenFolder) {
+  fs::create_directories(T.File("tree/sub"));
+  for (const char* n : {"tree/one.txt", "tree/sub/two.txt"}) std::ofstream(T.File(n)) << n;
+  list->SearchSubDirectories = true;
+  for (bool progress : {true, false}) {
+    SCOPED_TRACE(progress ? "with progress window" : "without");
+    list->RemoveAll();
+    list->ShowFileSearchProgressDialog = progress;
+    Choose("Search Folder...", [&] {
+      ASSERT_TRUE(testutil::PumpUntil([&] {
+        auto* d = list->RunningDirDialog();
+        return d && d->Form() && d->Form()->IsShownOnScreen();
+      }, 3000));
+      TDirSelectDialog& dlg = *list->RunningDirDialog();
+      // files only: the caption says so
+      EXPECT_EQ(dlg.Form()->GetTitle(), "Add Files from Folder");
+      dlg.Form()->PathEdit->SetValue(wxString::FromUTF8(T.File("tree")));
+      Click(dlg.Form()->OkButton);
+    });
+    EXPECT_EQ(list->RunningDirDialog(), nullptr);
+    TStrArray names = Shown();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (TStrArray{"one.txt", "two.txt"}));
+    EXPECT_EQ(list->InitialDirSearch, T.File("tree"));
+  }
 }
 
 TEST_F(FileListCommands, PathsToClipboardAndListProperties) {
