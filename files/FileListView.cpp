@@ -139,6 +139,8 @@ TFileListView::TFileListView(wxWindow* AParent, wxWindowID AId, const wxPoint& A
       e.Skip();
   });
 
+  FBindings = std::make_unique<TFileListViewBindings>([this](TFileListCommand ACommand) { RunCommand(ACommand); });
+
   SetShowFileIcons(true);
   UpdateColumns(true, true, true);
 }
@@ -149,6 +151,8 @@ TFileListView::~TFileListView() {
       editor->Unbind(wxEVT_KILL_FOCUS, &TFileListView::EditorFocusLost, this);
       editor->Unbind(wxEVT_CHAR_HOOK, &TFileListView::EditorKeyDown, this);
     }
+  // bound components outlive the list; their clicks reach nothing from now on
+  FBindings.reset();
   // the readers go first: nothing they hand back may reach a half-destroyed list
   FReaders.reset();
   OnRefresh = nullptr;

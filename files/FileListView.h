@@ -152,6 +152,10 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   void ShowFilterDialog();
   void ShowColumnsDialog();
 
+  // A host's menu items and buttons bound to this list's commands.
+  TFileListViewBindings& Bindings() { return *FBindings; }
+  void RunCommand(TFileListCommand ACommand);
+
   // The one implementation of the removals and row queries, tied to this
   // control's selection and veto event.
   TFileListViewOps& Ops();
@@ -238,6 +242,7 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
 
   std::unique_ptr<TFileListReaders> FReaders;
   std::unique_ptr<TFileListViewOps> FOps;
+  std::unique_ptr<TFileListViewBindings> FBindings;
   TFileFilterOptionsDialog* FRunningFilterDialog = nullptr;
   TFileListViewColumnsDialog* FRunningColumnsDialog = nullptr;
   TDirSelectDialog* FRunningDirDialog = nullptr;

@@ -288,6 +288,19 @@ void TFileListView::ShowColumnsDialog() {
   });
 }
 
+void TFileListView::RunCommand(TFileListCommand ACommand) {
+  switch (ACommand) {
+    case flvCmdExport: ExportFileList(); return;
+    case flvCmdImport: ImportFileList(); return;
+    case flvCmdAddFiles: ShowAddFilesDialog(); return;
+    case flvCmdSearchFolder: ShowSearchFolderDialog(true); return;
+    case flvCmdRemoveAll: RemoveAll(); return;
+    case flvCmdRemoveSelected: RemoveSelected(); return;
+    case flvCmdRemoveNotSelected: RemoveNotSelected(); return;
+    case flvCmdFilter: ShowFilterDialog(); return;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Settings
 // ---------------------------------------------------------------------------

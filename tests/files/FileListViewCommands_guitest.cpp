@@ -328,6 +328,21 @@ TEST_F(FileListCommands, SearchFolderCommandAddsTheChosenFolder) {
   }
 }
 
+TEST_F(FileListCommands, BoundButtonRunsTheListsCommandUntilTheListIsGone) {
+  Fill();
+  auto* button = new wxButton(frame, wxID_ANY, "Remove All");
+  list->Bindings().SetButtonRemoveAll(button);
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->ProcessWindowEvent(click);
+  EXPECT_EQ(list->wxListCtrl::GetItemCount(), 0);
+  // the button outlives the list: a click then reaches nothing
+  list->Destroy();
+  list = nullptr;
+  testutil::Pump(20);
+  button->ProcessWindowEvent(click);
+}
+
 TEST_F(FileListCommands, PathsToClipboardAndListProperties) {
   Fill();
   SelectLines({0, 2});
