@@ -139,6 +139,8 @@ TFileListView::TFileListView(wxWindow* AParent, wxWindowID AId, const wxPoint& A
       e.Skip();
   });
 
+  FBindings = std::make_unique<TFileListViewBindings>([this](TFileListCommand ACommand) { RunCommand(ACommand); });
+
   SetShowFileIcons(true);
   UpdateColumns(true, true, true);
 }
@@ -149,6 +151,8 @@ TFileListView::~TFileListView() {
       editor->Unbind(wxEVT_KILL_FOCUS, &TFileListView::EditorFocusLost, this);
       editor->Unbind(wxEVT_CHAR_HOOK, &TFileListView::EditorKeyDown, this);
     }
+  // bound components outlive the list; their clicks reach nothing from now on
+  FBindings.reset();
   // the readers go first: nothing they hand back may reach a half-destroyed list
   FReaders.reset();
   OnRefresh = nullptr;
@@ -426,50 +430,6 @@ void TFileListView::ColumnClick(int32_t AColumn) {
   FSortAscendingNext = !FSortAscendingNext;
   ClearSelection();
   SortList(type, order, id);
-}
-
-// ---------------------------------------------------------------------------
-// Removal
-// ---------------------------------------------------------------------------
-
-void TFileListView::RemoveRowsAsked(const TIntArray& ARows, bool AAsk) {
-  CloseCellEditor();
-  TIntArray drop;
-  for (int32_t r : ARows) {
-    bool can = true;
-    if (AAsk && OnDeleteItem) OnDeleteItem(this, LineOfRow(r), r, Items[r].ID, can);
-    if (can) drop.push_back(r);
-  }
-  ClearSelection();
-  if (drop.empty()) {
-    if (OnDeletionDone) OnDeletionDone(this);
-    return;
-  }
-  RemoveRows(drop);
-}
-
-void TFileListView::RemoveAll() {
-  CloseCellEditor();
-  ClearSelection();
-  if (Items.empty()) {
-    if (OnDeletionDone) OnDeletionDone(this);
-    return;
-  }
-  Clear();
-}
-
-void TFileListView::RemoveSelected() { RemoveRowsAsked(GetSelectedRows(), true); }
-
-void TFileListView::RemoveNotSelected() {
-  const TIntArray selected = GetSelectedRows();
-  TIntArray rest;
-  size_t s = 0;
-  for (int32_t r = 0; r < static_cast<int32_t>(Items.size()); ++r) {
-    while (s < selected.size() && selected[s] < r) ++s;
-    if (s < selected.size() && selected[s] == r) continue;
-    rest.push_back(r);
-  }
-  RemoveRowsAsked(rest, false);
 }
 
 // ---------------------------------------------------------------------------

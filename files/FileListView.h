@@ -18,9 +18,14 @@
 
 #include "controls/CaptionBar.h"
 #include "files/FileListReaders.h"
+#include "files/FileListViewDialogs.h"
 #include "files/FileListViewModel.h"
+#include "files/FileListViewOpsModel.h"
 #include "files/FileListViewTexts.h"
 
+class TDirSelectDialog;
+class TFileFilterOptionsDialog;
+class TFileListViewColumnsDialog;
 class wxComboBox;
 class wxImageList;
 class wxMenu;
@@ -39,6 +44,16 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   using TFileListViewModel::Clear;
   using TFileListViewModel::ImportFileList;
   using TFileListViewModel::RefreshList;
+
+  // Settings as the model keeps them; saving takes the column widths from
+  // the screen first, loading rebuilds the columns.
+  void SaveSettings(TDocINI& ASettings, bool ASaveColumnWidths, const std::string& ASection,
+                    bool ASaveNoDefaultValues);
+  void LoadSettings(const TDocINI& ASettings, const std::string& ASection, bool ALoadDefaultValueIfNoKey,
+                    bool AScaleWidths, int32_t APixelsPerInch = 96);
+  void ResetSettings();
+  // Widths of the shown columns, by display position.
+  std::vector<int32_t> ColumnWidthsOnScreen() const;
 
   // ---- Plain properties (defaults as constructed) ----
   bool AllowSortingColumnHeaders = true;
@@ -137,6 +152,24 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   void ShowFilterDialog();
   void ShowColumnsDialog();
 
+  // A host's menu items and buttons bound to this list's commands.
+  TFileListViewBindings& Bindings() { return *FBindings; }
+  void RunCommand(TFileListCommand ACommand);
+
+  // The one implementation of the removals and row queries, tied to this
+  // control's selection and veto event.
+  TFileListViewOps& Ops();
+  // Texts of the command windows from the list's texts.
+  TFileListCommandTexts CommandTexts() const;
+  void AssignDialogTexts(TFileFilterOptionsDialog& ADialog) const;
+  void AssignDialogTexts(TDirSelectDialog& ADialog) const;
+  void AssignDialogTexts(TFileListViewColumnsDialog& ADialog) const;
+  // A command window that is open (the filter, columns or folder dialog),
+  // for callers that drive it; null otherwise.
+  TFileFilterOptionsDialog* RunningFilterDialog() const { return FRunningFilterDialog; }
+  TFileListViewColumnsDialog* RunningColumnsDialog() const { return FRunningColumnsDialog; }
+  TDirSelectDialog* RunningDirDialog() const { return FRunningDirDialog; }
+
   // ---- Popup menu ----
   // Builds the standard menu for the current state (null when switched off).
   std::unique_ptr<wxMenu> BuildStandardPopupMenu();
@@ -206,9 +239,13 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   void EditorTab(bool ABackwards);
   void DetachEditor(wxWindow* AEditor);
   void DestroyRetiredEditors();
-  void RemoveRowsAsked(const TIntArray& ARows, bool AAsk);
 
   std::unique_ptr<TFileListReaders> FReaders;
+  std::unique_ptr<TFileListViewOps> FOps;
+  std::unique_ptr<TFileListViewBindings> FBindings;
+  TFileFilterOptionsDialog* FRunningFilterDialog = nullptr;
+  TFileListViewColumnsDialog* FRunningColumnsDialog = nullptr;
+  TDirSelectDialog* FRunningDirDialog = nullptr;
   std::unique_ptr<TSysIconsImageList> FSysIcons;
   std::unique_ptr<wxImageList> FCheckImages;
   TBiDiMode FBiDiMode = bdLeftToRight;

@@ -1,7 +1,12 @@
 #include "files/FileListViewDialogs.h"
 
 #include <sys/stat.h>
+#include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
@@ -11,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "controls/QelFontManager.h"
 #include "files/QelDirSelectDialog.h"
 #include "files/QelFileAndDirFuncs.h"
 #include "files/QelFileFilterOptionsDialog.h"
@@ -220,6 +226,44 @@ void AskToUpdateList(wxWindow* AParent, TFileListViewOps& AOps, const TFileListC
     yes = question.ShowModal() == wxID_YES;
   }
   if (yes) AOps.RemoveFilteredOutFiles();
+}
+
+void ShowListInfoWindow(wxWindow* AParent, const std::string& ACaption, const std::string& AText) {
+  TStrArray lines;
+  for (size_t b = 0; b <= AText.size();) {
+    size_t e = AText.find('\n', b);
+    if (e == std::string::npos) e = AText.size();
+    lines.push_back(AText.substr(b, e - b));
+    b = e + 1;
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  // placed over the main window when there is one
+  wxWindow* top = AParent ? wxGetTopLevelParent(AParent) : wxTheApp->GetTopWindow();
+  wxDialog dlg(top, wxID_ANY, W(ACaption), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP);
+  dlg.SetMinClientSize(wxSize(200, 100));
+  auto* memo = new wxTextCtrl(&dlg, wxID_ANY, W(AText), wxDefaultPosition, wxDefaultSize,
+                              wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(memo, 1, wxEXPAND | wxALL, 8);
+  dlg.SetSizer(sizer);
+
+  const std::string mono = GetMonospaceFontName(std::string());
+  if (!mono.empty() && !lines.empty()) {
+    wxClientDC dc(&dlg);
+    dc.SetFont(dlg.GetFont());
+    const int32_t wg = dc.GetTextExtent("Wg").y;
+    const wxFont font(wxFontInfo(FontSizeForHeight(mono, wg)).FaceName(W(mono)));
+    memo->SetFont(font);
+    dc.SetFont(font);
+    const wxSize first = dc.GetTextExtent(W(lines.front()));
+    dlg.SetClientSize(wxSize(first.x + 50, first.y * static_cast<int>(lines.size()) + 50));
+  } else {
+    dlg.SetClientSize(wxSize(400, 300));
+  }
+  if (top) dlg.CentreOnParent();
+  else dlg.Centre();
+  dlg.ShowModal();
 }
 
 TFileListViewBindings::TFileListViewBindings(std::function<void(TFileListCommand)> ARun)

@@ -90,6 +90,11 @@ bool RunFilterDialog(TFileListViewOps& AOps, TFileFilterOptionsDialog& ADialog,
 void AskToUpdateList(wxWindow* AParent, TFileListViewOps& AOps, const TFileListCommandTexts& ATexts,
                      const std::function<bool()>& AAsk = nullptr);
 
+// The list's statistics in a modal, sizeable window that stays on top:
+// the lines in a monospace font as tall as the window's own "Wg", sized to
+// the first line and the number of lines.
+void ShowListInfoWindow(wxWindow* AParent, const std::string& ACaption, const std::string& AText);
+
 // A host's menu items and buttons that run the list's commands.
 enum TFileListCommand : int32_t {
   flvCmdExport, flvCmdImport, flvCmdAddFiles, flvCmdSearchFolder, flvCmdRemoveAll, flvCmdRemoveSelected,

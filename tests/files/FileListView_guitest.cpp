@@ -202,16 +202,17 @@ TEST_F(FileListWindow, KeysRemoveAndSelect) {
   EXPECT_EQ(vetoed, (std::vector<std::string>{"b.txt"}));
   EXPECT_EQ(deletions, 1);
   EXPECT_EQ(list->SelectedCount(), 0);
-  // Shift+Delete: all but the selection
+  // Shift+Delete: all but the selection, each row asked as well
   SelectLines({1});
   Keys("key shift+Delete");
-  EXPECT_EQ(Shown(), (TStrArray{"c.log"}));
+  EXPECT_EQ(Shown(), (TStrArray{"b.txt", "c.log"}));
+  EXPECT_EQ(vetoed, (std::vector<std::string>{"b.txt", "b.txt"}));
   // switched off, Delete leaves the rows
   list->AllowDelKey = false;
   Keys("key ctrl+a");
-  EXPECT_EQ(list->SelectedCount(), 1);
+  EXPECT_EQ(list->SelectedCount(), 2);
   Keys("key Delete");
-  EXPECT_EQ(Shown(), (TStrArray{"c.log"}));
+  EXPECT_EQ(Shown(), (TStrArray{"b.txt", "c.log"}));
   list->AllowDelKey = true;
   Keys("key ctrl+Delete");
   EXPECT_EQ(list->wxListCtrl::GetItemCount(), 0);
