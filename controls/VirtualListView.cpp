@@ -313,22 +313,9 @@ void TVirtualListView::ToolkitCloseEditor() {
 }
 
 void TVirtualListView::DetachEditor(wxWindow* AEditor) {
-    // Closing may happen inside the editor's own handlers: it is unhooked and
-    // hidden now, and destroyed once control is back in the event loop.
     AEditor->Unbind(wxEVT_KILL_FOCUS, &TVirtualListView::EditorExit, this);
     AEditor->Unbind(wxEVT_CHAR_HOOK, &TVirtualListView::EditorKeyDown, this);
-    wxWindow* focus = wxWindow::FindFocus();
-    const bool hadFocus = focus && (focus == AEditor || AEditor->IsDescendant(focus));
-    AEditor->Hide();
-    if (hadFocus) ItemArea()->SetFocus();
-    FRetiredEditors.push_back(AEditor);
-    if (FRetiredEditors.size() == 1) CallAfter(&TVirtualListView::DestroyRetiredEditors);
-}
-
-void TVirtualListView::DestroyRetiredEditors() {
-    std::vector<wxWindow*> retired;
-    retired.swap(FRetiredEditors);
-    for (wxWindow* editor : retired) editor->Destroy();
+    FRetiredEditors.Retire(*this, AEditor, ItemArea());
 }
 
 void TVirtualListView::EditorExit(wxFocusEvent& AEvent) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/RetiredWindows.h"
 #include "controls/VirtualListViewModel.h"
 
 class wxComboBox;
@@ -76,14 +77,13 @@ private:
     void EditorExit(wxFocusEvent& AEvent);
     void EditorKeyDown(wxKeyEvent& AEvent);
     void DetachEditor(wxWindow* AEditor);
-    void DestroyRetiredEditors();
     wxItemAttr* CellAttr(long AItem, long AColumn) const;
 
     std::unique_ptr<wxImageList> FIconImages;
     wxTextCtrl* FEditBox = nullptr;
     wxComboBox* FEditCombo = nullptr;
     // Closed editors wait here until their own handlers have returned.
-    std::vector<wxWindow*> FRetiredEditors;
+    TRetiredWindows FRetiredEditors;
     bool FDragging = false;
     // While the toolkit asks for cells, owner callbacks may change the rows;
     // the new count then reaches the toolkit after the paint.

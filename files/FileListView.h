@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "controls/CaptionBar.h"
+#include "controls/RetiredWindows.h"
 #include "files/FileListReaders.h"
 #include "files/FileListViewDialogs.h"
 #include "files/FileListViewModel.h"
@@ -238,7 +239,6 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   void EditorEnter();
   void EditorTab(bool ABackwards);
   void DetachEditor(wxWindow* AEditor);
-  void DestroyRetiredEditors();
 
   std::unique_ptr<TFileListReaders> FReaders;
   std::unique_ptr<TFileListViewOps> FOps;
@@ -258,7 +258,7 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   TFileListViewCellInfo FCellInfo;
   wxTextCtrl* FEditBox = nullptr;
   wxComboBox* FEditCombo = nullptr;
-  std::vector<wxWindow*> FRetiredEditors;
+  TRetiredWindows FRetiredEditors;
   mutable int FInFetch = 0;
   bool FCountPending = false;
 };

@@ -19,6 +19,19 @@ void Take(std::string& ATarget, const TFileListViewStrRes& ATexts, TFileListView
   if (!ATexts[AId].empty()) ATarget = ATexts[AId];
 }
 
+// Both filter windows name the file categories as the extension filter does.
+template <typename TDialog>
+void TakeCategoryNames(TDialog& D, const TFileExtensionFilterObj& f) {
+  D.StrDocuments = f.StrDocuments;
+  D.StrFonts = f.StrFonts;
+  D.StrImages = f.StrImages;
+  D.StrVideos = f.StrVideos;
+  D.StrTextFiles = f.StrTextFiles;
+  D.StrAudioFiles = f.StrAudioFiles;
+  D.StrArchives = f.StrArchives;
+  D.StrOthers = f.StrOthers;
+}
+
 // Clears the pointer to a running window when the command ends, also
 // through an exception.
 template <typename T>
@@ -174,15 +187,7 @@ void TFileListView::AssignDialogTexts(TFileFilterOptionsDialog& D) const {
   Take(D.StrFileType, s, flvStrFileType);
   Take(D.StrActivateAll, s, flvStrActivateAll);
   Take(D.StrDeactivateAll, s, flvStrDeactivateAll);
-  const TFileExtensionFilterObj& f = *FileExtensionFilter;
-  D.StrDocuments = f.StrDocuments;
-  D.StrFonts = f.StrFonts;
-  D.StrImages = f.StrImages;
-  D.StrVideos = f.StrVideos;
-  D.StrTextFiles = f.StrTextFiles;
-  D.StrAudioFiles = f.StrAudioFiles;
-  D.StrArchives = f.StrArchives;
-  D.StrOthers = f.StrOthers;
+  TakeCategoryNames(D, *FileExtensionFilter);
   D.BidiMode = FBiDiMode;
 }
 
@@ -204,15 +209,7 @@ void TFileListView::AssignDialogTexts(TDirSelectDialog& D) const {
   Take(D.StrFileType, s, flvStrFileType);
   Take(D.StrActivateAll, s, flvStrActivateAll);
   Take(D.StrDeactivateAll, s, flvStrDeactivateAll);
-  const TFileExtensionFilterObj& f = *FileExtensionFilter;
-  D.StrDocuments = f.StrDocuments;
-  D.StrFonts = f.StrFonts;
-  D.StrImages = f.StrImages;
-  D.StrVideos = f.StrVideos;
-  D.StrTextFiles = f.StrTextFiles;
-  D.StrAudioFiles = f.StrAudioFiles;
-  D.StrArchives = f.StrArchives;
-  D.StrOthers = f.StrOthers;
+  TakeCategoryNames(D, *FileExtensionFilter);
   D.BiDiMode = FBiDiMode;
 }
 
