@@ -28,34 +28,17 @@
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "support/TempDir.h"
+#include "support/XInput.h"
 #include "support/wx_test_util.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The toolkit's file dialogs keep recent files and settings in the user's
-// folders; they go to a private temporary folder before the toolkit starts.
-struct TPrivateUserFolders {
-  TPrivateUserFolders() {
-    setenv("XDG_DATA_HOME", Dir.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", Dir.Path().c_str(), 1);
-    setenv("XDG_CACHE_HOME", Dir.Path().c_str(), 1);
-    setenv("GSETTINGS_BACKEND", "memory", 1);
-  }
-  TempDir Dir{"cmduserdirs"};
-} const kPrivateUserFolders;
+const testutil::TPrivateUserFolders kPrivateUserFolders{"cmduserdirs"};
 
-void Xdo(const std::string& AArgs) {
-  const std::string cmd = "xdotool " + AArgs;
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  testutil::Pump(200);
-}
-
-void Click(wxWindow* AWindow) {
-  const wxPoint p = AWindow->GetScreenPosition() + AWindow->GetSize() / 2;
-  Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
-}
+void Xdo(const std::string& AArgs) { testutil::Xdo(AArgs, 200); }
+void Click(wxWindow* AWindow) { testutil::Click(AWindow, -1, 200); }
 
 std::string ReadAll(const std::string& APath) {
   std::ifstream in(APath, std::ios::binary);

@@ -18,33 +18,15 @@
 #include "files/QelDirSelectDialog.h"
 #include "files/QelFileFilterOptionsDialog.h"
 #include "support/TempDir.h"
+#include "support/XInput.h"
 #include "support/wx_test_util.h"
 
 namespace {
 
-// The toolkit's file dialogs keep recent files and their own settings in the
-// user's folders; this binary points them into a private temporary folder
-// before the toolkit starts, and memory-only settings.
-struct TPrivateUserFolders {
-  TPrivateUserFolders() {
-    setenv("XDG_DATA_HOME", Dir.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", Dir.Path().c_str(), 1);
-    setenv("XDG_CACHE_HOME", Dir.Path().c_str(), 1);
-    setenv("GSETTINGS_BACKEND", "memory", 1);
-  }
-  TempDir Dir{"userdirs"};
-} const kPrivateUserFolders;
+const testutil::TPrivateUserFolders kPrivateUserFolders{"userdirs"};
 
-void Xdo(const std::string& AArgs) {
-  const std::string cmd = "xdotool " + AArgs;
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  testutil::Pump(200);
-}
-
-void Click(wxWindow* AWindow) {
-  const wxPoint p = AWindow->GetScreenPosition() + AWindow->GetSize() / 2;
-  Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
-}
+void Xdo(const std::string& AArgs) { testutil::Xdo(AArgs, 200); }
+void Click(wxWindow* AWindow) { testutil::Click(AWindow, -1, 200); }
 
 // The toolkit's file dialog runs its own loop; give it time to come up.
 void WaitForFileDialog() { testutil::Pump(1500); }

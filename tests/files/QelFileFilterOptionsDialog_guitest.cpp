@@ -12,21 +12,13 @@
 #include <functional>
 
 #include "controls/OptionsPanel.h"
+#include "support/XInput.h"
 #include "support/wx_test_util.h"
 
 namespace {
 
-void Xdo(const std::string& AArgs) {
-  const std::string cmd = "xdotool " + AArgs;
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  testutil::Pump(150);
-}
-
-void Click(wxWindow* AWindow, int AX = -1) {
-  const wxSize size = AWindow->GetSize();
-  const wxPoint p = AWindow->GetScreenPosition() + wxPoint(AX >= 0 ? AX : size.x / 2, size.y / 2);
-  Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
-}
+using testutil::Click;
+using testutil::Xdo;
 
 // Runs AAction inside the modal loop; the helper cancels the dialog when
 // the action did not end it.

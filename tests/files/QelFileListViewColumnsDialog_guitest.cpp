@@ -9,15 +9,12 @@
 
 #include "controls/RawPanel.h"
 #include "controls/VirtualListView.h"
+#include "support/XInput.h"
 #include "support/wx_test_util.h"
 
 namespace {
 
-void Xdo(const std::string& AArgs) {
-  const std::string cmd = "xdotool " + AArgs;
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  testutil::Pump(150);
-}
+using testutil::Xdo;
 
 wxPoint Centre(wxWindow* AWindow) {
   return AWindow->GetScreenPosition() + wxPoint(AWindow->GetSize().x / 2, AWindow->GetSize().y / 2);

@@ -1,0 +1,44 @@
+// Real input for window tests: xdotool drives the X server, then the event
+// loop runs so the program sees what arrived. Also the user folders of the
+// toolkit's file dialogs, kept out of the real home.
+#pragma once
+#include <gtest/gtest.h>
+#include <wx/window.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/TempDir.h"
+#include "support/wx_test_util.h"
+
+namespace testutil {
+
+// xdotool with AArgs; fails the test when xdotool fails.
+inline void Xdo(const std::string& AArgs, int APumpMs = 150) {
+    const std::string cmd = "xdotool " + AArgs;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Pump(APumpMs);
+}
+
+// A left click AX pixels into the window (its middle when AX < 0), halfway down.
+inline void Click(wxWindow* AWindow, int AX = -1, int APumpMs = 150) {
+    const wxSize size = AWindow->GetSize();
+    const wxPoint p = AWindow->GetScreenPosition() + wxPoint(AX >= 0 ? AX : size.x / 2, size.y / 2);
+    Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1", APumpMs);
+}
+
+// The toolkit's file dialogs keep recent files and their own settings in the
+// user's folders. A test binary that opens them makes one of these at
+// namespace scope, so the folders are private before the toolkit starts, and
+// settings stay in memory.
+struct TPrivateUserFolders {
+    explicit TPrivateUserFolders(const std::string& APrefix) : Dir(APrefix) {
+        setenv("XDG_DATA_HOME", Dir.Path().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", Dir.Path().c_str(), 1);
+        setenv("XDG_CACHE_HOME", Dir.Path().c_str(), 1);
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+    }
+    TempDir Dir;
+};
+
+}  // namespace testutil
