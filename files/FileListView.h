@@ -49,10 +49,10 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   // Settings as the model keeps them; saving takes the column widths from
   // the screen first, loading rebuilds the columns.
   void SaveSettings(TDocINI& ASettings, bool ASaveColumnWidths, const std::string& ASection,
-                    bool ASaveNoDefaultValues);
+                    bool ASaveNoDefaultValues) override;
   void LoadSettings(const TDocINI& ASettings, const std::string& ASection, bool ALoadDefaultValueIfNoKey,
-                    bool AScaleWidths, int32_t APixelsPerInch = 96);
-  void ResetSettings();
+                    bool AScaleWidths, int32_t APixelsPerInch = 96) override;
+  void ResetSettings() override;
   // Widths of the shown columns, by display position.
   std::vector<int32_t> ColumnWidthsOnScreen() const;
 

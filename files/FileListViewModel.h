@@ -434,13 +434,14 @@ class TFileListViewModel {
   void StoreColumnVisibility();
   std::string FormatDurationForList(double seconds) const;
 
-  // Settings keys in `section`. The view stores its column widths first.
-  void SaveSettings(TDocINI& settings, bool saveColumnWidths, const std::string& section,
-                    bool saveNoDefaultValues);
+  // Settings keys in `section`. Virtual so that a view, reached through
+  // the model, stores its column widths first and rebuilds its columns.
+  virtual void SaveSettings(TDocINI& settings, bool saveColumnWidths, const std::string& section,
+                            bool saveNoDefaultValues);
   // pixelsPerInch scales the widths while scaleWidths is set.
-  void LoadSettings(const TDocINI& settings, const std::string& section, bool loadDefaultValueIfNoKey,
-                    bool scaleWidths, int32_t pixelsPerInch = 96);
-  void ResetSettings();
+  virtual void LoadSettings(const TDocINI& settings, const std::string& section, bool loadDefaultValueIfNoKey,
+                            bool scaleWidths, int32_t pixelsPerInch = 96);
+  virtual void ResetSettings();
 
   // Filter.
   bool FilterOn() const { return FFilterOn; }

@@ -223,13 +223,14 @@ TEST_F(FileListCommands, ColumnsCommandKeepsScreenWidthsAndRebuildsTheColumns) {
   EXPECT_EQ(second.GetText().utf8_string(), list->ColumnInfos()[list->FindColumnInfo(flvColExt, 0, false)].Caption);
 
   // Settings carry what the screen shows, and loading them rebuilds the
-  // toolkit's columns.
+  // toolkit's columns, also when a caller holds the list as its model.
   list->SetColumnWidth(1, 99);
   TDocINI saved;
-  list->SaveSettings(saved, true, "list", false);
+  TFileListViewModel& model = *list;
+  model.SaveSettings(saved, true, "list", false);
   list->SetVisibleColumns({flvColName});
   ASSERT_EQ(list->GetColumnCount(), 1);
-  list->LoadSettings(saved, "list", false, false);
+  model.LoadSettings(saved, "list", false, false);
   ASSERT_EQ(list->GetColumnCount(), 2);
   EXPECT_EQ(list->GetColumnWidth(1), 99);
 }
