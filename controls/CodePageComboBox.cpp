@@ -7,26 +7,11 @@ TCodePageComboBox::TCodePageComboBox(wxWindow* AParent, wxWindowID AId) : TCombo
 }
 
 void TCodePageComboBox::Fill() {
-    const TValueComboFill fill = FillCodePageEntries(CaptionFunc, FAutoDetect, FKeep, FCodePage);
-    std::vector<std::string> lines;
-    FIds.clear();
-    for (const auto& e : fill.Entries) {
-        lines.push_back(e.Caption);
-        FIds.push_back(e.Id);
-    }
-    SetLines(lines);
-    SetItemIndex(fill.Selected);
-    SetDropDownCount(static_cast<int32_t>(lines.size()));
+    ShowValueList(FillCodePageEntries(CaptionFunc, FAutoDetect, FKeep, FCodePage));
 }
 
 void TCodePageComboBox::SetCodePage(int32_t AValue) {
-    if (AValue == FCodePage) return;
-    for (size_t i = 0; i < FIds.size(); ++i)
-        if (FIds[i] == AValue) {
-            SetItemIndex(static_cast<int32_t>(i));
-            FCodePage = AValue;
-            return;
-        }
+    if (AValue != FCodePage && SelectValue(AValue)) FCodePage = AValue;
 }
 
 std::string TCodePageComboBox::CodePageAsStrId() const { return EncodingKeyName(FCodePage); }
@@ -59,9 +44,7 @@ void TCodePageComboBox::RefillItems() {
 }
 
 void TCodePageComboBox::Change() {
-    const int32_t i = ItemIndex();
-    if (i < 0 || i >= static_cast<int32_t>(FIds.size())) return;
-    FCodePage = FIds[static_cast<size_t>(i)];
+    if (!SelectedValue(FCodePage)) return;
     if (OnSelectionChange) OnSelectionChange(this, FCodePage);
     RaiseOnChange();
 }

@@ -36,5 +36,4 @@ private:
     void Fill();
     int32_t FCodePage = 65001;
     bool FAutoDetect = false, FKeep = false;
-    std::vector<int32_t> FIds;
 };

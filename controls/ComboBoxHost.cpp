@@ -1,5 +1,7 @@
 #include "controls/ComboBoxHost.h"
 
+#include "controls/ValueComboBoxModels.h"
+
 #include <wx/sizer.h>
 
 namespace {
@@ -122,4 +124,32 @@ void TComboBoxHost::SetText(const std::string& AText) {
 void TComboBoxHost::SetReadOnly(bool AValue) {
     if (AValue == FReadOnly) return;
     Create(AValue, Lines(), ItemIndex(), Text());
+}
+
+void TComboBoxHost::ShowValueList(const TValueComboFill& AFill) {
+    std::vector<std::string> lines;
+    FValueIds.clear();
+    for (const auto& e : AFill.Entries) {
+        lines.push_back(e.Caption);
+        FValueIds.push_back(e.Id);
+    }
+    SetLines(lines);
+    SetItemIndex(AFill.Selected);
+    SetDropDownCount(static_cast<int32_t>(lines.size()));
+}
+
+bool TComboBoxHost::SelectValue(int32_t AValue) {
+    for (size_t i = 0; i < FValueIds.size(); ++i)
+        if (FValueIds[i] == AValue) {
+            SetItemIndex(static_cast<int32_t>(i));
+            return true;
+        }
+    return false;
+}
+
+bool TComboBoxHost::SelectedValue(int32_t& AValue) const {
+    const int32_t i = ItemIndex();
+    if (i < 0 || i >= static_cast<int32_t>(FValueIds.size())) return false;
+    AValue = FValueIds[static_cast<size_t>(i)];
+    return true;
 }

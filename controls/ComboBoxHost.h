@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct TValueComboFill;
+
 class TComboBoxHost : public wxPanel {
 public:
     TComboBoxHost(wxWindow* AParent, wxWindowID AId, bool AReadOnly);
@@ -36,6 +38,14 @@ protected:
     virtual void Change();
     void RaiseOnChange();
 
+    // Boxes of values (code pages, line breaks): one line per entry, the
+    // entries' values kept by line.
+    void ShowValueList(const TValueComboFill& AFill);
+    // Selects the line of AValue; false when no line holds it.
+    bool SelectValue(int32_t AValue);
+    // The value of the selected line; false when none is selected.
+    bool SelectedValue(int32_t& AValue) const;
+
 private:
     void Create(bool AReadOnly, const std::vector<std::string>& ALines, int32_t AIndex, const std::string& AText);
     void InnerEvent();
@@ -45,4 +55,5 @@ private:
     int32_t FDropDownCount = 8;
     std::string FLastKey;
     bool FQuiet = false;
+    std::vector<int32_t> FValueIds;
 };

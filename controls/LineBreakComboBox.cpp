@@ -5,26 +5,11 @@ TLineBreakComboBox::TLineBreakComboBox(wxWindow* AParent, wxWindowID AId) : TCom
 }
 
 void TLineBreakComboBox::Fill() {
-    const TValueComboFill fill = FillLineBreakEntries(CaptionFunc, FAutoDetect, FKeep, FSystem, FExtended, FLineBreak);
-    std::vector<std::string> lines;
-    FIds.clear();
-    for (const auto& e : fill.Entries) {
-        lines.push_back(e.Caption);
-        FIds.push_back(e.Id);
-    }
-    SetLines(lines);
-    SetItemIndex(fill.Selected);
-    SetDropDownCount(static_cast<int32_t>(lines.size()));
+    ShowValueList(FillLineBreakEntries(CaptionFunc, FAutoDetect, FKeep, FSystem, FExtended, FLineBreak));
 }
 
 void TLineBreakComboBox::SetLineBreak(int32_t AValue) {
-    if (AValue == FLineBreak) return;
-    for (size_t i = 0; i < FIds.size(); ++i)
-        if (FIds[i] == AValue) {
-            SetItemIndex(static_cast<int32_t>(i));
-            FLineBreak = AValue;
-            return;
-        }
+    if (AValue != FLineBreak && SelectValue(AValue)) FLineBreak = AValue;
 }
 
 void TLineBreakComboBox::SetSwitch(bool& ASwitch, bool AValue) {
@@ -48,9 +33,7 @@ void TLineBreakComboBox::RefillItems() {
 }
 
 void TLineBreakComboBox::Change() {
-    const int32_t i = ItemIndex();
-    if (i < 0 || i >= static_cast<int32_t>(FIds.size())) return;
-    FLineBreak = FIds[static_cast<size_t>(i)];
+    if (!SelectedValue(FLineBreak)) return;
     if (OnSelectionChange) OnSelectionChange(this, FLineBreak);
     RaiseOnChange();
 }

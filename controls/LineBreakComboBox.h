@@ -38,5 +38,4 @@ private:
     void Fill();
     int32_t FLineBreak = 1310;
     bool FAutoDetect = false, FKeep = false, FSystem = false, FExtended = true;
-    std::vector<int32_t> FIds;
 };
