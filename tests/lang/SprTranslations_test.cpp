@@ -623,6 +623,52 @@ TEST_P(SprTranslationsTest, QuotedFrameworkRows)
     }
 }
 
+// Equal English words under different ids: the command and the thing it
+// makes are worded apart (noun, then verb; "Change" is verb, then noun), and
+// deleting a file never reads like taking it off a list. Where a language
+// says both with one word, the pair is listed as shared.
+struct TWordPair {
+    int32_t First, Second;
+};
+const TWordPair kWordPairs[] = {{34, 35}, {64, 65}, {92, 93}, {207, 208}, {210, 211}, {230, 231}, {378, 379}, {46, 47}};
+const std::map<int32_t, std::set<int32_t>> kSharedWords = {
+    {LANG_IT, {230}},                          // "Stampa"
+    {LANG_JA, {34, 64, 207, 210, 230, 378}},   // 更新, 変更, インポート, エクスポート, 印刷, 平均
+    {LANG_ZHSIMP, {34, 207, 210, 230}},        // 更新, 导入, 导出, 打印
+};
+// Rows whose order was once swapped: noun first, verb second.
+const TQuotedRow kPairOrderRows[] = {
+    {LANG_PL, 207, "Import"},       {LANG_PL, 208, "Importuj"},       {LANG_PL, 210, "Eksport"},
+    {LANG_PL, 211, "Eksportuj"},    {LANG_PL, 212, "Eksport jako"},   {LANG_PL, 213, "Eksportuj jako"},
+    {LANG_PL, 230, "Drukowanie"},   {LANG_PL, 231, "Drukuj"},         {LANG_PL, 64, "Zmień"},
+    {LANG_PL, 65, "Zmiana"},
+};
+
+TEST_P(SprTranslationsTest, WordPairsApart)
+{
+    const std::vector<TEntry> entries = ReadEntries(kSourceDir + "/lang/texts/" + Code() + ".txt", 1, 937);
+    if (entries.empty())
+        GTEST_SKIP() << Code() << " is not translated yet";
+    const std::set<int32_t> ids = IdsOf(entries);
+    const std::vector<std::string> texts = Load();
+    const int32_t n = GetParam().Number;
+    const std::set<int32_t> shared = kSharedWords.contains(n) ? kSharedWords.at(n) : std::set<int32_t>{};
+    for (const TWordPair& p : kWordPairs) {
+        if (!ids.contains(p.First) || !ids.contains(p.Second))
+            continue;
+        if (shared.contains(p.First)) {
+            EXPECT_EQ(texts[p.First], texts[p.Second]) << Code() << " " << p.First << ": no longer shared, drop the row";
+        } else {
+            EXPECT_NE(texts[p.First], texts[p.Second]) << Code() << " " << p.First << "/" << p.Second;
+        }
+    }
+    for (const TQuotedRow& r : kPairOrderRows) {
+        if (r.Language == n) {
+            EXPECT_EQ(texts[r.Id], r.Text) << Code() << " id " << r.Id;
+        }
+    }
+}
+
 std::string ParamName(const testing::TestParamInfo<TLanguageCase>& AInfo) { return FileCode(AInfo.param.Number); }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SprTranslationsTest, testing::ValuesIn(kLanguages), ParamName);
