@@ -633,7 +633,6 @@ struct TWordPair {
 const TWordPair kWordPairs[] = {{34, 35}, {64, 65}, {92, 93}, {207, 208}, {210, 211}, {230, 231}, {378, 379}, {46, 47}};
 const std::map<int32_t, std::set<int32_t>> kSharedWords = {
     {LANG_IT, {230}},                          // "Stampa"
-    {LANG_JA, {34, 64, 207, 210, 230, 378}},   // 更新, 変更, インポート, エクスポート, 印刷, 平均
     {LANG_ZHSIMP, {34, 207, 210, 230}},        // 更新, 导入, 导出, 打印
 };
 // Rows whose order was once swapped: noun first, verb second.
