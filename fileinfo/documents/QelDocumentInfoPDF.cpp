@@ -329,7 +329,7 @@ bool TDocumentInfoPDF::ReadFromReader(std::unique_ptr<TBinaryReader> reader) {
   FReadLeft = kMaxReadTotal;
   // The byte scan reads the most; the page tree's count makes it needless.
   try {
-    if (ReadOutMetaInfo) ReadMetaInfo();
+    ReadMetaInfo();
   } catch (const EFileInfoError&) {
     if (!FCountFromTree) CountPages();
     throw;
@@ -338,9 +338,11 @@ bool TDocumentInfoPDF::ReadFromReader(std::unique_ptr<TBinaryReader> reader) {
   return true;
 }
 
+// The cross-reference data and the catalog (for the page tree's count); the
+// version, the Info dictionary and the XMP packet when ReadOutMetaInfo.
 void TDocumentInfoPDF::ReadMetaInfo() {
   if (FReader->Size() < 35) return;
-  ReadHeader();
+  if (ReadOutMetaInfo) ReadHeader();
   FReader->SeekFromEnd(34);
   std::string tail = FReader->ReadBytesUpTo(34);
   size_t sx = tail.find("startxref");
@@ -350,9 +352,9 @@ void TDocumentInfoPDF::ReadMetaInfo() {
   std::string num = TrimText(std::string_view(tail).substr(sx + 9, eof - sx - 9));
   if (num.empty() || num.size() > 18 || num.find_first_not_of("0123456789") != std::string::npos) return;
   ReadXref(std::stoll(num));
-  if (FInfoObj) ReadInfo(FInfoObj);
+  if (ReadOutMetaInfo && FInfoObj) ReadInfo(FInfoObj);
   if (FRootObj) ReadRoot(FRootObj);
-  if (FMetadataObj) ReadXMP(FMetadataObj);
+  if (ReadOutMetaInfo && FMetadataObj) ReadXMP(FMetadataObj);
 }
 
 // Streams the file in pieces; each piece keeps the last bytes of the one

@@ -71,7 +71,7 @@ class TDocumentInfoPDF {
  private:
   void CountPages();
   void ReadHeader();
-  void ReadMetaInfo();
+  void ReadMetaInfo();  // also without ReadOutMetaInfo: the page count
   void ReadXref(int64_t offset);
   std::string ReadXrefSection(int64_t offset);
   int64_t ReadXrefTable(const std::string& text);

@@ -194,6 +194,13 @@ TEST(DocumentInfoHostile, GiantSparsePdfs) {
     EXPECT_EQ(info.PageCount, c.pages);
     EXPECT_EQ(info.MetaTitle, c.title);
     EXPECT_LT(read, c.maxRead);
+    // Only the page count asked for: the same count, within the same bound.
+    TDocumentInfoPDF pagesOnly(std::string(), false);
+    const int64_t before2 = BytesReadByProcess();
+    ASSERT_TRUE(FinishesWithin(20s, [&] { pagesOnly.ReadFromFile(path); }));
+    EXPECT_LT(BytesReadByProcess() - before2, c.maxRead);
+    EXPECT_EQ(pagesOnly.PageCount, c.pages);
+    EXPECT_EQ(pagesOnly.MetaTitle, "");
   }
 }
 
