@@ -115,15 +115,16 @@ bool TTextInfo::LoadFromFile(const std::string& path) {
   BOM = marked > 100000;
   const int32_t id = BOM ? marked - 100000 : marked;
   Encoding = static_cast<uint32_t>(id);
-  head.clear();
-  reader->Seek(0);
 
   Counter counter;
   std::string decoded;
   qeltext::TextStreamDecoder decoder(id, decoded);
   bool firstPiece = true;
+  size_t headUsed = 0;  // the window is counted from memory, not read again
   for (;;) {
-    std::string piece = reader->ReadBytesUpTo(kPiece);
+    std::string piece = head.substr(headUsed, kPiece);
+    headUsed += piece.size();
+    if (piece.size() < kPiece) piece += reader->ReadBytesUpTo(kPiece - piece.size());
     size_t skip = firstPiece ? MarkLength(piece, id) : 0;
     firstPiece = false;
     decoder.Feed(reinterpret_cast<const uint8_t*>(piece.data()) + skip, piece.size() - skip);

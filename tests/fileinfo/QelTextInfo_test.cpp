@@ -130,6 +130,13 @@ TEST(TextInfo, EncodingWindow) {
     // The window, then the counting pieces until the first zero byte.
     EXPECT_LT(read, static_cast<int64_t>(2 * w + (2u << 20)));
   }
+  // Counting goes on from the window without a seam: the character cut by
+  // its end is one character, the line break after it one break.
+  TTextInfo cutInfo(dir.File("cut.txt"));
+  EXPECT_EQ(cutInfo.Chars, static_cast<int64_t>(w + 1));
+  EXPECT_EQ(cutInfo.Lines, 2);
+  EXPECT_EQ(cutInfo.Words, 1);
+  EXPECT_EQ(cutInfo.LineBreak, 10u);
   // A sequence cut by the end of the file itself is ill-formed: not UTF-8.
   WriteFile(dir.File("bad.txt"), std::string(w - 1, 'a') + "\xC3");
   EXPECT_EQ(TTextInfo(dir.File("bad.txt")).Encoding, 88591u);
