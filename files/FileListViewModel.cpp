@@ -760,6 +760,9 @@ std::string TFileListViewModel::CellTextOfType(int32_t row, TFileListViewColumnT
   const auto* cs = get(CheckSumInfos, it.CheckSumInfoIndex);
   const std::string none = " ";
   auto n = [](int64_t v) { return std::to_string(v); };
+  // An image value of 0 was not read (no reader for the format, or none in
+  // the file): blank, as an unread cell is.
+  auto imageValue = [&](int32_t v) { return v ? n(v) : none; };
   auto date = [&](double d) { return FormatDateTimePattern(DateFormat, d); };
   switch (type) {
     case flvColName: return it.FileName;
@@ -805,11 +808,11 @@ std::string TFileListViewModel::CellTextOfType(int32_t row, TFileListViewColumnT
       }
       return Trim(Utf8Head(Trim(s), TextFirstCharsCount));
     }
-    case flvColImageWidth: return im ? n(im->Width) : none;
-    case flvColImageHeight: return im ? n(im->Height) : none;
-    case flvColImageImgCount: return im ? n(im->ImageCount) : none;
+    case flvColImageWidth: return im ? imageValue(im->Width) : none;
+    case flvColImageHeight: return im ? imageValue(im->Height) : none;
+    case flvColImageImgCount: return im ? imageValue(im->ImageCount) : none;
     case flvColImageAspectRatio: return im ? FormatAspectRatio(im->Width, im->Height, 0, false, ":") : none;
-    case flvColImageColorDepth: return im ? n(im->ColorDepth) : none;
+    case flvColImageColorDepth: return im ? imageValue(im->ColorDepth) : none;
     case flvColImageColorSpace: return im ? im->ColorSpace : none;
     case flvColImageResHoriz: return im && im->ResolutionHorz ? n(im->ResolutionHorz) : none;
     case flvColImageResVert: return im && im->ResolutionVert ? n(im->ResolutionVert) : none;
@@ -844,8 +847,8 @@ std::string TFileListViewModel::CellTextOfType(int32_t row, TFileListViewColumnT
     case flvColCheckSumSHA2_224: case flvColCheckSumSHA2_256: case flvColCheckSumSHA2_384:
     case flvColCheckSumSHA2_512:
       return cs ? cs->Sums[type - flvColCheckSumMD5] : (asSubItem ? "" : none);
-    case flvColCombinedWidth: return im ? n(im->Width) : vi ? n(vi->Width) : none;
-    case flvColCombinedHeight: return im ? n(im->Height) : vi ? n(vi->Height) : none;
+    case flvColCombinedWidth: return im ? imageValue(im->Width) : vi ? n(vi->Width) : none;
+    case flvColCombinedHeight: return im ? imageValue(im->Height) : vi ? n(vi->Height) : none;
     case flvColCombinedAspectRatio:
       return im ? FormatAspectRatio(im->Width, im->Height, 0, false, ":")
            : vi ? FormatAspectRatio(vi->Width, vi->Height, 0, false, ":") : none;

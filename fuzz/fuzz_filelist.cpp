@@ -1,21 +1,19 @@
 // The file list's outside inputs: a list file (one path per line) and the
 // "columns" and "columnwidths" settings values. Folders named in a list
 // file are refused here so that a line "/" does not search the disk.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "files/FileListViewModel.h"
+#include "fuzz/FuzzScratch.h"
 
 namespace {
 const std::string& WorkDir() {
+  static const FuzzScratchDir scratch("filelist");
   static const std::string dir = [] {
-    char tmpl[] = "/tmp/fuzz_filelist-XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
-    std::string s = d ? d : "/tmp";
+    const std::string& s = scratch.Path();
     std::ofstream(s + "/a.txt") << "a";
     std::ofstream(s + "/b.filelist") << s << "/a.txt\n" << s << "/in.filelist\n";
     return s;

@@ -9,6 +9,7 @@
 #include "core/QelCodePageTables.h"
 #include "core/QelTextCodecs.h"
 #include "core/QelTextFiles.h"
+#include "fuzz/FuzzScratch.h"
 
 namespace {
 
@@ -28,22 +29,11 @@ bool HasBinaryByte(std::string_view s) {
   return false;
 }
 
-// One scratch file per process, removed at exit.
-struct Scratch {
-  std::string name;
-  Scratch() {
-    char tmpl[] = "/tmp/fuzz_textdecode-XXXXXX";
-    const int fd = ::mkstemp(tmpl);
-    if (fd < 0) std::abort();
-    ::close(fd);
-    name = tmpl;
-  }
-  ~Scratch() { ::unlink(name.c_str()); }
-};
-
+// One scratch file per process, in a folder removed at exit.
 const std::string& ScratchFile() {
-  static Scratch scratch;
-  return scratch.name;
+  static const FuzzScratchDir scratch("textdecode");
+  static const std::string name = scratch.Path() + "/input";
+  return name;
 }
 
 void WriteFile(const std::string& name, std::string_view bytes) {

@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(g++ cmake make pkg-config ccache libwxgtk3.2-dev libglib2.0-dev libgtk-3-dev zlib1g-dev
       libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils
       xserver-xorg-video-dummy clang libclang-rt-14-dev
-      libpcre2-dev libssl-dev libminizip-dev locales shared-mime-info adwaita-icon-theme
+      libpcre2-dev libssl-dev libminizip-dev qpdf locales shared-mime-info adwaita-icon-theme
       fonts-dejavu-core fonts-noto-core fonts-noto-cjk)
 missing=()
 for p in "${pkgs[@]}"; do

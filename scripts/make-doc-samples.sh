@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Generates the small document files the file-information tests read into
-# tests/data/fileinfo/documents/: PDFs rewritten by qpdf (a classic
-# cross-reference table and a cross-reference stream) from a hand-written
-# base, and DOCX, ODT and EPUB archives zipped from hand-written XML. The
+# tests/data/fileinfo/documents/: PDFs rewritten by qpdf from a hand-written
+# base (a classic cross-reference table; a cross-reference stream under the
+# PNG Up predictor; one stored plainly, in qpdf's QDF form; and one deflated
+# without a predictor, as pdfTeX writes them, made from qpdf's by undoing the
+# predictor and checked by qpdf), and DOCX, ODT and EPUB archives zipped from hand-written XML. The
 # results are committed; run this only to make them anew.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/tests/data/fileinfo/documents"
 
-pkgs=(qpdf zip)
+pkgs=(qpdf zip python3)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -63,6 +65,34 @@ startxref
 PDF
 qpdf --no-warn --object-streams=disable "$work/base.pdf" "$out/classic.pdf" || [ $? -eq 3 ]
 qpdf --no-warn --object-streams=generate "$work/base.pdf" "$out/xrefstream.pdf" || [ $? -eq 3 ]
+qpdf --no-warn --qdf --object-streams=generate "$work/base.pdf" "$out/xrefstored.pdf" || [ $? -eq 3 ]
+# The predictor taken out of qpdf's stream: rows of exactly the W widths,
+# deflated, no DecodeParms. The stream is the last object, so only its own
+# length changes and every offset stays right.
+python3 - "$out/xrefstream.pdf" "$out/xrefflate.pdf" <<'PY'
+import re, sys, zlib
+data = open(sys.argv[1], "rb").read()
+at = int(data[data.rindex(b"startxref") + 9:].split()[0])
+head, obj = data[:at], data[at:]
+m = re.search(rb"<<(.*?)>>\s*stream\r?\n", obj, re.S)
+d = m.group(1)
+length = int(re.search(rb"/Length (\d+)", d).group(1))
+w = [int(x) for x in re.search(rb"/W \[ *(\d+) +(\d+) +(\d+) *\]", d).groups()]
+raw = zlib.decompress(obj[m.end():m.end() + length])
+n = sum(w) + 1
+rows, prev = [], bytes(n - 1)
+for i in range(0, len(raw), n):
+    assert raw[i] == 2, "qpdf writes Up rows"
+    row = bytes((a + b) & 255 for a, b in zip(raw[i + 1:i + n], prev))
+    rows.append(row)
+    prev = row
+packed = zlib.compress(b"".join(rows), 9)
+d = re.sub(rb" */DecodeParms *<<.*?>>", b"", d)
+d = re.sub(rb"/Length \d+", b"/Length %d" % len(packed), d)
+rest = obj[m.end() + length:]
+open(sys.argv[2], "wb").write(head + obj[:m.start()] + b"<<" + d + b">>\nstream\n" + packed + rest)
+PY
+qpdf --check "$out/xrefflate.pdf" >/dev/null
 
 # ---- DOCX
 mkdir -p "$work/docx/docProps"

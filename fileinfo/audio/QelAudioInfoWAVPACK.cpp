@@ -10,6 +10,7 @@ void TWavePackTag::ResetCodec() {
   FormatTag = Version = Bits = Bitrate = SampleRate = ChannelCount = 0;
   Encoder.clear();
   Samples = BSamples = 0;
+  FHasBlock = false;
 }
 
 TAudioInfoChannels TWavePackTag::GetChannels() const {
@@ -30,8 +31,12 @@ bool TWavePackTag::ReadFromFile(const std::string& path) {
 }
 
 bool TWavePackTag::ReadFromReader(TBinaryReader& stream) {
+  ResetCodec();
   ReadFromStream(stream);  // a missing or broken tag leaves the text fields empty
-  return ReadHeader(stream);
+  if (!ReadHeader(stream)) return false;
+  // A plain WAV file has the RIFF "fmt " chunk too: without a tag, only a
+  // WavPack block in its data makes it one.
+  return Exists || FHasBlock;
 }
 
 bool TWavePackTag::ReadHeader(TBinaryReader& stream) {
@@ -49,6 +54,7 @@ bool TWavePackTag::ReadBlockHeader(TBinaryReader& stream) {
   uint8_t h[32];
   // A block header cut short is no WavPack stream, not one of zero fields.
   if (stream.ReadZeroed(h, 32) < 32 || !BytesAre(h, "wvpk")) return false;
+  FHasBlock = true;
   Version = h[9];
   Samples = GetU32LE(h + 12);
   BSamples = GetU32LE(h + 20);
@@ -132,6 +138,7 @@ bool TWavePackTag::ReadOldHeader(TBinaryReader& stream) {
       uint8_t w[36];
       stream.ReadZeroed(w, 36);
       if (!BytesAre(w, "wvpk")) break;
+      FHasBlock = true;
       const uint32_t blockSize = GetU32LE(w + 4);
       const uint16_t bits = GetU16LE(w + 10);
       const uint16_t flags = GetU16LE(w + 12);

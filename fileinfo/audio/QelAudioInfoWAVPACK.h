@@ -32,4 +32,5 @@ class TWavePackTag : public TAPEv2Tag {
 
  private:
   void ResetCodec();
+  bool FHasBlock = false;  // a WavPack block header was found
 };

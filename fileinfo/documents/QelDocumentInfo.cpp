@@ -147,7 +147,9 @@ bool TDocumentInfo::ReadRTF(const std::string& fileName) {
 
 bool TDocumentInfo::ReadDOCX(const std::string& fileName) {
   bool result = false;
-  std::string core = TZipFileExtractor(fileName).ExtractFileToString("docProps/core.xml");
+  // One extractor: one open, and one inflate budget for both parts.
+  TZipFileExtractor zip(fileName);
+  std::string core = zip.ExtractFileToString("docProps/core.xml");
   if (!core.empty()) {
     TDocDOM dom;
     dom.Parse(core);
@@ -162,7 +164,7 @@ bool TDocumentInfo::ReadDOCX(const std::string& fileName) {
     Revision = dom.GetNodeInt("cp:revision", 0);
     result = true;
   }
-  std::string app = TZipFileExtractor(fileName).ExtractFileToString("docProps/app.xml");
+  std::string app = zip.ExtractFileToString("docProps/app.xml");
   if (!app.empty()) {
     TDocDOM dom;
     dom.Parse(app);

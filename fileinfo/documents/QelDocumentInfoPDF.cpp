@@ -269,6 +269,15 @@ TXRefTrailer TrailerOf(const PdfValue& d) {
   return t;
 }
 
+// Streams are read stored or deflated: no Filter, or FlateDecode alone.
+bool FilterIsKnown(const PdfValue& dict, bool& deflated) {
+  const PdfValue* f = dict.Get("Filter");
+  deflated = f != nullptr;
+  if (!f) return true;
+  if (f->kind == PdfValue::Array && f->items.size() == 1) f = &f->items[0];
+  return f->kind == PdfValue::Name && f->text == "FlateDecode";
+}
+
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool IsRegularFile(const std::string& path) {
@@ -316,27 +325,42 @@ bool TDocumentInfoPDF::ReadFromReader(std::unique_ptr<TBinaryReader> reader) {
     std::unique_ptr<TBinaryReader>& r;
     ~Closer() { r.reset(); }
   } closer{FReader};
-  CountPages();
-  if (!ReadOutMetaInfo) return true;
-  if (FReader->Size() < 35) return true;
-  ReadHeader();
+  FCountFromTree = false;
+  FReadLeft = kMaxReadTotal;
+  // The byte scan reads the most; the page tree's count makes it needless.
+  try {
+    ReadMetaInfo();
+  } catch (const EFileInfoError&) {
+    if (!FCountFromTree) CountPages();
+    throw;
+  }
+  if (!FCountFromTree) CountPages();
+  return true;
+}
+
+// The cross-reference data and the catalog (for the page tree's count); the
+// version, the Info dictionary and the XMP packet when ReadOutMetaInfo.
+void TDocumentInfoPDF::ReadMetaInfo() {
+  if (FReader->Size() < 35) return;
+  if (ReadOutMetaInfo) ReadHeader();
   FReader->SeekFromEnd(34);
   std::string tail = FReader->ReadBytesUpTo(34);
   size_t sx = tail.find("startxref");
-  if (sx == std::string::npos) return true;
+  if (sx == std::string::npos) return;
   size_t eof = tail.find("%%EOF", sx + 9);
-  if (eof == std::string::npos) return true;
+  if (eof == std::string::npos) return;
   std::string num = TrimText(std::string_view(tail).substr(sx + 9, eof - sx - 9));
-  if (num.empty() || num.size() > 18 || num.find_first_not_of("0123456789") != std::string::npos) return true;
+  if (num.empty() || num.size() > 18 || num.find_first_not_of("0123456789") != std::string::npos) return;
   ReadXref(std::stoll(num));
-  if (FInfoObj) ReadInfo(FInfoObj);
+  if (ReadOutMetaInfo && FInfoObj) ReadInfo(FInfoObj);
   if (FRootObj) ReadRoot(FRootObj);
-  if (FMetadataObj) ReadXMP(FMetadataObj);
-  return true;
+  if (ReadOutMetaInfo && FMetadataObj) ReadXMP(FMetadataObj);
 }
 
 // Streams the file in pieces; each piece keeps the last bytes of the one
 // before, so a "/Page" and the "/Type" in front of it are seen across pieces.
+// Pages beyond the scanned bytes are not counted: a file that large without
+// a page tree to read is no document worth reading to its end.
 void TDocumentInfoPDF::CountPages() {
   constexpr size_t kPiece = 1 << 20;
   constexpr size_t kKeep = 16;
@@ -345,9 +369,11 @@ void TDocumentInfoPDF::CountPages() {
   int64_t bufStart = 0;         // file offset of buf[0]
   int64_t nextUncounted = 0;    // matches before this offset were decided
   int64_t count = 0;
+  int64_t scanned = 0;
   for (;;) {
     std::string piece = FReader->ReadBytesUpTo(kPiece);
-    bool last = piece.size() < kPiece;
+    scanned += static_cast<int64_t>(piece.size());
+    bool last = piece.size() < kPiece || scanned >= kMaxPageScanBytes;
     buf += piece;
     size_t from = static_cast<size_t>(std::max<int64_t>(0, nextUncounted - bufStart));
     for (size_t p = buf.find("/Page", from); p != std::string::npos; p = buf.find("/Page", p + 1)) {
@@ -379,7 +405,9 @@ std::string TDocumentInfoPDF::ReadUntil(int64_t offset, std::string_view stop, b
   FReader->Seek(offset);
   std::string text;
   for (;;) {
+    if (FReadLeft <= 0) break;  // a long Prev chain into empty space ends here
     std::string piece = FReader->ReadBytesUpTo(kPiece);
+    FReadLeft -= static_cast<int64_t>(piece.size());
     size_t from = text.size() >= stop.size() ? text.size() - stop.size() + 1 : 0;
     text += piece;
     if (text.find(stop, from) != std::string::npos) {
@@ -482,21 +510,26 @@ int64_t TDocumentInfoPDF::ReadXrefStream(int64_t offset, const std::string& text
   // The data follows the end-of-line after the keyword: CR LF, or one byte.
   int64_t dataStart = offset + static_cast<int64_t>(kw) + 7;
   if (kw + 7 < text.size() && text[kw + 6] == '\r' && text[kw + 7] == '\n') ++dataStart;
+  bool deflated = false;
+  if (!FilterIsKnown(dict, deflated)) return t.Prev;
   std::string data;
-  if (!DecompressStream(dataStart, t.Length, data)) return t.Prev;
+  if (!DecompressStream(dataStart, t.Length, deflated, data)) return t.Prev;
 
   if (t.W.size() != 3) return t.Prev;
-  int64_t rowLen = 1;
+  // Without a predictor (none given, or 1) a row is exactly the W widths;
+  // the PNG predictors put a tag byte in front of every row.
+  const bool tagged = t.Predictor >= 2;
+  int64_t rowLen = tagged ? 1 : 0;
   for (int64_t w : t.W) {
     if (w < 0 || w > 8) return t.Prev;
     rowLen += w;
   }
-  if (data.size() % static_cast<size_t>(rowLen) != 0) return t.Prev;
+  if (rowLen == 0 || data.size() % static_cast<size_t>(rowLen) != 0) return t.Prev;
   if (t.Predictor == 12) {
     for (size_t r = static_cast<size_t>(rowLen); r < data.size(); r += static_cast<size_t>(rowLen))
       for (size_t i = 1; i < static_cast<size_t>(rowLen); ++i)
         data[r + i] = static_cast<char>(static_cast<uint8_t>(data[r + i]) + static_cast<uint8_t>(data[r + i - rowLen]));
-  } else if (t.Predictor != 1 && t.Predictor != 10) {
+  } else if (tagged && t.Predictor != 10) {
     return t.Prev;
   }
   // Object numbers: from Index pairs (start, count), walked lazily so a huge
@@ -511,7 +544,7 @@ int64_t TDocumentInfoPDF::ReadXrefStream(int64_t offset, const std::string& text
   }
   for (size_t r = 0; r < data.size(); r += static_cast<size_t>(rowLen)) {
     const uint8_t* row = reinterpret_cast<const uint8_t*>(data.data()) + r;
-    if (row[0] != 2) continue;
+    if (tagged && row[0] != 2) continue;
     if (leftInPair >= 0) {
       while (leftInPair <= 0 && pair + 2 < t.Index.size()) {
         pair += 2;
@@ -521,13 +554,14 @@ int64_t TDocumentInfoPDF::ReadXrefStream(int64_t offset, const std::string& text
       if (leftInPair <= 0) break;  // rows beyond the list
     }
     uint64_t f[3] = {0, 0, 0};
-    size_t p = 1;
+    size_t p = tagged ? 1 : 0;
     for (int k = 0; k < 3; ++k) {
       int64_t w = t.W[static_cast<size_t>(k)];
       if (w >= 1 && w <= 4)
         for (int64_t b = 0; b < w; ++b) f[k] = (f[k] << 8) | row[p + static_cast<size_t>(b)];
       p += static_cast<size_t>(w);
     }
+    if (t.W[0] == 0) f[0] = 1;  // no type field: every entry is in use
     if (f[0] == 1) AddXrefEntry(next, static_cast<int64_t>(f[1]));
     if (f[0] == 2 && next >= 0 && next <= kMaxObjectNumber && f[1] <= static_cast<uint64_t>(kMaxObjectNumber))
       FCompressed.emplace(static_cast<int32_t>(next), std::make_pair(static_cast<int32_t>(f[1]), f[2]));
@@ -568,12 +602,16 @@ bool InflateCapped(std::string_view packed, int64_t cap, std::string& out) {
 
 }  // namespace
 
-bool TDocumentInfoPDF::DecompressStream(int64_t dataStart, int64_t length, std::string& out) {
+bool TDocumentInfoPDF::DecompressStream(int64_t dataStart, int64_t length, bool deflated, std::string& out) {
   if (length < 1) return false;
   FReader->Seek(dataStart);
   // The length comes from the file: checked against the bytes left before
   // anything is allocated (ELengthError, as a short read would be).
   std::string packed = FReader->ReadBytes(static_cast<uint64_t>(length), kMaxInflated);
+  if (!deflated) {
+    out = std::move(packed);
+    return true;
+  }
   return InflateCapped(packed, kMaxInflated, out);
 }
 
@@ -609,9 +647,10 @@ std::string TDocumentInfoPDF::ReadCompressedObject(int32_t objectNumber) {
   if (start < text.size() && text[start] == '\r') ++start;
   if (start < text.size() && text[start] == '\n') ++start;
   if (len->num < 1 || static_cast<uint64_t>(len->num) > text.size() - start) return std::string();
-  std::string data;
-  if (!InflateCapped(std::string_view(text).substr(start, static_cast<size_t>(len->num)), kMaxInflated, data))
-    return std::string();
+  bool deflated = false;
+  if (!FilterIsKnown(dict, deflated)) return std::string();
+  std::string data(std::string_view(text).substr(start, static_cast<size_t>(len->num)));
+  if (deflated && !InflateCapped(std::string(data), kMaxInflated, data)) return std::string();
   if (first < 0 || static_cast<uint64_t>(first) > data.size() || n < 1) return std::string();
   // The header: N pairs of object number and offset from First.
   PdfLexer head(std::string_view(data).substr(0, static_cast<size_t>(first)));
@@ -669,8 +708,10 @@ void TDocumentInfoPDF::ReadRoot(int32_t objectNumber) {
   if (pages && pages->kind == PdfValue::Ref && pages->num > 0 && pages->num <= kMaxObjectNumber) {
     PdfValue p = ParseDictIn(ReadObject(static_cast<int32_t>(pages->num)));
     const PdfValue* count = p.Get("Count");
-    if (count && count->kind == PdfValue::Number && count->num >= 0 && count->num <= INT32_MAX)
+    if (count && count->kind == PdfValue::Number && count->num >= 0 && count->num <= INT32_MAX) {
       PageCount = static_cast<int32_t>(count->num);
+      FCountFromTree = true;
+    }
   }
 }
 

@@ -8,7 +8,10 @@
 // Every number from the file is bounded before use: object numbers by
 // kMaxObjectNumber (entries kept sparsely), stream lengths by the bytes left,
 // inflated cross-reference data by kMaxInflated, every object or section read
-// by kMaxReadBytes, and the Prev chain by the offsets already visited.
+// by kMaxReadBytes and all of them together by kMaxReadTotal, and the Prev
+// chain by the offsets already visited. The page count comes from the page
+// tree when the trailer leads there; only otherwise are page objects counted
+// in the raw bytes, over the first kMaxPageScanBytes.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -37,6 +40,8 @@ class TDocumentInfoPDF {
   static constexpr int64_t kMaxReadBytes = int64_t{4} << 20;
   static constexpr int64_t kMaxInflated = int64_t{16} << 20;
   static constexpr int32_t kMaxSections = 1024;
+  static constexpr int64_t kMaxReadTotal = int64_t{64} << 20;
+  static constexpr int64_t kMaxPageScanBytes = int64_t{64} << 20;
 
   explicit TDocumentInfoPDF(const std::string& fileName = std::string(), bool readOutMetaInfo = true);
 
@@ -66,11 +71,12 @@ class TDocumentInfoPDF {
  private:
   void CountPages();
   void ReadHeader();
+  void ReadMetaInfo();  // also without ReadOutMetaInfo: the page count
   void ReadXref(int64_t offset);
   std::string ReadXrefSection(int64_t offset);
   int64_t ReadXrefTable(const std::string& text);
   int64_t ReadXrefStream(int64_t offset, const std::string& text);
-  bool DecompressStream(int64_t dataStart, int64_t length, std::string& out);
+  bool DecompressStream(int64_t dataStart, int64_t length, bool deflated, std::string& out);
   void AddXrefEntry(int64_t objectNumber, int64_t offset);
   void SetInfoAndRoot(const TXRefTrailer& t);
   std::string ReadObject(int32_t objectNumber);
@@ -87,4 +93,6 @@ class TDocumentInfoPDF {
   // Objects inside object streams: stream object number and index.
   std::map<int32_t, std::pair<int32_t, uint64_t>> FCompressed;
   int32_t FInfoObj = 0, FRootObj = 0, FMetadataObj = 0;
+  bool FCountFromTree = false;
+  int64_t FReadLeft = kMaxReadTotal;  // what ReadUntil may still read
 };

@@ -44,6 +44,18 @@ void TImageInfo::Clear() {
 }
 
 bool TImageInfo::ReadStream(TImageInfoFormat format, TBinaryReader& s) {
+  const bool result = ReadFormat(format, s);
+  ClampSizes();
+  return result;
+}
+
+// Sizes and counts are never negative, whatever a header or text said.
+void TImageInfo::ClampSizes() {
+  for (int32_t* v : {&Width, &Height, &FrameCount})
+    if (*v < 0) *v = 0;
+}
+
+bool TImageInfo::ReadFormat(TImageInfoFormat format, TBinaryReader& s) {
   s.Seek(0);
   switch (format) {
     case iifJPG: return ReadJPEG(s);
@@ -143,6 +155,7 @@ bool TImageInfo::LoadFromFile(const std::string& fileName) {
       const TImageInfoFormat byHeader = GetImageFormatFromHeader(fileName);
       if (byHeader != iifUnknow) result = CallReader(byHeader, fileName);
     }
+    ClampSizes();
     if (Width > 0 && Height > 0) {
       AspectRatioFactor = static_cast<double>(std::max(Width, Height)) / std::min(Width, Height);
       AspectRatioStr = FormatAspectRatio(Width, Height, 2, true, ":");

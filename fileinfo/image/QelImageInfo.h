@@ -69,6 +69,8 @@ class TImageInfo {
   int32_t Tag = 0;
 
  private:
+  bool ReadFormat(TImageInfoFormat format, TBinaryReader& s);
+  void ClampSizes();
   bool ReadJPEG(TBinaryReader& s);
   bool ReadPNG(TBinaryReader& s);
   bool ReadMNG(TBinaryReader& s);

@@ -133,8 +133,9 @@ bool TImageInfo::ReadBMP(TBinaryReader& s) {
   if (s.ReadUpTo(h, 40) < 40) return false;
   const int32_t w = static_cast<int32_t>(GetU32LE(h + 4));
   const int32_t hh = static_cast<int32_t>(GetU32LE(h + 8));
-  Width = w;
-  // INT32_MIN has no absolute value in 32 bits.
+  // A negative width has no meaning (a negative height marks a top-down
+  // image); INT32_MIN has no absolute value in 32 bits.
+  Width = w < 0 ? 0 : w;
   Height = hh == INT32_MIN ? 0 : std::abs(hh);
   BitsPerPixel = GetU16LE(h + 14);
   Format = iifBMP;

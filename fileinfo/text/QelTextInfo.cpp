@@ -74,6 +74,19 @@ struct Counter {
   }
 };
 
+// Bytes missing from a UTF-8 sequence that the window's end cut: the window
+// is completed by them, so that the cut does not look ill-formed.
+size_t CutSequenceRest(std::string_view head) {
+  const size_t n = head.size();
+  for (size_t back = 1; back <= 4 && back <= n; ++back) {
+    const uint8_t b = static_cast<uint8_t>(head[n - back]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return need > back ? need - back : 0;
+  }
+  return 0;
+}
+
 }  // namespace
 
 TTextInfo::TTextInfo(const std::string& path) {
@@ -94,18 +107,24 @@ bool TTextInfo::LoadFromFile(const std::string& path) {
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   Clear();
   FileName = path;
-  int32_t id = 0;
-  DetectFileEncodingAndBOM(path, id, BOM);
-  Encoding = static_cast<uint32_t>(id);
   auto reader = TBinaryReader::OpenFile(path);
   if (!reader) throw ETextFileError("Cannot read \"" + path + "\"");
+  std::string head = reader->ReadBytesUpTo(TTextInfo::kDetectWindow);
+  head += reader->ReadBytesUpTo(CutSequenceRest(head));
+  const int32_t marked = DetectEncodingOfBytes(head, true);
+  BOM = marked > 100000;
+  const int32_t id = BOM ? marked - 100000 : marked;
+  Encoding = static_cast<uint32_t>(id);
 
   Counter counter;
   std::string decoded;
   qeltext::TextStreamDecoder decoder(id, decoded);
   bool firstPiece = true;
+  size_t headUsed = 0;  // the window is counted from memory, not read again
   for (;;) {
-    std::string piece = reader->ReadBytesUpTo(kPiece);
+    std::string piece = head.substr(headUsed, kPiece);
+    headUsed += piece.size();
+    if (piece.size() < kPiece) piece += reader->ReadBytesUpTo(kPiece - piece.size());
     size_t skip = firstPiece ? MarkLength(piece, id) : 0;
     firstPiece = false;
     decoder.Feed(reinterpret_cast<const uint8_t*>(piece.data()) + skip, piece.size() - skip);

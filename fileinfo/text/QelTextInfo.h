@@ -1,12 +1,17 @@
 #pragma once
 // Encoding, mark, line-break kind and counts of a text file. The file is
 // decoded and counted in pieces, so its size bounds neither memory nor the
-// counters (64-bit).
+// counters (64-bit). The encoding is judged from the first kDetectWindow
+// bytes: a file of zeros or of plain ASCII would otherwise be read whole
+// just to find that nothing tells its encoding.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 class TTextInfo {
  public:
+  static constexpr size_t kDetectWindow = size_t{4} << 20;
+
   explicit TTextInfo(const std::string& path = std::string());
 
   void Clear();

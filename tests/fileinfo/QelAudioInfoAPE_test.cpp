@@ -127,11 +127,16 @@ TEST(QelWavePackTag, OldHeaderKeepsBitsPerSecond) {
   EXPECT_EQ(t.Encoder, "lossless (high mode)");
   EXPECT_DOUBLE_EQ(t.Duration, 10.0);
   EXPECT_EQ(t.Bitrate, RoundHalfEven32((withData.size() - 1000.0) * 8 / 10.0));
-  WriteFile(dir.File("fmt.wv"), fmtOnly);
+  // Without a WavPack block only a tag makes the file one: untagged, it could
+  // be any RIFF WAVE file with a "fmt " chunk.
+  WriteFile(dir.File("fmt.wv"), fmtOnly + ApeTag(ApeItem("Title", "Tagged"), 1));
   TAudioInfo a;
-  ASSERT_TRUE(a.LoadFromFile(dir.File("fmt.wv")));  // untagged and without data: still read
+  ASSERT_TRUE(a.LoadFromFile(dir.File("fmt.wv")));  // tagged and without data: still read
+  EXPECT_EQ(a.Format, aifWV);
   EXPECT_EQ(a.BitRate, 1378);                       // 1,411,200 bit/s / 1024, not 1 kb/s
   EXPECT_EQ(a.Channels, aicStereo);
+  WriteFile(dir.File("untagged.wv"), fmtOnly);
+  EXPECT_FALSE(TWavePackTag().ReadFromFile(dir.File("untagged.wv")));
 }
 
 std::string MacCurrent(int version, int level, int channels, uint32_t frames) {

@@ -106,6 +106,35 @@ TEST(QelAudioInfoHostile, ZeroHugeAndLoopingLengths) {
   }
 }
 
+// A file's name does not make its format: a plain WAV named ".wv" has the
+// RIFF "fmt " chunk of an old WavPack file but no WavPack block, and is read
+// as the WAV it is; a RIFF file whose data holds a WavPack block stays one.
+TEST(QelAudioInfoHostile, FormatsNotMistakenByName) {
+  const std::string pcm = Riff(FmtChunk(1, 8000, 16) + Chunk("data", Zeros(16000)));
+  const std::string oldWavPack = Riff(FmtChunk(2, 44100, 16) + Chunk("data", "wvpk" + LE32(100) + LE16(3) +
+                                                                          LE16(0) + LE16(0x10) + LE16(0) +
+                                                                          LE32(44100) + Zeros(100)));
+  const struct {
+    const char* file;
+    std::string bytes;
+    TAudioInfoFormat format;
+    double seconds;
+  } cases[] = {
+      {"plain.wv", pcm, aifWAV, 1.0},
+      {"old.wv", oldWavPack, aifWV, 1.0},
+      {"old.wav", oldWavPack, aifWAV, 0.0},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(dir.File(c.file), c.bytes);
+    TAudioInfo a;
+    EXPECT_TRUE(a.LoadFromFile(dir.File(c.file)));
+    EXPECT_EQ(a.Format, c.format);
+    EXPECT_NEAR(a.DurationExact, c.seconds, 0.01);
+  }
+}
+
 TEST(QelAudioInfoHostile, ThingsThatAreNotFiles) {
   TempDir dir;
   ASSERT_EQ(::mkfifo(dir.File("fifo.mp3").c_str(), 0600), 0);

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,10 @@ TEST(DocumentInfo, SampleFields) {
       {"classic.pdf", "Anna", "Sample (PDF) Title", 3, "2020-05-03 10:30:00"},
       // qpdf puts Info, catalog and pages into a compressed object stream.
       {"xrefstream.pdf", "Anna", "Sample (PDF) Title", 3, "2020-05-03 10:30:00"},
+      // The same with the cross-reference stream stored plainly (object
+      // streams too), and deflated without a predictor.
+      {"xrefstored.pdf", "Anna", "Sample (PDF) Title", 3, "2020-05-03 10:30:00"},
+      {"xrefflate.pdf", "Anna", "Sample (PDF) Title", 3, "2020-05-03 10:30:00"},
       {"sample.docx", "Docx Author", "Docx Title", 4, "2022-01-02T03:04:05Z"},
       {"sample.odt", "Odt Author", "Odt Title", 2, ""},
       {"sample.epub", "Epub Author", "Epub Title", 321, ""},
@@ -191,7 +197,7 @@ TEST(ZipFileExtractor, NamesSizesAndErrors) {
   EXPECT_EQ(x.ExtractFileToString("k3071"), std::string(3071, 'x'));
   EXPECT_EQ(x.ExtractFileToString("empty"), "");
   EXPECT_EQ(x.ExtractFileToString("missing"), "");
-  EXPECT_EQ(x.ExtractFileToString("dup"), "second");  // the last match wins
+  EXPECT_EQ(x.ExtractFileToString("dup"), "first");  // the first match is taken, the rest never inflated
 
   WriteFile(dir.File("not.zip"), std::string(200, 'n'));
   TZipFileExtractor bad(dir.File("not.zip"));
@@ -307,8 +313,14 @@ std::string Deflate(const std::string& data) {
   return out;
 }
 
-// A cross-reference stream, rows W [1 2 1] under the PNG Up predictor.
-std::string XrefStreamPdf(const std::string& decodeParms, int64_t length = -1, uint32_t inflateTo = 0) {
+// How the rows of a cross-reference stream are written.
+enum class Rows { Up, Plain, Stored };
+
+// A cross-reference stream with rows W [1 2 1] (or `w`): under the PNG Up
+// predictor with a tag byte per row, plain rows of exactly the widths
+// (deflated), or plain rows stored without a filter.
+std::string XrefStreamPdf(const std::string& decodeParms, int64_t length = -1, uint32_t inflateTo = 0,
+                          Rows kind = Rows::Up, const std::string& w = "[1 2 1]") {
   std::string pdf = "%PDF-1.5\n";
   size_t o1 = pdf.size();
   pdf += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
@@ -317,44 +329,120 @@ std::string XrefStreamPdf(const std::string& decodeParms, int64_t length = -1, u
   size_t o3 = pdf.size();
   pdf += "3 0 obj\n<< /Author (Stream) >>\nendobj\n";
   size_t o4 = pdf.size();
-  std::vector<std::string> rows;
-  auto row = [](int type, size_t off) {
-    return std::string{2, static_cast<char>(type), static_cast<char>(off >> 8), static_cast<char>(off & 0xFF), 0};
+  const bool typeField = w[1] != '0';
+  auto row = [&](int type, size_t off) {
+    std::string r{static_cast<char>(off >> 8), static_cast<char>(off & 0xFF), 0};
+    if (typeField) r.insert(r.begin(), static_cast<char>(type));
+    return r;
   };
-  rows = {row(0, 0), row(1, o1), row(1, o2), row(1, o3), row(1, o4)};
+  std::vector<std::string> rows = {row(0, 0), row(1, o1), row(1, o2), row(1, o3), row(1, o4)};
+  if (!typeField) rows.erase(rows.begin());  // numbering from 1 through /Index
   std::string raw;
-  std::string prev(5, '\0');
-  for (const auto& r : rows) {  // Up filter: each byte minus the one above
-    std::string enc = r;
-    for (int i = 1; i < 5; ++i) enc[i] = static_cast<char>(r[i] - prev[i]);
+  std::string prev(rows[0].size(), '\0');
+  for (const auto& r : rows) {
+    if (kind != Rows::Up) {
+      raw += r;
+      continue;
+    }
+    std::string enc = "\x02" + r;  // Up filter: each byte minus the one above
+    for (size_t i = 0; i < r.size(); ++i) enc[i + 1] = static_cast<char>(r[i] - prev[i]);
     raw += enc;
     prev = r;
   }
   if (inflateTo) raw = std::string(inflateTo, '\0');
-  std::string packed = Deflate(raw);
+  std::string packed = kind == Rows::Stored ? raw : Deflate(raw);
   if (length < 0) length = static_cast<int64_t>(packed.size());
-  pdf += "4 0 obj\n<< /Type /XRef /Size 5 /W [1 2 1] /Root 1 0 R /Info 3 0 R /Filter /FlateDecode " + decodeParms +
+  pdf += "4 0 obj\n<< /Type /XRef /Size 5 /W " + w + (typeField ? "" : " /Index [1 4]") +
+         " /Root 1 0 R /Info 3 0 R " + (kind == Rows::Stored ? "" : "/Filter /FlateDecode ") + decodeParms +
          " /Length " + std::to_string(length) + " >>\nstream\r\n" + packed + "\r\nendstream\nendobj\n";
   pdf += "startxref\n" + std::to_string(o4) + "\n%%EOF\n";
   return pdf;
 }
 
+struct XrefStreamCase {
+  const char* name;
+  std::string pdf;
+  const char* author;  // empty: no entry was taken
+  int32_t pages;       // the page tree's count; no page object is written
+};
+
 TEST(DocumentInfoPDF, CrossReferenceStreams) {
+  const std::string up = "/DecodeParms << /Columns 4 /Predictor 12 >>";
+  const XrefStreamCase cases[] = {
+      {"up", XrefStreamPdf(up), "Stream", 7},
+      {"up in an array", XrefStreamPdf("/DecodeParms [<< /Columns 4 /Predictor 12 >>]"), "Stream", 7},
+      // No predictor: rows of exactly the widths, as pdfTeX writes them.
+      {"plain", XrefStreamPdf("", -1, 0, Rows::Plain), "Stream", 7},
+      {"plain, predictor 1", XrefStreamPdf("/DecodeParms << /Predictor 1 >>", -1, 0, Rows::Plain), "Stream", 7},
+      {"stored", XrefStreamPdf("", -1, 0, Rows::Stored), "Stream", 7},
+      {"no type field", XrefStreamPdf("", -1, 0, Rows::Plain, "[0 2 1]"), "Stream", 7},
+      // Rows under a predictor the stream does not declare do not divide
+      // into rows of the widths: nothing is taken.
+      {"undeclared predictor", XrefStreamPdf(""), "", 0},
+      {"unknown predictor", XrefStreamPdf("/DecodeParms << /Predictor 2 >>", -1, 0, Rows::Plain), "", 0},
+      {"widths beyond 8", XrefStreamPdf("", -1, 0, Rows::Plain, "[1 9 1]"), "", 0},
+      // 64 MiB of inflated rows from a small stream: stopped at the cap.
+      {"bomb", XrefStreamPdf("/DecodeParms << /Predictor 12 >>", -1, 64u << 20), "", 0},
+  };
   TempDir dir;
-  WriteFile(dir.File("up.pdf"), XrefStreamPdf("/DecodeParms << /Columns 4 /Predictor 12 >>"));
-  TDocumentInfoPDF up(dir.File("up.pdf"));
-  EXPECT_EQ(up.MetaAuthor, "Stream");
-  EXPECT_EQ(up.PageCount, 7);  // the page tree's count; no page object is written
-  WriteFile(dir.File("nopred.pdf"), XrefStreamPdf(""));
-  EXPECT_EQ(TDocumentInfoPDF(dir.File("nopred.pdf")).MetaAuthor, "");
+  for (const auto& c : cases) {
+    WriteFile(dir.File("x.pdf"), c.pdf);
+    TDocumentInfoPDF pdf(dir.File("x.pdf"));
+    EXPECT_EQ(pdf.MetaAuthor, c.author) << c.name;
+    EXPECT_EQ(pdf.PageCount, c.pages) << c.name;
+  }
   // A length far beyond the file: refused before anything is allocated.
   WriteFile(dir.File("len.pdf"), XrefStreamPdf("/DecodeParms << /Predictor 12 >>", int64_t{1} << 40));
   EXPECT_THROW(TDocumentInfoPDF(dir.File("len.pdf")), ELengthError);
   TDocumentInfo viaInfo(dir.File("len.pdf"));
   EXPECT_EQ(viaInfo.Error.rfind("Error [ELengthError]: ", 0), 0u);
-  // 64 MiB of inflated rows from a small stream: stopped at the cap.
-  WriteFile(dir.File("bomb.pdf"), XrefStreamPdf("/DecodeParms << /Predictor 12 >>", -1, 64u << 20));
-  EXPECT_EQ(TDocumentInfoPDF(dir.File("bomb.pdf")).MetaAuthor, "");
+}
+
+// The page count qpdf reports, or -1 when qpdf is not installed.
+int32_t QpdfPageCount(const std::string& path) {
+  const std::string cmd = "qpdf --show-npages '" + path + "' 2>/dev/null";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  int32_t n = -1;
+  if (std::fscanf(p, "%d", &n) != 1) n = -1;
+  ::pclose(p);
+  return n;
+}
+
+// Real manuals from Debian's documentation folders (mostly pdfTeX: object
+// streams and cross-reference streams without a predictor), gzipped ones
+// unpacked first. Skipped where none is installed.
+TEST(DocumentInfoPDF, InstalledManuals) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator("/usr/share/doc", fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator() && files.size() < 8; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!it->is_regular_file(ec) || it->file_size(ec) > (32u << 20)) continue;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0) {
+      files.push_back(it->path().string());
+    } else if (name.size() > 7 && name.compare(name.size() - 7, 7, ".pdf.gz") == 0) {
+      gzFile gz = gzopen(it->path().c_str(), "rb");
+      if (!gz) continue;
+      std::string bytes;
+      char buf[65536];
+      for (int got; (got = gzread(gz, buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<size_t>(got));
+      gzclose(gz);
+      files.push_back(dir.File(std::to_string(files.size()) + ".pdf"));
+      WriteFile(files.back(), bytes);
+    }
+  }
+  if (files.empty()) GTEST_SKIP() << "no PDF under /usr/share/doc";
+  for (const auto& f : files) {
+    TDocumentInfo info(f);
+    EXPECT_EQ(info.Error, "") << f;
+    const int32_t expected = QpdfPageCount(f);
+    if (expected >= 0) EXPECT_EQ(info.PageCount, expected) << f;
+    else EXPECT_GT(info.PageCount, 0) << f;
+    EXPECT_FALSE(info.MetaCreatedWith.empty() && info.MetaTitle.empty()) << f << ": no document information";
+  }
 }
 
 TEST(DocumentInfoPDF, XmpFillsWhatInfoLacks) {

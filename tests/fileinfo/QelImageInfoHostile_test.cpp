@@ -121,6 +121,40 @@ TEST(QelImageInfoHostile, HugeCounts) {
   }
 }
 
+std::string Bmp(uint32_t width, uint32_t height) {
+  return "BM" + LE32(54) + LE32(0) + LE32(54) + LE32(40) + LE32(width) + LE32(height) + LE16(1) + LE16(24) +
+         Zeros(24);
+}
+
+// Signed sizes at their extremes, in headers and in text headers: never a
+// negative size, and the one negative that means something (a top-down BMP)
+// still gives its height. Read from files, as the file list reads them.
+TEST(QelImageInfoHostile, SizeExtremes) {
+  const struct {
+    const char* file;
+    std::string bytes;
+    int32_t width, height;
+  } kCases[] = {
+      {"min-width.bmp", Bmp(0x80000000u, 10), 0, 10},
+      {"negative-width.bmp", Bmp(static_cast<uint32_t>(-5), 10), 0, 10},
+      {"min-height.bmp", Bmp(10, 0x80000000u), 10, 0},
+      {"top-down.bmp", Bmp(10, static_cast<uint32_t>(-7)), 10, 7},
+      {"max.bmp", Bmp(0x7FFFFFFFu, 0x7FFFFFFFu), 0x7FFFFFFF, 0x7FFFFFFF},
+      {"negative.pgm", "P2\n-5 -7\n255\n0 0 0\n", 0, 0},
+      {"negative.pam", "P7\nWIDTH -3\nHEIGHT -4\nDEPTH 3\nMAXVAL 255\nENDHDR\n", 0, 0},
+      {"negative.xbm", "#define i_width -4\n#define i_height -2\nstatic char i_bits[] = {0};\n", 0, 0},
+  };
+  TempDir dir;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(dir.File(c.file), c.bytes);
+    TImageInfo info(dir.File(c.file));
+    ExpectSound(info);
+    EXPECT_EQ(info.Width, c.width);
+    EXPECT_EQ(info.Height, c.height);
+  }
+}
+
 TEST(QelImageInfoHostile, NotRegularFiles) {
   TempDir dir;
   const std::string fifo = dir.File("pipe.png");

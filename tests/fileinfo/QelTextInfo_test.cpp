@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <string>
 
+#include "tests/fileinfo/HangGuard.h"
+#include "tests/fileinfo/ProcessIO.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -87,6 +89,57 @@ TEST(TextInfo, HugeSparseFile) {
   TTextInfo info(path);  // the holes read as zero bytes: binary, found early
   EXPECT_EQ(info.Encoding, 5u);
   EXPECT_EQ(info.LineBreak, 4u);
+}
+
+struct WindowCase {
+  const char* name;
+  std::string head;      // written at the start
+  int64_t size;          // the rest up to this size is a hole (zeros)
+  uint32_t encoding;
+  bool result;
+};
+
+// The encoding is judged from a window at the start: files of zeros or of
+// plain text followed by zeros are no longer read whole to judge them, and
+// a character cut by the window's end does not make UTF-8 look ill-formed.
+TEST(TextInfo, EncodingWindow) {
+  const size_t w = TTextInfo::kDetectWindow;
+  const std::string cut = std::string(w - 1, 'a') + "\xC3\xA9\n";  // "é" across the end
+  const WindowCase cases[] = {
+      {"zeros.txt", "", int64_t{512} << 20, 5, false},
+      {"text-then-zeros.txt", "abc def\n", int64_t{512} << 20, 5, false},
+      {"cut.txt", cut, static_cast<int64_t>(cut.size()), 65001, true},
+      {"cut-before-zeros.txt", cut, int64_t{64} << 20, 5, false},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File(c.name);
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, c.head.data(), c.head.size(), 0), static_cast<ssize_t>(c.head.size()));
+    ASSERT_EQ(::ftruncate(fd, c.size), 0);
+    ::close(fd);
+    TTextInfo info;
+    bool result = false;
+    const int64_t before = BytesReadByProcess();
+    ASSERT_TRUE(FinishesWithin(std::chrono::seconds(20), [&] { result = info.LoadFromFile(path); }));
+    const int64_t read = BytesReadByProcess() - before;
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(info.Encoding, c.encoding);
+    // The window, then the counting pieces until the first zero byte.
+    EXPECT_LT(read, static_cast<int64_t>(2 * w + (2u << 20)));
+  }
+  // Counting goes on from the window without a seam: the character cut by
+  // its end is one character, the line break after it one break.
+  TTextInfo cutInfo(dir.File("cut.txt"));
+  EXPECT_EQ(cutInfo.Chars, static_cast<int64_t>(w + 1));
+  EXPECT_EQ(cutInfo.Lines, 2);
+  EXPECT_EQ(cutInfo.Words, 1);
+  EXPECT_EQ(cutInfo.LineBreak, 10u);
+  // A sequence cut by the end of the file itself is ill-formed: not UTF-8.
+  WriteFile(dir.File("bad.txt"), std::string(w - 1, 'a') + "\xC3");
+  EXPECT_EQ(TTextInfo(dir.File("bad.txt")).Encoding, 88591u);
 }
 
 }  // namespace

@@ -226,6 +226,34 @@ TEST_F(FileListReaderTest, RealReadersFillTheRightRows) {
   EXPECT_EQ(std::count(left.begin(), left.end(), "pattern.mkv"), 0);
 }
 
+// An image the readers cannot measure (a drawing: no reader reads SVG) shows
+// blank numbers, as unread cells do, not zeros; a measured one shows them.
+TEST_F(FileListReaderTest, ImageValuesNotReadAreBlank) {
+  const std::string real = dir.File("img/");
+  fs::create_directories(real);
+  fs::copy_file(kData + "image/rgba-40x30.png", real + "rgba-40x30.png");
+  WriteFile(real + "drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>\n");
+  TFileListViewModel m;
+  m.ReadOut[flvReadImage] = true;
+  m.AddFile(dir.File("img"));
+  ASSERT_EQ(m.Items.size(), 2u);
+  auto r = std::make_unique<TFileListReaders>(m, queue.Dispatcher());
+  r->HandBackIntervalMs = 0;
+  r->StartReadingOut();
+  ASSERT_TRUE(Finish(*r));
+  for (int32_t i = 0; i < 2; ++i) {
+    const bool svg = m.Items[i].FileName == "drawing.svg";
+    ASSERT_GE(m.Items[i].ImageInfoIndex, 0) << m.Items[i].FileName;
+    const struct {
+      TFileListViewColumnType type;
+      const char* png;
+    } cells[] = {{flvColImageWidth, "40"},      {flvColImageHeight, "30"},   {flvColImageImgCount, "1"},
+                 {flvColImageColorDepth, "32"}, {flvColCombinedWidth, "40"}, {flvColCombinedHeight, "30"}};
+    for (const auto& c : cells)
+      EXPECT_EQ(m.CellTextOfType(i, c.type), svg ? " " : c.png) << m.Items[i].FileName << " " << c.type;
+  }
+}
+
 TEST_F(FileListReaderTest, EmptyAndRefillWhileAReaderRuns) {
   list.ReadOut[flvReadText] = true;
   list.AddFile(dir.File("tree"));
