@@ -520,7 +520,9 @@ TEST_F(FileListWindow, ReadOutSwitchesFollowTheVisibleColumns) {
   const auto folder = std::find_if(list->Items.begin(), list->Items.end(), [](auto& it) { return it.IsFolder; });
   ASSERT_NE(folder, list->Items.end());
   EXPECT_EQ(folder->FolderInfoIndex, -2);
+  // Counted by a reader thread: the window goes on while it counts.
   list->SetReadOutFolderInfo(true);
+  ASSERT_TRUE(testutil::PumpUntil([&] { return !list->Readers().AnyRunning(); }, 20000));
   ASSERT_GE(folder->FolderInfoIndex, 0);
   EXPECT_EQ(list->FolderInfos[folder->FolderInfoIndex].FileCountAll, 1);
   EXPECT_EQ(folder->Size, 7);
