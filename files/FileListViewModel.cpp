@@ -323,6 +323,7 @@ bool TFileListViewModel::IsListFile(const std::string& path) const {
 TFileListAddResult TFileListViewModel::AddFile(const std::string& path) {
   const size_t before = Items.size();
   const auto r = AddPath(path, false);
+  CountPendingFolders();
   if (Items.size() != before) RefreshList();
   return r;
 }
@@ -473,8 +474,10 @@ TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool is
   if (isFolder) {
     // With readers attached the counts come from a worker: a deep or wide
     // subtree never holds up adding.
-    if (ReadOutFolderInfo && !FolderInfoInBackground) FillFolderInfo(it);
-    else it.FolderInfoIndex = -2;
+    // Without them they are counted when the adding call ends, all folders
+    // of the call in one walk.
+    it.FolderInfoIndex = -2;
+    if (ReadOutFolderInfo && !FolderInfoInBackground) FPendingFolderCounts.push_back(row);
   }
   // The system cannot open such a path by name; the row shows why its
   // information stays empty.
@@ -485,12 +488,24 @@ TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool is
   return flvAddOK;
 }
 
-void TFileListViewModel::FillFolderInfo(TFileListViewItem& item) {
+void TFileListViewModel::CountPendingFolders() {
+  if (FPendingFolderCounts.empty()) return;
+  const TIntArray rows = std::move(FPendingFolderCounts);
+  FPendingFolderCounts.clear();
+  TFolderStatsCache cache;
+  for (int32_t r : rows)
+    if (r >= 0 && r < static_cast<int32_t>(Items.size())) cache.Wanted.insert(Items[r].FilePath);
+  for (int32_t r : rows)
+    if (r >= 0 && r < static_cast<int32_t>(Items.size()) && Items[r].IsFolder && Items[r].FolderInfoIndex == -2)
+      FillFolderInfo(Items[r], &cache);
+}
+
+void TFileListViewModel::FillFolderInfo(TFileListViewItem& item, TFolderStatsCache* cache) {
   TFolderStats stats;
   TFileListViewFolderInfo fi;
   fi.FileName = item.FilePath;
   fi.Loaded = true;
-  if (GetFolderStats(item.FilePath, stats)) {
+  if (GetFolderStats(item.FilePath, stats, nullptr, cache)) {
     fi.FileCountAll = stats.FileCountAll;
     fi.FileCountDirect = stats.FileCountDirect;
     fi.FolderCountAll = stats.FolderCountAll;
@@ -515,6 +530,7 @@ int32_t TFileListViewModel::SearchFolder(const std::string& folder) {
   SearchInto(folder, seen);
   BaseDir = savedBase;
   --FSearchDepth;
+  if (FSearchDepth == 0) CountPendingFolders();
   if (FSearchDepth == 0 && Items.size() != before) RefreshList();
   return static_cast<int32_t>(Items.size() - before);
 }
@@ -716,6 +732,7 @@ int32_t TFileListViewModel::ImportFileList(const std::string& listFile) {
     AddPath(line, false);
   }
   FListFilesOpen.erase(canonical);
+  if (FListFilesOpen.empty()) CountPendingFolders();
   if (FListFilesOpen.empty() && Items.size() != before) RefreshList();
   return static_cast<int32_t>(Items.size() - before);
 }

@@ -17,6 +17,7 @@
 #include "files/QelFileFilterObjects.h"
 
 class TDocINI;
+struct TFolderStatsCache;
 
 enum TFileListViewColumnType : int32_t {
   flvColNone,
@@ -501,7 +502,8 @@ class TFileListViewModel {
   TFileListAddResult AddPath(const std::string& path, bool fromSearch);
   TFileListAddResult AdmitRow(const std::string& path, bool isFolder, const struct stat& st,
                               bool fromSearch = false);
-  void FillFolderInfo(TFileListViewItem& item);
+  void FillFolderInfo(TFileListViewItem& item, TFolderStatsCache* cache);
+  void CountPendingFolders();
   void SearchInto(const std::string& folder, std::set<std::pair<uint64_t, uint64_t>>& seen);
 
   TFileListViewColumnInfos FColumnInfos;
@@ -509,6 +511,7 @@ class TFileListViewModel {
   int32_t FFileLimit = 0;
   std::unordered_multiset<std::string> FPaths;  // one entry per row
   std::set<std::string> FListFilesOpen;  // list files being expanded (canonical)
+  TIntArray FPendingFolderCounts;  // folder rows to count when the adding call ends
   int32_t FSearchDepth = 0;
   bool FSearchAborted = false;
   uint64_t FGeneration = 1;

@@ -260,6 +260,17 @@ TEST_F(HostileTree, DeepChainAddsAtOnceAndListsEveryFile) {
   TFileListViewModel single;
   EXPECT_EQ(single.AddFile(deepest), flvAddOK);
   EXPECT_EQ(single.Items.at(0).Size, kDepth);
+  // Without readers the counts are there when AddFile returns, from one walk.
+  TFileListViewModel plain;
+  plain.AddFolders = true;
+  const auto t1 = Clock::now();
+  ASSERT_EQ(plain.AddFile(root), flvAddOK);
+  EXPECT_LT(SecondsSince(t1), 60.0);
+  ASSERT_EQ(plain.Items.size(), 2u * kDepth + 1);
+  EXPECT_EQ(plain.CellTextOfType(0, flvColFileCountAll), "1500");
+  EXPECT_EQ(plain.CellTextOfType(701, flvColFolderDeepness), "799");
+  EXPECT_EQ(plain.CellTextOfType(kDepth, flvColFileCountAll), "1");
+  EXPECT_EQ(plain.Items[0].Size, list->Items[0].Size);
   readers.reset();
   list.reset();
   EXPECT_TRUE(TFileListReaders::WaitForAllWorkers(120000));
