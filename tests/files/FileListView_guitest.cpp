@@ -580,3 +580,16 @@ TEST_F(FileListWindow, AMillionRowsCostNoWidgetItems) {
 }
 
 }  // namespace
+
+TEST_F(FileListWindow, UndecodableNamesShowReadably) {
+  list->SetVisibleColumns({flvColName, flvColPath});
+  list->UpdateColumns(true, true, true);
+  const std::string odd = T.File("odd/bad\xFF\xFE.txt");
+  std::filesystem::create_directories(T.File("odd"));
+  std::ofstream(odd) << "x";
+  ASSERT_EQ(list->AddFile(odd, true), flvAddOK);
+  ASSERT_EQ(list->wxListCtrl::GetItemCount(), 1);
+  EXPECT_EQ(Shown(0), TStrArray{"bad\xEF\xBF\xBD\xEF\xBF\xBD.txt"});
+  EXPECT_EQ(Shown(1), TStrArray{DisplayableText(odd)});
+  EXPECT_EQ(list->Items[0].FilePath, odd);
+}
