@@ -277,11 +277,12 @@ void TFileListReaders::StartFolderInfo() {
 
 void TFileListReaders::FolderSizesToRows() {
   // A folder row's size is the size of its subtree.
-  for (auto& it : FList.Items)
-    if (it.IsFolder && it.FolderInfoIndex >= 0 && it.FolderInfoIndex < static_cast<int32_t>(FList.FolderInfos.size())) {
-      const auto& fo = FList.FolderInfos[it.FolderInfoIndex];
-      if (fo.Loaded) it.Size = fo.TotalSize;
-    }
+  const auto& infos = FList.FolderInfos;
+  for (auto& it : FList.Items) {
+    const int32_t s = it.FolderInfoIndex;
+    if (it.IsFolder && s >= 0 && s < static_cast<int32_t>(infos.size()) && infos[s].Loaded)
+      it.Size = infos[s].TotalSize;
+  }
   FFolderCounted = true;
 }
 
@@ -425,7 +426,9 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     case flvReadDocument: if constexpr (std::is_same_v<Rec, TFileListViewDocumentInfo>) member = &TFileListViewModel::DocumentInfos; break;
     case flvReadAttributes: if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) member = &TFileListViewModel::AttributeInfos; break;
     case flvReadVolume: if constexpr (std::is_same_v<Rec, TFileListViewVolumeInfo>) member = &TFileListViewModel::VolumeInfos; break;
-    default: if constexpr (std::is_same_v<Rec, TFileListViewFolderInfo>) member = &TFileListViewModel::FolderInfos; break;
+    default:  // the folder counts
+      if constexpr (std::is_same_v<Rec, TFileListViewFolderInfo>) member = &TFileListViewModel::FolderInfos;
+      break;
   }
   WorkerStarted();
   std::thread([jobs = std::move(jobs), loader, ctl, shared, gen, interval, dispatch, kind, member]() mutable {

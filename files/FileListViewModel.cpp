@@ -472,10 +472,9 @@ TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool is
   // queued again on every scan.
   it.CheckSumInfoIndex = isFolder ? -1 : -2;
   if (isFolder) {
-    // With readers attached the counts come from a worker: a deep or wide
-    // subtree never holds up adding.
-    // Without them they are counted when the adding call ends, all folders
-    // of the call in one walk.
+    // With readers attached the counts come from a worker, so a deep or wide
+    // subtree never holds up adding; without them they are counted when the
+    // adding call ends, all folders of the call in one walk.
     it.FolderInfoIndex = -2;
     if (ReadOutFolderInfo && !FolderInfoInBackground) FPendingFolderCounts.push_back(row);
   }

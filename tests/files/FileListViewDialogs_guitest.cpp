@@ -63,7 +63,8 @@ TEST_F(ListDialogs, ExportThroughTheSaveDialogAndImportTheFileAgain) {
     Xdo("key --clearmodifiers Return");
   });
   ASSERT_TRUE(ExportFileListWithDialog(nullptr, List, {}));
-  EXPECT_EQ(ReadAll(target), "\xEF\xBB\xBF" + T.File("alpha.txt") + "\n" + T.File("beta.log") + "\n" + T.File("gamma.txt") + "\n");
+  EXPECT_EQ(ReadAll(target), "\xEF\xBB\xBF" + T.File("alpha.txt") + "\n" + T.File("beta.log") + "\n" +
+                                 T.File("gamma.txt") + "\n");
 
   TFileListViewModel again;
   wxTheApp->CallAfter([&] {
