@@ -67,6 +67,13 @@ int64_t TBinaryReader::Skip(int64_t delta) {
   return Seek(FPos + delta);
 }
 
+namespace {
+thread_local const std::atomic<bool>* tCancel = nullptr;
+}  // namespace
+
+void SetReadCancelFlag(const std::atomic<bool>* flag) { tCancel = flag; }
+const std::atomic<bool>* ReadCancelFlag() { return tCancel; }
+
 size_t TBinaryReader::FillFrom(int64_t pos, void* dst, size_t n) {
   if (FMem) {
     std::memcpy(dst, FMem + pos, n);
@@ -75,6 +82,7 @@ size_t TBinaryReader::FillFrom(int64_t pos, void* dst, size_t n) {
   auto* out = static_cast<uint8_t*>(dst);
   size_t done = 0;
   while (done < n) {
+    if (tCancel && tCancel->load(std::memory_order_relaxed)) throw EReadCanceled("Read canceled");
     const int64_t at = pos + static_cast<int64_t>(done);
     if (at >= FBufStart && at < FBufStart + static_cast<int64_t>(FBufCount)) {
       const size_t off = static_cast<size_t>(at - FBufStart);

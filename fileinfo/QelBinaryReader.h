@@ -11,6 +11,7 @@
 //  - ReadUpTo / ReadZeroed: a short read is no error; a fixed header record is
 //    zeroed first, so missing bytes read as zeros.
 //  - ReadExact and the typed Read* helpers: a short read raises EReadError.
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,18 @@ class ELengthError : public EFileInfoError {
   using EFileInfoError::EFileInfoError;
   const char* ClassName() const override { return "ELengthError"; }
 };
+
+// Raised by every read from a file while the calling thread's cancel flag
+// is set, so a reader working through a large file stops between buffers.
+class EReadCanceled : public EFileInfoError {
+ public:
+  using EFileInfoError::EFileInfoError;
+  const char* ClassName() const override { return "EReadCanceled"; }
+};
+// The cancel flag of the calling thread (null: reads are never cancelled).
+// Background readers install their run's flag before they read.
+void SetReadCancelFlag(const std::atomic<bool>* flag);
+const std::atomic<bool>* ReadCancelFlag();
 
 class TBinaryReader {
  public:

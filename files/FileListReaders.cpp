@@ -9,12 +9,14 @@
 #include <exception>
 #include <thread>
 
+#include "fileinfo/QelBinaryReader.h"
 #include "fileinfo/attributes/QelAttributeInfo.h"
 #include "fileinfo/audio/QelAudioInfo.h"
 #include "fileinfo/documents/QelDocumentInfo.h"
 #include "fileinfo/image/QelImageInfo.h"
 #include "fileinfo/text/QelTextInfo.h"
 #include "fileinfo/video/QelVideoInfo.h"
+#include "files/QelFolderWalk.h"
 #include "hash/QelHashDispatch.h"
 
 namespace {
@@ -203,7 +205,10 @@ TFileListReaders::TFileListReaders(TFileListViewModel& list, TFileListDispatcher
     : FList(list), FDispatch(std::move(dispatcher)), FLoaders(std::move(loaders)),
       FShared(std::make_shared<TShared>()) {
   FShared->Owner = this;
-  CheckSumOfFile = [](const std::string& path, int32_t alg) { return GetFileHash(path, alg, 16); };
+  CheckSumOfFile = [](const std::string& path, int32_t alg) {
+    return GetFileHash(path, alg, 16, ReadCancelFlag());
+  };
+  FList.FolderInfoInBackground = true;
   FList.OnRowsRemoved = [this](bool emptied) { RowsRemoved(emptied); };
   FList.OnStartReaders = [this](bool restart) { StartReadingOut(restart); };
 }
@@ -217,6 +222,7 @@ TFileListReaders::~TFileListReaders() {
     if (k.Control) k.Control->Canceled = true;
   FList.OnRowsRemoved = nullptr;
   FList.OnStartReaders = nullptr;
+  FList.FolderInfoInBackground = false;
 }
 
 bool TFileListReaders::WaitForAllWorkers(int32_t timeoutMs) {
@@ -241,11 +247,50 @@ void TFileListReaders::StartReadingOut(bool restart) {
   static const TFileListViewReaderKind order[] = {flvReadAudio, flvReadVideo, flvReadText, flvReadCheckSums,
                                                   flvReadImage, flvReadDocument, flvReadAttributes,
                                                   flvReadVolume};
+  FStarting = true;
   for (auto k : order)
     if (FList.ReadOut[k]) StartReader(k, restart);
+  if (FList.ReadOutFolderInfo) StartFolderInfo();
+  FStarting = false;
+  ReaderFinished();
+}
+
+void TFileListReaders::StartFolderInfo() {
+  // Counts are kept only for folders that are rows: a chain of folder rows
+  // is walked once.
+  auto cache = std::make_shared<TFolderStatsCache>();
+  for (const auto& it : FList.Items)
+    if (it.IsFolder) cache->Wanted.insert(it.FilePath);
+  std::function<void(const std::string&, TFileListViewFolderInfo&)> loader =
+      [cache](const std::string& path, TFileListViewFolderInfo& r) {
+        TFolderStats st;
+        if (!GetFolderStats(path, st, ReadCancelFlag(), cache.get())) return;
+        r.FileCountAll = st.FileCountAll;
+        r.FileCountDirect = st.FileCountDirect;
+        r.FolderCountAll = st.FolderCountAll;
+        r.FolderCountDirect = st.FolderCountDirect;
+        r.Deepness = st.Deepness;
+        r.TotalSize = st.Size;
+      };
+  StartInfo(kFolderKind, true, FList.FolderInfos, &TFileListViewItem::FolderInfoIndex, loader);
+}
+
+void TFileListReaders::FolderSizesToRows() {
+  // A folder row's size is the size of its subtree.
+  const auto& infos = FList.FolderInfos;
+  for (auto& it : FList.Items) {
+    const int32_t s = it.FolderInfoIndex;
+    if (it.IsFolder && s >= 0 && s < static_cast<int32_t>(infos.size()) && infos[s].Loaded)
+      it.Size = infos[s].TotalSize;
+  }
+  FFolderCounted = true;
 }
 
 void TFileListReaders::StartReader(TFileListViewReaderKind kind, bool restart) {
+  if (kind == kFolderKind) {
+    StartFolderInfo();
+    return;
+  }
   switch (kind) {
     case flvReadAudio:
       StartInfo(kind, restart, FList.AudioInfos, &TFileListViewItem::AudioInfoIndex, FLoaders.Audio);
@@ -278,12 +323,18 @@ void TFileListReaders::StartReader(TFileListViewReaderKind kind, bool restart) {
 }
 
 void TFileListReaders::ReaderFinished() {
-  if (AnyRunning()) return;
+  // A run ends when its last reader ends; starting readers one by one must
+  // not end it early, and a list without rows had nothing to read.
+  if (FStarting || AnyRunning() || FList.Items.empty()) return;
   // Sorted again only by columns the readers fill; those known when a row is
-  // added were sorted when the rows came.
+  // added were sorted when the rows came (folder sizes and counts excepted).
   const auto col = FList.AutoSortColumn;
-  if (col != flvColNone && !(col >= flvColName && col <= flvColFolderDeepness))
+  const bool folderColumn = col == flvColSize || (col >= flvColFileCountDirect && col <= flvColFolderCountAll) ||
+                            col == flvColFolderDeepness;
+  if (col != flvColNone &&
+      (!(col >= flvColName && col <= flvColFolderDeepness) || (FFolderCounted && folderColumn)))
     FList.SortList(col, FList.AutoSortOrder);
+  FFolderCounted = false;
   if (OnReadingOutDone) OnReadingOutDone();
   if (FList.OnInvalidate) FList.OnInvalidate();
 }
@@ -350,6 +401,7 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       r.Loaded = true;
       arr[j.InfoIndex] = std::move(r);
     }
+    if constexpr (std::is_same_v<Rec, TFileListViewFolderInfo>) FolderSizesToRows();
     if (FList.OnInvalidate) FList.OnInvalidate();
     ReaderFinished();
     return;
@@ -374,7 +426,9 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     case flvReadDocument: if constexpr (std::is_same_v<Rec, TFileListViewDocumentInfo>) member = &TFileListViewModel::DocumentInfos; break;
     case flvReadAttributes: if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) member = &TFileListViewModel::AttributeInfos; break;
     case flvReadVolume: if constexpr (std::is_same_v<Rec, TFileListViewVolumeInfo>) member = &TFileListViewModel::VolumeInfos; break;
-    default: break;
+    default:  // the folder counts
+      if constexpr (std::is_same_v<Rec, TFileListViewFolderInfo>) member = &TFileListViewModel::FolderInfos;
+      break;
   }
   WorkerStarted();
   std::thread([jobs = std::move(jobs), loader, ctl, shared, gen, interval, dispatch, kind, member]() mutable {
@@ -389,6 +443,8 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     std::vector<std::pair<int32_t, Rec>> batch;
     auto last = Clock::now();
     int32_t current = 0;
+    // Readers of large files stop between buffers once the run is cancelled.
+    SetReadCancelFlag(&ctl->Canceled);
     for (size_t i = 0; i < jobs.size(); ++i) {
       current = static_cast<int32_t>(i);
       if (ctl->Canceled) break;
@@ -399,6 +455,8 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       } catch (const std::exception&) {
         // A file that cannot be read still counts as read, with empty values.
       }
+      // A read cut short is no result: the file is read again by the next run.
+      if (ctl->Canceled) break;
       batch.emplace_back(jobs[i].InfoIndex, std::move(r));
       if (i % 2 == 1 && Clock::now() - last > std::chrono::milliseconds(interval)) {
         handBack(std::move(batch), current);
@@ -406,6 +464,7 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
         last = Clock::now();
       }
     }
+    SetReadCancelFlag(nullptr);
     if (!batch.empty()) handBack(std::move(batch), current);
     dispatch([shared, ctl, kind] {
       if (shared->Alive) shared->Owner->Finished(kind, ctl);
@@ -460,6 +519,7 @@ void TFileListReaders::TakeResults(TFileListViewReaderKind kind, const std::shar
     rec.Loaded = true;
     arr[slot] = std::move(rec);
   }
+  if constexpr (std::is_same_v<Rec, TFileListViewFolderInfo>) FolderSizesToRows();
   EndResults(kind, ctl, current, count);
 }
 
@@ -564,18 +624,21 @@ void TFileListReaders::StartCheckSums(bool restart) {
     };
     auto last = Clock::now();
     int32_t current = 0;
+    SetReadCancelFlag(&ctl->Canceled);
     for (int32_t i = 0; i < count; ++i) {
       current = i;
       if (ctl->Canceled) break;
       auto& j = jobs[i];
       for (auto [alg, s] : algorithms) {
-        if (!j.Sums[s].empty()) continue;
+        if (!j.Sums[s].empty() || ctl->Canceled) continue;
         try {
           j.Sums[s] = hash(j.FileName, alg);
         } catch (const std::exception&) {
           // An unreadable file leaves its slot empty; the run goes on.
         }
       }
+      // A sum cut short is no sum: the file is hashed again by the next run.
+      if (ctl->Canceled) break;
       j.Done = true;
       done.push_back(j);
       if (Clock::now() - last > std::chrono::milliseconds(interval)) {
@@ -583,6 +646,7 @@ void TFileListReaders::StartCheckSums(bool restart) {
         last = Clock::now();
       }
     }
+    SetReadCancelFlag(nullptr);
     if (!done.empty()) handBack(current);
     dispatch([shared, ctl] {
       if (shared->Alive) shared->Owner->Finished(flvReadCheckSums, ctl);

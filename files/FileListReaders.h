@@ -46,6 +46,9 @@ struct TFileListInfoLoaders {
   std::function<void(const std::string&, TFileListViewAttributeInfo&)> Attributes;
   std::function<void(const std::string&, TFileListViewVolumeInfo&)> Volume;
 };
+// Readers run on a worker thread with the run's cancel flag installed
+// (SetReadCancelFlag of fileinfo/QelBinaryReader.h): the file readers stop
+// between buffers, and so does the default check sum.
 // Audio through TAudioInfo, attributes from the directory entry.
 TFileListInfoLoaders DefaultFileListInfoLoaders();
 
@@ -68,6 +71,8 @@ class TFileListReaders {
   // Check sum of a file as upper-case hexadecimal (GetFileHash); may raise
   // for a file that cannot be read.
   std::function<std::string(const std::string&, int32_t)> CheckSumOfFile;
+  // Once per reading run, after every reader of the run has ended; never
+  // while the list has no rows.
   std::function<void()> OnReadingOutDone;
   // Running readers with their position (1-based) and number of files, in
   // the order audio, video, image, text, document, attributes, volume, check
@@ -80,6 +85,10 @@ class TFileListReaders {
   // Starts every switched-on kind (restart: scan from the first row).
   void StartReadingOut(bool restart = false);
   void StartReader(TFileListViewReaderKind kind, bool restart);
+  // Counts of the folder rows that lack them (while the list's
+  // ReadOutFolderInfo is on), like any other reader.
+  void StartFolderInfo();
+  bool FolderInfoRunning() const { return FKinds[kFolderKind].Running; }
   bool Running(TFileListViewReaderKind kind) const { return FKinds[kind].Running; }
   bool RestartPending(TFileListViewReaderKind kind) const { return FKinds[kind].RestartPending; }
   bool AnyRunning() const;
@@ -103,6 +112,10 @@ class TFileListReaders {
   };
 
  private:
+  // The folder counts' reader has no column kind of its own; it takes the
+  // slot after the eight kinds.
+  static constexpr auto kFolderKind = static_cast<TFileListViewReaderKind>(flvReadKindCount);
+
   struct TKindState {
     bool Running = false, RestartPending = false, ListChanged = false;
     int32_t Current = 0, Count = 0;
@@ -133,5 +146,10 @@ class TFileListReaders {
   TFileListDispatcher FDispatch;
   TFileListInfoLoaders FLoaders;
   std::shared_ptr<TShared> FShared;
-  TKindState FKinds[flvReadKindCount];
+  void FolderSizesToRows();
+  TKindState FKinds[flvReadKindCount + 1];
+  // Set while StartReadingOut starts its readers: a reader that finds
+  // nothing to do ends no run while the others are still to start.
+  bool FStarting = false;
+  bool FFolderCounted = false;
 };

@@ -262,17 +262,8 @@ void TFileListView::UpdateReadOutSwitches() {
 }
 
 void TFileListView::ReadPendingFolderInfos() {
-  for (auto& it : Items) {
-    if (it.FileType != 0 || it.FolderInfoIndex != -2) continue;
-    TFileListViewFolderInfo info;
-    int64_t size = 0;
-    if (!GetFolderStatisticsDetailed(it.FilePath, info.FileCountAll, info.FileCountDirect, info.FolderCountAll,
-                                     info.FolderCountDirect, size, info.Deepness, AddHiddenFiles))
-      continue;
-    FolderInfos.push_back(info);
-    it.FolderInfoIndex = static_cast<int32_t>(FolderInfos.size()) - 1;
-    it.Size = size;
-  }
+  // Counted by the readers: a large subtree never holds up the window.
+  if (FReaders && !Items.empty()) FReaders->StartFolderInfo();
 }
 
 // ---------------------------------------------------------------------------

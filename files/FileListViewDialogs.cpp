@@ -66,7 +66,15 @@ bool ExportFileListWithDialog(wxWindow* AParent, const TFileListViewModel& AList
   wxFileDialog dlg(AParent, W(ATexts.ExportFileList), wxEmptyString, W(ATexts.FileList),
                    W(ExportDialogFilter(ATexts, AList.FileListExportExt)), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dlg.ShowModal() != wxID_OK || dlg.GetPath().empty()) return false;
-  return AList.SaveFileListToFile(dlg.GetPath().utf8_string());
+  TStrArray unwritable;
+  const bool ok = AList.SaveFileListToFile(dlg.GetPath().utf8_string(), &unwritable);
+  if (!unwritable.empty()) {
+    std::string text = ATexts.NotExported;
+    for (const auto& path : unwritable) text += "\n\n" + DisplayableText(path);
+    wxMessageDialog box(AParent, W(text), W(ATexts.Error), wxOK | wxICON_ERROR);
+    box.ShowModal();
+  }
+  return ok;
 }
 
 bool ImportFileListWithDialog(wxWindow* AParent, TFileListViewModel& AList, const TFileListCommandTexts& ATexts) {

@@ -44,6 +44,7 @@ struct TFileListCommandTexts {
   std::string AddDriveOrFolder = "Add Drive or Folder", SearchDialogCaption,
               AddFilesFromFolder = "Add Files from Folder", SearchFolder = "Search Folder";
   std::string Error = "Error", DirNotFound = "Directory not found.";
+  std::string NotExported = "These names hold a line break and cannot be written to a list file:";
   std::string Found = "Found", LastFound = "Last Found", CurrentFolder = "Current Folder",
               SearchedFiles = "Searched Files", SearchedFolders = "Searched Folders", TargetFile = "Target File",
               Cancel = "Cancel";
@@ -55,6 +56,7 @@ std::string ExportDialogFilter(const TFileListCommandTexts& ATexts, const std::s
 std::string ImportDialogFilter(const TFileListCommandTexts& ATexts, const std::string& AExt);
 
 // Save dialog, then the list file; false when cancelled or not written.
+// Names that cannot be written are shown in a message afterwards.
 bool ExportFileListWithDialog(wxWindow* AParent, const TFileListViewModel& AList,
                               const TFileListCommandTexts& ATexts);
 // Open dialog (several files), then the paths they name; false when

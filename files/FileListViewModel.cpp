@@ -1,11 +1,14 @@
 #include "files/FileListViewModel.h"
 
 #include <dirent.h>
+#include <glib.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include "core/QelRegExpr.h"
 #include "core/QelTextFiles.h"
 #include "files/QelFileExtensions.h"
+#include "files/QelFolderWalk.h"
 #include "framework/QelDocINI.h"
 
 namespace {
@@ -319,6 +323,7 @@ bool TFileListViewModel::IsListFile(const std::string& path) const {
 TFileListAddResult TFileListViewModel::AddFile(const std::string& path) {
   const size_t before = Items.size();
   const auto r = AddPath(path, false);
+  CountPendingFolders();
   if (Items.size() != before) RefreshList();
   return r;
 }
@@ -340,10 +345,33 @@ int32_t TFileListViewModel::AddFolder(const std::string& folder) {
   return n;
 }
 
+std::string DisplayableText(const std::string& s) {
+  if (g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr)) return s;
+  gchar* valid = g_utf8_make_valid(s.data(), static_cast<gssize>(s.size()));
+  std::string out = valid ? valid : "";
+  g_free(valid);
+  return out;
+}
+
+namespace {
+// Looks at a path too long for one system call through its parent folder.
+bool StatLongPath(const std::string& path, struct stat& st) {
+  if (errno != ENAMETOOLONG) return false;
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash + 1 >= path.size()) return false;
+  const int fd = OpenFolderPath(slash == 0 ? std::string("/") : path.substr(0, slash));
+  if (fd < 0) return false;
+  const bool ok = ::fstatat(fd, path.c_str() + slash + 1, &st, 0) == 0;
+  ::close(fd);
+  return ok;
+}
+}  // namespace
+
 TFileListAddResult TFileListViewModel::AddPath(const std::string& path, bool fromSearch) {
-  if (path.empty()) return flvAddMissing;
+  // No file name holds a NUL byte; the system would see only the part before it.
+  if (path.empty() || path.find('\0') != std::string::npos) return flvAddMissing;
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return flvAddMissing;
+  if (::stat(path.c_str(), &st) != 0 && !StatLongPath(path, st)) return flvAddMissing;
   // Only regular files and folders: a FIFO, socket or device would block or
   // never end when read.
   const bool isDir = S_ISDIR(st.st_mode);
@@ -444,45 +472,47 @@ TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool is
   // queued again on every scan.
   it.CheckSumInfoIndex = isFolder ? -1 : -2;
   if (isFolder) {
-    if (ReadOutFolderInfo) FillFolderInfo(it);
-    else it.FolderInfoIndex = -2;
+    // With readers attached the counts come from a worker, so a deep or wide
+    // subtree never holds up adding; without them they are counted when the
+    // adding call ends, all folders of the call in one walk.
+    it.FolderInfoIndex = -2;
+    if (ReadOutFolderInfo && !FolderInfoInBackground) FPendingFolderCounts.push_back(row);
   }
+  // The system cannot open such a path by name; the row shows why its
+  // information stays empty.
+  if (path.size() >= PATH_MAX) it.Status = kStatusInvalidFileName;
   FPaths.insert(path);
   Items.push_back(std::move(it));
   RecentlyAdded.push_back(row);
   return flvAddOK;
 }
 
-void TFileListViewModel::FillFolderInfo(TFileListViewItem& item) {
+void TFileListViewModel::CountPendingFolders() {
+  if (FPendingFolderCounts.empty()) return;
+  const TIntArray rows = std::move(FPendingFolderCounts);
+  FPendingFolderCounts.clear();
+  TFolderStatsCache cache;
+  for (int32_t r : rows)
+    if (r >= 0 && r < static_cast<int32_t>(Items.size())) cache.Wanted.insert(Items[r].FilePath);
+  for (int32_t r : rows)
+    if (r >= 0 && r < static_cast<int32_t>(Items.size()) && Items[r].IsFolder && Items[r].FolderInfoIndex == -2)
+      FillFolderInfo(Items[r], &cache);
+}
+
+void TFileListViewModel::FillFolderInfo(TFileListViewItem& item, TFolderStatsCache* cache) {
+  TFolderStats stats;
   TFileListViewFolderInfo fi;
-  int64_t total = 0;
-  // Iterative walk; symbolic links are not followed, so loops end.
-  std::vector<std::pair<std::string, int32_t>> stack{{item.FilePath, 0}};
-  while (!stack.empty()) {
-    auto [dir, depth] = stack.back();
-    stack.pop_back();
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) continue;
-    while (dirent* e = ::readdir(d)) {
-      const std::string n = e->d_name;
-      if (n == "." || n == "..") continue;
-      const std::string p = dir + "/" + n;
-      struct stat st {};
-      if (::lstat(p.c_str(), &st) != 0) continue;
-      if (S_ISDIR(st.st_mode)) {
-        ++fi.FolderCountAll;
-        if (depth == 0) ++fi.FolderCountDirect;
-        fi.Deepness = std::max(fi.Deepness, depth + 1);
-        stack.push_back({p, depth + 1});
-      } else if (S_ISREG(st.st_mode)) {
-        ++fi.FileCountAll;
-        if (depth == 0) ++fi.FileCountDirect;
-        total += st.st_size;
-      }
-    }
-    ::closedir(d);
+  fi.FileName = item.FilePath;
+  fi.Loaded = true;
+  if (GetFolderStats(item.FilePath, stats, nullptr, cache)) {
+    fi.FileCountAll = stats.FileCountAll;
+    fi.FileCountDirect = stats.FileCountDirect;
+    fi.FolderCountAll = stats.FolderCountAll;
+    fi.FolderCountDirect = stats.FolderCountDirect;
+    fi.Deepness = stats.Deepness;
+    fi.TotalSize = stats.Size;
+    item.Size = stats.Size;
   }
-  item.Size = total;
   FolderInfos.push_back(fi);
   item.FolderInfoIndex = static_cast<int32_t>(FolderInfos.size() - 1);
 }
@@ -499,50 +529,93 @@ int32_t TFileListViewModel::SearchFolder(const std::string& folder) {
   SearchInto(folder, seen);
   BaseDir = savedBase;
   --FSearchDepth;
+  if (FSearchDepth == 0) CountPendingFolders();
   if (FSearchDepth == 0 && Items.size() != before) RefreshList();
   return static_cast<int32_t>(Items.size() - before);
 }
 
 void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pair<uint64_t, uint64_t>>& seen) {
-  struct stat dst {};
-  if (::stat(folder.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode)) return;
-  if (!seen.insert({static_cast<uint64_t>(dst.st_dev), static_cast<uint64_t>(dst.st_ino)}).second) return;
-  if (FSearchAborted || (OnSearchStep && !OnSearchStep(folder, true))) {
-    FSearchAborted = true;
-    return;
-  }
-  DIR* d = ::opendir(folder.c_str());
-  if (!d) return;
-  std::vector<std::string> names;
-  while (dirent* e = ::readdir(d)) {
-    const std::string n = e->d_name;
-    if (n != "." && n != "..") names.push_back(n);
-  }
-  ::closedir(d);
-  std::sort(names.begin(), names.end());
-  std::string base = folder;
-  if (base.empty() || base.back() != '/') base += '/';
-  for (const auto& n : names) {
-    if (FSearchAborted) return;
-    if (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit) return;
-    const std::string p = base + n;
+  // Walked without recursion and with folders opened relative to their
+  // parent, so neither a deep chain nor a path beyond PATH_MAX ends the
+  // search; those rows get an error status instead of being left out.
+  struct Frame {
+    int Fd = -1;
+    std::vector<TFolderWalkEntry> Entries;
+    size_t Next = 0, LastFolder = 0;
+    size_t PathLength = 0;
+  };
+  auto key = [](const struct stat& st) {
+    return std::pair<uint64_t, uint64_t>(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
+  };
+  std::vector<Frame> stack;
+  std::string path = folder;
+  if (path.empty() || path.back() != '/') path += '/';
+  auto cleanup = [&] {
+    for (auto& f : stack)
+      if (f.Fd >= 0) ::close(f.Fd);
+  };
+  // Takes over fd; false when the folder was seen before or the search stops.
+  auto enter = [&](int fd, const std::string& shownPath) {
     struct stat st {};
-    if (::stat(p.c_str(), &st) != 0) continue;
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || !seen.insert(key(st)).second) {
+      ::close(fd);
+      return false;
+    }
+    if (FSearchAborted || (OnSearchStep && !OnSearchStep(shownPath, true))) {
+      FSearchAborted = true;
+      ::close(fd);
+      return false;
+    }
+    Frame f;
+    f.Fd = fd;
+    f.PathLength = path.size();
+    ReadFolderEntries(fd, true, f.Entries);
+    for (size_t i = 0; i < f.Entries.size(); ++i)
+      if (S_ISDIR(f.Entries[i].St.st_mode)) f.LastFolder = i + 1;
+    stack.push_back(std::move(f));
+    return true;
+  };
+  const int rootFd = OpenFolderPath(folder);
+  if (rootFd < 0 || !enter(rootFd, folder)) return;
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.Next >= top.Entries.size()) {
+      if (top.Fd >= 0) ::close(top.Fd);
+      stack.pop_back();
+      if (!stack.empty()) path.resize(stack.back().PathLength);
+      continue;
+    }
+    if (FSearchAborted || (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit)) break;
+    const size_t index = top.Next++;
+    const TFolderWalkEntry& e = top.Entries[index];
+    const std::string p = path + e.Name;
     if (OnSearchStep && !OnSearchStep(p, false)) {
       FSearchAborted = true;
-      return;
+      break;
     }
-    if (S_ISDIR(st.st_mode)) {
-      if (n[0] == '.' && !AddHiddenFiles) continue;
+    if (S_ISDIR(e.St.st_mode)) {
+      if (e.Name[0] == '.' && !AddHiddenFiles) continue;
       // A folder reached twice (a link loop) is neither a row nor searched again.
-      if (seen.count({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)})) continue;
-      if (AddFolders) AdmitRow(p, true, st, true);
-      if (SearchSubDirectories) SearchInto(p, seen);
-    } else if (S_ISREG(st.st_mode)) {
+      if (seen.count(key(e.St))) continue;
+      if (AddFolders) AdmitRow(p, true, e.St, true);
+      if (!SearchSubDirectories || top.Fd < 0) continue;
+      const int fd = ::openat(top.Fd, e.Name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+      // After its last subfolder a folder needs no descriptor: a chain keeps
+      // one open, not one per level.
+      if (index + 1 >= top.LastFolder) {
+        ::close(top.Fd);
+        top.Fd = -1;
+      }
+      if (fd < 0) continue;
+      const size_t parentLength = path.size();
+      path = p + '/';
+      if (!enter(fd, p)) path.resize(parentLength);
+    } else if (S_ISREG(e.St.st_mode)) {
       if (IsListFile(p)) continue;
-      if (AddFiles) AdmitRow(p, false, st, true);
+      if (AddFiles) AdmitRow(p, false, e.St, true);
     }
   }
+  cleanup();
 }
 
 namespace {
@@ -572,6 +645,39 @@ TStrArray SplitListLines(const std::string& text) {
   return out;
 }
 
+TStrArray SplitLinesAtLF(const std::string& text) {
+  TStrArray out;
+  size_t start = 0;
+  for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', start)) {
+    out.push_back(text.substr(start, i - start));
+    start = i + 1;
+  }
+  out.push_back(text.substr(start));
+  return out;
+}
+
+// At most `cap` bytes of a regular file.
+std::string LoadFileBytes(const std::string& path, int64_t cap) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + path);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > cap) {
+    ::close(fd);
+    throw std::runtime_error("no list file: " + path);
+  }
+  std::string out(static_cast<size_t>(st.st_size), '\0');
+  size_t got = 0;
+  while (got < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(got);
+  return out;
+}
+
 // Without leading and trailing spaces and control characters.
 std::string TrimControl(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -593,22 +699,39 @@ int32_t TFileListViewModel::ImportFileList(const std::string& listFile) {
   struct stat st {};
   if (::stat(canonical.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxListFileSize) return 0;
   std::string text;
+  bool ownForm = false;
   try {
-    // Encoding detected, mark removed; the loader reads regular files only.
-    text = LoadTextFile(canonical);
+    // Read as bytes first: our own lists (UTF-8 with its mark) and lists in
+    // valid UTF-8 keep every byte of a name; only other texts go through the
+    // encoding detection.
+    text = LoadFileBytes(canonical, kMaxListFileSize);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+      text.erase(0, 3);
+      ownForm = true;
+    } else if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+      text = LoadTextFile(canonical);
+    }
   } catch (const std::exception&) {
     return 0;
   }
   if (static_cast<int64_t>(text.size()) > 4 * kMaxListFileSize) return 0;  // grew while we looked
   FListFilesOpen.insert(canonical);
   const size_t before = Items.size();
-  for (const auto& raw : SplitListLines(text)) {
-    const std::string line = TrimControl(raw);
-    if (line.empty()) continue;
+  // Our own lists break lines at LF only, so a name may hold any other
+  // control character.
+  const TStrArray lines = ownForm ? SplitLinesAtLF(text) : SplitListLines(text);
+  for (const auto& raw : lines) {
     if (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit) break;
+    // A name as written, blanks and all; else, for lists made by hand, the
+    // line without the blanks and control characters around it.
+    struct stat st {};
+    const bool exact = !raw.empty() && (::stat(raw.c_str(), &st) == 0 || StatLongPath(raw, st));
+    const std::string line = exact ? raw : TrimControl(raw);
+    if (line.empty()) continue;
     AddPath(line, false);
   }
   FListFilesOpen.erase(canonical);
+  if (FListFilesOpen.empty()) CountPendingFolders();
   if (FListFilesOpen.empty() && Items.size() != before) RefreshList();
   return static_cast<int32_t>(Items.size() - before);
 }
@@ -744,6 +867,11 @@ std::string TFileListViewModel::CellText(int32_t row, int32_t infoIndex, bool as
 
 std::string TFileListViewModel::CellTextOfType(int32_t row, TFileListViewColumnType type, int32_t columnID,
                                                bool asSubItem) const {
+  return DisplayableText(RawCellTextOfType(row, type, columnID, asSubItem));
+}
+
+std::string TFileListViewModel::RawCellTextOfType(int32_t row, TFileListViewColumnType type, int32_t columnID,
+                                                  bool asSubItem) const {
   if (row < 0 || row >= static_cast<int32_t>(Items.size())) return {};
   const auto& it = Items[row];
   auto get = [](const auto& arr, int32_t i) -> decltype(&arr[0]) {
@@ -757,6 +885,7 @@ std::string TFileListViewModel::CellTextOfType(int32_t row, TFileListViewColumnT
   const auto* at = get(AttributeInfos, it.AttributeInfoIndex);
   const auto* vo = get(VolumeInfos, it.VolumeInfoIndex);
   const auto* fo = get(FolderInfos, it.FolderInfoIndex);
+  if (fo && !fo->Loaded) fo = nullptr;  // still being counted
   const auto* cs = get(CheckSumInfos, it.CheckSumInfoIndex);
   const std::string none = " ";
   auto n = [](int64_t v) { return std::to_string(v); };
@@ -1223,9 +1352,19 @@ bool KeyToColumnType(const std::string& key, TFileListViewColumnType& type, int3
   return true;
 }
 
-bool TFileListViewModel::SaveFileListToFile(const std::string& fileName) const {
-  std::string text;
-  for (const auto& it : Items) text += it.FilePath + "\n";
+bool TFileListViewModel::SaveFileListToFile(const std::string& fileName, TStrArray* unwritable) const {
+  // UTF-8 with its mark: the reader then takes every name byte for byte,
+  // also names that are no valid UTF-8. An empty list stays an empty file.
+  std::string text = Items.empty() ? "" : "\xEF\xBB\xBF";
+  if (unwritable) unwritable->clear();
+  for (const auto& it : Items) {
+    // A name with a line feed cannot be one line; it is reported, not split.
+    if (it.FilePath.find('\n') != std::string::npos) {
+      if (unwritable) unwritable->push_back(it.FilePath);
+      continue;
+    }
+    text += it.FilePath + "\n";
+  }
   // A missing folder is made, as for every other saved file.
   const auto parent = std::filesystem::path(fileName).parent_path();
   std::error_code ec;
@@ -1431,7 +1570,7 @@ std::string TFileListViewModel::GetItemColumnText(int32_t index, TFileListViewCo
                        ? &AudioInfos[it.AudioInfoIndex] : nullptr;
   auto audio = [&](std::string TFileListViewAudioInfo::*field) { return au ? au->*field : std::string(); };
   switch (type) {
-    case flvColName: return it.FileName;
+    case flvColName: return DisplayableText(it.FileName);
     case flvColExt: return it.Ext;
     case flvColType: return GetFileTypeText(it.FileType, false);
     case flvColSize:
@@ -1446,8 +1585,8 @@ std::string TFileListViewModel::GetItemColumnText(int32_t index, TFileListViewCo
       }
       return FormatDateTimePattern(pattern, it.Date);
     }
-    case flvColPath: return it.FilePath;
-    case flvColFolder: return GetPathFolderName(it.FilePath, FolderLevelShown);
+    case flvColPath: return DisplayableText(it.FilePath);
+    case flvColFolder: return DisplayableText(GetPathFolderName(it.FilePath, FolderLevelShown));
     case flvColNumbering: return std::to_string(index + 1);
     case flvColPathLength: return std::to_string(it.PathLength);
     case flvColFolderLevel: return std::to_string(it.FolderLevel);

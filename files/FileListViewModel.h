@@ -17,6 +17,7 @@
 #include "files/QelFileFilterObjects.h"
 
 class TDocINI;
+struct TFolderStatsCache;
 
 enum TFileListViewColumnType : int32_t {
   flvColNone,
@@ -155,7 +156,10 @@ struct TFileListViewVolumeInfo {
   std::string FileName, VolumeName;
 };
 struct TFileListViewFolderInfo {
+  bool Loaded = false;
   int32_t FileCountAll = 0, FileCountDirect = 0, FolderCountAll = 0, FolderCountDirect = 0, Deepness = 0;
+  int64_t TotalSize = 0;
+  std::string FileName;
 };
 // Slots MD5, CRC32, CRC32B, SHA1, SHA224, SHA256, SHA384, SHA512. Tried marks
 // a slot that was attempted, so a file that gives no sum is not queued again.
@@ -229,6 +233,10 @@ extern const int32_t kFileListCheckSumAlgorithms[8];
 std::string ColumnTypeToKey(TFileListViewColumnType type, int32_t columnID);
 bool KeyToColumnType(const std::string& key, TFileListViewColumnType& type, int32_t& columnID);
 
+// The text itself when it is valid UTF-8, else with every byte that does not
+// decode replaced by U+FFFD, so the toolkit shows it instead of nothing.
+std::string DisplayableText(const std::string& s);
+
 // Why AddFile refused a path.
 enum TFileListAddResult : int32_t {
   flvAddOK, flvAddMissing, flvAddSpecial, flvAddFilteredOut, flvAddDuplicate, flvAddLimit,
@@ -258,6 +266,11 @@ class TFileListViewModel {
   TFileListViewColumnTypeIndexRecArr ExportColumns = {
       {flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
   bool ReadOutFolderInfo = true;
+  // Folder counts are left to the background readers (set while readers are
+  // attached); otherwise adding a folder row counts its subtree at once.
+  bool FolderInfoInBackground = false;
+  // Status of a row whose path is longer than the system opens by name.
+  static constexpr int32_t kStatusInvalidFileName = 6;
   bool ReadOut[flvReadKindCount] = {};
   bool ColumnAutoSize = false;
   int32_t CustomStrColumnCount = 0, CustomIntColumnCount = 0;
@@ -398,6 +411,8 @@ class TFileListViewModel {
   // Cell text of row `row` (index in Items) for column info `infoIndex`;
   // asSubItem gives the sub-item forms of the few columns that differ.
   std::string CellText(int32_t row, int32_t infoIndex, bool asSubItem = false) const;
+  // Always valid UTF-8: bytes of a name that do not decode show as U+FFFD,
+  // while the rows keep the real bytes for every operation.
   std::string CellTextOfType(int32_t row, TFileListViewColumnType type, int32_t columnID = 0,
                              bool asSubItem = false) const;
 
@@ -461,8 +476,10 @@ class TFileListViewModel {
   // row; a target among the moved rows leaves the list unchanged.
   bool MoveRows(const TIntArray& rows, int32_t target);
 
-  // List file: every FilePath followed by LF, in row order; written atomically.
-  bool SaveFileListToFile(const std::string& fileName) const;
+  // List file: UTF-8 with its byte-order mark, every FilePath followed by
+  // LF, in row order; written atomically. Paths holding a line feed cannot
+  // be written: they are left out and listed in `unwritable`.
+  bool SaveFileListToFile(const std::string& fileName, TStrArray* unwritable = nullptr) const;
   // Values of the "columns" and "columnwidths" settings keys.
   std::string ColumnsSettingValue();
   std::string ColumnWidthsSettingValue() const;
@@ -481,10 +498,12 @@ class TFileListViewModel {
   void RefreshList();
 
  private:
+  std::string RawCellTextOfType(int32_t row, TFileListViewColumnType type, int32_t columnID, bool asSubItem) const;
   TFileListAddResult AddPath(const std::string& path, bool fromSearch);
   TFileListAddResult AdmitRow(const std::string& path, bool isFolder, const struct stat& st,
                               bool fromSearch = false);
-  void FillFolderInfo(TFileListViewItem& item);
+  void FillFolderInfo(TFileListViewItem& item, TFolderStatsCache* cache);
+  void CountPendingFolders();
   void SearchInto(const std::string& folder, std::set<std::pair<uint64_t, uint64_t>>& seen);
 
   TFileListViewColumnInfos FColumnInfos;
@@ -492,6 +511,7 @@ class TFileListViewModel {
   int32_t FFileLimit = 0;
   std::unordered_multiset<std::string> FPaths;  // one entry per row
   std::set<std::string> FListFilesOpen;  // list files being expanded (canonical)
+  TIntArray FPendingFolderCounts;  // folder rows to count when the adding call ends
   int32_t FSearchDepth = 0;
   bool FSearchAborted = false;
   uint64_t FGeneration = 1;

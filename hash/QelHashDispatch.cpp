@@ -76,6 +76,11 @@ std::string GetStreamHash(std::istream* AStream, int32_t AAlgorithmId, int32_t A
 }
 
 std::string GetFileHash(const std::string& AFileName, int32_t AAlgorithmId, int32_t ABase) {
+  return GetFileHash(AFileName, AAlgorithmId, ABase, nullptr);
+}
+
+std::string GetFileHash(const std::string& AFileName, int32_t AAlgorithmId, int32_t ABase,
+                        const std::atomic<bool>* ACancel) {
   if (!CreateHashForAlgorithmId(AAlgorithmId)) return {};
   // Only regular files: a FIFO would block the reader and a device may never end.
   struct stat st {};
@@ -94,6 +99,7 @@ std::string GetFileHash(const std::string& AFileName, int32_t AAlgorithmId, int3
   const size_t want = opened.st_size > 0 ? static_cast<size_t>(opened.st_size) + 1 : 4096;  // + 1: see the end at once
   TBytes chunk(std::min(kFileChunk, std::max<size_t>(want, 4096)));
   for (;;) {
+    if (ACancel && ACancel->load(std::memory_order_relaxed)) return {};
     const ssize_t n = ::read(fd, chunk.data(), chunk.size());
     if (n < 0) {
       if (errno == EINTR) continue;

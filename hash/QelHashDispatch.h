@@ -8,6 +8,7 @@
 // 7001 SHA-1, 7002-7005 SHA-224/256/384/512, 7006-7009 SHA3-224/256/384/512.
 // Every other id gives the empty text.
 
+#include <atomic>
 #include <cstdint>
 #include <istream>
 #include <memory>
@@ -26,6 +27,10 @@ std::string GetStreamHash(std::istream* AStream, int32_t AAlgorithmId, int32_t A
 // folder, FIFO or device is never opened for reading). A file that cannot be
 // opened or read raises EHashReadError.
 std::string GetFileHash(const std::string& AFileName, int32_t AAlgorithmId, int32_t ABase);
+// The same, stopping between buffers once *ACancel is set (then the empty
+// text); a null flag never stops.
+std::string GetFileHash(const std::string& AFileName, int32_t AAlgorithmId, int32_t ABase,
+                        const std::atomic<bool>* ACancel);
 
 // The non-negative number that AText writes in ASourceBase, written in
 // ATargetBase (bases 2 to 62; digits 0-9, A-Z, a-z). Up to base 36 letters are

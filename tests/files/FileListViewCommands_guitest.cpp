@@ -139,7 +139,8 @@ TEST_F(FileListCommands, ExportThenImportThroughTheFileDialogs) {
     Xdo("type --delay 15 '" + target + "'");
     Xdo("key --clearmodifiers Return");
   });
-  EXPECT_EQ(ReadAll(target), T.File("alpha.txt") + "\n" + T.File("beta.log") + "\n" + T.File("gamma.txt") + "\n" +
+  EXPECT_EQ(ReadAll(target), "\xEF\xBB\xBF" + T.File("alpha.txt") + "\n" + T.File("beta.log") + "\n" +
+                                 T.File("gamma.txt") + "\n" +
                                  T.File("delta.txt") + "\n");
 
   Choose("Remove All Files");

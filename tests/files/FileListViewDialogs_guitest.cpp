@@ -10,13 +10,16 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 
 #include "files/QelDirSelectDialog.h"
 #include "files/QelFileFilterOptionsDialog.h"
+#include "settingspages/MessageAnswers.h"
 #include "support/TempDir.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
@@ -60,7 +63,8 @@ TEST_F(ListDialogs, ExportThroughTheSaveDialogAndImportTheFileAgain) {
     Xdo("key --clearmodifiers Return");
   });
   ASSERT_TRUE(ExportFileListWithDialog(nullptr, List, {}));
-  EXPECT_EQ(ReadAll(target), T.File("alpha.txt") + "\n" + T.File("beta.log") + "\n" + T.File("gamma.txt") + "\n");
+  EXPECT_EQ(ReadAll(target), "\xEF\xBB\xBF" + T.File("alpha.txt") + "\n" + T.File("beta.log") + "\n" +
+                                 T.File("gamma.txt") + "\n");
 
   TFileListViewModel again;
   wxTheApp->CallAfter([&] {
@@ -73,6 +77,29 @@ TEST_F(ListDialogs, ExportThroughTheSaveDialogAndImportTheFileAgain) {
   ASSERT_TRUE(ImportFileListWithDialog(nullptr, again, {}));
   ASSERT_EQ(again.Items.size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(again.Items[i].FilePath, List.Items[i].FilePath);
+}
+
+TEST_F(ListDialogs, ExportReportsNamesThatCannotBeOneLine) {
+  const std::string lf = T.File("two\nlines.txt");
+  std::ofstream(lf) << "x";
+  ASSERT_EQ(List.AddFile(lf), flvAddOK);
+  const std::string target = T.File("lf.filelist");
+  std::unique_ptr<MessageAnswers> answers;
+  wxTheApp->CallAfter([&] {
+    WaitForFileDialog();
+    Xdo("key --clearmodifiers ctrl+a");
+    Xdo("type --delay 15 '" + target + "'");
+    // The file dialog is answered; the next box is the report.
+    answers = std::make_unique<MessageAnswers>(std::deque<int>{wxID_OK});
+    Xdo("key --clearmodifiers Return");
+  });
+  ASSERT_TRUE(ExportFileListWithDialog(nullptr, List, {}));
+  ASSERT_TRUE(answers);
+  ASSERT_EQ(answers->Texts.size(), 1u);
+  EXPECT_NE(answers->Texts[0].find(lf), std::string::npos);
+  answers.reset();
+  EXPECT_EQ(ReadAll(target), "\xEF\xBB\xBF" + T.File("alpha.txt") + "\n" + T.File("beta.log") + "\n" +
+                                 T.File("gamma.txt") + "\n");
 }
 
 TEST_F(ListDialogs, DialogFiltersAndClipboardText) {

@@ -561,8 +561,9 @@ TEST(FileListKeys, ListFileRoundTrip) {
     m.AddFile(dir.File(n));
   }
   ASSERT_TRUE(m.SaveFileListToFile(dir.File("out/list.filelist")));
+  // UTF-8 with its mark, so that no name is ever taken for a code page.
   EXPECT_EQ(ReadFile(dir.File("out/list.filelist")),
-            dir.File("b c.txt") + "\n" + dir.File("a.txt") + "\n" + dir.File("ü.txt") + "\n");
+            "\xEF\xBB\xBF" + dir.File("b c.txt") + "\n" + dir.File("a.txt") + "\n" + dir.File("ü.txt") + "\n");
   TFileListViewModel back;
   back.AddFile(dir.File("out/list.filelist"));
   EXPECT_EQ(Names(back), Names(m));

@@ -520,7 +520,9 @@ TEST_F(FileListWindow, ReadOutSwitchesFollowTheVisibleColumns) {
   const auto folder = std::find_if(list->Items.begin(), list->Items.end(), [](auto& it) { return it.IsFolder; });
   ASSERT_NE(folder, list->Items.end());
   EXPECT_EQ(folder->FolderInfoIndex, -2);
+  // Counted by a reader thread: the window goes on while it counts.
   list->SetReadOutFolderInfo(true);
+  ASSERT_TRUE(testutil::PumpUntil([&] { return !list->Readers().AnyRunning(); }, 20000));
   ASSERT_GE(folder->FolderInfoIndex, 0);
   EXPECT_EQ(list->FolderInfos[folder->FolderInfoIndex].FileCountAll, 1);
   EXPECT_EQ(folder->Size, 7);
@@ -578,3 +580,16 @@ TEST_F(FileListWindow, AMillionRowsCostNoWidgetItems) {
 }
 
 }  // namespace
+
+TEST_F(FileListWindow, UndecodableNamesShowReadably) {
+  list->SetVisibleColumns({flvColName, flvColPath});
+  list->UpdateColumns(true, true, true);
+  const std::string odd = T.File("odd/bad\xFF\xFE.txt");
+  std::filesystem::create_directories(T.File("odd"));
+  std::ofstream(odd) << "x";
+  ASSERT_EQ(list->AddFile(odd, true), flvAddOK);
+  ASSERT_EQ(list->wxListCtrl::GetItemCount(), 1);
+  EXPECT_EQ(Shown(0), TStrArray{"bad\xEF\xBF\xBD\xEF\xBF\xBD.txt"});
+  EXPECT_EQ(Shown(1), TStrArray{DisplayableText(odd)});
+  EXPECT_EQ(list->Items[0].FilePath, odd);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Folder walks that work at any depth: folders are opened relative to their
+// parent's descriptor, so paths beyond PATH_MAX are still reached, and a
+// parent's descriptor is closed before its last subfolder is entered, so a
+// deep chain holds only a few descriptors open.
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// Opens a folder (O_DIRECTORY, close-on-exec); a path too long for one
+// system call is opened one component at a time. -1 on failure (errno set).
+int OpenFolderPath(const std::string& path);
+
+struct TFolderWalkEntry {
+  std::string Name;
+  struct stat St {};
+};
+// The entries of the folder open at `fd` (without "." and ".."), each with
+// its status (links followed when followLinks; entries that cannot be looked
+// at are left out), sorted by name. The descriptor stays open.
+bool ReadFolderEntries(int fd, bool followLinks, std::vector<TFolderWalkEntry>& out);
+
+// Counts of a folder's subtree; hidden entries count, links are not followed.
+struct TFolderStats {
+  int32_t FileCountAll = 0, FileCountDirect = 0, FolderCountAll = 0, FolderCountDirect = 0, Deepness = 0;
+  int64_t Size = 0;
+};
+// Subtrees counted in one run: a walk keeps the counts of the folders named
+// in Wanted (paths as the walk spells them: parent, "/", name), so a chain of
+// folder rows is walked once, not once per row.
+struct TFolderStatsCache {
+  std::unordered_set<std::string> Wanted;
+  std::unordered_map<std::string, TFolderStats> Done;
+};
+// False when the folder cannot be opened or `cancel` was set during the walk.
+bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::atomic<bool>* cancel = nullptr,
+                    TFolderStatsCache* cache = nullptr);

@@ -1,0 +1,348 @@
+// The file list with its real reader threads over hostile trees: a folder of
+// 20,000 files, folder chains deeper than PATH_MAX, a wide tree, names that
+// are no valid UTF-8, and a huge sparse file that is being hashed when the
+// list goes. Each test is bounded by a generous guard, never by a figure.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fileinfo/QelBinaryReader.h"
+#include "files/FileListReaders.h"
+#include "files/QelFolderWalk.h"
+#include "hash/QelHashDispatch.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// A chain root/name/name/... of `depth` folders made relative to each other
+// (the deep end lies beyond PATH_MAX); with files, level i holds the file
+// "f<i>" of i + 1 bytes.
+void MakeChain(const std::string& root, int depth, const std::string& name, bool withFiles) {
+  int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  for (int i = 0; i < depth; ++i) {
+    ASSERT_EQ(::mkdirat(fd, name.c_str(), 0700), 0) << i;
+    const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    ASSERT_GE(next, 0) << i;
+    fd = next;
+    if (withFiles) {
+      const int f = ::openat(fd, ("f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+      ASSERT_GE(f, 0);
+      const std::string bytes(static_cast<size_t>(i + 1), 'x');
+      ASSERT_EQ(::write(f, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+      ::close(f);
+    }
+  }
+  ::close(fd);
+}
+
+// Removes such a chain from the top: the grandchild moves up each time, so
+// no path ever grows long and no descriptors pile up.
+void RemoveChain(const std::string& root, const std::string& name) {
+  const int rfd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (rfd < 0) return;
+  for (;;) {
+    const int c = ::openat(rfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (c < 0) break;
+    const bool more = ::renameat(c, name.c_str(), rfd, ".next") == 0;
+    if (DIR* d = ::fdopendir(::dup(c))) {
+      while (dirent* e = ::readdir(d))
+        if (e->d_name[0] != '.') ::unlinkat(c, e->d_name, 0);
+      ::closedir(d);
+    }
+    ::close(c);
+    ::unlinkat(rfd, name.c_str(), AT_REMOVEDIR);
+    if (!more || ::renameat(rfd, ".next", rfd, name.c_str()) != 0) break;
+  }
+  ::close(rfd);
+}
+
+class HostileTree : public ::testing::Test {
+ protected:
+  TempDir dir;
+  TManualDispatchQueue queue;
+  std::unique_ptr<TFileListViewModel> list = std::make_unique<TFileListViewModel>();
+  std::unique_ptr<TFileListReaders> readers;
+  int done = 0;
+
+  void Attach() {
+    readers = std::make_unique<TFileListReaders>(*list, queue.Dispatcher());
+    readers->HandBackIntervalMs = 0;
+    readers->OnReadingOutDone = [this] { ++done; };
+  }
+  // Pumps until the readers are idle; guard 120 s.
+  bool Settle() {
+    const bool idle = queue.PumpUntil([&] { return !readers->AnyRunning(); }, 120000);
+    EXPECT_TRUE(TFileListReaders::WaitForAllWorkers(120000));
+    queue.Pump();
+    return idle;
+  }
+  void TearDown() override {
+    readers.reset();
+    list.reset();
+    EXPECT_TRUE(TFileListReaders::WaitForAllWorkers(120000));
+    queue.Pump();
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Reading done
+
+TEST_F(HostileTree, ReadingDoneOncePerRunAndNeverWithoutRows) {
+  for (int k = 0; k < flvReadKindCount; ++k) list->ReadOut[k] = true;
+  list->SetVisibleColumns({flvColName, flvColCheckSumMD5});
+  Attach();
+  // Nothing to read: no rows, no end of a run.
+  readers->StartReadingOut();
+  list->FinishAdding();
+  queue.Pump();
+  EXPECT_EQ(done, 0);
+
+  const std::string big = dir.File("big");
+  fs::create_directories(big);
+  for (int i = 0; i < 20000; ++i) WriteFile(big + "/t" + std::to_string(i) + ".txt", "");
+  // Kinds that find nothing (audio, video, images, documents) must not end
+  // the run while the others still read.
+  EXPECT_EQ(list->AddFolder(big), 20000);
+  EXPECT_EQ(done, 0);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(done, 1);
+  queue.Pump();
+  EXPECT_EQ(done, 1);
+  for (int32_t row : {0, 9999, 19999}) {
+    EXPECT_EQ(list->CellTextOfType(row, flvColCheckSumMD5), "D41D8CD98F00B204E9800998ECF8427E");
+    EXPECT_EQ(list->CellTextOfType(row, flvColTextLineCount), "0");
+  }
+
+  // More files while the readers run: still one end, after the last reader.
+  WriteFile(dir.File("more/a.txt"), "a");
+  list->AddFile(dir.File("more/a.txt"), true);
+  list->AddFile(big + "/t1.txt", true);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(done, 2);
+
+  // Without threads the run ends once as well.
+  readers->UseThreads = false;
+  list->Clear();
+  list->AddFile(dir.File("more"), true);
+  EXPECT_EQ(done, 3);
+  list->Clear();
+  list->FinishAdding();
+  EXPECT_EQ(done, 3);
+}
+
+// ---------------------------------------------------------------------------
+// Cancellation
+
+TEST_F(HostileTree, DestroyingTheListStopsWorkersInsideLargeFiles) {
+  // 64 GiB without data: hashing it whole would take minutes.
+  const std::string huge = dir.File("huge.bin");
+  {
+    const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const bool sparse = ::ftruncate(fd, int64_t{64} << 30) == 0;
+    ::close(fd);
+    if (!sparse) GTEST_SKIP() << "no sparse files here";
+  }
+  struct Case {
+    const char* name;
+    bool checkSums;
+  } cases[] = {{"check sums", true}, {"file reader", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    list = std::make_unique<TFileListViewModel>();
+    auto inside = std::make_shared<std::atomic<int>>(0);
+    TFileListInfoLoaders loaders;
+    if (!c.checkSums) {
+      // A reader that works through the whole file in pieces, as the text
+      // counts do, through the bounded reader.
+      loaders.Text = [inside](const std::string& path, TFileListViewTextInfo& r) {
+        auto reader = TBinaryReader::OpenFile(path);
+        ++*inside;
+        while (reader && !reader->ReadBytesUpTo(1 << 20).empty()) ++r.Lines;
+      };
+    }
+    list->ReadOut[c.checkSums ? flvReadCheckSums : flvReadText] = true;
+    list->SetVisibleColumns({flvColName, flvColCheckSumMD5, flvColCheckSumSHA2_512});
+    ASSERT_EQ(list->AddFile(huge), flvAddOK);
+    readers = std::make_unique<TFileListReaders>(*list, queue.Dispatcher(), loaders);
+    const auto hash = readers->CheckSumOfFile;
+    readers->CheckSumOfFile = [hash, inside](const std::string& path, int32_t alg) {
+      ++*inside;
+      return hash(path, alg);
+    };
+    readers->StartReadingOut();
+    const auto t0 = Clock::now();
+    while (*inside == 0 && SecondsSince(t0) < 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(*inside, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // well into the file
+    readers.reset();
+    list.reset();
+    // Guard: far below the minutes a whole pass takes.
+    EXPECT_TRUE(TFileListReaders::WaitForAllWorkers(20000));
+    queue.Pump();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Deep chains, PATH_MAX, wide trees
+
+TEST_F(HostileTree, DeepChainAddsAtOnceAndListsEveryFile) {
+  constexpr int kDepth = 1500;  // "ddd/" per level: about 6,000 bytes deep
+  const std::string root = dir.File("chain");
+  fs::create_directories(root);
+  MakeChain(root, kDepth, "ddd", true);
+  list->AddFolders = true;
+  list->ReadOut[flvReadAttributes] = true;
+  Attach();
+  const auto t0 = Clock::now();
+  EXPECT_EQ(list->AddFile(root, true), flvAddOK);
+  EXPECT_LT(SecondsSince(t0), 60.0) << "adding must not count the subtree of every folder";
+  // The root, its chain of folders (searched before the files beside them),
+  // then the files from the deepest up.
+  ASSERT_EQ(list->Items.size(), 2u * kDepth + 1);
+  int longRows = 0, folders = 0;
+  int64_t fileBytes = 0;
+  for (const auto& it : list->Items) {
+    const bool tooLong = it.FilePath.size() >= PATH_MAX;
+    EXPECT_EQ(it.Status, tooLong ? TFileListViewModel::kStatusInvalidFileName : 0) << it.FilePath.size();
+    longRows += tooLong;
+    folders += it.IsFolder;
+    if (!it.IsFolder) fileBytes += it.Size;
+  }
+  EXPECT_GT(longRows, 500);
+  EXPECT_EQ(folders, kDepth + 1);
+  EXPECT_EQ(fileBytes, int64_t{kDepth} * (kDepth + 1) / 2);
+  // The counts arrive from a worker.
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(done, 1);
+  struct Want {
+    int32_t row;
+    const char *fileCountAll, *fileCountDirect, *folderCountAll, *deepness;
+  } wants[] = {
+      {0, "1500", "0", "1500", "1500"},
+      {1, "1500", "1", "1499", "1499"},
+      {701, "800", "1", "799", "799"},
+      {kDepth, "1", "1", "0", "0"},  // beyond PATH_MAX
+  };
+  for (const auto& w : wants) {
+    SCOPED_TRACE(w.row);
+    ASSERT_TRUE(list->Items[w.row].IsFolder);
+    EXPECT_EQ(list->CellTextOfType(w.row, flvColFileCountAll), w.fileCountAll);
+    EXPECT_EQ(list->CellTextOfType(w.row, flvColFileCountDirect), w.fileCountDirect);
+    EXPECT_EQ(list->CellTextOfType(w.row, flvColFolderCountAll), w.folderCountAll);
+    EXPECT_EQ(list->CellTextOfType(w.row, flvColFolderDeepness), w.deepness);
+  }
+  EXPECT_EQ(list->Items[0].Size, int64_t{kDepth} * (kDepth + 1) / 2);
+  EXPECT_EQ(list->Items[kDepth].Size, kDepth);
+  // A single path beyond PATH_MAX is admitted too.
+  const std::string deepest = list->Items[kDepth + 1].FilePath;
+  ASSERT_GE(deepest.size(), static_cast<size_t>(PATH_MAX));
+  TFileListViewModel single;
+  EXPECT_EQ(single.AddFile(deepest), flvAddOK);
+  EXPECT_EQ(single.Items.at(0).Size, kDepth);
+  // Without readers the counts are there when AddFile returns, from one walk.
+  TFileListViewModel plain;
+  plain.AddFolders = true;
+  const auto t1 = Clock::now();
+  ASSERT_EQ(plain.AddFile(root), flvAddOK);
+  EXPECT_LT(SecondsSince(t1), 60.0);
+  ASSERT_EQ(plain.Items.size(), 2u * kDepth + 1);
+  EXPECT_EQ(plain.CellTextOfType(0, flvColFileCountAll), "1500");
+  EXPECT_EQ(plain.CellTextOfType(701, flvColFolderDeepness), "799");
+  EXPECT_EQ(plain.CellTextOfType(kDepth, flvColFileCountAll), "1");
+  EXPECT_EQ(plain.Items[0].Size, list->Items[0].Size);
+  readers.reset();
+  list.reset();
+  EXPECT_TRUE(TFileListReaders::WaitForAllWorkers(120000));
+  RemoveChain(root, "ddd");
+}
+
+TEST_F(HostileTree, WideTreeCountsEveryFolder) {
+  const std::string root = dir.File("wide");
+  for (int d = 0; d < 200; ++d)
+    for (int f = 0; f < 20; ++f) WriteFile(root + "/d" + std::to_string(d) + "/s/f" + std::to_string(f), "ab");
+  WriteFile(root + "/.hidden/x", "x");  // counted, though searches leave it out
+  list->AddFolders = true;
+  Attach();
+  EXPECT_EQ(list->AddFile(root, true), flvAddOK);
+  ASSERT_EQ(list->Items.size(), 1u + 200 * (2 + 20));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(list->CellTextOfType(0, flvColFileCountAll), "4001");
+  EXPECT_EQ(list->CellTextOfType(0, flvColFolderCountDirect), "201");
+  EXPECT_EQ(list->CellTextOfType(0, flvColFolderCountAll), "401");
+  EXPECT_EQ(list->CellTextOfType(0, flvColFolderDeepness), "2");
+  EXPECT_EQ(list->Items[0].Size, 8001);
+  EXPECT_EQ(list->CellTextOfType(1, flvColFileCountAll), "20");
+  EXPECT_EQ(list->Items[1].Size, 40);
+  // Switched off while adding: the counts follow when it is switched on.
+  list->Clear();
+  list->ReadOutFolderInfo = false;
+  list->AddFile(root + "/d7", true);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(list->Items[0].FolderInfoIndex, -2);
+  EXPECT_EQ(list->CellTextOfType(0, flvColFileCountAll), " ");
+  list->ReadOutFolderInfo = true;
+  readers->StartFolderInfo();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(list->CellTextOfType(0, flvColFileCountAll), "20");
+}
+
+TEST(FolderWalk, StatsOfChainsAndLoopsWithoutFollowingLinks) {
+  TempDir dir;
+  const std::string root = dir.File("t");
+  WriteFile(root + "/a/b/c/file", "12345");
+  WriteFile(root + "/a/top", "1");
+  fs::create_symlink(root, root + "/a/b/up");  // a link back up: not followed
+  struct Case {
+    std::string path;
+    TFolderStats want;
+  } cases[] = {
+      {root, {2, 0, 3, 1, 3, 6}},
+      {root + "/a", {2, 1, 2, 1, 2, 6}},
+      {root + "/a/b/c/", {1, 1, 0, 0, 0, 5}},
+  };
+  TFolderStatsCache cache;
+  cache.Wanted = {root + "/a/b"};
+  for (auto* c : {&cache, static_cast<TFolderStatsCache*>(nullptr)}) {
+    for (const auto& k : cases) {
+      SCOPED_TRACE(k.path);
+      TFolderStats got;
+      ASSERT_TRUE(GetFolderStats(k.path, got, nullptr, c));
+      EXPECT_EQ(got.FileCountAll, k.want.FileCountAll);
+      EXPECT_EQ(got.FileCountDirect, k.want.FileCountDirect);
+      EXPECT_EQ(got.FolderCountAll, k.want.FolderCountAll);
+      EXPECT_EQ(got.FolderCountDirect, k.want.FolderCountDirect);
+      EXPECT_EQ(got.Deepness, k.want.Deepness);
+      EXPECT_EQ(got.Size, k.want.Size);
+    }
+  }
+  EXPECT_EQ(cache.Done.count(root + "/a/b"), 1u);
+  EXPECT_EQ(cache.Done.size(), 1u);
+  TFolderStats none;
+  EXPECT_FALSE(GetFolderStats(root + "/a/top", none));
+  EXPECT_FALSE(GetFolderStats(dir.File("missing"), none));
+  std::atomic<bool> cancel{true};
+  EXPECT_FALSE(GetFolderStats(root, none, &cancel));
+}
+
+}  // namespace
