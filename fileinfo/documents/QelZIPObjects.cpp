@@ -22,8 +22,19 @@ TBinaryReader* ReaderOf(voidpf opaque) { return static_cast<TBinaryReader*>(opaq
 
 voidpf ZCALLBACK ZOpen(voidpf opaque, const void*, int) { return opaque; }
 
+// minizip is C: nothing may be thrown through it. A failed or canceled read
+// is a short read there; the extractor raises the cancel after minizip returns.
 uLong ZCALLBACK ZRead(voidpf opaque, voidpf, void* buf, uLong size) {
-  return static_cast<uLong>(ReaderOf(opaque)->ReadUpTo(buf, static_cast<size_t>(size)));
+  try {
+    return static_cast<uLong>(ReaderOf(opaque)->ReadUpTo(buf, static_cast<size_t>(size)));
+  } catch (...) {
+    return 0;
+  }
+}
+
+void ThrowIfCanceled() {
+  const std::atomic<bool>* cancel = ReadCancelFlag();
+  if (cancel && cancel->load(std::memory_order_relaxed)) throw EReadCanceled("Read canceled");
 }
 
 uLong ZCALLBACK ZWrite(voidpf, voidpf, const void*, uLong) { return 0; }
@@ -75,6 +86,7 @@ std::string TZipFileExtractor::ExtractFileToString(const std::string& entryName)
   io.zerror_file = ZError;
   io.opaque = FReader.get();
   ZipCloser zip{unzOpen2_64(FArchiveFileName.c_str(), &io)};
+  ThrowIfCanceled();
   if (!zip.f) throw EZipError("\"" + FArchiveFileName + "\" is no ZIP archive");
 
   int rc = unzGoToFirstFile(zip.f);
@@ -82,17 +94,23 @@ std::string TZipFileExtractor::ExtractFileToString(const std::string& entryName)
     if (++walked > kMaxDirectoryEntries) throw ELengthError("ZIP directory is too long");
     char name[1024];
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip.f, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK)
+    if (unzGetCurrentFileInfo64(zip.f, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK) {
+      ThrowIfCanceled();
       throw EZipError("Damaged ZIP directory");
+    }
     if (info.size_filename >= sizeof(name) || !SameEntryName(name, entryName)) continue;
     if (info.uncompressed_size > static_cast<uint64_t>(kMaxEntrySize))
       throw ELengthError("ZIP entry \"" + entryName + "\" is too large");
-    if (unzOpenCurrentFile(zip.f) != UNZ_OK) throw EZipError("Cannot read ZIP entry \"" + entryName + "\"");
+    if (unzOpenCurrentFile(zip.f) != UNZ_OK) {
+      ThrowIfCanceled();
+      throw EZipError("Cannot read ZIP entry \"" + entryName + "\"");
+    }
     std::string data;
     data.reserve(static_cast<size_t>(info.uncompressed_size));
     char buf[16384];
     for (;;) {
       const int got = unzReadCurrentFile(zip.f, buf, sizeof(buf));
+      ThrowIfCanceled();
       if (got < 0) {
         unzCloseCurrentFile(zip.f);
         throw EZipError("Damaged ZIP entry \"" + entryName + "\"");
@@ -114,6 +132,7 @@ std::string TZipFileExtractor::ExtractFileToString(const std::string& entryName)
     if (closeRc != UNZ_OK) throw EZipError("Damaged ZIP entry \"" + entryName + "\"");
     return data;
   }
+  ThrowIfCanceled();
   if (rc != UNZ_END_OF_LIST_OF_FILE) throw EZipError("Damaged ZIP directory");
   return std::string();
 }

@@ -128,6 +128,22 @@ TEST(DocumentInfoHostile, ZipDirectoriesThatMultiplyWork) {
   EXPECT_LE(p.InflatedTotal(), TZipFileExtractor::kMaxInflatedTotal + (16 << 10));
 }
 
+// A cancel raised while minizip reads must come out as a cancel, not as a
+// damaged archive, and must not pass through minizip's C frames.
+TEST(DocumentInfoHostile, CanceledZipReadIsReportedAsCanceled) {
+  TempDir dir;
+  const std::string doc = dir.File("big.docx");
+  MakeZip(doc, {{"docProps/core.xml", CoreXml("Title", 4u << 20)}});
+  std::atomic<bool> cancel{true};
+  SetReadCancelFlag(&cancel);
+  TZipFileExtractor x(doc);
+  EXPECT_THROW(x.ExtractFileToString("docProps/core.xml"), EReadCanceled);
+  cancel = false;
+  TZipFileExtractor y(doc);
+  EXPECT_EQ(y.ExtractFileToString("docProps/core.xml").size(), CoreXml("Title", 4u << 20).size());
+  SetReadCancelFlag(nullptr);
+}
+
 // Writes `head` at 0 and `tail` so that it ends a file of `size` bytes; the
 // rest is a hole.
 void WriteSparse(const std::string& path, const std::string& head, const std::string& tail, int64_t size) {
