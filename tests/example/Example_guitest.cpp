@@ -12,16 +12,20 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ExampleProgram.h"
 #include "controls/EditWithButton.h"
 #include "controls/NumberComboBox.h"
+#include "controls/VirtualListView.h"
 #include "files/FileListViewSpr.h"
 #include "files/FileListViewTexts.h"
 #include "files/QelFileFilterObjects.h"
+#include "files/QelFileListViewColumnsDialog.h"
 #include "framework/SettingsWindow.h"
 #include "lang/SprResGlobal.h"
 #include "settingspages/SaveSettingsContainerSpr.h"
@@ -174,17 +178,46 @@ TEST_F(ExampleProgram, NumberFieldsOpenAtOnceShowTheirValueAndTakeTypedNumbers) 
 
 TEST_F(ExampleProgram, RegisteredFileListComesBackAfterARestartAndFollowsTheLanguage) {
   TFileListViewSpr* list = Frame->List();
-  // The user's columns and filters.
-  TFileListViewColumnVisInfoArray arrangement;
-  for (TFileListViewColumnType t : {flvColName, flvColExt, flvColAudioArtist, flvColCheckSumMD5})
-    arrangement.push_back({list->FindColumnInfo(t, 0, false), true});
-  arrangement.push_back({list->FindColumnInfo(flvColSize, 0, false), false});
-  list->ApplyColumnArrangement(arrangement, true, false);
+  // The user's columns: in the columns dialog Size is unticked and Ext ticked.
+  const std::string sizeCaption = FileListViewColumnCaption(flvColSize);
+  const std::string extCaption = FileListViewColumnCaption(flvColExt);
+  wxTheApp->CallAfter([&] {
+    ASSERT_TRUE(testutil::PumpUntil([&] {
+      auto* d = list->RunningColumnsDialog();
+      return d && d->Form() && d->Form()->IsShownOnScreen();
+    }, 5000));
+    TFileListViewColumnsDialog& dialog = *list->RunningColumnsDialog();
+    TVirtualListView& rows = *dialog.ListView();
+    for (const std::string& caption : {sizeCaption, extCaption}) {
+      int row = -1;
+      for (int i = 0; i < rows.GetItemCount(); ++i)
+        if (rows.GetCellText(i, 0) == caption) row = i;
+      ASSERT_GE(row, 0) << caption;
+      wxRect r;
+      rows.GetItemRect(row, r);
+      const wxPoint box = rows.ClientToScreen(wxPoint(8, r.y + r.height / 2));
+      testutil::Xdo("mousemove " + std::to_string(box.x) + " " + std::to_string(box.y) + " click 1");
+    }
+    testutil::Click(dialog.OkButton());
+    // A step that failed leaves the dialog open: cancelled, so nothing hangs.
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+  });
+  list->ShowColumnsDialog();
+  auto headers = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->GetColumnCount(); ++i) out.push_back(ColumnHeader(i));
+    return out;
+  };
+  std::vector<std::string> chosen = headers();
+  ASSERT_EQ(chosen.size(), 9u);
+  EXPECT_EQ(std::count(chosen.begin(), chosen.end(), sizeCaption), 0);
+  EXPECT_EQ(std::count(chosen.begin(), chosen.end(), extCaption), 1);
   list->SetColumnWidth(0, 233);
+  // And its filters.
   list->FileNameFilter->SetFilter("holiday", false, false);
   list->FileExtensionFilter->SetCurrentExtensions("ogg,mkv");
   list->AddHiddenFiles = true;
-  ASSERT_EQ(list->GetColumnCount(), 4);
 
   // Saved as the user saves: automatic saving on, then the program closes.
   OpenSettings();
@@ -195,9 +228,7 @@ TEST_F(ExampleProgram, RegisteredFileListComesBackAfterARestartAndFollowsTheLang
 
   Start();
   list = Frame->List();
-  ASSERT_EQ(list->GetColumnCount(), 4);
-  EXPECT_EQ(ColumnHeader(1), FileListViewColumnCaption(flvColExt));
-  EXPECT_EQ(ColumnHeader(3), FileListViewColumnCaption(flvColCheckSumMD5));
+  EXPECT_EQ(headers(), chosen);
   EXPECT_EQ(list->GetColumnWidth(0), 233);
   EXPECT_EQ(list->FileNameFilter->FilterStr(), "holiday");
   EXPECT_FALSE(list->FileNameFilter->FilterStrMatchCase());
@@ -205,11 +236,14 @@ TEST_F(ExampleProgram, RegisteredFileListComesBackAfterARestartAndFollowsTheLang
   EXPECT_TRUE(list->AddHiddenFiles);
 
   // A language picked in the settings window re-captions the list.
-  const std::string english = ColumnHeader(2);
+  const std::string english = FileListViewColumnCaption(flvColAudioArtist);
   OpenSettings();
   PickLanguage(1);
-  EXPECT_EQ(ColumnHeader(2), FileListViewColumnCaption(flvColAudioArtist));
-  EXPECT_NE(ColumnHeader(2), english);
+  const std::string german = FileListViewColumnCaption(flvColAudioArtist);
+  ASSERT_NE(german, english);
+  chosen = headers();
+  EXPECT_EQ(std::count(chosen.begin(), chosen.end(), german), 1);
+  EXPECT_EQ(std::count(chosen.begin(), chosen.end(), english), 0);
   EXPECT_EQ(list->FileExtensionFilter->StrAllFiles, SprText(591));
 
   // Reset through the settings object reaches the list too.
