@@ -46,7 +46,8 @@ const TPlaceholderName* FindPlaceholder(const std::string& AName) {
 std::string TranslatePlaceholders(const std::string& Text, int32_t Language) {
   const std::string r = NormalizeKeepToken(Text, Language);
   if (r.find('%') == std::string::npos) return r;
-  static const char* const NewFolderWords[] = {"/neu", "/nuevo", "/nouveau"};
+  // The suggested "new folder" line of each language: the folder word and its "new".
+  static const char* const NewFolderLines[][2] = {{"ordner", "/neu"}, {"carpeta", "/nuevo"}, {"dossier", "/nouveau"}};
   std::string out;
   size_t i = 0;
   while (i < r.size()) {
@@ -54,19 +55,17 @@ std::string TranslatePlaceholders(const std::string& Text, int32_t Language) {
       const size_t e = r.find('%', i + 1);
       const TPlaceholderName* p = e == std::string::npos ? nullptr : FindPlaceholder(r.substr(i + 1, e - i - 1));
       if (p) {
+        const std::string typed = r.substr(i + 1, e - i - 1);
         out += '%';
         out += Language == SaveSettingsLangDE ? p->German : p->Neutral;
         out += '%';
         i = e + 1;
-        // The suggested "new folder" line of another language.
-        if (std::string(p->Neutral) == "folder")
-          for (const char* w : NewFolderWords)
-            if (const size_t n = std::char_traits<char>::length(w);
-                r.compare(i, n, w) == 0 && (i + n == r.size() || r[i + n] == '/')) {
-              out += "/new";
-              i += n;
-              break;
-            }
+        for (const auto& [folder, word] : NewFolderLines)
+          if (const size_t n = std::char_traits<char>::length(word);
+              typed == folder && r.compare(i, n, word) == 0 && (i + n == r.size() || r[i + n] == '/')) {
+            out += "/new";
+            i += n;
+          }
         continue;
       }
     }

@@ -48,6 +48,8 @@ TEST(SaveSettingsModel, TranslatePlaceholders) {
       {"%unknown%d%", 1, "%unknown%t%"},     // not a placeholder: the next one is still read
       {"%ordner%/neues", 0, "%folder%/neues"},  // only the whole word
       {"%carpeta%/nuevo/%t%", 1, "%folder%/new/%t%"},
+      {"%folder%/neu", 1, "%folder%/neu"},       // a folder the user named
+      {"%ordner%/nuevo", 0, "%folder%/nuevo"},
       {"%ORDNER%", 0, "%ORDNER%"},             // placeholders are case-sensitive
   };
   for (const Case& k : cases) EXPECT_EQ(TranslatePlaceholders(k.text, k.lang), k.out) << k.text << " " << k.lang;
