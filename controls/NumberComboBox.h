@@ -1,5 +1,7 @@
 // Chooser of the whole numbers from ValueMin to ValueMax in steps, with
-// optional free typing.
+// optional free typing. The box always shows its value when the value is a
+// step of the range. A range of more than NumberComboBoxMaxLines numbers
+// lists none and takes typed numbers, whatever AllowEditing says.
 #pragma once
 #include "controls/ComboBoxHost.h"
 #include "controls/NumberComboBoxModel.h"
@@ -18,13 +20,18 @@ public:
     void SetValueMax(int32_t AValue);
     int32_t ValueInterval() const { return FModel.ValueInterval(); }
     void SetValueInterval(int32_t AValue);
-    bool AllowEditing() const { return !ReadOnly(); }
-    void SetAllowEditing(bool AValue) { SetReadOnly(!AValue); }
+    // Minimum, maximum and step with one refill; what a page that knows all
+    // three calls, so the list is never built for a passing range.
+    void SetRange(int32_t AMin, int32_t AMax, int32_t AInterval);
+    bool AllowEditing() const { return FAllowEditing; }
+    void SetAllowEditing(bool AValue);
 
 protected:
     void Change() override;
 
 private:
     void Show();
+    void Refill();
     TNumberComboBoxModel FModel;
+    bool FAllowEditing = false;
 };

@@ -2,9 +2,18 @@
 
 void TNumberComboBoxModel::Fill() {
     Lines.clear();
-    // 64-bit steps: a maximum near the top of the range cannot overflow.
-    for (int64_t n = FMin; n <= FMax; n += FInterval) Lines.push_back(std::to_string(n));
     ItemIndex = -1;
+    // 64-bit arithmetic: a maximum near the top of the range cannot overflow.
+    const int64_t count = (static_cast<int64_t>(FMax) - FMin) / FInterval + 1;
+    FTooManyLines = count > NumberComboBoxMaxLines;
+    if (FTooManyLines) return;
+    Lines.reserve(static_cast<size_t>(count));
+    for (int64_t n = FMin; n <= FMax; n += FInterval) Lines.push_back(std::to_string(n));
+    if (IsStep(FValue)) ItemIndex = static_cast<int32_t>((static_cast<int64_t>(FValue) - FMin) / FInterval);
+}
+
+bool TNumberComboBoxModel::IsStep(int32_t AValue) const {
+    return AValue >= FMin && AValue <= FMax && (static_cast<int64_t>(AValue) - FMin) % FInterval == 0;
 }
 
 bool TNumberComboBoxModel::SetValueMin(int32_t AValue) {
@@ -28,16 +37,21 @@ bool TNumberComboBoxModel::SetValueInterval(int32_t AValue) {
     return true;
 }
 
+bool TNumberComboBoxModel::SetRange(int32_t AMin, int32_t AMax, int32_t AInterval) {
+    if (AMin > AMax || AInterval < 1) return false;
+    if (AMin == FMin && AMax == FMax && AInterval == FInterval) return false;
+    FMin = AMin;
+    FMax = AMax;
+    FInterval = AInterval;
+    Fill();
+    return true;
+}
+
 bool TNumberComboBoxModel::SetValue(int32_t AValue) {
-    if (AValue == FValue || AValue < FMin || AValue > FMax) return false;
-    const std::string text = std::to_string(AValue);
-    for (size_t i = 0; i < Lines.size(); ++i)
-        if (Lines[i] == text) {
-            ItemIndex = static_cast<int32_t>(i);
-            FValue = AValue;
-            return true;
-        }
-    return false;
+    if (AValue == FValue || !IsStep(AValue)) return false;
+    FValue = AValue;
+    ItemIndex = FTooManyLines ? -1 : static_cast<int32_t>((static_cast<int64_t>(AValue) - FMin) / FInterval);
+    return true;
 }
 
 bool TNumberComboBoxModel::SetValueAsString(const std::string& AText) {

@@ -6,17 +6,32 @@
 
 #include "core/QelBasic.h"
 
+// A drop-down longer than this is no help to anyone and costs the toolkit
+// seconds to build: a range with more numbers lists none, and the box takes
+// typed numbers instead.
+constexpr int64_t NumberComboBoxMaxLines = 1000;
+
 class TNumberComboBoxModel {
 public:
     TNumberComboBoxModel() { Fill(); }
 
-    // Each setter returns whether the list was refilled.
+    // Each setter returns whether the list was refilled. A refill selects
+    // the line of the value when there is one.
     bool SetValueMin(int32_t AValue);
     bool SetValueMax(int32_t AValue);
     // Steps below 1 are refused: the list would never reach its maximum.
     bool SetValueInterval(int32_t AValue);
-    // Taken only inside the range and when the number is a line; selects it.
+    // All three at once with a single refill, whatever order the bounds
+    // move in; false (and nothing changed) when min > max or the step is
+    // below 1, or when nothing changes.
+    bool SetRange(int32_t AMin, int32_t AMax, int32_t AInterval);
+    // The range holds more numbers than a drop-down should list.
+    bool TooManyLines() const { return FTooManyLines; }
+    // Taken only inside the range and when the number is a line (a step of
+    // the range when the list is too long to fill); selects it.
     bool SetValue(int32_t AValue);
+    // Whether AValue is one of the range's steps.
+    bool IsStep(int32_t AValue) const;
     bool SetValueAsString(const std::string& AText);
     // The user picked or typed AText: a whole number becomes the value as
     // it is, without range or list checks.
@@ -34,6 +49,7 @@ public:
 private:
     void Fill();
     int32_t FValue = 0, FMin = 0, FMax = 10, FInterval = 1;
+    bool FTooManyLines = false;
 };
 
 // Whole decimal (or the framework's hex) number text, as typed in a chooser.

@@ -1,5 +1,7 @@
 #include "files/FileListViewSpr.h"
 
+#include <wx/gdicmn.h>
+
 #include "files/QelFileFilterObjects.h"
 #include "lang/SprResGlobal.h"
 
@@ -48,4 +50,16 @@ void TFileListViewSpr::SetLanguage() {
   ColumnsLock = false;
   UpdateColumns(true, false, false);
   RecaptionPopupMenu();
+}
+
+void TFileListViewSpr::SettingsObjSave(TConfigSaver& ASettings, const std::string& ASection, bool ASaveWindowSize,
+                                       bool ASaveNoDefaultValues) {
+  SaveSettings(ASettings, ASaveWindowSize, ASection, ASaveNoDefaultValues);
+}
+
+// At start-up the stored column widths are divided by the screen's pixels
+// per inch / 96, as the stored window size is.
+void TFileListViewSpr::SettingsObjLoad(const TConfigSaver& ASettings, const std::string& ASection,
+                                       bool ALoadDefaultValueIfNoKey, bool AStartUp) {
+  LoadSettings(ASettings, ASection, ALoadDefaultValueIfNoKey, AStartUp, wxGetDisplayPPI().y);
 }

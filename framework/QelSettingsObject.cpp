@@ -57,7 +57,38 @@ TSettingsObj::TSettingsObj() : FUI(std::make_unique<TSettingsObjUI>()) {
   FCodePageWriteBOM = false;
 }
 
-TSettingsObj::~TSettingsObj() = default;
+TSettingsObj::~TSettingsObj() {
+  for (auto& [c, section] : FComponents) c->FRegisteredWith = nullptr;
+}
+
+TSettingsObjComponent::~TSettingsObjComponent() {
+  if (FRegisteredWith) FRegisteredWith->UnregisterComponent(this);
+}
+
+void TSettingsObj::RegisterComponent(TSettingsObjComponent* AComponent, const std::string& ASection) {
+  if (!AComponent) return;
+  if (AComponent->FRegisteredWith && AComponent->FRegisteredWith != this)
+    AComponent->FRegisteredWith->UnregisterComponent(AComponent);
+  AComponent->FRegisteredWith = this;
+  for (auto& [c, section] : FComponents)
+    if (c == AComponent) {
+      section = ASection;
+      return;
+    }
+  FComponents.emplace_back(AComponent, ASection);
+}
+
+void TSettingsObj::UnregisterComponent(TSettingsObjComponent* AComponent) {
+  const auto n = FComponents.size();
+  std::erase_if(FComponents, [AComponent](const auto& e) { return e.first == AComponent; });
+  if (AComponent && FComponents.size() != n) AComponent->FRegisteredWith = nullptr;
+}
+
+std::string TSettingsObj::ComponentSection(const TSettingsObjComponent* AComponent) const {
+  for (const auto& [c, section] : FComponents)
+    if (c == AComponent) return section;
+  return {};
+}
 
 void TSettingsObj::SetUI(std::unique_ptr<TSettingsObjUI> AUI) {
   FUI = AUI ? std::move(AUI) : std::make_unique<TSettingsObjUI>();
@@ -76,6 +107,8 @@ void TSettingsObj::SetLanguage(int32_t ANewLanguage) {
   if (ANewLanguage != FLanguage) LoadLanguageTexts(ANewLanguage);
   FLanguage = ANewLanguage;
   for (TSettingsObjContainer* c : FContainers) c->SetLanguage(ANewLanguage);
+  // A copy: a component's language pass may register or unregister others.
+  for (const auto& [c, section] : std::vector(FComponents)) c->SettingsObjLanguage();
   if (FUI->WindowExists()) FUI->LanguagePass(ANewLanguage);
 }
 
@@ -252,6 +285,7 @@ void TSettingsObj::ResetSettings() {
     c.ValueInt = c.DefaultInt;
   }
   for (TSettingsObjContainer* c : FContainers) c->ResetToDefaults();
+  for (const auto& [c, section] : std::vector(FComponents)) c->SettingsObjReset();
   if (FUI->WindowExists()) FUI->UpdateWindowControls();
   if (OnResetSettings) OnResetSettings(this);
 }
@@ -311,6 +345,8 @@ bool TSettingsObj::SaveSettings(int32_t ALocation, const std::string& AFileName,
     WriteOptionValues(doc, kSectionSettings, SOTabSave);
   }
   for (TSettingsObjContainer* c : FContainers) c->SaveToSettings(doc, !FSaveNoDefaultValues);
+  for (const auto& [c, section] : std::vector(FComponents))
+    c->SettingsObjSave(doc, section, FSaveWindowSize, FSaveNoDefaultValues);
   if (OnSaveSettings) OnSaveSettings(doc);
 
   bool ok = false;
@@ -418,6 +454,8 @@ void TSettingsObj::ReadDocument(TConfigSaver& ADoc) {
     if (OnSaveSettingsChange) OnSaveSettingsChange(this);
   }
   for (TSettingsObjContainer* c : FContainers) c->LoadFromSettings(ADoc, FLoadDefaultValueIfNoKey, true);
+  for (const auto& [c, section] : std::vector(FComponents))
+    c->SettingsObjLoad(ADoc, section, FLoadDefaultValueIfNoKey, !FProgObjInitialized);
   if (OnLoadSettings) OnLoadSettings(ADoc);
   if (FUI->WindowExists()) FUI->UpdateWindowControls();
 }

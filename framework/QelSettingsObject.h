@@ -137,6 +137,9 @@ class TSettingsObjContainer {
  public:
   virtual ~TSettingsObjContainer() = default;
   virtual std::string PageCaption() const = 0;
+  // A page without margins of its own gets the settings window's margins
+  // (its start position on the left, top and right).
+  virtual bool WantsPageMargins() const { return false; }
   virtual void BuildControls() = 0;
   virtual void SetLanguage(int32_t ALanguage) = 0;
   virtual void LoadFromSettings(TConfigSaver& ASettings, bool AResetMissing, bool AScale) = 0;
@@ -144,6 +147,43 @@ class TSettingsObjContainer {
   virtual void ResetToDefaults() = 0;
 };
 
+// A window component of another subsystem that keeps its own keys in one
+// section of the settings document (the file list). The settings object
+// drives every registered component with that section; a component that
+// goes unregisters itself, and a settings object that goes forgets its
+// components, so either may be destroyed first.
+class TSettingsObjComponent {
+ public:
+  TSettingsObjComponent() = default;
+  TSettingsObjComponent(const TSettingsObjComponent&) = delete;
+  TSettingsObjComponent& operator=(const TSettingsObjComponent&) = delete;
+  virtual ~TSettingsObjComponent();
+  // ASaveWindowSize and ASaveNoDefaultValues are the settings object's.
+  virtual void SettingsObjSave(TConfigSaver& ASettings, const std::string& ASection, bool ASaveWindowSize,
+                               bool ASaveNoDefaultValues) = 0;
+  // AStartUp is true until the application object has finished starting.
+  virtual void SettingsObjLoad(const TConfigSaver& ASettings, const std::string& ASection,
+                               bool ALoadDefaultValueIfNoKey, bool AStartUp) = 0;
+  virtual void SettingsObjReset() = 0;
+  // The catalogue already holds the new language's texts.
+  virtual void SettingsObjLanguage() = 0;
+  // The settings object this component is registered with, or nullptr.
+  TSettingsObj* RegisteredWith() const { return FRegisteredWith; }
+
+ private:
+  friend class TSettingsObj;
+  TSettingsObj* FRegisteredWith = nullptr;
+};
+
+// Order of the calls into registered parts (a program that reads its own
+// keys in OnLoadSettings sees its pages and lists already loaded):
+//   saving:   option values, containers, components, then OnSaveSettings;
+//   loading:  option values, containers, components, then OnLoadSettings,
+//             then the open window's controls;
+//   reset:    option values, containers, components, the open window, then
+//             OnResetSettings;
+//   language: catalogue, containers, components, then the open window.
+// Containers and components are called in the order they were registered.
 class TSettingsObj {
  public:
   TSettingsObj();
@@ -156,6 +196,15 @@ class TSettingsObj {
   void RegisterSettingsContainer(TSettingsObjContainer* AContainer);
   void UnregisterSettingsContainer(TSettingsObjContainer* AContainer);
   const std::vector<TSettingsObjContainer*>& SettingsContainers() const { return FContainers; }
+  // Registers a component with the section that holds its keys (again with
+  // another section: the new one); a component registered with another
+  // settings object moves here. Register before the start settings load
+  // (before InitProgram) so the component gets them.
+  void RegisterComponent(TSettingsObjComponent* AComponent, const std::string& ASection);
+  void UnregisterComponent(TSettingsObjComponent* AComponent);
+  // The section of a registered component; empty when it is not registered.
+  std::string ComponentSection(const TSettingsObjComponent* AComponent) const;
+  std::size_t ComponentCount() const { return FComponents.size(); }
   TSettingsObjUI& UI() { return *FUI; }
 
   // ---- Published properties ----
@@ -332,6 +381,7 @@ class TSettingsObj {
   std::vector<TSOCustomTab> FTabs;
   std::vector<TSOCustomControl> FControls;
   std::vector<TSettingsObjContainer*> FContainers;
+  std::vector<std::pair<TSettingsObjComponent*, std::string>> FComponents;
   std::string FStartFileName;
 
   int32_t FLanguage = 0;

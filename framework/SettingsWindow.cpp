@@ -315,7 +315,12 @@ void TSOWindow::BuildContainerTabs() {
                  wxTAB_TRAVERSAL, "tab_container");
     w->Reparent(page);
     auto* box = new wxBoxSizer(wxVERTICAL);
-    box->Add(w, 1, wxEXPAND);
+    if (c->WantsPageMargins()) {
+      box->AddSpacer(FromDIP(FSettings.ControlArrangementStartPositionTop()));
+      box->Add(w, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(FSettings.ControlArrangementStartPositionLeft()));
+    } else {
+      box->Add(w, 1, wxEXPAND);
+    }
     page->SetSizer(box);
     page->Layout();
     c->BuildControls();
@@ -515,6 +520,15 @@ void TSOWindow::SetMarkup(TControlArranger& A, const std::string& AName, int32_t
   A.PlaceBelow(hp);
 }
 
+void TSOWindow::CaptionContainerPages() {
+  for (std::size_t i = 0; i < FPageControl->GetPageCount(); ++i)
+    for (wxWindow* child : FPageControl->GetPage(i)->GetChildren())
+      if (auto* c = dynamic_cast<TSettingsObjContainer*>(child)) {
+        const wxString caption = WX(c->PageCaption());
+        if (FPageControl->GetPageText(i) != caption) FPageControl->SetPageText(i, caption);
+      }
+}
+
 void TSOWindow::LanguagePass(int32_t ANewLanguage) {
   FLanguage = ANewLanguage;
   const bool wasUpdating = FUpdating;
@@ -549,9 +563,7 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
                           FSettings.TabProgramShortCut() || FSettings.TabAutoStart()));
   if (switchOn) LayoutStandardPage(A, active);
 
-  for (std::size_t i = 0; i < FPageControl->GetPageCount(); ++i)
-    for (wxWindow* child : FPageControl->GetPage(i)->GetChildren())
-      if (auto* c = dynamic_cast<TSettingsObjContainer*>(child)) FPageControl->SetPageText(i, WX(c->PageCaption()));
+  CaptionContainerPages();
   for (std::size_t i = 0; i < FPageControl->GetPageCount(); ++i) {
     const int32_t n = TagOf(FPageControl->GetPage(i));
     if (n < 0 || n >= FSettings.CustomTabCount()) continue;
@@ -912,6 +924,9 @@ void TSOWindow::LanguageRadioChange(wxWindow* ASender) {
   const int32_t lang = TagOf(rb);
   FSettings.SetLanguage(lang);
   if (FSettings.OnLanguageChange) FSettings.OnLanguageChange(lang);
+  // The program's handler may have re-captioned its pages for the new
+  // language only now, after the pass above.
+  CaptionContainerPages();
 }
 
 void TSOWindow::CodePageControlChange(wxWindow* ASender) {

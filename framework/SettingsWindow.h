@@ -11,7 +11,8 @@
 // A user change reaches the option at once and is reported through the
 // settings object's OnCustomControlChange (ID, text, integer); a language
 // picked on the language page calls TSettingsObj::SetLanguage (which reloads
-// the catalogue and re-captions the window) and then raises OnLanguageChange.
+// the catalogue and re-captions the window), then raises OnLanguageChange,
+// then gives the declared pages' tabs the captions the program's handler set.
 // Code-driven updates (loading, resetting, the language pass) raise nothing.
 #pragma once
 #include <wx/weakref.h>
@@ -72,6 +73,8 @@ class TSOWindow : public wxFrame {
   void LayoutCustomPage(TControlArranger& A, int32_t ATab);
   void LayoutStandardPage(TControlArranger& A, int32_t ATag);
   void LayoutLanguageButtons(TControlArranger& A);
+  // Each declared page's tab takes the page's current caption.
+  void CaptionContainerPages();
   void CaptionAndPlace(TControlArranger& A, const std::string& AName, const std::string& ACaption);
   void SetMarkup(TControlArranger& A, const std::string& AName, int32_t ALanguage);
   void UpdateOptionControl(const TSOCustomControl& AOption);

@@ -209,9 +209,18 @@ class TVornProgObj : public TVornProgObjSettings {
   void SetColorLinks(TColor AValue) { FColorLinks = AValue; }
 
   // ---- Events ----
+  // Raised after the settings object's language pass (the catalogue, the
+  // registered pages and lists, the open settings window); captions the
+  // handler gives the registered pages reach the window's tabs at once.
   TLanguageChangeNotification OnLanguageChange;
   TCodePageChangeNotification OnCodePageChange;
   TTabCustomControlChangeNotification OnSettingsCustomInputChange;
+  // Settings load, save and reset reach the program last: the registered
+  // options, settings containers (pages) and components (file lists) of
+  // Settings() come first, in that order, then the window size, then these
+  // events; a handler reads its pages and lists already loaded and may
+  // overwrite what they wrote. Register pages and lists before InitProgram,
+  // which loads the start settings.
   TSettingsLoadOrSaveNotification OnSettingsLoad;
   TSettingsLoadOrSaveNotification OnSettingsSave;
   TSettingsObjChangeNotification OnSettingsReset;

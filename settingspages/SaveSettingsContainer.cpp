@@ -74,6 +74,8 @@ TSaveSettingsContainer::TSaveSettingsContainer(wxWindow* AParent, wxWindowID AId
   };
   FFolderBox = makeBox(FFolderRow);
   FFolderButton = new wxButton(FFolderRow, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+  // As wide as the framework's other "..." buttons (TEditWithButton).
+  FFolderButton->SetMinSize({FFolderButton->GetTextExtent("...").x + 14, -1});
   FNameBox = makeBox(FNameRow);
   FFormatBox = CreateFormatBox(true);
 

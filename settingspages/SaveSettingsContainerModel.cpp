@@ -14,16 +14,64 @@ std::string NormalizeKeepToken(const std::string& Text, int32_t Language) {
   }
 }
 
+namespace {
+
+// Every placeholder the file-name creator knows, by its neutral and its
+// German spelling (the same for most), so that a pass reads each one whole.
+struct TPlaceholderName {
+  const char* Neutral;
+  const char* German;
+};
+constexpr TPlaceholderName PlaceholderNames[] = {
+    {"folder", "folder"}, {"folder1", "folder1"}, {"name", "name"}, {"num", "num"}, {"abs0num", "abs0num"},
+    {"abs", "abs"},       {"yyyy", "jjjj"},       {"yy", "jj"},     {"mm", "mm"},   {"dd", "tt"},
+    {"d", "t"},           {"hh", "hh"},           {"ii", "ii"},     {"ss", "ss"},   {"date", "date"},
+    {"time", "time"}};
+
+// The neutral name of a placeholder typed in any language, or nullptr.
+const TPlaceholderName* FindPlaceholder(const std::string& AName) {
+  std::string n = AName;
+  for (const char* f : {"ordner", "carpeta", "dossier"})
+    if (n.rfind(f, 0) == 0) n = "folder" + n.substr(std::char_traits<char>::length(f));
+  for (const TPlaceholderName& p : PlaceholderNames)
+    if (n == p.Neutral || n == p.German) return &p;
+  return nullptr;
+}
+
+}  // namespace
+
+// One left-to-right pass like the file-name creator's: a placeholder is read
+// whole, so "%name%t%num%" holds no "%t%" and a user's pattern survives a
+// language switch unchanged but for its placeholders' spelling.
 std::string TranslatePlaceholders(const std::string& Text, int32_t Language) {
-  std::string r = NormalizeKeepToken(Text, Language);
-  if (r.empty() || r.find('%') == std::string::npos) return r;
-  for (const char* t : {"%ordner%/neu", "%carpeta%/nuevo", "%dossier%/nouveau"}) r = ReplaceAll(r, t, "%folder%/new");
-  for (const char* t : {"%ordner", "%dossier", "%carpeta"}) r = ReplaceAll(r, t, "%folder");
-  static const char* const neutral[][2] = {{"%jjjj%", "%yyyy%"}, {"%jj%", "%yy%"}, {"%tt%", "%dd%"}, {"%t%", "%d%"}};
-  for (const auto& p : neutral) r = ReplaceAll(r, p[0], p[1]);
-  if (Language == SaveSettingsLangDE)
-    for (const auto& p : neutral) r = ReplaceAll(r, p[1], p[0]);
-  return r;
+  const std::string r = NormalizeKeepToken(Text, Language);
+  if (r.find('%') == std::string::npos) return r;
+  // The suggested "new folder" line of each language: the folder word and its "new".
+  static const char* const NewFolderLines[][2] = {{"ordner", "/neu"}, {"carpeta", "/nuevo"}, {"dossier", "/nouveau"}};
+  std::string out;
+  size_t i = 0;
+  while (i < r.size()) {
+    if (r[i] == '%') {
+      const size_t e = r.find('%', i + 1);
+      const TPlaceholderName* p = e == std::string::npos ? nullptr : FindPlaceholder(r.substr(i + 1, e - i - 1));
+      if (p) {
+        const std::string typed = r.substr(i + 1, e - i - 1);
+        out += '%';
+        out += Language == SaveSettingsLangDE ? p->German : p->Neutral;
+        out += '%';
+        i = e + 1;
+        for (const auto& [folder, word] : NewFolderLines)
+          if (const size_t n = std::char_traits<char>::length(word);
+              typed == folder && r.compare(i, n, word) == 0 && (i + n == r.size() || r[i + n] == '/')) {
+            out += "/new";
+            i += n;
+          }
+        continue;
+      }
+    }
+    out += r[i++];
+  }
+  return out;
 }
 
 namespace {

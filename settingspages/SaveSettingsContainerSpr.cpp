@@ -66,7 +66,9 @@ void TSaveSettingsContainerSpr::ChooseFolder() {
 }
 
 std::string TSaveSettingsContainerSpr::PageCaption() const {
-  return CaptionTextID >= 0 && !SprText(CaptionTextID).empty() ? SprText(CaptionTextID) : Caption;
+  if (!Caption.empty()) return Caption;
+  const std::string text = CaptionTextID >= 0 ? SprText(CaptionTextID) : std::string();
+  return text.empty() ? "Save as" : text;
 }
 
 void TSaveSettingsContainerSpr::LoadFromSettings(TConfigSaver& ASettings, bool AResetMissing, bool) {

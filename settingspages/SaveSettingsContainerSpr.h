@@ -24,13 +24,15 @@ class TSaveSettingsContainerSpr : public TSaveSettingsContainer, public TSetting
   void ChooseFolder();
 
   // Where the settings object keeps the values, and the page's caption in
-  // the settings window (from the catalogue when CaptionTextID is set).
+  // the settings window: the program's own Caption, else the catalogue's
+  // text CaptionTextID ("Save as", which the standard "Save" tab is not).
   std::string SettingsSection = "save";
-  std::string Caption = "Save";
-  int32_t CaptionTextID = -1;
+  std::string Caption;
+  int32_t CaptionTextID = 204;
 
   // ---- TSettingsObjContainer ----
   std::string PageCaption() const override;
+  bool WantsPageMargins() const override { return true; }
   void BuildControls() override {}
   void LoadFromSettings(TConfigSaver& ASettings, bool AResetMissing, bool AScale) override;
   void SaveToSettings(TConfigSaver& ASettings, bool AWriteAll) override;

@@ -447,11 +447,9 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
     }
     case 20: case 21: {
       auto* c = new TNumberComboBox(P);
-      if (d.NumbersA.size() >= 3) {
-        c->SetValueMin(d.NumbersA[0]);
-        c->SetValueMax(d.NumbersA[1]);
-        c->SetValueInterval(d.NumbersA[2]);
-      }
+      // One fill for the whole range: set one by one, a passing range
+      // (the new maximum with the old step) may hold a hundred thousand lines.
+      if (d.NumbersA.size() >= 3) c->SetRange(d.NumbersA[0], d.NumbersA[1], d.NumbersA[2]);
       c->SetAllowEditing(d.AllowEditing);
       field(c, 3);
       c->OnChange = hook;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/ValueComboBoxModels.h"
 #include "core/QelTextFiles.h"
 
 namespace {
@@ -352,7 +353,7 @@ int32_t TSettingsContainerModel::LoadedValueInt(const TSettingsContainerControl&
     case sct::Alignment: return t == "right" ? 1 : t == "center" ? 2 : 0;
     case sct::SizeType: return static_cast<int32_t>(StrToSizeType(t, sizeTypeBestUnit));
     case sct::CodePage: return ParseEncodingName(t);
-    case sct::LineBreak: return LineBreakFromKeyName(t);
+    case sct::LineBreak: return LineBreakFromText(t);  // the chooser's own reading, "nochar" included
     default: return 0;
   }
 }

@@ -1,5 +1,7 @@
 #include <wx/sizer.h>
 
+#include <functional>
+
 #include "controls/AdvancedLineBreakComboBox.h"
 #include "controls/AlignmentComboBox.h"
 #include "controls/AlignmentVerticalComboBox.h"
@@ -236,6 +238,42 @@ TEST_F(ComboBoxes, EditChoosersShowTheEditAndCountKeystrokes) {
     EXPECT_TRUE(lb->Edit()->IsShown());
     EXPECT_EQ(lb->Edit()->GetValue(), "80");
     testutil::Screenshot(frame, "edit_choosers");
+}
+
+TEST_F(ComboBoxes, NumberBoxShowsItsValueThroughEveryRefill) {
+    auto* num = new TNumberComboBox(panel);
+    Place({num});
+    // Bound by bound, the maximum first: the passing range 0..100000 in
+    // steps of 1 is too long to list and is never built.
+    num->SetValueMax(100000);
+    EXPECT_TRUE(num->Lines().empty());
+    EXPECT_FALSE(num->Inner()->HasFlag(wxCB_READONLY)) << "a range too long to list takes typing";
+    EXPECT_EQ(num->Text(), "0");
+    num->SetValueInterval(1000);
+    EXPECT_EQ(num->Lines().size(), 101u);
+    EXPECT_TRUE(num->Inner()->HasFlag(wxCB_READONLY));
+    EXPECT_EQ(num->Text(), "0") << "the value that is the first line";
+    num->SetValue(0);
+    EXPECT_EQ(num->Text(), "0");
+
+    struct Step {
+        std::function<void()> change;
+        const char* text;
+    };
+    const Step steps[] = {
+        {[&] { num->SetValue(3000); }, "3000"},
+        {[&] { num->SetRange(1000, 9000, 1000); }, "3000"},  // still a line
+        {[&] { num->SetRange(500, 9500, 1000); }, ""},       // no longer a line
+        {[&] { num->SetValue(3000); }, ""},                  // and not taken
+        {[&] { num->SetValue(2500); }, "2500"},
+        {[&] { num->SetAllowEditing(true); }, "2500"},
+        {[&] { num->SetRange(0, 10, 1); }, "2500"},          // an editable box keeps showing it
+        {[&] { num->SetAllowEditing(false); }, ""},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].change();
+        EXPECT_EQ(num->Text(), steps[i].text) << "step " << i;
+    }
 }
 
 TEST_F(ComboBoxes, ReadOnlyAndEditableSwitching) {

@@ -40,6 +40,47 @@ TEST(NumberComboBoxModel, BoundsAndStepsThatCannotWork) {
     EXPECT_EQ(m.Lines, (std::vector<std::string>{"0", "1073741824"}));
 }
 
+TEST(NumberComboBoxModel, RangeSetAtOnceFillsOnceAndKeepsTheValueSelected) {
+    struct Case {
+        int32_t min, max, step;
+        bool taken;
+        size_t lines;
+        int32_t index;  // of the value 0 after the fill
+    };
+    const Case cases[] = {
+        {0, 100000, 1000, true, 101, 0},          // the page that froze the window
+        {-50, 50, 25, true, 5, 2},
+        {5, 20, 5, true, 4, -1},                  // 0 is no step of it
+        {0, 999, 1, true, 1000, 0},               // the longest list
+        {0, 1000, 1, true, 0, -1},                // one more: no list
+        {INT32_MIN, INT32_MAX, 1, true, 0, -1},
+        {0, INT32_MAX, 1 << 30, true, 2, 0},
+        {10, 5, 1, false, 11, 0},                 // refused: the default list stays
+        {0, 100, 0, false, 11, 0},
+    };
+    for (const Case& c : cases) {
+        TNumberComboBoxModel m;
+        EXPECT_EQ(m.SetRange(c.min, c.max, c.step), c.taken) << c.min << ".." << c.max;
+        EXPECT_EQ(m.Lines.size(), c.lines) << c.min << ".." << c.max;
+        EXPECT_EQ(m.TooManyLines(), c.taken && c.lines == 0) << c.min << ".." << c.max;
+        EXPECT_EQ(m.ItemIndex, c.index) << c.min << ".." << c.max;
+    }
+
+    TNumberComboBoxModel m;
+    ASSERT_TRUE(m.SetValue(4));
+    EXPECT_FALSE(m.SetRange(0, 10, 1)) << "unchanged";
+    ASSERT_TRUE(m.SetRange(0, 1000, 2));
+    EXPECT_EQ(m.ItemIndex, 2) << "a refill selects the value's line";
+    EXPECT_EQ(m.Lines[2], "4");
+    // A range too long to list still takes its steps as values.
+    ASSERT_TRUE(m.SetRange(0, 50000000, 5));
+    EXPECT_TRUE(m.SetValue(49999995));
+    EXPECT_EQ(m.ItemIndex, -1);
+    EXPECT_FALSE(m.SetValue(7)) << "not a step";
+    EXPECT_FALSE(m.SetValue(50000005)) << "out of range";
+    EXPECT_EQ(m.Value(), 49999995);
+}
+
 TEST(NumberComboBoxModel, TypedTextSetsWholeNumbersOnly) {
     const std::pair<const char*, int32_t> cases[] = {
         {"123", 123}, {"-4", -4}, {"12a", 7}, {"", 7}, {" 5 ", 7}, {"99999999999", 7},

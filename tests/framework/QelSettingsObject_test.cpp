@@ -601,3 +601,99 @@ TEST_F(SettingsFiles, OpenWindowIsKeptUpToDate) {
   FSettings->ResetSettings();
   EXPECT_EQ(FUpdates, 2);
 }
+
+namespace {
+
+// A registered component that writes one key and logs every call, with the
+// flags it was given, into a journal shared with the program's events.
+struct LoggingComponent : TSettingsObjComponent {
+  std::string Name;
+  std::vector<std::string>* Journal;
+  std::string Value = "default";
+  LoggingComponent(std::string AName, std::vector<std::string>* AJournal) : Name(std::move(AName)), Journal(AJournal) {}
+  void SettingsObjSave(TConfigSaver& ADoc, const std::string& ASection, bool ASaveWindowSize,
+                       bool ASaveNoDefaultValues) override {
+    Journal->push_back(Name + " save " + ASection + " " + std::to_string(ASaveWindowSize) +
+                       std::to_string(ASaveNoDefaultValues));
+    ADoc.WriteString(ASection, "value", Value);
+  }
+  void SettingsObjLoad(const TConfigSaver& ADoc, const std::string& ASection, bool ALoadDefault,
+                       bool AStartUp) override {
+    Journal->push_back(Name + " load " + ASection + " " + std::to_string(ALoadDefault) + std::to_string(AStartUp));
+    Value = ADoc.ReadString(ASection, "value", "default");
+  }
+  void SettingsObjReset() override {
+    Journal->push_back(Name + " reset");
+    Value = "default";
+  }
+  void SettingsObjLanguage() override { Journal->push_back(Name + " language"); }
+};
+
+}  // namespace
+
+TEST_F(SettingsFiles, RegisteredComponentsAreDrivenWithTheirSectionsBeforeTheProgram) {
+  std::vector<std::string> journal;
+  LoggingComponent list("list", &journal), other("other", &journal);
+  FSettings->RegisterComponent(&list, "filelist");
+  FSettings->RegisterComponent(&other, "x");
+  FSettings->RegisterComponent(&other, "second");  // again: the new section
+  EXPECT_EQ(FSettings->ComponentCount(), 2u);
+  EXPECT_EQ(FSettings->ComponentSection(&other), "second");
+  FSettings->OnSaveSettings = [&](TConfigSaver& ADoc) {
+    journal.push_back("program save");
+    EXPECT_EQ(ADoc.ReadString("filelist", "value", ""), "mine") << "the program sees the list's keys";
+  };
+  FSettings->OnLoadSettings = [&](TConfigSaver&) {
+    journal.push_back("program load " + list.Value);
+  };
+  FSettings->OnResetSettings = [&](TSettingsObj*) { journal.push_back("program reset"); };
+
+  list.Value = "mine";
+  FSettings->SetSaveWindowSize(false);
+  const std::string file = (FBase / "c.ini").string();
+  ASSERT_TRUE(FSettings->SaveSettings(2, file, false));
+  list.Value = other.Value = "lost";
+  ASSERT_TRUE(FSettings->LoadSettings(file, false));  // before start-up has finished
+  FSettings->SetProgObjInitialized(true);
+  FSettings->SetLoadDefaultValueIfNoKey(false);
+  ASSERT_TRUE(FSettings->LoadSettings(file, false));
+  FSettings->ResetSettings();
+  FSettings->SetLanguage(1);
+  const std::vector<std::string> expected = {
+      "list save filelist 01", "other save second 01", "program save",
+      "list load filelist 11", "other load second 11", "program load mine",
+      "list load filelist 00", "other load second 00", "program load mine",
+      "list reset",            "other reset",          "program reset",
+      "list language",         "other language"};
+  EXPECT_EQ(journal, expected);
+  EXPECT_EQ(list.Value, "default");
+  FSettings->SetLanguage(0);
+}
+
+TEST_F(SettingsFiles, ComponentsAndSettingsObjectMayGoInEitherOrder) {
+  std::vector<std::string> journal;
+  {
+    LoggingComponent gone("gone", &journal);
+    FSettings->RegisterComponent(&gone, "a");
+    EXPECT_EQ(gone.RegisteredWith(), FSettings.get());
+  }
+  EXPECT_EQ(FSettings->ComponentCount(), 0u) << "a component that goes unregisters";
+  FSettings->ResetSettings();
+  EXPECT_TRUE(journal.empty());
+
+  LoggingComponent moving("moving", &journal);
+  auto second = std::make_unique<TSettingsObj>();
+  FSettings->RegisterComponent(&moving, "a");
+  second->RegisterComponent(&moving, "b");  // moves over
+  EXPECT_EQ(FSettings->ComponentCount(), 0u);
+  EXPECT_EQ(moving.RegisteredWith(), second.get());
+  second.reset();  // the settings object goes first
+  EXPECT_EQ(moving.RegisteredWith(), nullptr);
+
+  FSettings->RegisterComponent(&moving, "c");
+  FSettings->UnregisterComponent(&moving);
+  FSettings->UnregisterComponent(&moving);  // twice is harmless
+  EXPECT_EQ(moving.RegisteredWith(), nullptr);
+  FSettings->ResetSettings();
+  EXPECT_TRUE(journal.empty());
+}

@@ -38,6 +38,19 @@ TEST(SaveSettingsModel, TranslatePlaceholders) {
       {"<preservar>/%tt%", 1, "<beibehalten>/%tt%"},
       {"plain", 1, "plain"},
       {"", 1, ""},
+      // Placeholders are read whole: no match across two neighbours.
+      {"%name%t%num%", 0, "%name%t%num%"},
+      {"%name%t%num%", 1, "%name%t%num%"},
+      {"%num%d%name%", 1, "%num%d%name%"},
+      {"%yy%tt%dd%", 1, "%jj%tt%tt%"},
+      {"50%t%", 0, "50%d%"},                  // a lone percent sign before a token
+      {"%d%%", 1, "%t%%"},
+      {"%unknown%d%", 1, "%unknown%t%"},     // not a placeholder: the next one is still read
+      {"%ordner%/neues", 0, "%folder%/neues"},  // only the whole word
+      {"%carpeta%/nuevo/%t%", 1, "%folder%/new/%t%"},
+      {"%folder%/neu", 1, "%folder%/neu"},       // a folder the user named
+      {"%ordner%/nuevo", 0, "%folder%/nuevo"},
+      {"%ORDNER%", 0, "%ORDNER%"},             // placeholders are case-sensitive
   };
   for (const Case& k : cases) EXPECT_EQ(TranslatePlaceholders(k.text, k.lang), k.out) << k.text << " " << k.lang;
 }

@@ -56,6 +56,9 @@ TEST(SettingsContainerModel, LoadedValuesByTypeTable) {
       {&Page::align, "center", 2},
       {&Page::align, "Right", 0},          // case-sensitive, unknown is left
       {&Page::codePage, "utf8", 65001},
+      {&Page::lineBreak, "nochar", 7},     // written for "no line break"
+      {&Page::lineBreak, " CRLF ", 1310},
+      {&Page::lineBreak, "bogus", 3},      // unknown: system
       {&Page::date, "20261214110900", 0},  // a date stamp is no value int
   };
   for (const Case& c : cases) {

@@ -1,0 +1,45 @@
+// A small program built on the framework the way an outside developer
+// builds one: a main window with a file list of media, document, text and
+// check-sum columns, a folder button, and three pages registered with the
+// settings object (a declared settings page, a save-settings page and the
+// file list's own keys). It links only the one target Tintlet::framework.
+// The window tests drive it with real input; tintlet_example runs it.
+#pragma once
+#include <wx/frame.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/VornProgObj.h"
+
+class wxButton;
+class TFileListViewSpr;
+class TSaveSettingsContainerSpr;
+class TSettingsContainerSpr;
+
+class TExampleFrame : public wxFrame {
+ public:
+  TExampleFrame();
+  ~TExampleFrame() override;
+
+  TVornProgObj& VP() { return *FVP; }
+  TFileListViewSpr* List() const { return FList; }
+  TSettingsContainerSpr* Page() const { return FPage; }
+  TSaveSettingsContainerSpr* SavePage() const { return FSavePage; }
+  wxButton* SettingsButton() const { return FSettingsButton; }
+  wxButton* FolderButton() const { return FFolderButton; }
+
+  // Declarations of the settings page, by what they hold.
+  int32_t CheckID = -1, ChoiceID = -1, NumberID = -1, LargeNumberID = -1, OrderID = -1, FolderID = -1;
+
+ private:
+  void DeclarePage();
+  void LanguageChanged(int32_t ALanguage);
+
+  std::unique_ptr<TVornProgObj> FVP;
+  TFileListViewSpr* FList = nullptr;
+  TSettingsContainerSpr* FPage = nullptr;
+  TSaveSettingsContainerSpr* FSavePage = nullptr;
+  wxButton* FSettingsButton = nullptr;
+  wxButton* FFolderButton = nullptr;
+};

@@ -1,0 +1,303 @@
+// The example program driven with real input: its settings window with a
+// declared page of number fields, its file list registered with the settings
+// object across a restart, captions after a language switch, and the
+// save-settings page beside the standard pages. Any GTK complaint fails.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/wx.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ExampleProgram.h"
+#include "controls/EditWithButton.h"
+#include "controls/NumberComboBox.h"
+#include "controls/VirtualListView.h"
+#include "files/FileListViewSpr.h"
+#include "files/FileListViewTexts.h"
+#include "files/QelFileFilterObjects.h"
+#include "files/QelFileListViewColumnsDialog.h"
+#include "framework/SettingsWindow.h"
+#include "lang/SprResGlobal.h"
+#include "settingspages/SaveSettingsContainerSpr.h"
+#include "settingspages/SettingsContainerSpr.h"
+#include "support/TempDir.h"
+#include "support/XInput.h"
+#include "support/wx_test_util.h"
+
+namespace {
+
+// The toolkit's file dialogs and the program's settings stay in here.
+testutil::TPrivateUserFolders Folders("example_user");
+
+class ExampleProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(GetSettingsDirectory("FrameworkExample"));
+    SetCmdLineItems({ProgDir.File("example")});
+    Start();
+  }
+  void TearDown() override {
+    Stop();
+    SetCmdLineItems({});
+    LoadLanguageTexts(0);
+    EXPECT_TRUE(Complaints.Messages().empty()) << Complaints.Messages().front();
+  }
+  void Start() {
+    Frame = new TExampleFrame();
+    Frame->Show();
+    ASSERT_TRUE(testutil::PumpUntil([&] { return Frame->IsShownOnScreen(); }, 5000));
+    testutil::Pump(200);
+  }
+  // Closed as the user closes it: the close query saves when asked to.
+  void Stop() {
+    if (!Frame) return;
+    if (TSOWindow* w = Window()) w->Close(true);
+    Frame->Close();
+    wxTheApp->ProcessIdle();
+    testutil::Pump(100);
+    Frame = nullptr;
+  }
+  TSettingsObj& S() { return Frame->VP().Settings(); }
+  TSOWindow* Window() { return Frame ? SettingsWindowOf(S()) : nullptr; }
+
+  // The settings button, as the user presses it; the window must open
+  // within 20 s (a page that filled a hundred thousand lines took minutes).
+  TSOWindow* OpenSettings() {
+    testutil::Click(Frame->SettingsButton());
+    EXPECT_TRUE(testutil::PumpUntil([&] { return Window() && Window()->IsShownOnScreen(); }, 20000))
+        << "the settings window did not open";
+    testutil::Pump(200);
+    return Window();
+  }
+  // A click on the tab of the page that holds AContent, found where GTK put
+  // the tab's label (right to left, the strip runs the other way).
+  void ClickTab(wxWindow* AContent) {
+    wxNotebook* nb = Window()->PageControl();
+    wxWindow* page = AContent;
+    while (page && page->GetParent() != nb) page = page->GetParent();
+    ASSERT_NE(page, nullptr);
+    const int index = nb->FindPage(page);
+    ASSERT_NE(index, wxNOT_FOUND);
+    auto* book = GTK_NOTEBOOK(nb->GetHandle());
+    GtkWidget* label = gtk_notebook_get_tab_label(book, gtk_notebook_get_nth_page(book, index));
+    ASSERT_NE(label, nullptr);
+    GtkAllocation a{};
+    gtk_widget_get_allocation(label, &a);
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(label), &ox, &oy);
+    testutil::Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " + std::to_string(oy + a.y + a.height / 2) +
+                  " click 1", 300);
+    ASSERT_TRUE(testutil::PumpUntil([&] { return nb->GetSelection() == index; }, 3000)) << "tab " << index;
+    testutil::Pump(200);
+  }
+  std::string TabText(wxWindow* AContent) {
+    wxNotebook* nb = Window()->PageControl();
+    wxWindow* page = AContent;
+    while (page && page->GetParent() != nb) page = page->GetParent();
+    return page ? nb->GetPageText(static_cast<size_t>(nb->FindPage(page))).utf8_string() : std::string();
+  }
+  // A named control of the settings window, clicked.
+  void ClickControl(const std::string& AName) {
+    wxWindow* c = Window()->FindControl(AName);
+    ASSERT_NE(c, nullptr) << AName;
+    testutil::Click(c, 8, 300);
+  }
+  void PickLanguage(int32_t ALanguage) {
+    ClickTab(Window()->FindControl("la_languagesettings"));
+    ClickControl("rb_language_" + std::to_string(ALanguage));
+    ASSERT_TRUE(testutil::PumpUntil([&] { return S().Language() == ALanguage; }, 3000));
+    testutil::Pump(200);
+  }
+  std::string ColumnHeader(int AIndex) {
+    wxListItem item;
+    item.SetMask(wxLIST_MASK_TEXT);
+    return Frame->List()->GetColumn(AIndex, item) ? item.GetText().utf8_string() : std::string();
+  }
+
+  testutil::GtkComplaints Complaints;
+  TempDir ProgDir{"example_prog"};
+  TExampleFrame* Frame = nullptr;
+};
+
+TEST_F(ExampleProgram, NumberFieldsOpenAtOnceShowTheirValueAndTakeTypedNumbers) {
+  OpenSettings();
+  ASSERT_NE(Window(), nullptr);
+  TSettingsContainerSpr* page = Frame->Page();
+  ClickTab(page);
+  auto* number = dynamic_cast<TNumberComboBox*>(page->GetControl(Frame->NumberID));
+  auto* large = dynamic_cast<TNumberComboBox*>(page->GetControl(Frame->LargeNumberID));
+  ASSERT_NE(number, nullptr);
+  ASSERT_NE(large, nullptr);
+  EXPECT_TRUE(number->IsShownOnScreen());
+  EXPECT_EQ(number->Lines().size(), 101u);
+  EXPECT_EQ(number->Text(), "0") << "the value that is the first line shows";
+  EXPECT_TRUE(number->Inner()->HasFlag(wxCB_READONLY));
+  testutil::Screenshot(Window(), "example_number_page");
+
+  // Too many numbers to list: the box takes typing instead.
+  EXPECT_TRUE(large->Lines().empty());
+  EXPECT_FALSE(large->Inner()->HasFlag(wxCB_READONLY));
+  EXPECT_EQ(large->Text(), "0");
+  testutil::Click(large->Inner(), 20, 200);
+  testutil::Xdo("key ctrl+a", 100);
+  testutil::Xdo("type --delay 40 1234567", 300);
+  EXPECT_EQ(large->Value(), 1234567);
+  EXPECT_EQ(page->Decl(Frame->LargeNumberID).ValueInt, 1234567);
+
+  // A value the program sets shows, the same value again too.
+  number->SetValue(5000);
+  EXPECT_EQ(number->Text(), "5000");
+  number->SetValue(5000);
+  EXPECT_EQ(number->Text(), "5000");
+
+  // Reset, a language switch and a load each leave the value on show.
+  S().ResetSettings();
+  EXPECT_EQ(number->Text(), "0");
+  EXPECT_EQ(large->Text(), "0");
+  PickLanguage(1);
+  EXPECT_EQ(number->Text(), "0");
+  TConfigSaver doc;
+  doc.WriteString("general", "limit", "0");
+  doc.WriteString("general", "bytes", "77");
+  const std::string file = ProgDir.File("numbers.fex");
+  ASSERT_TRUE(doc.SaveToFile(file));
+  ASSERT_TRUE(S().LoadSettings(file, false));
+  EXPECT_EQ(number->Text(), "0");
+  EXPECT_EQ(large->Text(), "77");
+}
+
+TEST_F(ExampleProgram, RegisteredFileListComesBackAfterARestartAndFollowsTheLanguage) {
+  TFileListViewSpr* list = Frame->List();
+  // The user's columns: in the columns dialog Size is unticked and Ext ticked.
+  const std::string sizeCaption = FileListViewColumnCaption(flvColSize);
+  const std::string extCaption = FileListViewColumnCaption(flvColExt);
+  wxTheApp->CallAfter([&] {
+    ASSERT_TRUE(testutil::PumpUntil([&] {
+      auto* d = list->RunningColumnsDialog();
+      return d && d->Form() && d->Form()->IsShownOnScreen();
+    }, 5000));
+    TFileListViewColumnsDialog& dialog = *list->RunningColumnsDialog();
+    TVirtualListView& rows = *dialog.ListView();
+    for (const std::string& caption : {sizeCaption, extCaption}) {
+      int row = -1;
+      for (int i = 0; i < rows.GetItemCount(); ++i)
+        if (rows.GetCellText(i, 0) == caption) row = i;
+      ASSERT_GE(row, 0) << caption;
+      wxRect r;
+      rows.GetItemRect(row, r);
+      const wxPoint box = rows.ClientToScreen(wxPoint(8, r.y + r.height / 2));
+      testutil::Xdo("mousemove " + std::to_string(box.x) + " " + std::to_string(box.y) + " click 1");
+    }
+    testutil::Click(dialog.OkButton());
+    // A step that failed leaves the dialog open: cancelled, so nothing hangs.
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+  });
+  list->ShowColumnsDialog();
+  auto headers = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->GetColumnCount(); ++i) out.push_back(ColumnHeader(i));
+    return out;
+  };
+  std::vector<std::string> chosen = headers();
+  ASSERT_EQ(chosen.size(), 9u);
+  EXPECT_EQ(std::count(chosen.begin(), chosen.end(), sizeCaption), 0);
+  EXPECT_EQ(std::count(chosen.begin(), chosen.end(), extCaption), 1);
+  list->SetColumnWidth(0, 233);
+  // And its filters.
+  list->FileNameFilter->SetFilter("holiday", false, false);
+  list->FileExtensionFilter->SetCurrentExtensions("ogg,mkv");
+  list->AddHiddenFiles = true;
+
+  // Saved as the user saves: automatic saving on, then the program closes.
+  OpenSettings();
+  ClickControl("cb_save_auto");
+  ASSERT_TRUE(S().AutoSaveOnExit());
+  Stop();
+  ASSERT_TRUE(std::filesystem::exists(GetSettingsDirectory("FrameworkExample") + "start.fex"));
+
+  Start();
+  list = Frame->List();
+  EXPECT_EQ(headers(), chosen);
+  EXPECT_EQ(list->GetColumnWidth(0), 233);
+  EXPECT_EQ(list->FileNameFilter->FilterStr(), "holiday");
+  EXPECT_FALSE(list->FileNameFilter->FilterStrMatchCase());
+  EXPECT_EQ(list->FileExtensionFilter->GetCurrentExtensionsText(","), "OGG,MKV");
+  EXPECT_TRUE(list->AddHiddenFiles);
+
+  // A language picked in the settings window re-captions the list.
+  const std::string english = FileListViewColumnCaption(flvColAudioArtist);
+  OpenSettings();
+  PickLanguage(1);
+  const std::string german = FileListViewColumnCaption(flvColAudioArtist);
+  ASSERT_NE(german, english);
+  chosen = headers();
+  EXPECT_EQ(std::count(chosen.begin(), chosen.end(), german), 1);
+  EXPECT_EQ(std::count(chosen.begin(), chosen.end(), english), 0);
+  EXPECT_EQ(list->FileExtensionFilter->StrAllFiles, SprText(591));
+
+  // Reset through the settings object reaches the list too.
+  S().ResetSettings();
+  EXPECT_EQ(list->FileNameFilter->FilterStr(), "");
+  EXPECT_FALSE(list->AddHiddenFiles);
+  S().SetAutoSaveOnExit(false);
+}
+
+TEST_F(ExampleProgram, CaptionsTheProgramSetsOnALanguageSwitchShowAtOnce) {
+  OpenSettings();
+  EXPECT_EQ(TabText(Frame->Page()), "Options");
+  struct Case {
+    int32_t language;
+    const char* word;  // the program's caption, text 26
+  };
+  for (const Case& c : {Case{1, "Optionen"}, Case{LANG_AR, nullptr}, Case{0, "Options"}}) {
+    PickLanguage(c.language);
+    const std::string expected = c.word ? c.word : SprText(26);
+    EXPECT_EQ(Frame->Page()->Caption, expected);
+    EXPECT_EQ(TabText(Frame->Page()), expected) << "language " << c.language;
+    EXPECT_EQ(TabText(Window()->FindControl("la_languagesettings")), SprText(12));
+  }
+}
+
+TEST_F(ExampleProgram, SavePageLooksLikeTheOtherPages) {
+  OpenSettings();
+  TSaveSettingsContainerSpr* save = Frame->SavePage();
+  ClickTab(save);
+  wxWindow* page = save->GetParent();
+  ASSERT_TRUE(save->IsShownOnScreen());
+  testutil::Screenshot(Window(), "example_save_page");
+
+  // The standard margins on the left, top and right.
+  const wxRect r = save->GetRect();
+  EXPECT_EQ(r.x, Window()->FromDIP(S().ControlArrangementStartPositionLeft()));
+  EXPECT_EQ(r.y, Window()->FromDIP(S().ControlArrangementStartPositionTop()));
+  EXPECT_EQ(page->GetClientSize().x - r.GetRight() - 1, r.x);
+  // Its folder button is the size of the declared page's "..." button.
+  ClickTab(Frame->Page());
+  auto* folderRow = dynamic_cast<TEditWithButton*>(Frame->Page()->GetControl(Frame->FolderID));
+  ASSERT_NE(folderRow, nullptr);
+  const int other = folderRow->Button()->GetSize().x;
+  EXPECT_GE(other, 24);
+  EXPECT_EQ(save->FolderButton()->GetSize().x, other);
+
+  // Its caption is the catalogue's, never the standard save tab's.
+  for (int32_t language : {0, 1, static_cast<int32_t>(LANG_AR)}) {
+    PickLanguage(language);
+    EXPECT_EQ(TabText(save), SprText(204)) << language;
+    EXPECT_NE(TabText(save), TabText(Window()->FindControl("bt_save_save_start"))) << language;
+  }
+  ClickTab(save);
+  testutil::Screenshot(Window(), "example_save_page_ar");
+}
+
+}  // namespace

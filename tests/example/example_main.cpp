@@ -1,0 +1,22 @@
+// The example program on its own: tintlet_example.
+#include <wx/app.h>
+
+#include "ExampleProgram.h"
+#include "core/QelBasic.h"
+
+namespace {
+class ExampleApp : public wxApp {
+ public:
+  bool OnInit() override {
+    TStrArray args;
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i].utf8_string());
+    SetCmdLineItems(args);
+    auto* frame = new TExampleFrame();
+    if (!frame->VP().ShowMainForm()) return false;
+    frame->Show();
+    return true;
+  }
+};
+}  // namespace
+
+wxIMPLEMENT_APP(ExampleApp);
