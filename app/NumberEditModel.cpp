@@ -34,6 +34,13 @@ std::string TNumberEditModel::WidestText() const {
     return a.size() > b.size() ? a : b;
 }
 
+double TNumberEditModel::ValueOf(std::string_view AText, double AExact) const {
+    const double exact = Clamp(AExact);
+    if (AText == Format(exact)) return exact;
+    double typed = 0;
+    return Read(AText, typed) ? Clamp(typed) : exact;
+}
+
 bool TNumberEditModel::Read(std::string_view AText, double& AValue) const {
     if (FWhole) {
         int32_t v = 0;
