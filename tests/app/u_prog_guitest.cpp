@@ -683,6 +683,15 @@ TEST_F(MainWindowTest, ResetSettingsAppliesTheDefaults) {
     EXPECT_DOUBLE_EQ(w->e_hsv_h->GetIncrement(), 1);
     EXPECT_EQ(w->ColorList->ColorFormat(), cfHEX);
     EXPECT_TRUE(w->ColorList->AllowDuplicates());
+    // The fields show the colour afresh at the reset's decimals, not the
+    // whole numbers they showed before padded with zeros.
+    w->SetColorAll(0xC08040);
+    set(1, "0");
+    w->ApplySettings();
+    ASSERT_EQ(Text(w->e_rgb_rp), "25");
+    settings.ResetSettings();
+    EXPECT_EQ(Text(w->e_rgb_rp), "25.10");
+    EXPECT_EQ(Text(w->e_xyz_x), "19.35");
 }
 
 // Every page of the settings window, in English and in Arabic: GTK must not
