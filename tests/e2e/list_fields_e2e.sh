@@ -34,6 +34,15 @@ place_window() {
     find_rows
 }
 
+# As the shared one, with the framed window's client area from xwininfo.
+shot() {
+    local dir=${TINTLET_SHOTS:-$WORK/shots} X Y WIDTH HEIGHT
+    mkdir -p "$dir"
+    eval "$(xwininfo -id "${2:-$WIN}" | awk '/Absolute upper-left X/ { print "X=" $4 }
+        /Absolute upper-left Y/ { print "Y=" $4 } /Width:/ { print "WIDTH=" $2 } /Height:/ { print "HEIGHT=" $2 }')"
+    "$HELPER" shot "$dir/$1.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+}
+
 # The rows' heights follow the font the number fields need at the current
 # decimals, so the rows are found afresh from their copy buttons, whose
 # pictures are drawn in one dark grey: nine groups down the buttons' column.
