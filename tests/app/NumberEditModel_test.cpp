@@ -97,13 +97,15 @@ TEST(NumberEditModelTest, ReadsCommaAndDotButWholeFieldsOnlyWholeNumbers) {
         {false, "50,5", true, 50.5}, {false, "50.5", true, 50.5}, {false, " 7 ", true, 7},
         {false, "5,0,5", false, 0},  {false, "", false, 0},       {false, "abc", false, 0},
         {true, "128", true, 128},    {true, "12,5", false, 0},    {true, "", false, 0},
+        // Beyond 32 bits: a number all the same, clamped by the field.
+        {true, "99999999999", true, 1000}, {true, "-99999999999", true, 0}, {true, "9999x9999999", false, 0},
     };
     for (const auto& c : cases) {
         TNumberEditModel m(0, 1000, c.Whole);
         double v = -1;
         EXPECT_EQ(m.Read(c.Text, v), c.Ok) << c.Text;
         if (c.Ok) {
-            EXPECT_DOUBLE_EQ(v, c.Value) << c.Text;
+            EXPECT_DOUBLE_EQ(m.Clamp(v), c.Value) << c.Text;
         }
     }
 }

@@ -626,6 +626,11 @@ TEST_F(MainWindowTest, LeavingAFieldWithAValueBeyondItsLimitTakesTheShownValue) 
         const char* Shown;
     } cases[] = {
         {"red", 0x000000, w->e_rgb_r, "300", TNotationSource::RGB, 0x00002C, 0x0000FF, "255"},
+        // Beyond 32 bits the row reads nothing; the last it read was
+        // 300000000, whose low 8 bits are 0.
+        {"green", 0x000000, w->e_rgb_g, "30000000000", TNotationSource::RGB, 0x000000, 0x00FF00, "255"},
+        {"tcolor", 0x000000, w->e_tcolor, "3000000000", TNotationSource::TCOL, RGBToColor(ColorToRGB(300000000)),
+         0xFFFFFF, "2147483647"},
         {"rgb %", 0x000000, w->e_rgb_rp, "150", TNotationSource::RGBP, 0x00007E, 0x0000FF, "100.00"},
         // Typed key by key: "12" was the last text in range.
         {"cmyk", 0xFFFFFF, w->e_cmyk_c, "120", TNotationSource::CMYK,
