@@ -250,6 +250,8 @@ decimalplaces=3
 autosave=0"
 place_window
 check_rows FFFFFF 3 "1 5 6"
+n=$(gtk_complaints)
+[ "$n" -eq 0 ] || fail "start with three decimals: $n GTK complaints: $(grep -m1 -E 'Gtk-|GLib-' "$WORK/prog.log")"
 quit_program
 
 start_program "[settings]
