@@ -4,6 +4,7 @@
 #include <wx/settings.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/ControlTypes.h"
@@ -78,6 +79,12 @@ int32_t TAdvancedColorListBox::AddColor(TColor AColor) {
     if (!FAllowDuplicates && FItems.Contains(AColor)) return -1;
     const int32_t i = FItems.Add(AColor);
     SetItemCount(static_cast<size_t>(FItems.Count()));
+    // After a select-all the toolkit counts a new item as selected.
+    if (HasMultipleSelection() && IsSelected(static_cast<size_t>(i))) {
+        const int32_t current = ItemIndex();
+        Select(static_cast<size_t>(i), false);  // also moves the focus
+        DoSetCurrent(current);
+    }
     RefreshRow(static_cast<size_t>(i));
     return i;
 }
@@ -98,6 +105,7 @@ bool TAdvancedColorListBox::LoadColorListFromFile(const std::string& AFileName, 
     if (AClearFirst) Clear();
     // The items first, the window once: a long file must not redraw the
     // list for every line.
+    TColorListSelection selection = TakeSelection();
     bool full = false;
     const bool whole = ParseColorListText(text, [this, &full](TColor c) {
         if (IsFull()) {
@@ -107,57 +115,63 @@ bool TAdvancedColorListBox::LoadColorListFromFile(const std::string& AFileName, 
         if (FAllowDuplicates || !FItems.Contains(c)) FItems.Add(c);
     });
     FLastLoadComplete = whole && !full;
-    ItemsChanged();
+    AppendUnselected(selection, FItems.Count() - static_cast<int32_t>(selection.Selected.size()));
+    ShowSelection(selection);
     return true;
 }
 
 void TAdvancedColorListBox::Clear() {
     FItems.Clear();
-    wxVListBox::Clear();  // count 0, selection and current item gone
-    Refresh();
+    ShowSelection({});
 }
 
-void TAdvancedColorListBox::ItemsChanged() {
-    SetItemCount(static_cast<size_t>(FItems.Count()));
+TColorListSelection TAdvancedColorListBox::TakeSelection() const {
+    TColorListSelection s;
+    const int32_t count = static_cast<int32_t>(GetItemCount());
+    s.Selected.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) s.Selected.push_back(IsSelected(static_cast<size_t>(i)));
+    s.Current = ItemIndex();
+    return s;
+}
+
+void TAdvancedColorListBox::ShowSelection(const TColorListSelection& ASelection) {
+    const size_t count = static_cast<size_t>(FItems.Count());
+    if (HasMultipleSelection()) {
+        // Deselecting a range of more than half the items is what returns
+        // the toolkit's store to "none selected" with no exceptions; with
+        // fewer than three items no range is that large, so count three.
+        wxVListBox::SetItemCount(std::max<size_t>(count, 3));
+        DeselectAll();
+        wxVListBox::SetItemCount(count);
+        SetSelection(wxNOT_FOUND);  // forgets the range anchor as well
+        for (size_t i = 0; i < count; ++i) {
+            if (i >= ASelection.Selected.size() || !ASelection.Selected[i]) continue;
+            size_t last = i;
+            while (last + 1 < count && last + 1 < ASelection.Selected.size() && ASelection.Selected[last + 1]) ++last;
+            SelectRange(i, last);
+            i = last;
+        }
+        const int32_t current = ASelection.Current;
+        DoSetCurrent(current >= 0 && static_cast<size_t>(current) < count ? current : wxNOT_FOUND);
+    } else {
+        wxVListBox::SetItemCount(count);
+        const int32_t current = ASelection.Current;
+        SetSelection(current >= 0 && static_cast<size_t>(current) < count ? current : wxNOT_FOUND);
+    }
     RefreshAll();
 }
 
 void TAdvancedColorListBox::RemoveSelected() {
-    if (!HasMultipleSelection()) {
-        const int32_t i = ItemIndex();
-        if (i < 0) return;
-        FItems.Delete(i);
-        SetSelection(wxNOT_FOUND);
-        ItemsChanged();
-        return;
-    }
-    std::vector<bool> keep;
-    for (int32_t i = 0; i < Count(); ++i) keep.push_back(!Selected(i));
-    for (int32_t i = Count() - 1; i >= 0; --i)
-        if (!keep[static_cast<size_t>(i)]) FItems.Delete(i);
-    DeselectAll();
-    DoSetCurrent(wxNOT_FOUND);
-    ItemsChanged();
+    // With a single selection the focused item is the selected one.
+    TColorListSelection selection = TakeSelection();
+    RemoveColors(FItems, selection, TColorListRemoval::Selected);
+    ShowSelection(selection);
 }
 
 void TAdvancedColorListBox::RemoveNotSelected() {
-    std::vector<bool> sel;
-    for (int32_t i = 0; i < Count(); ++i) sel.push_back(Selected(i));
-    const int32_t current = ItemIndex();
-    int32_t newCurrent = -1;
-    for (int32_t i = Count() - 1; i >= 0; --i)
-        if (!sel[static_cast<size_t>(i)]) FItems.Delete(i);
-    if (current >= 0 && sel[static_cast<size_t>(current)])
-        newCurrent = static_cast<int32_t>(std::count(sel.begin(), sel.begin() + current, true));
-    if (HasMultipleSelection()) DeselectAll();
-    SetItemCount(static_cast<size_t>(FItems.Count()));
-    if (HasMultipleSelection()) {
-        for (int32_t i = 0; i < Count(); ++i) Select(static_cast<size_t>(i), true);
-        DoSetCurrent(newCurrent);
-    } else {
-        SetSelection(newCurrent);
-    }
-    RefreshAll();
+    TColorListSelection selection = TakeSelection();
+    RemoveColors(FItems, selection, TColorListRemoval::NotSelected);
+    ShowSelection(selection);
 }
 
 void TAdvancedColorListBox::SetColorFormatByName(const std::string& AName) {
@@ -194,19 +208,9 @@ void TAdvancedColorListBox::ItemDragDrop(int AX, int AY) {
     if (target < 0 || target >= Count()) target = Count() - 1;
     if (target == from) return;
     // The selection moves with the items.
-    std::vector<bool> sel;
-    for (int32_t i = 0; i < Count(); ++i) sel.push_back(Selected(i));
-    FItems.Move(from, target);
-    const bool moved = sel[static_cast<size_t>(from)];
-    sel.erase(sel.begin() + from);
-    sel.insert(sel.begin() + target, moved);
-    if (HasMultipleSelection()) {
-        for (int32_t i = 0; i < Count(); ++i) Select(static_cast<size_t>(i), sel[static_cast<size_t>(i)]);
-        DoSetCurrent(target);
-    } else {
-        SetSelection(target);
-    }
-    RefreshAll();
+    TColorListSelection selection = TakeSelection();
+    MoveColor(FItems, selection, from, target);
+    ShowSelection(selection);
 }
 
 wxCoord TAdvancedColorListBox::OnMeasureItem(size_t) const { return FItemHeight; }

@@ -82,7 +82,12 @@ private:
     void MouseMove(wxMouseEvent& AEvent);
     void MouseUp(wxMouseEvent& AEvent);
     void DPIChanged(wxDPIChangedEvent& AEvent);
-    void ItemsChanged();
+    // The selection and focus as the window holds them, and the way back.
+    // The toolkit's store carries an "all selected" state over to items
+    // added later; every change of the items goes through these two so that
+    // only the items shown selected are selected.
+    TColorListSelection TakeSelection() const;
+    void ShowSelection(const TColorListSelection& ASelection);
 
     TColorListItems FItems;
     TColorListReadResult FLastLoadResult = TColorListReadResult::Ok;

@@ -141,3 +141,38 @@ void TColorListItems::Clear() {
     FColors.clear();
     FCounts.clear();
 }
+
+void RemoveColors(TColorListItems& AItems, TColorListSelection& ASelection, TColorListRemoval AWhich) {
+    const int32_t count = AItems.Count();
+    ASelection.Selected.resize(static_cast<size_t>(count), false);
+    std::vector<TColor> colors;
+    std::vector<bool> selected;
+    int32_t current = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        const bool sel = ASelection.Selected[static_cast<size_t>(i)];
+        const bool remove = AWhich == TColorListRemoval::All || (AWhich == TColorListRemoval::Selected) == sel;
+        if (remove) continue;
+        if (i == ASelection.Current) current = static_cast<int32_t>(colors.size());
+        colors.push_back(AItems.Get(i));
+        selected.push_back(sel);
+    }
+    AItems.Clear();
+    for (TColor c : colors) AItems.Add(c);
+    ASelection.Selected = std::move(selected);
+    ASelection.Current = current;
+}
+
+void AppendUnselected(TColorListSelection& ASelection, int32_t ACount) {
+    ASelection.Selected.resize(ASelection.Selected.size() + static_cast<size_t>(std::max(ACount, 0)), false);
+}
+
+void MoveColor(TColorListItems& AItems, TColorListSelection& ASelection, int32_t AFrom, int32_t ATo) {
+    const int32_t count = AItems.Count();
+    if (AFrom < 0 || AFrom >= count || ATo < 0 || ATo >= count) return;
+    ASelection.Selected.resize(static_cast<size_t>(count), false);
+    AItems.Move(AFrom, ATo);
+    const bool moved = ASelection.Selected[static_cast<size_t>(AFrom)];
+    ASelection.Selected.erase(ASelection.Selected.begin() + AFrom);
+    ASelection.Selected.insert(ASelection.Selected.begin() + ATo, moved);
+    ASelection.Current = ATo;
+}

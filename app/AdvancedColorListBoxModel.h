@@ -6,6 +6,7 @@
 // forgiving: any encoding and line break, every "#" removed, blanks trimmed,
 // lines of exactly six hex digits (either case) taken, all others skipped.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -68,3 +69,21 @@ private:
     std::vector<TColor> FColors;
     std::unordered_map<TColor, int32_t> FCounts;
 };
+
+// Which items are selected and which one has the focus, carried through the
+// list's edits as a list box carries them: a removed item takes its
+// selection with it, an appended item comes in unselected, a moved item
+// keeps its own. The focus follows its item and is gone with it.
+struct TColorListSelection {
+    std::vector<bool> Selected;  // one flag per item
+    int32_t Current = -1;        // the focused item, -1 for none
+    int32_t SelCount() const { return static_cast<int32_t>(std::count(Selected.begin(), Selected.end(), true)); }
+};
+
+enum class TColorListRemoval { Selected, NotSelected, All };
+// Removes the items AWhich names from both; ASelection must hold a flag per item.
+void RemoveColors(TColorListItems& AItems, TColorListSelection& ASelection, TColorListRemoval AWhich);
+// Items appended after ASelection was taken: unselected.
+void AppendUnselected(TColorListSelection& ASelection, int32_t ACount);
+// The item at AFrom goes to ATo with its selection and becomes the focus.
+void MoveColor(TColorListItems& AItems, TColorListSelection& ASelection, int32_t AFrom, int32_t ATo);

@@ -126,23 +126,20 @@ TNumberEdit::TNumberEdit(wxWindow* AParent, double AMin, double AMax, bool AWhol
         AEvent.Skip();
         FitText();
     });
-    // A field left with a valid text shows it in the field's own format.
+    // A field left with a valid text shows it in the field's own format,
+    // clamped to the limits. When that changes the text, the change is
+    // reported as typing is: the row must take over the value it now shows.
     FText->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& AEvent) {
         AEvent.Skip();
         double v = 0;
-        if (FModel.Read(FText->GetValue().utf8_string(), v)) {
-            FValue = FModel.Clamp(v);
-            const wxString shown = wxString::FromUTF8(FModel.Format(FValue));
-            if (shown != FText->GetValue()) FText->ChangeValue(shown);
-        }
+        if (!FModel.Read(FText->GetValue().utf8_string(), v)) return;
+        FValue = FModel.ValueOf(FText->GetValue().utf8_string(), FValue);
+        const wxString shown = wxString::FromUTF8(FModel.Format(FValue));
+        if (shown != FText->GetValue()) FText->SetValue(shown);
     });
 }
 
-double TNumberEdit::GetValue() const {
-    double v = 0;
-    if (FModel.Read(FText->GetValue().utf8_string(), v)) return FModel.Clamp(v);
-    return FValue;
-}
+double TNumberEdit::GetValue() const { return FModel.ValueOf(FText->GetValue().utf8_string(), FValue); }
 
 wxString TNumberEdit::GetTextValue() const { return FText->GetValue(); }
 
@@ -154,6 +151,7 @@ void TNumberEdit::SetValue(double AValue) {
 
 void TNumberEdit::SetDigits(int32_t ADigits) {
     if (ADigits == FModel.Digits()) return;
+    // The exact value, not the one rounded to the old decimals.
     FValue = GetValue();
     FModel.SetDigits(ADigits);
     SetValue(FValue);

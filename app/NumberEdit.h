@@ -23,10 +23,11 @@ public:
     // fields for the rest.
     TNumberEdit(wxWindow* AParent, double AMin, double AMax, bool AWhole);
 
-    // The value shown: the typed text when it reads, else the last value set.
+    // The exact value last set while the field shows it; else the typed
+    // value when it reads, else the last value set.
     double GetValue() const;
     wxString GetTextValue() const;
-    // Shows AValue without raising a change event.
+    // Keeps AValue and shows it formatted, without raising a change event.
     void SetValue(double AValue);
     void SetDigits(int32_t ADigits);
     int32_t GetDigits() const { return FModel.Digits(); }

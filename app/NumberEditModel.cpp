@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/u_progRows.h"
 #include "core/QelBasic.h"
@@ -34,11 +35,29 @@ std::string TNumberEditModel::WidestText() const {
     return a.size() > b.size() ? a : b;
 }
 
+double TNumberEditModel::ValueOf(std::string_view AText, double AExact) const {
+    const double exact = Clamp(AExact);
+    if (AText == Format(exact)) return exact;
+    double typed = 0;
+    return Read(AText, typed) ? Clamp(typed) : exact;
+}
+
 bool TNumberEditModel::Read(std::string_view AText, double& AValue) const {
     if (FWhole) {
+        const std::string text = TrimText(AText);
         int32_t v = 0;
-        if (!ReadWholeNumber(TrimText(AText), v)) return false;
-        AValue = v;
+        if (ReadWholeNumber(text, v)) {
+            AValue = v;
+            return true;
+        }
+        // Decimal digits beyond 32 bits are still a number, one beyond the
+        // limits that the field clamps when it is left.
+        std::string_view digits = text;
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        AValue = text.front() == '-' ? -std::numeric_limits<double>::infinity()
+                                     : std::numeric_limits<double>::infinity();
         return true;
     }
     return ReadNumber(AText, AValue);

@@ -25,6 +25,11 @@ public:
     std::string Format(double AValue) const;
     // The longest text Format can give; the field must have room for it.
     std::string WidestText() const;
+    // The value a field holds: the exact value it was given while its text
+    // still shows that value, else the typed value (clamped); AExact when
+    // the typed text does not read. Formatting never changes the value, so
+    // more decimals later show more of it.
+    double ValueOf(std::string_view AText, double AExact) const;
     // Reads a typed text: a whole-number field takes whole numbers only, a
     // decimal field "," or "." as the separator. False for anything else.
     bool Read(std::string_view AText, double& AValue) const;

@@ -204,4 +204,76 @@ TEST(ColorListItemsTest, MoveShiftsTheItemsBetween) {
     }
 }
 
+// Every removal takes the removed items' selection with it; what stays keeps
+// its own, the focus follows its item, and colours added afterwards come in
+// unselected, so a later "remove selected" removes only what was shown
+// selected.
+TEST(ColorListSelectionTest, RemovalsCarryTheSelectionAndAddsComeInUnselected) {
+    struct Case {
+        const char* Name;
+        std::vector<bool> Selected;
+        int32_t Current;
+        TColorListRemoval Which;
+        std::vector<TColor> WantColors;
+        std::vector<bool> WantSelected;
+        int32_t WantCurrent;
+    };
+    const Case cases[] = {
+        {"selected, focus removed", {false, true, false, true}, 3, TColorListRemoval::Selected, {10, 30},
+         {false, false}, -1},
+        {"selected, focus kept", {true, false, true, false}, 3, TColorListRemoval::Selected, {20, 40},
+         {false, false}, 1},
+        {"not selected", {false, true, false, true}, 3, TColorListRemoval::NotSelected, {20, 40}, {true, true}, 1},
+        {"not selected, focus removed", {false, true, false, false}, 0, TColorListRemoval::NotSelected, {20},
+         {true}, -1},
+        {"all selected, remove selected", {true, true, true, true}, 2, TColorListRemoval::Selected, {}, {}, -1},
+        {"all selected, remove all", {true, true, true, true}, 2, TColorListRemoval::All, {}, {}, -1},
+        {"none selected, remove not selected", {false, false, false, false}, 1, TColorListRemoval::NotSelected,
+         {}, {}, -1},
+        {"none selected, remove selected", {false, false, false, false}, 1, TColorListRemoval::Selected,
+         {10, 20, 30, 40}, {false, false, false, false}, 1},
+    };
+    for (const Case& c : cases) {
+        TColorListItems items;
+        for (TColor x : {10, 20, 30, 40}) items.Add(x);
+        TColorListSelection sel{c.Selected, c.Current};
+        RemoveColors(items, sel, c.Which);
+        EXPECT_EQ(items.Colors(), c.WantColors) << c.Name;
+        EXPECT_EQ(sel.Selected, c.WantSelected) << c.Name;
+        EXPECT_EQ(sel.Current, c.WantCurrent) << c.Name;
+        // The duplicate test still knows exactly the colours that remain.
+        for (TColor x : {10, 20, 30, 40})
+            EXPECT_EQ(items.Contains(x), items.IndexOf(x) >= 0) << c.Name << " " << x;
+        // Then two colours come in, and "remove selected" leaves them.
+        items.Add(50);
+        items.Add(60);
+        AppendUnselected(sel, 2);
+        EXPECT_EQ(sel.SelCount(), std::count(c.WantSelected.begin(), c.WantSelected.end(), true)) << c.Name;
+        RemoveColors(items, sel, TColorListRemoval::Selected);
+        ASSERT_GE(items.Count(), 2) << c.Name;
+        EXPECT_EQ(items.Get(items.Count() - 2), 50) << c.Name;
+        EXPECT_EQ(items.Get(items.Count() - 1), 60) << c.Name;
+        EXPECT_EQ(sel.SelCount(), 0) << c.Name;
+    }
+}
+
+TEST(ColorListSelectionTest, MovedItemKeepsItsSelectionAndTakesTheFocus) {
+    const struct {
+        int32_t From, To;
+        std::vector<TColor> WantColors;
+        std::vector<bool> WantSelected;
+    } cases[] = {{0, 3, {20, 30, 40, 10}, {true, false, false, true}},
+                 {3, 0, {40, 10, 20, 30}, {false, true, true, false}},
+                 {1, 2, {10, 30, 20, 40}, {true, false, true, false}}};
+    for (const auto& c : cases) {
+        TColorListItems items;
+        for (TColor x : {10, 20, 30, 40}) items.Add(x);
+        TColorListSelection sel{{true, true, false, false}, 1};
+        MoveColor(items, sel, c.From, c.To);
+        EXPECT_EQ(items.Colors(), c.WantColors) << c.From << "->" << c.To;
+        EXPECT_EQ(sel.Selected, c.WantSelected) << c.From << "->" << c.To;
+        EXPECT_EQ(sel.Current, c.To);
+    }
+}
+
 }  // namespace

@@ -137,4 +137,102 @@ TEST_F(ColorListBoxTest, FormatByName) {
     EXPECT_EQ(list->ColorFormat(), cfRGBP);
 }
 
+// What a user sees: select all (or some), remove by any command, add
+// colours by hand and from a file; the new colours are not selected, the
+// remaining ones keep their selection, and removing the selected colours
+// afterwards removes exactly those shown selected. The toolkit keeps a
+// select-all as a state of its own, so lists of one, two and more items
+// behave differently inside it.
+TEST_F(ColorListBoxTest, RemovalsLeaveNoSelectionBehindForNewColours) {
+    enum Cmd { ClearAll, CtrlDel, RemoveSel, Del, RemoveNotSel, ShiftDel };
+    const char* names[] = {"Clear", "Ctrl+Del", "RemoveSelected", "Del", "RemoveNotSelected", "Shift+Del"};
+    const std::string path = std::filesystem::temp_directory_path() / ("sel_" + std::to_string(getpid()) + ".txt");
+    std::ofstream(path) << "#0000F0\n#0000F1\n";
+    const struct {
+        std::vector<TColor> Start;
+        std::vector<int> Selected;  // empty: Ctrl+A
+        Cmd Command;
+        std::vector<TColor> Kept;
+        int KeptSelected;
+    } cases[] = {
+        {{1, 2, 3, 4, 5}, {}, ClearAll, {}, 0},
+        {{1, 2, 3, 4, 5}, {}, CtrlDel, {}, 0},
+        {{1, 2, 3, 4, 5}, {}, RemoveSel, {}, 0},
+        {{1, 2, 3, 4, 5}, {}, Del, {}, 0},
+        {{1, 2, 3, 4, 5}, {}, RemoveNotSel, {1, 2, 3, 4, 5}, 5},
+        {{1, 2, 3, 4, 5}, {}, ShiftDel, {1, 2, 3, 4, 5}, 5},
+        {{1, 2, 3, 4, 5}, {1, 2, 3, 4}, RemoveSel, {1}, 0},
+        {{1, 2, 3, 4, 5}, {1, 2, 3, 4}, ShiftDel, {2, 3, 4, 5}, 4},
+        {{1, 2, 3, 4, 5}, {0, 2}, Del, {2, 4, 5}, 0},
+        {{1, 2, 3, 4, 5}, {0, 2}, RemoveNotSel, {1, 3}, 2},
+        {{1}, {}, RemoveSel, {}, 0},
+        {{1, 2}, {}, ClearAll, {}, 0},
+        {{1, 2}, {}, ShiftDel, {1, 2}, 2},
+        {{1, 2, 3}, {}, RemoveNotSel, {1, 2, 3}, 3},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(names[c.Command]) + " of " + std::to_string(c.Start.size()) +
+                                 (c.Selected.empty() ? " after Ctrl+A" : " after a selection");
+        Fill({});
+        for (TColor x : c.Start) list->AddColor(x);
+        if (c.Selected.empty()) {
+            Key('A', wxMOD_CONTROL);
+        } else {
+            list->DeselectAll();
+            for (int i : c.Selected) list->Select(static_cast<size_t>(i), true);
+        }
+        switch (c.Command) {
+            case ClearAll: list->Clear(); break;
+            case CtrlDel: Key(WXK_DELETE, wxMOD_CONTROL); break;
+            case RemoveSel: list->RemoveSelected(); break;
+            case Del: Key(WXK_DELETE, wxMOD_NONE); break;
+            case RemoveNotSel: list->RemoveNotSelected(); break;
+            case ShiftDel: Key(WXK_DELETE, wxMOD_SHIFT); break;
+        }
+        EXPECT_EQ(list->Colors(), c.Kept) << name;
+        EXPECT_EQ(list->SelCount(), c.KeptSelected) << name;
+        list->AddColor(0xA0);
+        list->AddColor(0xA1);
+        ASSERT_TRUE(list->LoadColorListFromFile(path, false)) << name;
+        const int32_t n = list->Count();
+        ASSERT_EQ(n, static_cast<int32_t>(c.Kept.size()) + 4) << name;
+        for (int32_t i = static_cast<int32_t>(c.Kept.size()); i < n; ++i)
+            EXPECT_FALSE(list->Selected(i)) << name << ": added item " << i << " came in selected";
+        EXPECT_EQ(list->SelCount(), c.KeptSelected) << name;
+        // Removing the selection now removes only what was kept selected.
+        list->RemoveSelected();
+        EXPECT_EQ(list->Count(), n - c.KeptSelected) << name;
+        EXPECT_EQ(list->GetItemColor(list->Count() - 1), 0xF10000) << name;
+        EXPECT_EQ(list->SelCount(), 0) << name;
+        // And one more colour after that is not selected either.
+        list->AddColor(0xB0);
+        EXPECT_EQ(list->SelCount(), 0) << name;
+    }
+    std::filesystem::remove(path);
+}
+
+// A click after a removal selects only the clicked item, and dragging it
+// moves that item alone, with its selection.
+TEST_F(ColorListBoxTest, DragAfterARemovalMovesTheClickedItemOnly) {
+    const int h = list->ItemHeight();
+    Fill({1, 2, 3, 4});
+    Key('A', wxMOD_CONTROL);
+    list->RemoveSelected();
+    for (TColor x : {5, 6, 7}) list->AddColor(x);
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.m_x = 5;
+    click.m_y = h / 2;
+    click.m_leftDown = true;
+    click.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(list->SelCount(), 1);
+    list->ItemDragDrop(5, 2 * h + h / 2);
+    EXPECT_EQ(list->Colors(), (std::vector<TColor>{6, 7, 5}));
+    EXPECT_EQ(list->SelCount(), 1);
+    EXPECT_TRUE(list->Selected(2));
+    EXPECT_EQ(list->ItemIndex(), 2);
+    list->RemoveNotSelected();
+    EXPECT_EQ(list->Colors(), (std::vector<TColor>{5}));
+}
+
 }  // namespace

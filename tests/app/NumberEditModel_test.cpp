@@ -33,6 +33,44 @@ TEST(NumberEditModelTest, ShowsValuesClampedWithItsDecimals) {
     }
 }
 
+// A field holds the exact value it was given and only formats it: after
+// the decimals change, the same exact value shows with more (or fewer)
+// digits, not the old rounded text padded with zeros. Typed text is a value
+// of its own.
+TEST(NumberEditModelTest, HoldsTheExactValueUntilSomethingElseIsTyped) {
+    const double rgbp = 64 / 255.0 * 100;  // 25.098039...
+    const struct {
+        double Max;
+        bool Whole;
+        int32_t Before, After;
+        double Exact;
+        const char* Typed;  // nullptr: the field shows what it was given
+        double Want;
+        const char* ShownAfter;
+    } cases[] = {
+        {100, false, 2, 3, rgbp, nullptr, rgbp, "25.098"},
+        {100, false, 2, 9, rgbp, nullptr, rgbp, "25.098039216"},
+        {100, false, 3, 0, 0.3134, nullptr, 0.3134, "0"},
+        {100, false, 0, 3, 0.3134, nullptr, 0.3134, "0.313"},
+        {100, false, 2, 3, rgbp, "25.1", 25.1, "25.100"},     // typed: taken as typed
+        {100, false, 2, 3, rgbp, "25,12", 25.12, "25.120"},   // "," as well
+        {100, false, 2, 3, rgbp, "120", 100, "100.000"},      // typed beyond the limit: clamped
+        {100, false, 2, 3, rgbp, "abc", rgbp, "25.098"},      // unreadable: the value given stays
+        {95.047, false, 2, 4, 95.05, nullptr, 95.047, "95.0470"},  // given beyond the limit
+        {255, true, 2, 3, 128, nullptr, 128, "128"},
+        {255, true, 2, 3, 128, "300", 255, "255"},
+    };
+    for (const auto& c : cases) {
+        TNumberEditModel m(0, c.Max, c.Whole);
+        m.SetDigits(c.Before);
+        const std::string text = c.Typed ? c.Typed : m.Format(c.Exact);
+        const double v = m.ValueOf(text, c.Exact);
+        EXPECT_DOUBLE_EQ(v, c.Want) << text;
+        m.SetDigits(c.After);
+        EXPECT_EQ(m.Format(v), c.ShownAfter) << text;
+    }
+}
+
 // The field must have room for the widest value it can show.
 TEST(NumberEditModelTest, WidestTextIsTheLongestValue) {
     const struct {
@@ -59,13 +97,15 @@ TEST(NumberEditModelTest, ReadsCommaAndDotButWholeFieldsOnlyWholeNumbers) {
         {false, "50,5", true, 50.5}, {false, "50.5", true, 50.5}, {false, " 7 ", true, 7},
         {false, "5,0,5", false, 0},  {false, "", false, 0},       {false, "abc", false, 0},
         {true, "128", true, 128},    {true, "12,5", false, 0},    {true, "", false, 0},
+        // Beyond 32 bits: a number all the same, clamped by the field.
+        {true, "99999999999", true, 1000}, {true, "-99999999999", true, 0}, {true, "9999x9999999", false, 0},
     };
     for (const auto& c : cases) {
         TNumberEditModel m(0, 1000, c.Whole);
         double v = -1;
         EXPECT_EQ(m.Read(c.Text, v), c.Ok) << c.Text;
         if (c.Ok) {
-            EXPECT_DOUBLE_EQ(v, c.Value) << c.Text;
+            EXPECT_DOUBLE_EQ(m.Clamp(v), c.Value) << c.Text;
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <wx/radiobut.h>
 #include <wx/uiaction.h>
 #include <wx/bmpbuttn.h>
+#include <wx/clipbrd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -219,6 +220,86 @@ TEST_F(MainWindowTest, TypingIntoARowWritesEveryOtherRow) {
         // The edited row keeps what was typed.
         for (size_t i = 0; i < c.Typed.size(); ++i) EXPECT_EQ(Text(c.Typed[i].first), typed[i]) << c.Name;
     }
+}
+
+// Every row and every copy text shows the colour at the current number of
+// decimals, computed afresh from the colour: a change of the decimals must
+// not pad the old rounded text with zeros, nor keep a rounding once fewer
+// decimals were shown. The decimals go up from 0 to 9 and back down without
+// the colour being set again.
+TEST_F(MainWindowTest, EveryRowAndCopyTextShowsTheColourAtTheCurrentDecimals) {
+    auto fixed = [](double AValue, int ADecimals) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", ADecimals, AValue);
+        std::string s = ReplaceAll(buf, ",", ".");
+        if (s.find_first_of("123456789") == std::string::npos && s[0] == '-') s.erase(0, 1);
+        return s;
+    };
+    auto clipboard = [] {
+        wxString text;
+        if (wxTheClipboard->Open()) {
+            wxTextDataObject data;
+            if (wxTheClipboard->GetData(data)) text = data.GetText();
+            wxTheClipboard->Close();
+        }
+        return text.utf8_string();
+    };
+    struct Row {
+        const char* Name;
+        std::vector<TNumberEdit*> Fields;
+        void (Tprog::*Copy)(wxObject*);
+        std::vector<std::string> Units;  // the default texts around the values
+    };
+    const Row rows[] = {
+        {"RGB %", {w->e_rgb_rp, w->e_rgb_gp, w->e_rgb_bp}, &Tprog::copy_rgbpClick, {"", "% ", "% ", "%"}},
+        {"CMYK", {w->e_cmyk_c, w->e_cmyk_m, w->e_cmyk_y, w->e_cmyk_k}, &Tprog::copy_cmykClick,
+         {"", "% ", "% ", "% ", "%"}},
+        {"CMY", {w->e_cmy_c, w->e_cmy_m, w->e_cmy_y}, &Tprog::copy_cmyClick, {"", "% ", "% ", "%"}},
+        {"HSV", {w->e_hsv_h, w->e_hsv_s, w->e_hsv_v}, &Tprog::copy_hsvClick, {"", "\u00B0 ", "% ", "%"}},
+        {"XYZ", {w->e_xyz_x, w->e_xyz_y, w->e_xyz_z}, &Tprog::copy_xyzClick, {"", "% ", "% ", "%"}},
+        {"xyz", {w->e_xyz_xk, w->e_xyz_yk, w->e_xyz_zk}, &Tprog::copy_xyzkClick, {"", " ", " ", ""}},
+    };
+    // The values each row stands for, from the colour's bytes.
+    auto reference = [](TColor AColor) {
+        const TRGBBytes rgb = ColorToRGB(AColor);
+        const TCMYValues cmy = ColorToCMY(rgb);
+        const TCMYKValues cmyk = CMYToCMYK(cmy);
+        const THSVValues hsv = ColorToHSV(rgb);
+        const TXYZValues xyz = ColorToXYZ(rgb);
+        const double sum = xyz.X + xyz.Y + xyz.Z;
+        auto share = [sum](double v) { return sum > 0 ? v / sum : 0.0; };
+        return std::vector<std::vector<double>>{
+            {rgb.R * 100 / 255.0, rgb.G * 100 / 255.0, rgb.B * 100 / 255.0},
+            {cmyk.C * 100, cmyk.M * 100, cmyk.Y * 100, cmyk.K * 100},
+            {cmy.C * 100, cmy.M * 100, cmy.Y * 100},
+            {hsv.H * 360, hsv.S * 100, hsv.V * 100},
+            {std::min(xyz.X, 95.047), std::min(xyz.Y, 100.0), std::min(xyz.Z, 108.883)},
+            {share(xyz.X), share(xyz.Y), share(xyz.Z)}};
+    };
+    std::vector<int> decimals;
+    for (int d = 0; d <= 9; ++d) decimals.push_back(d);
+    for (int d = 8; d >= 0; --d) decimals.push_back(d);
+    for (TColor color : {TColor{0xC08040}, TColor{0xFFFFFF}, TColor{0}, TColor{0x0080FF}, TColor{0x2A7F13}}) {
+        w->ApplyDecimalPlaces(2);
+        w->SetColorAll(color);
+        const auto want = reference(color);
+        for (int d : decimals) {
+            w->ApplyDecimalPlaces(d);
+            for (size_t r = 0; r < std::size(rows); ++r) {
+                const Row& row = rows[r];
+                std::string copied = row.Units[0];
+                for (size_t i = 0; i < row.Fields.size(); ++i) {
+                    const std::string shown = fixed(want[r][i], d);
+                    EXPECT_EQ(Text(row.Fields[i]), shown)
+                        << row.Name << " field " << i << " of " << ColorToHexStr(color) << " at " << d;
+                    copied += shown + row.Units[i + 1];
+                }
+                (w->*row.Copy)(nullptr);
+                EXPECT_EQ(clipboard(), copied) << row.Name << " of " << ColorToHexStr(color) << " at " << d;
+            }
+        }
+    }
+    w->ApplyDecimalPlaces(2);
 }
 
 TEST_F(MainWindowTest, SetColorAllLeavesTheSwatchAndSelectingAListColourSetsIt) {
@@ -530,6 +611,59 @@ TEST_F(MainWindowTest, TypedCommaIsADecimalSeparator) {
     w->ApplyIncrement(1);
 }
 
+// A value beyond a field's limits, typed for real: while the field shows it
+// the rows take what the row's rule gives (red 300 is 44, CMYK 120 changes
+// nothing, so the rows keep the last text in range); once the field is left it shows its limit, and the colour and
+// every other row follow what it shows.
+TEST_F(MainWindowTest, LeavingAFieldWithAValueBeyondItsLimitTakesTheShownValue) {
+    const struct {
+        const char* Name;
+        TColor Start;
+        TNumberEdit* Field;
+        const char* Typed;
+        TNotationSource Source;
+        TColor WhileTyped, AfterLeaving;
+        const char* Shown;
+    } cases[] = {
+        {"red", 0x000000, w->e_rgb_r, "300", TNotationSource::RGB, 0x00002C, 0x0000FF, "255"},
+        // Beyond 32 bits the row reads nothing; the last it read was
+        // 300000000, whose low 8 bits are 0.
+        {"green", 0x000000, w->e_rgb_g, "30000000000", TNotationSource::RGB, 0x000000, 0x00FF00, "255"},
+        {"tcolor", 0x000000, w->e_tcolor, "3000000000", TNotationSource::TCOL, RGBToColor(ColorToRGB(300000000)),
+         0xFFFFFF, "2147483647"},
+        {"rgb %", 0x000000, w->e_rgb_rp, "150", TNotationSource::RGBP, 0x00007E, 0x0000FF, "100.00"},
+        // Typed key by key: "12" was the last text in range.
+        {"cmyk", 0xFFFFFF, w->e_cmyk_c, "120", TNotationSource::CMYK,
+         RGBToColor(CMYToColor(CMYKToCMY({0.12, 0, 0, 0}))), 0xFFFF00, "100.00"},
+        {"hsv", 0x8080FF, w->e_hsv_s, "150", TNotationSource::HSV, RGBToColor(HSVToColor({0, 0.15, 1})), 0x0000FF,
+         "100.00"},
+        {"xyz", 0x000000, w->e_xyz_x, "99", TNotationSource::XYZ, RGBToColor(XYZToColor({9, 0, 0})),
+         RGBToColor(XYZToColor({kXYZLimitX, 0, 0})), "95.05"},
+    };
+    w->Raise();
+    testutil::Pump(100);
+    wxUIActionSimulator sim;
+    for (const auto& c : cases) {
+        w->SetColorAll(c.Start);
+        w->farbfeld->SetFillColor(c.Start);
+        wxTextCtrl* field = c.Field->Text();
+        field->SetFocus();
+        ASSERT_TRUE(testutil::PumpUntil([&] { return wxWindow::FindFocus() == field; }, 2000)) << c.Name;
+        field->SelectAll();
+        sim.Text(c.Typed);
+        testutil::Pump(100);
+        EXPECT_EQ(Text(c.Field), c.Typed) << c.Name;
+        EXPECT_EQ(w->farbfeld->FillColor(), c.WhileTyped) << c.Name << " while typed";
+        ExpectRowsShow(c.WhileTyped, c.Source, std::string(c.Name) + " while typed");
+        sim.Char(WXK_TAB);
+        ASSERT_TRUE(testutil::PumpUntil([&] { return wxWindow::FindFocus() != field; }, 2000)) << c.Name;
+        testutil::Pump(60);
+        EXPECT_EQ(Text(c.Field), c.Shown) << c.Name;
+        EXPECT_EQ(w->farbfeld->FillColor(), c.AfterLeaving) << c.Name << " after leaving";
+        ExpectRowsShow(c.AfterLeaving, c.Source, std::string(c.Name) + " after leaving");
+    }
+}
+
 // Reset Settings puts the window into step with the defaults at once.
 TEST_F(MainWindowTest, ResetSettingsAppliesTheDefaults) {
     TSettingsObj& settings = w->VP->SettingsObj();
@@ -554,6 +688,15 @@ TEST_F(MainWindowTest, ResetSettingsAppliesTheDefaults) {
     EXPECT_DOUBLE_EQ(w->e_hsv_h->GetIncrement(), 1);
     EXPECT_EQ(w->ColorList->ColorFormat(), cfHEX);
     EXPECT_TRUE(w->ColorList->AllowDuplicates());
+    // The fields show the colour afresh at the reset's decimals, not the
+    // whole numbers they showed before padded with zeros.
+    w->SetColorAll(0xC08040);
+    set(1, "0");
+    w->ApplySettings();
+    ASSERT_EQ(Text(w->e_rgb_rp), "25");
+    settings.ResetSettings();
+    EXPECT_EQ(Text(w->e_rgb_rp), "25.10");
+    EXPECT_EQ(Text(w->e_xyz_x), "19.35");
 }
 
 // Every page of the settings window, in English and in Arabic: GTK must not

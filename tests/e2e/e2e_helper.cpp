@@ -2,6 +2,7 @@
 //   e2e_helper window RRGGBB X Y W H   shows a borderless window of one colour
 //   e2e_helper clipboard              prints the clipboard's text
 //   e2e_helper shot FILE [X Y W H]    saves the screen (or a part) as PNG
+//   e2e_helper pixels X Y [X Y ...]   prints the screen's colour (RRGGBB) at each point
 #include <wx/clipbrd.h>
 #include <wx/wx.h>
 
@@ -40,6 +41,21 @@ public:
             if (pix) g_object_unref(pix);
             return false;
         }
+        if (argc >= 4 && std::string(argv[1].utf8_string()) == "pixels") {
+            GdkWindow* root = gdk_get_default_root_window();
+            for (int i = 2; i + 1 < argc; i += 2) {
+                GdkPixbuf* pix =
+                    gdk_pixbuf_get_from_window(root, std::atoi(argv[i].utf8_str()), std::atoi(argv[i + 1].utf8_str()), 1, 1);
+                if (!pix) {
+                    std::printf("none\n");
+                    continue;
+                }
+                const guchar* p = gdk_pixbuf_get_pixels(pix);
+                std::printf("%02X%02X%02X\n", p[0], p[1], p[2]);
+                g_object_unref(pix);
+            }
+            return false;
+        }
         if (argc >= 7 && std::string(argv[1].utf8_string()) == "window") {
             const unsigned long rgb = std::strtoul(argv[2].utf8_str().data(), nullptr, 16);
             auto* frame = new wxFrame(nullptr, wxID_ANY, "e2e-colour",
@@ -50,7 +66,7 @@ public:
             frame->Show();
             return true;
         }
-        std::fprintf(stderr, "usage: e2e_helper window RRGGBB X Y W H | clipboard | shot FILE [X Y W H]\n");
+        std::fprintf(stderr, "usage: e2e_helper window RRGGBB X Y W H | clipboard | shot FILE [X Y W H] | pixels X Y ...\n");
         return false;
     }
 };
