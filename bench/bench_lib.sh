@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared steps of the comparison scripts in bench/ (sourced, not run).
 #
 # Every ratio is the peer's time divided by ours: above 1, ours is faster.
@@ -12,12 +13,13 @@ export LC_ALL=C   # "." in $EPOCHREALTIME and in awk's numbers
 
 bl_rounds=${BENCH_ROUNDS:-5}
 ((bl_rounds >= 5)) || bl_rounds=5
-bl_ncpu=$(nproc)
-if ((bl_ncpu >= 2)); then
-  BENCH_CPUS=${BENCH_CPUS:-$((bl_ncpu - 2)),$((bl_ncpu - 1))}
-else
-  BENCH_CPUS=${BENCH_CPUS:-0}
+# The last two of the cores this shell may use (ranges like 0-7,9 expanded);
+# exported, so that a script started from a pinned one keeps the same choice.
+if [ -z "${BENCH_CPUS:-}" ]; then
+  BENCH_CPUS=$(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' |
+    awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }' | tail -n 2 | paste -sd, -)
 fi
+export BENCH_CPUS
 
 bl_load() { cut -d' ' -f1-3 /proc/loadavg; }
 
@@ -81,7 +83,7 @@ bl_measure() {
     for ((k = 0; k < n; k++)); do
       i=$(((r + k) % n))
       t=$(bl_time "${bl_cmds[$i]}") || return 1
-      times[$i]=$t
+      times[i]=$t
     done
     for ((i = 1; i < n; i++)); do
       printf '%s\t%s\t%d\t%s\t%s\n' "$bl_group_name" "${bl_labels[$i]}" "$r" "${times[0]}" "${times[$i]}" >> "$bl_pairs"
@@ -116,7 +118,7 @@ bl_table() {
         for (i = 0; i < n; i++) { ov[i] = o[k, i]; pv[i] = p[k, i]; rv[i] = r[k, i] }
         mn = rv[0]; for (i = 1; i < n; i++) if (rv[i] < mn) mn = rv[i]
         split(k, kk, "\t")
-        printf "%-28s %-28s %11.3f %11.3f %7.2f %7.2f\n", kk[1], kk[2], med(ov, n) * f, med(pv, n) * f, mn, med(rv, n)
+        printf "%-28s %-28s %11.4f %11.4f %7.2f %7.2f\n", kk[1], kk[2], med(ov, n) * f, med(pv, n) * f, mn, med(rv, n)
       }
     }' "$bl_pairs"
   echo "load average before: $bl_load_before   after: $(bl_load)"

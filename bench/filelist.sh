@@ -40,7 +40,7 @@ bl_side "find -printf" "$rows_peer"
 bl_measure
 bl_group results
 bl_side ours "$(printf '%q' "$tool") results $q"
-bl_side "find -printf + md5sum + sha256sum" "$results_peer"
+bl_side "find + md5sum + sha256sum" "$results_peer"
 bl_measure
 bl_table "The file list over $((folders * per)) files, whole processes (seconds)"
 

@@ -34,10 +34,20 @@ source "$HERE/bench_lib.sh"
 measure() { # TITLE PROGRAM
   local title=$1 prog=$2 t0 t1 pid
   t0=$EPOCHREALTIME
-  "$prog" >/dev/null 2>&1 &
+  "$prog" >/dev/null 2>"$err_file" &
   pid=$!
-  # --sync alone polls twice a second; poll faster for a finer figure.
-  until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do sleep 0.01; done
+  # --sync alone polls twice a second; poll faster for a finer figure. A
+  # program that ends, or shows nothing within a minute, fails the run.
+  local deadline=$((SECONDS + 60))
+  until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do
+    if ! kill -0 "$pid" 2>/dev/null || ((SECONDS > deadline)); then
+      kill "$pid" 2>/dev/null || true
+      echo "$title: no window; its messages:" >&2
+      cat "$err_file" >&2
+      return 1
+    fi
+    sleep 0.01
+  done
   t1=$EPOCHREALTIME
   sleep 1
   awk -v n="$title" '/^VmRSS/ {print n "\t" $2}' "/proc/$pid/status" >> "$rss_file"
@@ -45,6 +55,7 @@ measure() { # TITLE PROGRAM
   awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }'
 }
 rss_file=$(mktemp)
+err_file=$(mktemp)
 bl_begin
 for ((r = 0; r < bl_rounds; r++)); do
   if ((r % 2)); then
@@ -57,8 +68,9 @@ done
 bl_table "Start-up to the mapped main window, under Xvfb (ms)" ms
 awk -F'\t' '{ s[$1] = s[$1] " " $2 } END { for (k in s) printf "RSS KiB one second after mapping, %s:%s\n", k, s[k] }' \
   "$rss_file" | sort
-rm -f "$rss_file"
+rm -f "$rss_file" "$err_file"
 INNER
+# shellcheck source=bench/bench_lib.sh
 source "$here/bench_lib.sh"
 BENCH_ROUNDS=$runs HERE=$here BARE=$bare TINTLET=$tintlet XDG_CONFIG_HOME=$scratch \
   taskset -c "$BENCH_CPUS" xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" bash "$inner"
