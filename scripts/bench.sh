@@ -11,11 +11,18 @@ scripts=()
 for s in "$root"/bench/*.sh; do
   [ -f "$s" ] && [ "$(basename "$s")" != bench_lib.sh ] && scripts+=("$s")
 done
+# One benchmark that fails does not stop the others; the failures are listed
+# at the end and make the exit code.
+failed=()
 for b in "$root"/build-bench/bench/bench_*; do
   [ -x "$b" ] || continue
   grep -qw "$(basename "$b")" "${scripts[@]}" && continue
-  echo "== $(basename "$b")"; "$b"
+  echo "== $(basename "$b")"; "$b" || failed+=("$(basename "$b") (exit $?)")
 done
 for s in "${scripts[@]}"; do
-  echo "== $(basename "$s")"; bash "$s" "$root/build-bench"
+  echo "== $(basename "$s")"; bash "$s" "$root/build-bench" || failed+=("$(basename "$s") (exit $?)")
 done
+if ((${#failed[@]})); then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi
