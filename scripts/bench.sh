@@ -17,10 +17,10 @@ failed=()
 for b in "$root"/build-bench/bench/bench_*; do
   [ -x "$b" ] || continue
   grep -qw "$(basename "$b")" "${scripts[@]}" && continue
-  echo "== $(basename "$b")"; "$b" || failed+=("$(basename "$b") (exit $?)")
+  echo "== $(basename "$b")"; "$b" || { rc=$?; failed+=("$(basename "$b") (exit $rc)"); }
 done
 for s in "${scripts[@]}"; do
-  echo "== $(basename "$s")"; bash "$s" "$root/build-bench" || failed+=("$(basename "$s") (exit $?)")
+  echo "== $(basename "$s")"; bash "$s" "$root/build-bench" || { rc=$?; failed+=("$(basename "$s") (exit $rc)"); }
 done
 if ((${#failed[@]})); then
   echo "failed: ${failed[*]}" >&2
