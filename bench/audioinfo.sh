@@ -1,29 +1,29 @@
 #!/usr/bin/env bash
 # Audio information of a folder of 1,000 files (copies of the committed
-# samples) in one process, beside mediainfo and exiftool over the same
-# folder in the same run. Files per second and the ratios.
-# Usage: bench/audioinfo.sh BENCH_BUILD_DIR   (the folder holding bench/bench_audioinfo)
+# samples), as whole processes over the folder, each started once and
+# printing its fields per file: ours (tool_fileinfo audio) beside mediainfo
+# and exiftool, interleaved on the same cores. Ratio = peer time / ours
+# (above 1: ours faster).
+# Usage: bench/audioinfo.sh BENCH_BUILD_DIR   (the folder holding bench/tool_fileinfo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/bench/fileinfo_bench.sh"
-bin="$1/bench/bench_audioinfo"
-[ -x "$bin" ] || { echo "missing $bin (configure with -DTINTLET_BENCH=ON)" >&2; exit 1; }
-reps=${AUDIO_BENCH_REPS:-3}
+source "$root/bench/bench_lib.sh"
+tool="$1/bench/tool_fileinfo"
+[ -x "$tool" ] || { echo "missing $tool (configure with -DTINTLET_BENCH=ON)" >&2; exit 1; }
 count=${AUDIO_BENCH_FILES:-1000}
-fib_install mediainfo libimage-exiftool-perl
+bl_install mediainfo libimage-exiftool-perl
+bl_pin
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mapfile -t samples < <(find "$root/tests/data/fileinfo/audio" -type f | sort)
-fib_copies "$work" "$count" "${samples[@]}"
+bl_copies "$work" "$count" "${samples[@]}"
+q=$(printf '%q' "$work")
 
-ours_s=$(AUDIO_BENCH_DIR="$work" fib_ours "$bin")
-mi_s=$(fib_cmd_s mediainfo --Output=JSON "$work")
-ex_s=$(fib_cmd_s exiftool -fast -q "$work")
-
-echo "Audio information of $count files (median of $reps; page cache warm)"
-fib_header
-fib_row "TAudioInfo (in process)" "$count" "$ours_s" "$ours_s"
-fib_row "mediainfo --Output=JSON" "$count" "$mi_s" "$ours_s"
-fib_row "exiftool -fast" "$count" "$ex_s" "$ours_s"
-echo "(\"ours ×\": how many times faster TAudioInfo is; the tools' times include their start-up)"
+bl_begin
+bl_group "audio, $count files"
+bl_side ours "$(printf '%q' "$tool") audio $q"
+bl_side "mediainfo --Output=JSON" "mediainfo --Output=JSON $q"
+bl_side "exiftool -fast" "exiftool -fast -q $q"
+bl_measure
+bl_table "Audio information, whole processes over one folder (seconds)"

@@ -1,16 +1,12 @@
-// Picking from the screen, each beside the raw X request it rests on: one
-// XGetImage of the whole screen next to the program's whole-screen read,
-// one XGetImage of a single pixel next to the live sample; then the time
-// from showing the picking window to its frozen picture being ready and one
-// sample of the frozen picture per pointer move. Needs an X display
-// (bench/pick.sh starts Xvfb).
+// Picking from the screen, our side only: the whole-screen picture, the time
+// from showing the picking window to its frozen picture being ready, one
+// sample of the frozen picture per pointer move and one of the live screen.
+// The comparison with the raw X requests is tool_pick (bench/pick.sh), which
+// alternates both sides in one process. Needs an X display (bench/pick.sh
+// starts Xvfb).
 #include <benchmark/benchmark.h>
 #include <wx/dcscreen.h>
 #include <wx/wx.h>
-
-#include <gdk/gdkx.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include "app/ScreenshotHelper.h"
 #include "app/u_fullscreen.h"
@@ -40,26 +36,6 @@ struct NullHost : TPickHost {
     void PickSetColorAll(TColor) override {}
 };
 
-// One XGetImage of the root window and nothing else.
-void RawXGetImage(benchmark::State& state, int AWidth, int AHeight) {
-    if (!EnsureWx()) return state.SkipWithError("no display");
-    GdkDisplay* display = gdk_display_get_default();
-    if (!GDK_IS_X11_DISPLAY(display)) return state.SkipWithError("not X11");
-    Display* dpy = GDK_DISPLAY_XDISPLAY(display);
-    const int w = AWidth > 0 ? AWidth : DisplayWidth(dpy, DefaultScreen(dpy));
-    const int h = AHeight > 0 ? AHeight : DisplayHeight(dpy, DefaultScreen(dpy));
-    int x = 0;
-    for (auto _ : state) {
-        XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), AWidth > 0 ? x++ % 500 : 0, AWidth > 0 ? 200 : 0,
-                                  static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
-        benchmark::DoNotOptimize(image);
-        if (image) XDestroyImage(image);
-    }
-}
-
-void BM_RawXGetImageScreen(benchmark::State& state) { RawXGetImage(state, 0, 0); }
-BENCHMARK(BM_RawXGetImageScreen)->Unit(benchmark::kMillisecond);
-
 void BM_ScreenGrab(benchmark::State& state) {
     if (!EnsureWx()) return state.SkipWithError("no display");
     for (auto _ : state) {
@@ -69,9 +45,6 @@ void BM_ScreenGrab(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScreenGrab)->Unit(benchmark::kMillisecond);
-
-void BM_RawXGetImagePixel(benchmark::State& state) { RawXGetImage(state, 1, 1); }
-BENCHMARK(BM_RawXGetImagePixel)->Unit(benchmark::kMicrosecond);
 
 void BM_PickWindowShown(benchmark::State& state) {
     if (!EnsureWx()) return state.SkipWithError("no display");

@@ -52,6 +52,10 @@ const Pattern kPatterns[] = {
     {"url", "www\\.[a-z]+\\.[a-z]+/[a-z]*"},
     {"pathological", "(\\w+\\s?)+$"},  // nested repetition, no match
 };
+// Our engine gives up after this many choice points behind the furthest place
+// one attempt reached; PCRE2 counts its match calls against the same number.
+constexpr uint32_t kChoiceLimit = 3'000'000;
+
 const char* PcreForm(const Pattern& p) {
   // PCRE2 spells the multi-line flag as an option.
   return std::string(p.name) == "anchored_lines" ? "^screen [a-z]+$" : p.expr;
@@ -62,12 +66,14 @@ void BM_TRegExprA(benchmark::State& state) {
   const std::string& text = Text();
   int64_t matches = 0;
   std::string label = p.name;
+  // Compiled once, as PCRE2's pattern is below.
+  TRegExprA rx;
+  rx.SetExpression(p.expr);
+  rx.Compile();
   for (auto _ : state) {
-    TRegExprA rx;
-    rx.SetExpression(p.expr);
     matches = 0;
     for (bool ok = rx.Exec(text); ok; ok = rx.FindNext()) ++matches;
-    if (!rx.ErrorFree()) label = std::string(p.name) + " (gave up: step budget)";
+    if (!rx.ErrorFree()) label = std::string(p.name) + " (gave up: bound reached)";
   }
   state.SetLabel(label);
   state.counters["matches"] = double(matches);
@@ -82,13 +88,17 @@ void BM_PCRE2(benchmark::State& state) {
   const uint32_t opts = std::string(p.name) == "anchored_lines" ? PCRE2_MULTILINE : 0;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(PcreForm(p)), PCRE2_ZERO_TERMINATED, opts, &err, &errOff, nullptr);
   pcre2_match_data* md = pcre2_match_data_create_from_pattern(code, nullptr);
+  // The same bound on backtracking as ours, so a search that gives up does so
+  // after as many choice points on both sides.
+  pcre2_match_context* mc = pcre2_match_context_create(nullptr);
+  pcre2_set_match_limit(mc, kChoiceLimit);
   int64_t matches = 0;
   std::string label = p.name;
   for (auto _ : state) {
     matches = 0;
     PCRE2_SIZE start = 0;
     for (;;) {
-      int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, md, nullptr);
+      int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, md, mc);
       if (rc < 0) {
         if (rc != PCRE2_ERROR_NOMATCH) label = std::string(p.name) + " (gave up: match limit)";
         break;
@@ -102,6 +112,7 @@ void BM_PCRE2(benchmark::State& state) {
   state.SetLabel(label);
   state.counters["matches"] = double(matches);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+  pcre2_match_context_free(mc);
   pcre2_match_data_free(md);
   pcre2_code_free(code);
 }

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Document information of a folder of 500 mixed documents (copies of the
-# committed PDF, DOCX, ODT and EPUB samples, plus small RTF and HTML files)
-# in one process, beside exiftool -fast over the same folder and pdfinfo over
-# its PDF files, in the same run. Seconds, files per second and the ratios.
-# Usage: bench/docinfo.sh BENCH_BUILD_DIR   (the folder holding bench/bench_docinfo)
+# committed PDF, DOCX, ODT and EPUB samples, plus small RTF and HTML files),
+# as whole processes over the folder, each started once and printing its
+# fields per file: ours (tool_fileinfo document) beside exiftool, over all
+# files and over the PDF files only, interleaved on the same cores. (pdfinfo
+# reads one file per process, so it cannot be timed over a folder: left out.)
+# Ratio = peer time / ours (above 1: ours faster).
+# Usage: bench/docinfo.sh BENCH_BUILD_DIR   (the folder holding bench/tool_fileinfo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/bench/fileinfo_bench.sh"
-bin="$1/bench/bench_docinfo"
-[ -x "$bin" ] || { echo "missing $bin (configure with -DTINTLET_BENCH=ON)" >&2; exit 1; }
-reps=${DOC_BENCH_REPS:-3}
+source "$root/bench/bench_lib.sh"
+tool="$1/bench/tool_fileinfo"
+[ -x "$tool" ] || { echo "missing $tool (configure with -DTINTLET_BENCH=ON)" >&2; exit 1; }
 count=${DOC_BENCH_FILES:-500}
-fib_install poppler-utils libimage-exiftool-perl
+bl_install libimage-exiftool-perl
+bl_pin
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,19 +23,17 @@ printf '<html lang="en"><head><title>Bench</title><meta name="author" content="S
   > "$work/base.html"
 mkdir "$work/docs"
 mapfile -t samples < <( (find "$root/tests/data/fileinfo/documents" -type f; echo "$work/base.rtf"; echo "$work/base.html") | sort)
-fib_copies "$work/docs" "$count" "${samples[@]}"
+bl_copies "$work/docs" "$count" "${samples[@]}"
 pdfs=("$work"/docs/*.pdf)
+q=$(printf '%q' "$work/docs")
 
-all_s=$(DOC_BENCH_DIR="$work/docs" fib_ours "$bin" BM_DocumentInfoFolder)
-pdf_s=$(DOC_BENCH_DIR="$work/docs" fib_ours "$bin" BM_DocumentInfoPDF)
-pdfinfo_all() { for f in "${pdfs[@]}"; do pdfinfo "$f"; done; }
-ex_s=$(fib_cmd_s exiftool -fast -q "$work/docs")
-pi_s=$(fib_cmd_s pdfinfo_all)
-
-echo "Document information of $count files, ${#pdfs[@]} of them PDF (median of $reps; page cache warm)"
-fib_header
-fib_row "TDocumentInfo, all (in process)" "$count" "$all_s" "$all_s"
-fib_row "exiftool -fast, all (one process)" "$count" "$ex_s" "$all_s"
-fib_row "TDocumentInfo, PDF only" "${#pdfs[@]}" "$pdf_s" "$pdf_s"
-fib_row "pdfinfo, PDF only (one per file)" "${#pdfs[@]}" "$pi_s" "$pdf_s"
-echo "(\"ours ×\": how many times faster TDocumentInfo is; the tools' times include their start-up)"
+bl_begin
+bl_group "all, $count files"
+bl_side ours "$(printf '%q' "$tool") document $q"
+bl_side "exiftool -fast" "exiftool -fast -q $q"
+bl_measure
+bl_group "PDF only, ${#pdfs[@]} files"
+bl_side ours "$(printf '%q' "$tool") document $q .pdf"
+bl_side "exiftool -fast -ext pdf" "exiftool -fast -q -ext pdf $q"
+bl_measure
+bl_table "Document information, whole processes over one folder (seconds)"

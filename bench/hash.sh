@@ -1,96 +1,70 @@
 #!/usr/bin/env bash
-# Hash throughput beside its peers: every algorithm once on a 256 MB buffer and
-# on a 256 MB file, then interleaved rounds on the same file of ours and of
-# every peer that offers the algorithm (coreutils, openssl, rhash; the ones
-# installed). A round runs ours, then each peer, so load from other work on
-# the machine falls on both sides alike.
-# Usage: bench/hash.sh BENCH_BUILD_DIR   (the folder holding bench/bench_hash)
-#   HASH_BENCH_ROUNDS  rounds (default 5)
+# Hash speed beside its peers, both sides timed the same way: as whole
+# processes over the same file in the page cache, ours the small program
+# tool_hashsum (the file list's GetFileHash, printing "HEX  FILE" lines as
+# the coreutils tools do), the peers coreutils, openssl dgst and rhash. Per
+# algorithm, the rounds interleave ours and every peer on the same cores.
+# Ratio = peer time / ours (above 1: ours faster). First our throughput
+# alone, in process, on a buffer and on the file (bench_hash; no peer).
+# Usage: bench/hash.sh BENCH_BUILD_DIR   (the folder holding bench/tool_hashsum)
+#   HASH_BENCH_MB  size of the file in MB (default 128)
 set -euo pipefail
-bin="$1/bench/bench_hash"
-[ -x "$bin" ] || { echo "missing $bin (configure with -DTINTLET_BENCH=ON)" >&2; exit 1; }
-rounds=${HASH_BENCH_ROUNDS:-5}
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/bench/bench_lib.sh"
+tool="$1/bench/tool_hashsum"
+[ -x "$tool" ] || { echo "missing $tool (configure with -DTINTLET_BENCH=ON)" >&2; exit 1; }
+mb=${HASH_BENCH_MB:-128}
+bl_install rhash openssl coreutils
+bl_pin
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 file="$work/data.bin"
-head -c $((256 * 1024 * 1024)) /dev/urandom > "$file"
+head -c $((mb * 1024 * 1024)) /dev/urandom > "$file"
 cat "$file" > /dev/null   # every side reads from the page cache
 
-HASH_BENCH_FILE="$file" "$bin" --benchmark_format=csv 2>/dev/null > "$work/all.csv"
+if [ -x "$1/bench/bench_hash" ]; then
+  HASH_BENCH_FILE="$file" "$1/bench/bench_hash" --benchmark_format=csv 2>/dev/null > "$work/all.csv"
+  mbps() { awk -F, -v n="\"$2/" 'index($1, n) == 1 { printf "%.0f", $6 / 1048576 }' "$1"; }
+  echo "Ours alone, in process: MB/s of CPU time, 256 MB buffer and the $mb MB file, one run each"
+  printf '%-12s %10s %10s\n' algorithm buffer file
+  for name in MD5 SHA1 SHA224 SHA256 SHA384 SHA512 ADLER32 CRC32BZIP2 CRC32 CRC32REV MD2 MD4 RIPEMD RIPEMD128 \
+              RIPEMD160 RIPEMD256 RIPEMD320 SHA3_224 SHA3_256 SHA3_384 SHA3_512 WHIRLPOOL GOST; do
+    printf '%-12s %10s %10s\n' "$name" "$(mbps "$work/all.csv" "buffer/$name")" "$(mbps "$work/all.csv" "file/$name")"
+  done
+  echo
+fi
 
-# CSV: name,iterations,real_time,cpu_time,time_unit,bytes_per_second,...  -> MB/s (CPU time)
-mbps() {
-  awk -F, -v n="\"$2/" 'index($1, n) == 1 { printf "%.0f", $6 / 1048576 }' "$1"
-}
-
-echo "Throughput in MB/s, 256 MB, one run each"
-printf '%-12s %10s %10s\n' algorithm buffer file
-for name in MD5 SHA1 SHA224 SHA256 SHA384 SHA512 ADLER32 CRC32BZIP2 CRC32 CRC32REV MD2 MD4 RIPEMD RIPEMD128 \
-            RIPEMD160 RIPEMD256 RIPEMD320 SHA3_224 SHA3_256 SHA3_384 SHA3_512 WHIRLPOOL GOST; do
-  printf '%-12s %10s %10s\n' "$name" "$(mbps "$work/all.csv" "buffer/$name")" "$(mbps "$work/all.csv" "file/$name")"
-done
-
-# Our algorithm, then its peers as "label:command with options".
+# The peers of an algorithm as "label:command with options".
 peers() {
   local legacy="openssl dgst -provider legacy -provider default"
   case "$1" in
-    MD4) echo "openssl:$legacy -md4|rhash:rhash --md4" ;;
-    MD5) echo "coreutils:md5sum|openssl:openssl dgst -md5|rhash:rhash --md5" ;;
-    SHA1) echo "coreutils:sha1sum|openssl:openssl dgst -sha1|rhash:rhash --sha1" ;;
+    MD4) echo "openssl dgst:$legacy -md4|rhash:rhash --md4" ;;
+    MD5) echo "md5sum:md5sum|openssl dgst:openssl dgst -md5|rhash:rhash --md5" ;;
+    SHA1) echo "sha1sum:sha1sum|openssl dgst:openssl dgst -sha1|rhash:rhash --sha1" ;;
     SHA224|SHA256|SHA384|SHA512)
-      local b=${1#SHA}; echo "coreutils:sha${b}sum|openssl:openssl dgst -sha$b|rhash:rhash --sha$b" ;;
-    SHA3_*) local b=${1#SHA3_}; echo "openssl:openssl dgst -sha3-$b|rhash:rhash --sha3-$b" ;;
-    RIPEMD160) echo "openssl:openssl dgst -ripemd160|rhash:rhash --ripemd160" ;;
-    WHIRLPOOL) echo "openssl:$legacy -whirlpool|rhash:rhash --whirlpool" ;;
+      local b=${1#SHA}; echo "sha${b}sum:sha${b}sum|openssl dgst:openssl dgst -sha$b|rhash:rhash --sha$b" ;;
+    SHA3_*) local b=${1#SHA3_}; echo "openssl dgst:openssl dgst -sha3-$b|rhash:rhash --sha3-$b" ;;
+    RIPEMD160) echo "openssl dgst:openssl dgst -ripemd160|rhash:rhash --ripemd160" ;;
+    WHIRLPOOL) echo "openssl dgst:$legacy -whirlpool|rhash:rhash --whirlpool" ;;
     GOST) echo "rhash:rhash --gost94" ;;
     CRC32) echo "rhash:rhash --crc32" ;;
   esac
 }
 algos=(MD4 MD5 SHA1 SHA224 SHA256 SHA384 SHA512 RIPEMD160 SHA3_224 SHA3_256 SHA3_384 SHA3_512 WHIRLPOOL GOST CRC32)
-filter="file/($(IFS='|'; echo "${algos[*]}"))/"
 
-# MB/s of CPU time (user + system), the clock the benchmark reports.
-tool_mbps() {
-  local t
-  # shellcheck disable=SC2086
-  t=$( { /usr/bin/time -f '%U %S' $1 "$file" > /dev/null; } 2>&1 | tail -n 1 | awk '{ print $1 + $2 }')
-  awk -v s="$t" 'BEGIN { printf "%.0f", 256 / (s > 0 ? s : 0.001) }'
-}
-
-: > "$work/rounds.txt"   # round algo ours best bestlabel
-for r in $(seq "$rounds"); do
-  HASH_BENCH_FILE="$file" "$bin" --benchmark_filter="$filter" --benchmark_format=csv 2>/dev/null > "$work/r.csv"
-  for a in "${algos[@]}"; do
-    ours=$(mbps "$work/r.csv" "file/$a")
-    best=0; bestLabel=-
-    IFS='|' read -r -a list <<< "$(peers "$a")"
-    for p in "${list[@]}"; do
-      label=${p%%:*}; cmd=${p#*:}
-      command -v "${cmd%% *}" > /dev/null || continue
-      v=$(tool_mbps "$cmd")
-      if (( v > best )); then best=$v; bestLabel=$label; fi
-    done
-    echo "$r $a $ours $best $bestLabel" >> "$work/rounds.txt"
-  done
-done
-
-echo
-echo "Beside the fastest peer on the same file, $rounds interleaved rounds"
-echo "(MB/s of CPU time; ratio = ours / fastest peer of the same round)"
-printf '%-10s %10s %10s %-10s %8s %8s\n' algorithm "ours:med" "peer:med" peer "r:min" "r:med"
+bl_begin
 for a in "${algos[@]}"; do
-  awk -v a="$a" '
-    function med(x, n,   i, j, t) {
-      for (i = 0; i < n; i++) for (j = i + 1; j < n; j++) if (x[j] < x[i]) { t = x[i]; x[i] = x[j]; x[j] = t }
-      return n % 2 ? x[(n - 1) / 2] : (x[n / 2 - 1] + x[n / 2]) / 2
-    }
-    BEGIN { n = 0 }
-    $2 == a && $4 > 0 { o[n] = $3; p[n] = $4; r[n] = $3 / $4; l[$5]++; n++ }
-    END {
-      if (!n) exit
-      best = ""; for (k in l) if (best == "" || l[k] > l[best]) best = k
-      mn = r[0]; for (i = 1; i < n; i++) if (r[i] < mn) mn = r[i]
-      printf "%-10s %10d %10d %-10s %8.2f %8.2f\n", a, med(o, n), med(p, n), best, mn, med(r, n)
-    }' "$work/rounds.txt"
+  bl_group "$a"
+  bl_side ours "$(printf '%q %q %q' "$tool" "$a" "$file")"
+  IFS='|' read -r -a list <<< "$(peers "$a")"
+  for p in "${list[@]}"; do
+    cmd=${p#*:}
+    command -v "${cmd%% *}" > /dev/null || continue
+    # A peer that lacks the algorithm (e.g. no legacy provider) is left out.
+    eval "$cmd $(printf '%q' "$file")" > /dev/null 2>&1 || continue
+    bl_side "${p%%:*}" "$cmd $(printf '%q' "$file")"
+  done
+  ((${#bl_cmds[@]} > 1)) && bl_measure
 done
+bl_table "Hashing one $mb MB file, whole processes (seconds)"

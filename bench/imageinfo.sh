@@ -1,31 +1,31 @@
 #!/usr/bin/env bash
 # Image information of a folder of 1,000 mixed images (copies of the
-# committed samples) in one process, beside exiftool -fast and ImageMagick's
-# identify -ping over the same folder in the same run. Files per second and
-# the ratios.
-# Usage: bench/imageinfo.sh BENCH_BUILD_DIR   (the folder holding bench/bench_imageinfo)
+# committed samples), as whole processes over the folder, each started once
+# and printing its fields per file: ours (tool_fileinfo image) beside
+# exiftool and ImageMagick's identify -ping, interleaved on the same cores.
+# Ratio = peer time / ours (above 1: ours faster).
+# Usage: bench/imageinfo.sh BENCH_BUILD_DIR   (the folder holding bench/tool_fileinfo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/bench/fileinfo_bench.sh"
-bin="$1/bench/bench_imageinfo"
-[ -x "$bin" ] || { echo "missing $bin (configure with -DTINTLET_BENCH=ON)" >&2; exit 1; }
-reps=${IMAGE_BENCH_REPS:-3}
+source "$root/bench/bench_lib.sh"
+tool="$1/bench/tool_fileinfo"
+[ -x "$tool" ] || { echo "missing $tool (configure with -DTINTLET_BENCH=ON)" >&2; exit 1; }
 count=${IMAGE_BENCH_FILES:-1000}
-fib_install imagemagick libimage-exiftool-perl
+bl_install imagemagick libimage-exiftool-perl
+bl_pin
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mapfile -t samples < <(find "$root/tests/data/fileinfo/image" -type f | sort)
-fib_copies "$work" "$count" "${samples[@]}"
+bl_copies "$work" "$count" "${samples[@]}"
+q=$(printf '%q' "$work")
 
-ours_s=$(IMAGE_BENCH_DIR="$work" fib_ours "$bin")
-ex_s=$(fib_cmd_s exiftool -fast -q "$work")
-# Debian's identify by its versioned name, so no other one on PATH is taken.
-id_s=$(fib_cmd_s /usr/bin/identify-im6.q16 -ping "$work"/*)
-
-echo "Image information of $count files (median of $reps; page cache warm)"
-fib_header
-fib_row "TImageInfo (in process)" "$count" "$ours_s" "$ours_s"
-fib_row "exiftool -fast" "$count" "$ex_s" "$ours_s"
-fib_row "identify -ping" "$count" "$id_s" "$ours_s"
-echo "(\"ours ×\": how many times faster TImageInfo is; the tools' times include their start-up)"
+bl_begin
+bl_group "image, $count files"
+bl_side ours "$(printf '%q' "$tool") image $q"
+bl_side "exiftool -fast" "exiftool -fast -q $q"
+# Debian's identify by its versioned name, so no other one on PATH is taken;
+# it reports the files it cannot read and goes on, so its exit code is not asked.
+bl_side "identify -ping" "/usr/bin/identify-im6.q16 -ping $q/* || true"
+bl_measure
+bl_table "Image information, whole processes over one folder (seconds)"

@@ -1,38 +1,44 @@
 #!/usr/bin/env bash
-# The byte engine beside PCRE2 (no JIT): bench_regex run in several rounds,
-# each round timing both engines on every pattern, then the ratio per
-# pattern (PCRE2 time / ours; > 1: ours is faster), min and median over the
-# rounds. For the pathological pattern the time is the time to give up.
+# The byte engine beside PCRE2 (no JIT), both in process over the same 10 MB
+# text (bench_regex), each pattern compiled once per run on both sides. Each
+# round runs, per pattern, ours and PCRE2 in turn (the order flipping each
+# round), both pinned to the same cores; the figure is CPU time per search.
+# Ratio = PCRE2 time / ours (above 1: ours faster). The pathological pattern
+# matches nothing and is given up by both after 3,000,000 choice points
+# (ours counts those behind the furthest place an attempt reached, PCRE2 its
+# match calls): its row is time to give up, not time to search.
 # Usage: bench/regex.sh BENCH_BUILD_DIR   (the folder holding bench/bench_regex)
-#   REGEX_BENCH_ROUNDS  rounds (default 5)
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/bench/bench_lib.sh"
 bin="$1/bench/bench_regex"
 [ -x "$bin" ] || { echo "missing $bin (configure with -DTINTLET_BENCH=ON)" >&2; exit 1; }
-rounds=${REGEX_BENCH_ROUNDS:-5}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-for r in $(seq "$rounds"); do
-  "$bin" --benchmark_filter='BM_(TRegExprA|PCRE2)/' --benchmark_format=csv 2>/dev/null |
-    awk -F, -v r="$r" '/^"BM_/ { split($1, a, "[\"/]"); print r, a[2], a[3], $4 }' >> "$work/times.txt"
-done
+bl_pin
 
 names=(literal alternation classes anchored_lines backref url pathological)
-echo "bench_regex, $rounds rounds; CPU ms per search of the 10 MB text; ratio = PCRE2 / ours"
-printf '%-15s %10s %10s %8s %8s\n' pattern "ours:med" "pcre2:med" "r:min" "r:med"
-for i in "${!names[@]}"; do
-  awk -v i="$i" -v name="${names[$i]}" '
-    function med(x, n,   a, b, t) {
-      for (a = 0; a < n; a++) for (b = a + 1; b < n; b++) if (x[b] < x[a]) { t = x[a]; x[a] = x[b]; x[b] = t }
-      return n % 2 ? x[(n - 1) / 2] : (x[n / 2 - 1] + x[n / 2]) / 2
-    }
-    BEGIN { n = 0 }
-    $3 == i && $2 == "BM_TRegExprA" { o[$1] = $4 }
-    $3 == i && $2 == "BM_PCRE2" { p[$1] = $4 }
-    END {
-      for (r in o) if (r in p) { ov[n] = o[r]; pv[n] = p[r]; rv[n] = p[r] / o[r]; n++ }
-      if (!n) exit
-      mn = rv[0]; for (k = 1; k < n; k++) if (rv[k] < mn) mn = rv[k]
-      printf "%-15s %10.2f %10.2f %8.2f %8.2f\n", name, med(ov, n), med(pv, n), mn, med(rv, n)
-    }' "$work/times.txt"
+# CPU seconds per search and the run's label, of one engine on one pattern.
+one() {
+  "$bin" --benchmark_filter="^$1/$2\$" --benchmark_format=csv 2>/dev/null |
+    awk -F, '/^"BM_/ { u = $5; gsub(/"/, "", u); f = (u == "ms") ? 1e-3 : (u == "us") ? 1e-6 : (u == "ns") ? 1e-9 : 1
+                       printf "%.9f\t%s\n", $4 * f, $8 }'
+}
+
+bl_begin
+labels=$(mktemp)
+for ((r = 0; r < bl_rounds; r++)); do
+  for i in "${!names[@]}"; do
+    if ((r % 2)); then
+      p=$(one BM_PCRE2 "$i"); o=$(one BM_TRegExprA "$i")
+    else
+      o=$(one BM_TRegExprA "$i"); p=$(one BM_PCRE2 "$i")
+    fi
+    row=${names[$i]}
+    [ "$row" = pathological ] && row="pathological (give up)"
+    printf '%s\tPCRE2 (no JIT)\t%d\t%s\t%s\n' "$row" "$r" "${o%%$'\t'*}" "${p%%$'\t'*}" >> "$bl_pairs"
+    ((r == 0)) && printf '%s: ours %s; PCRE2 %s\n' "${names[$i]}" "${o#*$'\t'}" "${p#*$'\t'}" >> "$labels"
+  done
 done
+bl_table "Regular expressions over 10 MB of text (CPU ms per search)" ms
+echo "Labels of the first round (\"gave up\": the search hit the bound):"
+grep -i "gave up" "$labels" || echo "(none gave up)"
+rm -f "$labels"

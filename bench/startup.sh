@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Start-up of the main window beside a bare wx frame, under Xvfb: time from
 # process start to the window being mapped (polled with xdotool search), and the
-# resident memory one second later. Usage: startup.sh BUILD_DIR [RUNS]
+# resident memory one second later. Usage: startup.sh BUILD_DIR [ROUNDS]
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
-runs=${2:-5}
+runs=${2:-${BENCH_ROUNDS:-5}}
 here=$(cd "$(dirname "$0")" && pwd)
 tintlet="$build/app/tintlet"
 bare="$build/bench/bare_frame"
@@ -18,33 +18,59 @@ if [ ! -x "$bare" ] || [ "$here/bare_frame.cpp" -nt "$bare" ]; then
   g++ -O2 -o "$bare" "$here/bare_frame.cpp" $(wx-config --cxxflags --libs core,base)
 fi
 
-# The measuring part runs inside one Xvfb server; settings go to a scratch
-# folder so a user's stored list or settings do not change the figures.
+# The measuring part runs inside one Xvfb server, server and programs on the
+# same cores; settings go to a scratch folder so a user's stored list or
+# settings do not change the figures. Rounds start both programs in turn (the
+# order flipping each round). Ratio = bare frame's time / ours (above 1: ours
+# faster; ours opens a whole main window, so it cannot beat a bare frame).
 inner=$(mktemp)
-trap 'rm -f "$inner"' EXIT
-cat >"$inner" <<'INNER'
-set -euo pipefail
-measure() { # NAME TITLE PROGRAM
-  local name=$1 title=$2 prog=$3 i t0 t1 pid rss times=() rsss=()
-  for ((i = 0; i < RUNS; i++)); do
-    t0=$(date +%s%N)
-    "$prog" >/dev/null 2>&1 &
-    pid=$!
-    # --sync alone polls twice a second; poll faster for a finer figure.
-    until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do sleep 0.01; done
-    t1=$(date +%s%N)
-    sleep 1
-    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
-    kill "$pid"; wait "$pid" 2>/dev/null || true
-    times+=($(( (t1 - t0) / 1000000 ))); rsss+=("$rss")
-  done
-  printf '%-10s map ms: %s   RSS KiB: %s\n' "$name" "${times[*]}" "${rsss[*]}"
-  printf '%s\n' "${times[@]}" | sort -n | awk -v n="$name" '{a[NR]=$1} END {printf "%-10s median map %d ms\n", n, a[int((NR+1)/2)]}'
-}
-measure bare "Bare Frame" "$BARE"
-measure tintlet "Tintlet - Quorlen" "$TINTLET"
-INNER
 scratch=$(mktemp -d)
 trap 'rm -f "$inner"; rm -rf "$scratch"' EXIT
-RUNS=$runs BARE=$bare TINTLET=$tintlet XDG_CONFIG_HOME=$scratch \
-  xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" bash "$inner"
+cat >"$inner" <<'INNER'
+set -euo pipefail
+source "$HERE/bench_lib.sh"
+# Seconds from start to the window being mapped; the resident memory one
+# second later goes to $rss_file.
+measure() { # TITLE PROGRAM
+  local title=$1 prog=$2 t0 t1 pid
+  t0=$EPOCHREALTIME
+  "$prog" >/dev/null 2>"$err_file" &
+  pid=$!
+  # --sync alone polls twice a second; poll faster for a finer figure. A
+  # program that ends, or shows nothing within a minute, fails the run.
+  local deadline=$((SECONDS + 60))
+  until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do
+    if ! kill -0 "$pid" 2>/dev/null || ((SECONDS > deadline)); then
+      kill "$pid" 2>/dev/null || true
+      echo "$title: no window; its messages:" >&2
+      cat "$err_file" >&2
+      return 1
+    fi
+    sleep 0.01
+  done
+  t1=$EPOCHREALTIME
+  sleep 1
+  awk -v n="$title" '/^VmRSS/ {print n "\t" $2}' "/proc/$pid/status" >> "$rss_file"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }'
+}
+rss_file=$(mktemp)
+err_file=$(mktemp)
+bl_begin
+for ((r = 0; r < bl_rounds; r++)); do
+  if ((r % 2)); then
+    o=$(measure "Tintlet - Quorlen" "$TINTLET"); b=$(measure "Bare Frame" "$BARE")
+  else
+    b=$(measure "Bare Frame" "$BARE"); o=$(measure "Tintlet - Quorlen" "$TINTLET")
+  fi
+  printf 'window mapped\tbare wx frame\t%d\t%s\t%s\n' "$r" "$o" "$b" >> "$bl_pairs"
+done
+bl_table "Start-up to the mapped main window, under Xvfb (ms)" ms
+awk -F'\t' '{ s[$1] = s[$1] " " $2 } END { for (k in s) printf "RSS KiB one second after mapping, %s:%s\n", k, s[k] }' \
+  "$rss_file" | sort
+rm -f "$rss_file" "$err_file"
+INNER
+# shellcheck source=bench/bench_lib.sh
+source "$here/bench_lib.sh"
+BENCH_ROUNDS=$runs HERE=$here BARE=$bare TINTLET=$tintlet XDG_CONFIG_HOME=$scratch \
+  taskset -c "$BENCH_CPUS" xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" bash "$inner"

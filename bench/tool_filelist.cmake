@@ -1,0 +1,1 @@
+target_link_libraries(tool_filelist PRIVATE files_model)

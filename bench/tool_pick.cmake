@@ -1,0 +1,2 @@
+# Reads the screen through the program's own helpers: needs the wx library.
+target_link_libraries(tool_pick PRIVATE app)
