@@ -28,6 +28,17 @@ bool EnsureWx() {
   return ok;
 }
 
+// One event loop, active for the whole program: a loop made and dropped per
+// benchmark leaves wx holding a dangling active loop after the first.
+wxEventLoopBase& Loop() {
+  static wxEventLoopBase* const loop = [] {
+    wxEventLoopBase* l = new wxGUIEventLoop;
+    wxEventLoopBase::SetActive(l);
+    return l;
+  }();
+  return *loop;
+}
+
 size_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
@@ -96,8 +107,7 @@ struct Window {
 // waited for, so a page costs what the user waits for.
 void BM_ScrollPage(benchmark::State& state) {
   if (!EnsureWx()) return state.SkipWithError("no display");
-  wxGUIEventLoop loop;
-  wxEventLoopActivator active(&loop);
+  wxEventLoopBase& loop = Loop();
   Window w;
   FillRows(*w.list);
   w.list->RefreshList();
@@ -135,8 +145,7 @@ BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMillisecond)->MinTime(3);
 // whole scroll, sampled at 400 places so a run stays short.
 void BM_ScrollTopToBottom400(benchmark::State& state) {
   if (!EnsureWx()) return state.SkipWithError("no display");
-  wxGUIEventLoop loop;
-  wxEventLoopActivator active(&loop);
+  wxEventLoopBase& loop = Loop();
   Window w;
   FillRows(*w.list);
   w.list->RefreshList();
@@ -184,8 +193,7 @@ BENCHMARK(BM_SortByArtist)->Unit(benchmark::kMillisecond)->Iterations(5);
 // the control adds when it shows them all (no widget item per row).
 void BM_MemoryPerRow(benchmark::State& state) {
   if (!EnsureWx()) return state.SkipWithError("no display");
-  wxGUIEventLoop loop;
-  wxEventLoopActivator active(&loop);
+  Loop();
   size_t rowBytes = 0, controlBytes = 0;
   for (auto _ : state) {
     Window w;
