@@ -252,8 +252,12 @@ private:
     TStrArray RowTexts(TNotationSource ASource) const;
     void RowChanged(TNotationSource ASource);
     void SyncPopupItems();
-    // Raises the minimum height when the rows leave too little room above.
-    void KeepTopUsable();
+    // The smallest client size at which every control stays usable in the
+    // current language and decimal places: the swatch, both buttons, whole
+    // group captions, every number whole in its field's font, the menu bar.
+    wxSize UsableClientSize() const;
+    // Makes that size the window's minimum and grows a smaller window to it.
+    void UpdateMinimumSize();
 
     std::string lastDirectory;
     wxSizer* FRowsSizer = nullptr;

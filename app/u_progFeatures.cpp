@@ -276,6 +276,8 @@ void Tprog::SetLanguage(int32_t ALanguage) {
         for (wxWindow* panel : std::initializer_list<wxWindow*>{pa_top, pa_hex, pa_rgb, pa_rgb_p, pa_cmyk, pa_cmy,
                                                                  pa_hsv, pa_tcolor, pa_xyz, pa_xyzk})
             PanelMirror(panel)->FlipChildren(true);
+    // Captions of another length may need another minimum size.
+    UpdateMinimumSize();
     Refresh();
 }
 

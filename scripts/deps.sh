@@ -5,7 +5,7 @@ pkgs=(g++ cmake make pkg-config ccache libwxgtk3.2-dev libglib2.0-dev libgtk-3-d
       libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils
       xserver-xorg-video-dummy clang libclang-rt-14-dev
       libpcre2-dev libssl-dev libminizip-dev locales shared-mime-info adwaita-icon-theme
-      fonts-dejavu-core fonts-noto-core fonts-noto-cjk)
+      fonts-dejavu-core fonts-noto-core fonts-noto-cjk openbox)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
