@@ -357,6 +357,8 @@ void Tprog::BuildTop() {
     };
     ColorList->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
         pm_colorlistPopup(pm_colorlist);
+        // The items were put back anew; they take the reading direction again.
+        SetMenuReadingDirection(pm_colorlist, FRightToLeft);
         ColorList->PopupMenu(pm_colorlist);
     });
 }

@@ -235,6 +235,7 @@ public:
     void BrowseToMenuCaption(wxObject* Sender);
     void BrowseToColors(wxObject* Sender);
 
+    bool RightToLeft() const { return FRightToLeft; }
     const std::string& LastDirectory() const { return lastDirectory; }
     void SetLastDirectory(const std::string& AValue) { lastDirectory = AValue; }
 
@@ -264,5 +265,6 @@ private:
     int32_t FDecimalPlaces = 2;
     bool FFullReported = false;
     bool FStoredListIncomplete = false;
+    bool FRightToLeft = false;  // the language's reading direction
     std::vector<std::pair<wxMenuItem*, bool>> FPopupItems;  // all popup items in order, attached or not
 };
