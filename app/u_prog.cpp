@@ -120,6 +120,30 @@ wxBitmap ColorDialogPicture() {
     return bmp;
 }
 
+// The width a group box needs to show its caption whole: the caption, its
+// inset from the frame's corner and as much room beyond it.
+int CaptionWidth(wxStaticBox* ABox) {
+    auto* frame = static_cast<GtkWidget*>(ABox->GetHandle());
+    GtkWidget* label = frame && GTK_IS_FRAME(frame) ? gtk_frame_get_label_widget(GTK_FRAME(frame)) : nullptr;
+    if (!label) return ABox->GetTextExtent(ABox->GetLabel()).x + 2 * 12;
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(label, &minimum, &natural);
+    return natural + 2 * 12;
+}
+
+// A group box that asks its sizer only for its caption's width. GTK's own
+// measure takes in the controls inside at their current places, so a group
+// that was wide once would never get narrow again.
+class TGroupBox : public wxStaticBox {
+public:
+    TGroupBox(wxWindow* AParent, const wxString& ACaption) : wxStaticBox(AParent, wxID_ANY, ACaption) {}
+
+protected:
+    wxSize DoGetBestSize() const override {
+        return wxSize(CaptionWidth(const_cast<TGroupBox*>(this)), GetCharHeight());
+    }
+};
+
 std::string FieldText(wxWindow* AField) {
     if (auto* t = dynamic_cast<wxTextCtrl*>(AField)) return t->GetValue().utf8_string();
     if (auto* n = dynamic_cast<TNumberEdit*>(AField)) return n->GetTextValue().utf8_string();
@@ -192,7 +216,7 @@ Tprog::Tprog()
     pa_top->SetMinSize(wxDefaultSize);
     rootSizer->Add(pa_top, 1, wxEXPAND);
     BuildTop();
-    gb_systeme = new wxStaticBox(root, wxID_ANY, U(SprText(965)));
+    gb_systeme = new TGroupBox(root, U(SprText(965)));
     FRowsSizer = new wxStaticBoxSizer(gb_systeme, wxVERTICAL);
     rootSizer->Add(FRowsSizer, 0, wxEXPAND | wxALL, 8);
     BuildRows();
@@ -301,7 +325,7 @@ void Tprog::BuildTop() {
     auto* topSizer = new wxBoxSizer(wxHORIZONTAL);
     pa_top->SetSizer(topSizer);
 
-    gb_tintlet = new wxStaticBox(pa_top, wxID_ANY, U(SprText(966)));
+    gb_tintlet = new TGroupBox(pa_top, U(SprText(966)));
     auto* tintletSizer = new wxStaticBoxSizer(gb_tintlet, wxVERTICAL);
     topSizer->Add(tintletSizer, 1, wxEXPAND | wxALL, 8);
     farbfeld = new TColorShape(gb_tintlet, kSwatchBorder);
@@ -342,7 +366,7 @@ void Tprog::BuildTop() {
     });
     ColorDialogShow->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ColorDialogShowClick(ColorDialogShow); });
 
-    gb_farbliste = new wxStaticBox(pa_top, wxID_ANY, U(SprText(967)));
+    gb_farbliste = new TGroupBox(pa_top, U(SprText(967)));
     auto* listSizer = new wxStaticBoxSizer(gb_farbliste, wxVERTICAL);
     topSizer->Add(listSizer, 0, wxEXPAND | wxALL, 8);
     ColorList = new TAdvancedColorListBox(gb_farbliste, true);
@@ -525,20 +549,6 @@ void Tprog::FormCreate(wxObject*) {
     ApplySettings();
 }
 
-namespace {
-
-// The width a group box needs to show its caption whole: the caption, its
-// inset from the frame's corner and as much room beyond it.
-int CaptionWidth(wxStaticBox* ABox) {
-    auto* frame = static_cast<GtkWidget*>(ABox->GetHandle());
-    GtkWidget* label = frame && GTK_IS_FRAME(frame) ? gtk_frame_get_label_widget(GTK_FRAME(frame)) : nullptr;
-    if (!label) return ABox->GetTextExtent(ABox->GetLabel()).x + 2 * 12;
-    int minimum = 0, natural = 0;
-    gtk_widget_get_preferred_width(label, &minimum, &natural);
-    return natural + 2 * 12;
-}
-
-}  // namespace
 
 wxSize Tprog::UsableClientSize() const {
     // Width. The fields take their share of the HEX field's width (see
