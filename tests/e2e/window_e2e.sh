@@ -26,9 +26,11 @@ start_wm() {
 stop_wm() { kill "$WMPID" 2>/dev/null; wait "$WMPID" 2>/dev/null; WMPID=""; }
 
 # Place and size of window $1 on the screen (a window manager reparents,
-# so xwininfo's absolute corner is the one to trust): GX GY GW GH.
+# so xwininfo's absolute corner is the one to trust): GX GY GW GH, all 0
+# for a window that has gone away.
 geom() {
-    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print "GX=" $4} /Absolute upper-left Y/ {print "GY=" $4}
+    GX=0; GY=0; GW=0; GH=0  # a window that has just gone away
+    eval "$(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {print "GX=" $4} /Absolute upper-left Y/ {print "GY=" $4}
                                    /Width:/ {print "GW=" $2} /Height:/ {print "GH=" $2}')"
 }
 # Picture of window $2 as $SHOTS/$1.png.
