@@ -215,10 +215,16 @@ void TAdvancedColorListBox::ItemDragDrop(int AX, int AY) {
 
 wxCoord TAdvancedColorListBox::OnMeasureItem(size_t) const { return FItemHeight; }
 
+void TAdvancedColorListBox::SetBiDiMode(TBiDiMode AValue) {
+    if (AValue == FBiDiMode) return;
+    FBiDiMode = AValue;
+    RefreshAll();
+}
+
 void TAdvancedColorListBox::OnDrawItem(wxDC& ADC, const wxRect& ARect, size_t AIndex) const {
     if (AIndex >= static_cast<size_t>(Count())) return;
     const TColor color = FItems.Get(static_cast<int32_t>(AIndex));
-    const bool rtl = GetLayoutDirection() == wxLayout_RightToLeft;
+    const bool rtl = FBiDiMode == bdRightToLeft;
     wxRect sw;
     sw.y = ARect.y + FColorRectOffset;
     sw.height = ARect.height - 2 * FColorRectOffset;
@@ -238,8 +244,12 @@ void TAdvancedColorListBox::OnDrawItem(wxDC& ADC, const wxRect& ARect, size_t AI
     const int y = ARect.y + (ARect.height - zeroHeight) / 2;
     ADC.SetTextForeground(wxSystemSettings::GetColour(IsSelected(AIndex) ? wxSYS_COLOUR_HIGHLIGHTTEXT
                                                                            : wxSYS_COLOUR_LISTBOXTEXT));
+    // The text never runs over the swatch: clipped at its own start left to
+    // right, before the swatch's gap right to left.
     wxRect clip = ARect;
-    if (!rtl) {
+    if (rtl) {
+        clip.width = sw.x - FColorRectOffset - clip.x;
+    } else {
         clip.width -= x - clip.x;
         clip.x = x;
     }

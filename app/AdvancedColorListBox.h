@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/AdvancedColorListBoxModel.h"
+#include "controls/CaptionBar.h"
 
 using TAdvancedColorListBoxSelectColorProc = std::function<void(wxObject* Sender, int32_t AIndex, TColor AColor)>;
 
@@ -33,6 +34,11 @@ public:
     void SetDecimalPlaces(int32_t AValue);
     int32_t ItemHeight() const { return FItemHeight; }
     void SetItemHeight(int32_t AValue);
+    // Right to left, an item shows its swatch at the right edge and its text
+    // right-aligned before it. The toolkit's own direction stays left to
+    // right, so the drawing is never mirrored a second time.
+    TBiDiMode BiDiMode() const { return FBiDiMode; }
+    void SetBiDiMode(TBiDiMode AValue);
     TColor SelectedColor() const;
     void SetSelectedColor(TColor AValue);
 
@@ -100,6 +106,7 @@ private:
     TAdvancedColorListBoxColorFormat FColorFormat = cfHEX;
     int32_t FDecimalPlaces = 2;
     int32_t FItemHeight = 21;
+    TBiDiMode FBiDiMode = bdLeftToRight;
     TColor FSelectedColor = 0;
     wxPoint FDragStart;
     bool FDragArmed = false;

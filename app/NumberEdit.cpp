@@ -34,6 +34,18 @@ void MakeEntryCompact(wxTextCtrl* AText) {
     AText->InvalidateBestSize();
 }
 
+int EntryFrameWidth(wxTextCtrl* AText) {
+    // Border and padding of the entry's style, left and right.
+    auto* w = static_cast<GtkWidget*>(AText->GetHandle());
+    if (!w || !GTK_IS_ENTRY(w)) return 6;
+    GtkStyleContext* style = gtk_widget_get_style_context(w);
+    const GtkStateFlags state = gtk_style_context_get_state(style);
+    GtkBorder padding{}, border{};
+    gtk_style_context_get_padding(style, state, &padding);
+    gtk_style_context_get_border(style, state, &border);
+    return padding.left + padding.right + border.left + border.right;
+}
+
 namespace {
 
 // Two small arrows, one above the other. Never takes the focus: Tab goes
@@ -122,10 +134,6 @@ TNumberEdit::TNumberEdit(wxWindow* AParent, double AMin, double AMax, bool AWhol
     };
     FText->Bind(wxEVT_MOUSEWHEEL, wheel);
     FUpDown->Bind(wxEVT_MOUSEWHEEL, wheel);
-    FText->Bind(wxEVT_SIZE, [this](wxSizeEvent& AEvent) {
-        AEvent.Skip();
-        FitText();
-    });
     // A field left with a valid text shows it in the field's own format,
     // clamped to the limits. When that changes the text, the change is
     // reported as typing is: the row must take over the value it now shows.
@@ -155,7 +163,6 @@ void TNumberEdit::SetDigits(int32_t ADigits) {
     FValue = GetValue();
     FModel.SetDigits(ADigits);
     SetValue(FValue);
-    FitText();
 }
 
 int TNumberEdit::TextRoom() const {
@@ -166,19 +173,9 @@ int TNumberEdit::TextRoom() const {
     return area.width;
 }
 
-void TNumberEdit::FitText() {
-    const int room = TextRoom();
-    if (room <= 0) return;
+int TNumberEdit::ReadableWidth() const {
     const wxString widest = wxString::FromUTF8(FModel.WidestText()) + "0";  // and the caret
-    wxFont font = GetParent()->GetFont();
-    const double normal = font.GetFractionalPointSize();
-    for (double size = normal; size >= 5; size -= 0.5) {
-        font.SetFractionalPointSize(size);
-        int width = 0, height = 0;
-        FText->GetTextExtent(widest, &width, &height, nullptr, nullptr, &font);
-        if (width <= room) break;
-    }
-    if (font != FText->GetFont()) FText->SetFont(font);
+    return FText->GetTextExtent(widest).x + EntryFrameWidth(FText) + kUpDownWidth;
 }
 
 void TNumberEdit::SetIncrement(double AValue) { FModel.SetIncrement(AValue); }

@@ -16,6 +16,8 @@ class wxTextCtrl;
 // GTK's entries keep a large minimum size and padding; the rows are narrow
 // and many. Used for every field of the rows.
 void MakeEntryCompact(wxTextCtrl* AText);
+// The width of an entry's frame and padding around its text.
+int EntryFrameWidth(wxTextCtrl* AText);
 
 class TNumberEdit : public wxPanel {
 public:
@@ -40,12 +42,14 @@ public:
     wxTextCtrl* Text() const { return FText; }
     // The width GTK leaves for the text inside the field's frame and padding.
     int TextRoom() const;
+    // The narrowest width at which the field shows its widest value whole,
+    // caret included, in its own font. The window keeps its fields at least
+    // this wide instead of shrinking their font: GTK never gives an entry
+    // its compact height back once its font was changed.
+    int ReadableWidth() const;
     wxWindow* UpDown() const { return FUpDown; }
 
 private:
-    // A field too narrow for its widest value shows it in a smaller font
-    // rather than cut off.
-    void FitText();
     TNumberEditModel FModel;
     double FValue = 0;
     wxTextCtrl* FText = nullptr;

@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -119,6 +120,30 @@ wxBitmap ColorDialogPicture() {
     return bmp;
 }
 
+// The width a group box needs to show its caption whole: the caption, its
+// inset from the frame's corner and as much room beyond it.
+int CaptionWidth(wxStaticBox* ABox) {
+    auto* frame = static_cast<GtkWidget*>(ABox->GetHandle());
+    GtkWidget* label = frame && GTK_IS_FRAME(frame) ? gtk_frame_get_label_widget(GTK_FRAME(frame)) : nullptr;
+    if (!label) return ABox->GetTextExtent(ABox->GetLabel()).x + 2 * 12;
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(label, &minimum, &natural);
+    return natural + 2 * 12;
+}
+
+// A group box that asks its sizer only for its caption's width. GTK's own
+// measure takes in the controls inside at their current places, so a group
+// that was wide once would never get narrow again.
+class TGroupBox : public wxStaticBox {
+public:
+    TGroupBox(wxWindow* AParent, const wxString& ACaption) : wxStaticBox(AParent, wxID_ANY, ACaption) {}
+
+protected:
+    wxSize DoGetBestSize() const override {
+        return wxSize(CaptionWidth(const_cast<TGroupBox*>(this)), GetCharHeight());
+    }
+};
+
 std::string FieldText(wxWindow* AField) {
     if (auto* t = dynamic_cast<wxTextCtrl*>(AField)) return t->GetValue().utf8_string();
     if (auto* n = dynamic_cast<TNumberEdit*>(AField)) return n->GetTextValue().utf8_string();
@@ -191,7 +216,7 @@ Tprog::Tprog()
     pa_top->SetMinSize(wxDefaultSize);
     rootSizer->Add(pa_top, 1, wxEXPAND);
     BuildTop();
-    gb_systeme = new wxStaticBox(root, wxID_ANY, U(SprText(965)));
+    gb_systeme = new TGroupBox(root, U(SprText(965)));
     FRowsSizer = new wxStaticBoxSizer(gb_systeme, wxVERTICAL);
     rootSizer->Add(FRowsSizer, 0, wxEXPAND | wxALL, 8);
     BuildRows();
@@ -209,7 +234,6 @@ Tprog::Tprog()
 
     SetClientSize(FromDIP(wxSize(431, 562)));
     SetMinSize(FromDIP(wxSize(330, 450)));
-    KeepTopUsable();
     Centre(wxBOTH);
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& AEvent) {
@@ -301,10 +325,12 @@ void Tprog::BuildTop() {
     auto* topSizer = new wxBoxSizer(wxHORIZONTAL);
     pa_top->SetSizer(topSizer);
 
-    gb_tintlet = new wxStaticBox(pa_top, wxID_ANY, U(SprText(966)));
+    gb_tintlet = new TGroupBox(pa_top, U(SprText(966)));
     auto* tintletSizer = new wxStaticBoxSizer(gb_tintlet, wxVERTICAL);
     topSizer->Add(tintletSizer, 1, wxEXPAND | wxALL, 8);
     farbfeld = new TColorShape(gb_tintlet, kSwatchBorder);
+    // Big enough to show the colour and to be clicked at the smallest size.
+    farbfeld->SetMinSize(FromDIP(wxSize(20, 40)));
     tintletSizer->Add(farbfeld, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
     tintletSizer->PrependSpacer(8);
     farbfeld->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& AEvent) {
@@ -340,11 +366,13 @@ void Tprog::BuildTop() {
     });
     ColorDialogShow->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ColorDialogShowClick(ColorDialogShow); });
 
-    gb_farbliste = new wxStaticBox(pa_top, wxID_ANY, U(SprText(967)));
+    gb_farbliste = new TGroupBox(pa_top, U(SprText(967)));
     auto* listSizer = new wxStaticBoxSizer(gb_farbliste, wxVERTICAL);
     topSizer->Add(listSizer, 0, wxEXPAND | wxALL, 8);
     ColorList = new TAdvancedColorListBox(gb_farbliste, true);
     ColorList->SetItemHeight(21);
+    // Four lines at the smallest size; the width follows the window.
+    ColorList->SetMinSize(wxSize(FromDIP(40), 4 * ColorList->ItemHeight() + 4));
     listSizer->AddSpacer(8);
     listSizer->Add(ColorList, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
     listSizer->AddSpacer(10);
@@ -353,6 +381,8 @@ void Tprog::BuildTop() {
     };
     ColorList->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
         pm_colorlistPopup(pm_colorlist);
+        // The items were put back anew; they take the reading direction again.
+        SetMenuReadingDirection(pm_colorlist, FRightToLeft);
         ColorList->PopupMenu(pm_colorlist);
     });
 }
@@ -369,7 +399,13 @@ wxWindow* Tprog::MakeRow(TRawPanel*& APanel, wxStaticText*& ALabel, const char* 
     sizer->Add(ALabel, 0, wxALIGN_CENTER_VERTICAL);
     ACopy = new wxBitmapButton(APanel, wxID_ANY, CopyPicture(), wxDefaultPosition, wxSize(23, 23), wxBU_EXACTFIT);
     MakeButtonCompact(ACopy);
-    ACopy->SetMinSize(wxSize(23, 23));
+    // GTK never gives a button less than its own minimum; the layout must
+    // know it, or the rows grow past their group at the smallest size.
+    int minW = 0, natW = 0, minH = 0, natH = 0;
+    auto* button = static_cast<GtkWidget*>(ACopy->GetHandle());
+    gtk_widget_get_preferred_width(button, &minW, &natW);
+    gtk_widget_get_preferred_height(button, &minH, &natH);
+    ACopy->SetMinSize(wxSize(std::max(23, minW), std::max(23, minH)));
     FRowsSizer->Add(APanel, 0, wxEXPAND | wxTOP, ATopRow ? 8 : 3);
     return APanel;
 }
@@ -513,19 +549,58 @@ void Tprog::FormCreate(wxObject*) {
     ApplySettings();
 }
 
-void Tprog::KeepTopUsable() {
-    // The rows never shrink; below them the swatch, the pick button and a
-    // few lines of the list must stay usable, whatever the font.
-    wxWindow* root = pa_top->GetParent();
-    root->Layout();
-    const int rows = FRowsSizer->CalcMin().y + 2 * 8;
-    const int groupFrame = 2 * 8 + FromDIP(24);  // margins and caption of a group
-    const int swatchSide = groupFrame + 8 + FromDIP(40) + RawPanel10->GetBestSize().y;
-    const int listSide = groupFrame + 8 + 4 * ColorList->ItemHeight() + 10;
-    const int top = std::max(swatchSide, listSide);
+
+wxSize Tprog::UsableClientSize() const {
+    // Width. The fields take their share of the HEX field's width (see
+    // FormResize), so the HEX field must leave every field its readable width.
+    int field3 = 0, field4 = 0;
+    for (TNumberEdit* f : {e_rgb_r, e_rgb_g, e_rgb_b, e_rgb_rp, e_rgb_gp, e_rgb_bp, e_cmy_c, e_cmy_m, e_cmy_y, e_hsv_h,
+                           e_hsv_s, e_hsv_v, e_xyz_x, e_xyz_y, e_xyz_z, e_xyz_xk, e_xyz_yk, e_xyz_zk})
+        field3 = std::max(field3, f->ReadableWidth());
+    for (TNumberEdit* f : {e_cmyk_c, e_cmyk_m, e_cmyk_y, e_cmyk_k}) field4 = std::max(field4, f->ReadableWidth());
+    const int hex = std::max({3 * field3 + 2 * kFieldGap, 4 * field4 + 3 * kFieldGap, e_tcolor->ReadableWidth(),
+                              e_hex->GetTextExtent("#FFFFFF0").x + EntryFrameWidth(e_hex)});
+    int boxTop = 0, boxSide = 0;
+    gb_systeme->GetBordersForSizer(&boxTop, &boxSide);
+    const int rowFixed = 10 + kRowLabelWidth + kFieldGap + copy_hex->GetMinSize().x + 8;
+    int width = std::max(hex + rowFixed + 2 * boxSide, CaptionWidth(gb_systeme)) + 2 * 8;
+
+    // The list's group takes 45 % of the window's width, the swatch's group
+    // the rest; each needs its caption whole and its contents.
+    gb_farbliste->GetBordersForSizer(&boxTop, &boxSide);
+    const int listItem = ColorList->GetTextExtent("#FFFFFF").x + ColorList->ColorRectWidth() +
+                         4 * ColorList->ColorRectOffset() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, ColorList);
+    const int listGroup = std::max(CaptionWidth(gb_farbliste), listItem + 8 + 10 + 2 * boxSide);
+    gb_tintlet->GetBordersForSizer(&boxTop, &boxSide);
+    const int tintletGroup = std::max({CaptionWidth(gb_tintlet), RawPanel10->GetSizer()->CalcMin().x + 2 * boxSide,
+                                       farbfeld->GetMinSize().x + 2 * 10 + 2 * boxSide});
+    auto listGroupWidth = [](int AWindowWidth) { return static_cast<int>(0.45 * AWindowWidth) - 16; };
+    const int frameX = GetSize().x - GetClientSize().x;
+    while (listGroupWidth(width + frameX) < listGroup || width - listGroupWidth(width + frameX) - 4 * 8 < tintletGroup)
+        ++width;
+    // GTK's menu bar does not shrink below its items.
+    if (auto* bar = MainMenu ? static_cast<GtkWidget*>(MainMenu->GetHandle()) : nullptr) {
+        int minimum = 0, natural = 0;
+        gtk_widget_get_preferred_width(bar, &minimum, &natural);
+        width = std::max(width, minimum);
+    }
+
+    // Height: the rows never shrink; above them the swatch, the buttons and a
+    // few lines of the list (their minimum sizes are set in BuildTop).
+    const int height = pa_top->GetParent()->GetSizer()->CalcMin().y;
+    return wxSize(width, height);
+}
+
+void Tprog::UpdateMinimumSize() {
+    const wxSize client = UsableClientSize();
     const wxSize frame = GetSize() - GetClientSize();
-    const int height = std::max(FromDIP(450), rows + top + frame.y);
-    if (GetMinSize().y != height) SetMinSize(wxSize(FromDIP(330), height));
+    const wxSize minimum(std::max(FromDIP(330), client.x + frame.x), std::max(FromDIP(450), client.y + frame.y));
+    if (GetMinSize() != minimum) SetMinSize(minimum);
+    // Client sizes: the frame's decoration may not be known yet.
+    const wxSize now = GetClientSize();
+    const wxSize least = minimum - frame;
+    if (now.x < least.x || now.y < least.y)
+        SetClientSize(wxSize(std::max(now.x, least.x), std::max(now.y, least.y)));
 }
 
 void Tprog::FormDestroy(wxObject*) {
@@ -568,6 +643,7 @@ void Tprog::FormResize(wxObject*) {
     for (wxWindow* p : std::initializer_list<wxWindow*>{pa_top, pa_hex, pa_rgb, pa_rgb_p, pa_cmyk, pa_cmy, pa_hsv,
                                                          pa_tcolor, pa_xyz, pa_xyzk})
         ReapplyPanelMirror(p);
+    UpdateMinimumSize();
 }
 
 void Tprog::FormDropFiles(wxObject*, const TStrArray& FileNames) {
@@ -775,6 +851,7 @@ void Tprog::ApplyDecimalPlaces(int32_t ADecimals) {
     for (TNumberEdit* f : DecimalFields()) f->SetDigits(n);
     suppressChange = false;
     ColorList->SetDecimalPlaces(ADecimals);
+    UpdateMinimumSize();
 }
 
 void Tprog::ApplyIncrement(double AIncrement) {

@@ -235,6 +235,7 @@ public:
     void BrowseToMenuCaption(wxObject* Sender);
     void BrowseToColors(wxObject* Sender);
 
+    bool RightToLeft() const { return FRightToLeft; }
     const std::string& LastDirectory() const { return lastDirectory; }
     void SetLastDirectory(const std::string& AValue) { lastDirectory = AValue; }
 
@@ -252,13 +253,18 @@ private:
     TStrArray RowTexts(TNotationSource ASource) const;
     void RowChanged(TNotationSource ASource);
     void SyncPopupItems();
-    // Raises the minimum height when the rows leave too little room above.
-    void KeepTopUsable();
+    // The smallest client size at which every control stays usable in the
+    // current language and decimal places: the swatch, both buttons, whole
+    // group captions, every number whole in its field's font, the menu bar.
+    wxSize UsableClientSize() const;
+    // Makes that size the window's minimum and grows a smaller window to it.
+    void UpdateMinimumSize();
 
     std::string lastDirectory;
     wxSizer* FRowsSizer = nullptr;
     int32_t FDecimalPlaces = 2;
     bool FFullReported = false;
     bool FStoredListIncomplete = false;
+    bool FRightToLeft = false;  // the language's reading direction
     std::vector<std::pair<wxMenuItem*, bool>> FPopupItems;  // all popup items in order, attached or not
 };

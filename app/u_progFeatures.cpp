@@ -276,6 +276,15 @@ void Tprog::SetLanguage(int32_t ALanguage) {
         for (wxWindow* panel : std::initializer_list<wxWindow*>{pa_top, pa_hex, pa_rgb, pa_rgb_p, pa_cmyk, pa_cmy,
                                                                  pa_hsv, pa_tcolor, pa_xyz, pa_xyzk})
             PanelMirror(panel)->FlipChildren(true);
+    // The form reads right to left, and its controls with it: the list's
+    // items, the group captions, the row labels and the list's popup.
+    FRightToLeft = IsRightToLeftLanguage(ALanguage);
+    ColorList->SetBiDiMode(FRightToLeft ? bdRightToLeft : bdLeftToRight);
+    for (wxWindow* c : std::initializer_list<wxWindow*>{gb_tintlet, gb_farbliste, gb_systeme, la_hex, la_rgb, la_rgb_p,
+                                                         la_cmyk, la_cmy, la_hsv, la_tcolor, la_xyz, la_xyzk})
+        SetTextReadingDirection(c, FRightToLeft);
+    // Captions of another length may need another minimum size.
+    UpdateMinimumSize();
     Refresh();
 }
 

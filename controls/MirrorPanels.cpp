@@ -1,7 +1,10 @@
 #include "controls/MirrorPanels.h"
 
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/window.h>
+
+#include <gtk/gtk.h>
 
 #include <map>
 #include <memory>
@@ -136,4 +139,34 @@ void ReapplyMirrorOver(wxWindow* AWindow) {
         }
         if (w->IsTopLevel()) return;
     }
+}
+
+namespace {
+
+GtkTextDirection Direction(bool ARightToLeft) { return ARightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR; }
+
+// GTK gives a direction to one widget only; a menu's items and their
+// labels each need it.
+void SetTreeDirection(GtkWidget* AWidget, GtkTextDirection ADirection) {
+    gtk_widget_set_direction(AWidget, ADirection);
+    if (GTK_IS_MENU_ITEM(AWidget))
+        if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(AWidget))) SetTreeDirection(sub, ADirection);
+    if (GTK_IS_CONTAINER(AWidget))
+        gtk_container_forall(
+            GTK_CONTAINER(AWidget),
+            [](GtkWidget* AChild, gpointer AData) {
+                SetTreeDirection(AChild, static_cast<GtkTextDirection>(GPOINTER_TO_INT(AData)));
+            },
+            GINT_TO_POINTER(ADirection));
+}
+
+}  // namespace
+
+void SetTextReadingDirection(wxWindow* AControl, bool ARightToLeft) {
+    if (auto* widget = AControl ? static_cast<GtkWidget*>(AControl->GetHandle()) : nullptr)
+        gtk_widget_set_direction(widget, Direction(ARightToLeft));
+}
+
+void SetMenuReadingDirection(wxMenu* AMenu, bool ARightToLeft) {
+    if (AMenu && AMenu->m_menu) SetTreeDirection(AMenu->m_menu, Direction(ARightToLeft));
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include "lang/SprConsts.h"
 
+class wxMenu;
 class wxWindow;
 
 // The mirrored state of APanel, kept for the panel's lifetime. Never null
@@ -28,3 +29,12 @@ void SetPanelRightToLeft(wxWindow* APanel, bool ARightToLeft);
 // After AWindow was laid out again by its own code: the nearest mirrored
 // panel at or above it lays its mirror image over the new layout.
 void ReapplyMirrorOver(wxWindow* AWindow);
+
+// The reading direction of one control's own text: the side of a group
+// box's caption, a label's alignment in its box. Nothing inside the control
+// moves; its place is the panels' business.
+void SetTextReadingDirection(wxWindow* AControl, bool ARightToLeft);
+
+// The reading direction of a popup menu: items aligned to the right, the
+// menu opening to the left of the pointer. Items added later need it again.
+void SetMenuReadingDirection(wxMenu* AMenu, bool ARightToLeft);

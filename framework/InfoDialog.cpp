@@ -153,8 +153,10 @@ void TInfoDialogObj::ShowInfoDialog(int32_t ATab) {
     return;
   }
   RegisterInfoDialogImages();
-  FWindow = new wxFrame(nullptr, wxID_ANY, WX(SprText(InfoWindowCaptionID)), wxDefaultPosition, wxDefaultSize,
-                        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "infodialog");
+  FWindow = new wxFrame(FOwnerWindow, wxID_ANY, WX(SprText(InfoWindowCaptionID)), wxDefaultPosition, wxDefaultSize,
+                        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER |
+                            (FOwnerWindow ? wxFRAME_FLOAT_ON_PARENT : 0),
+                        "infodialog");
   FWindow->Bind(wxEVT_CLOSE_WINDOW, &TInfoDialogObj::OnWindowClose, this);
   // Every resize repaints the whole window (the header stretches).
   FWindow->Bind(wxEVT_SIZE, [frame = FWindow](wxSizeEvent& AEvent) {

@@ -14,6 +14,7 @@
 
 class wxCloseEvent;
 class wxFrame;
+class wxWindow;
 class wxMouseEvent;
 
 // Fills AHeaderImage (or leaves it empty) for a language number.
@@ -71,6 +72,9 @@ class TInfoDialogObj {
 
   // The open window, nullptr while none exists.
   wxFrame* Window() const { return FWindow; }
+  // The program's main window: the info window stays above it (also when
+  // it is always on top) and goes with it.
+  void SetOwnerWindow(wxWindow* AValue) { FOwnerWindow = AValue; }
 
  private:
   void ApplyLanguage();
@@ -82,6 +86,7 @@ class TInfoDialogObj {
   std::string FProgURLRef;
   TColor FColorLinks = 11891284;  // $B57254
   wxFrame* FWindow = nullptr;
+  wxWindow* FOwnerWindow = nullptr;
 };
 
 // Draws the info window's image resources (product icons, donation

@@ -185,7 +185,8 @@ wxWindow* TSOWindow::AddMarkup(wxWindow* AParent, const std::string& AName, TCon
 
 TSOWindow::TSOWindow(TSettingsObj& ASettings, wxWindow* AParent)
     : wxFrame(AParent, wxID_ANY, WX(T(txtSettings)), wxDefaultPosition, wxDefaultSize,
-              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER),
+              // Kept above the main window, also when that is always on top.
+              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | (AParent ? wxFRAME_FLOAT_ON_PARENT : 0)),
       FSettings(ASettings) {
   FUpdating = true;
   // All sizes are given at 96 dpi; FromDIP scales them on screens that differ.
@@ -584,9 +585,21 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
     wider = std::max(0, right + FSettings.ControlArrangementStartPositionLeft() - page->GetClientSize().x);
   }
   if (grown != h || wider > 0) SetClientSize(GetClientSize().x + wider, grown);
+  KeepTabsWhole();
   Layout();
   Thaw();
   FUpdating = wasUpdating;
+}
+
+void TSOWindow::KeepTabsWhole() {
+  // GTK does not shrink the tab strip below its tabs' captions: a narrower
+  // window would leave the notebook less than its minimum.
+  int minimum = 0, natural = 0;
+  if (auto* w = static_cast<GtkWidget*>(FPageControl->GetHandle())) gtk_widget_get_preferred_width(w, &minimum, &natural);
+  const wxSize frame = GetSize() - GetClientSize();
+  const wxSize least(std::max(FromDIP(500), minimum + 2 * 5 + frame.x), FromDIP(300));
+  if (GetMinSize() != least) SetMinSize(least);
+  if (GetSize().x < least.x) SetSize(wxSize(least.x, GetSize().y));
 }
 
 void TSOWindow::LayoutStandardPage(TControlArranger& A, int32_t ATag) {

@@ -72,6 +72,8 @@ class TSOWindow : public wxFrame {
   wxWindow* AddMarkup(wxWindow* AParent, const std::string& AName, TControlArranger& A);
   void LayoutCustomPage(TControlArranger& A, int32_t ATab);
   void LayoutStandardPage(TControlArranger& A, int32_t ATag);
+  // The window is never narrower than the tab strip with every caption whole.
+  void KeepTabsWhole();
   void LayoutLanguageButtons(TControlArranger& A);
   // Each declared page's tab takes the page's current caption.
   void CaptionContainerPages();

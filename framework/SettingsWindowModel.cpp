@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 
 namespace {
@@ -111,9 +112,13 @@ std::string SOHelpMarkup(const std::string& APanelName, int32_t ALanguage) {
   const std::string a = SOHelpPageAddress(APanelName, ALanguage);
   if (a.empty()) return {};
   const std::string link = "<a=" + a + ">" + a + "</a>";
-  if (APanelName == "hp_codepage") return SprText(txtMoreInfoOn) + " " + link;
   if (APanelName == "hp_languagemissing") return link;
-  return SprText(txtHelpAndMoreInfoOn) + " " + link;
+  const std::string text = SprText(APanelName == "hp_codepage" ? txtMoreInfoOn : txtHelpAndMoreInfoOn);
+  // The markup renderer lays a line out from the left: a right-to-left text
+  // would stand after the link, its first word glued to it. The link gets a
+  // line of its own below the text instead, as in the info dialog.
+  if (IsRightToLeftLanguage(ALanguage)) return text + "<p2>" + link;
+  return text + " " + link;
 }
 
 int32_t SOLanguageColumnLeft(double APixelsPerInch) {

@@ -84,6 +84,7 @@ TVornProgObj::TVornProgObj(wxWindow* AOwner) {
   InstallSettingsWindow(s, FOwnerForm);
 
   FInfoDialog = CreateInfoDialogObj();
+  InfoDialogSetOwnerWindow(*FInfoDialog, FOwnerForm);
   InfoDialogSetHeaderImageFetcher(*FInfoDialog, [this](int32_t ALanguage, wxImage& AImage) {
     FetchHeaderImage(ALanguage, AImage);
   });

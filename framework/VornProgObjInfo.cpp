@@ -39,3 +39,5 @@ void InfoDialogSetProps(TInfoDialogObj& ADialog, const TInfoDialogProps& AProps)
 void InfoDialogSetSites(TInfoDialogObj& ADialog, const TWebLinkSites& ASites) { ADialog.SetSites(ASites); }
 
 void InfoDialogShow(TInfoDialogObj& ADialog, int32_t APage) { ADialog.ShowInfoDialog(APage); }
+
+void InfoDialogSetOwnerWindow(TInfoDialogObj& ADialog, wxWindow* AOwner) { ADialog.SetOwnerWindow(AOwner); }

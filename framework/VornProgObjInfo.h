@@ -33,3 +33,4 @@ void InfoDialogSetWebsiteAndRef(TInfoDialogObj& ADialog, const std::string& AWeb
 void InfoDialogSetProps(TInfoDialogObj& ADialog, const TInfoDialogProps& AProps);
 void InfoDialogSetSites(TInfoDialogObj& ADialog, const TWebLinkSites& ASites);
 void InfoDialogShow(TInfoDialogObj& ADialog, int32_t APage);
+void InfoDialogSetOwnerWindow(TInfoDialogObj& ADialog, wxWindow* AOwner);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <wx/dcmemory.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -233,6 +235,60 @@ TEST_F(ColorListBoxTest, DragAfterARemovalMovesTheClickedItemOnly) {
     EXPECT_EQ(list->ItemIndex(), 2);
     list->RemoveNotSelected();
     EXPECT_EQ(list->Colors(), (std::vector<TColor>{5}));
+// Drawing one item into a picture: left to right the swatch stands at the
+// left edge and the text after it; right to left the swatch stands at the
+// right edge and the text, whole and right-aligned, before it.
+TEST_F(ColorListBoxTest, ItemsDrawInTheReadingDirection) {
+    struct TDrawingList : TAdvancedColorListBox {
+        using TAdvancedColorListBox::TAdvancedColorListBox;
+        using TAdvancedColorListBox::OnDrawItem;
+    };
+    auto* drawing = new TDrawingList(frame);
+    drawing->AddColor(0xFF00FF);  // magenta
+    drawing->SetColorFormat(cfRGB);
+    const int width = 200, height = 21;
+    for (const TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+        drawing->SetBiDiMode(mode);
+        wxBitmap bmp(width, height, 24);
+        {
+            wxMemoryDC dc(bmp);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(drawing->GetFont());
+            drawing->OnDrawItem(dc, wxRect(0, 0, width, height), 0);
+        }
+        const wxImage img = bmp.ConvertToImage();
+        // The swatch's fill, then the text: dark pixels off the swatch's outline.
+        int swatchMin = width, swatchMax = -1, textMin = width, textMax = -1;
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y)
+                if (img.GetRed(x, y) > 230 && img.GetGreen(x, y) < 30 && img.GetBlue(x, y) > 230) {
+                    swatchMin = std::min(swatchMin, x);
+                    swatchMax = std::max(swatchMax, x);
+                }
+        ASSERT_GE(swatchMax, 0);
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y)
+                if (img.GetRed(x, y) + img.GetGreen(x, y) + img.GetBlue(x, y) < 3 * 110 &&
+                    (x < swatchMin - 1 || x > swatchMax + 1)) {
+                    textMin = std::min(textMin, x);
+                    textMax = std::max(textMax, x);
+                }
+        const int text = drawing->GetTextExtent("255 0 255").x;
+        if (mode == bdLeftToRight) {
+            EXPECT_EQ(swatchMin, 4);  // inside the black outline at 3
+            EXPECT_LE(swatchMax, 3 + 14);
+            EXPECT_GE(textMin, 3 * 3 + 14);
+            EXPECT_LE(textMin, 3 * 3 + 14 + 2);
+            EXPECT_GE(textMax - textMin + 3, text) << "the text is cut";
+        } else {
+            EXPECT_EQ(swatchMax, width - 3 - 2);  // inside the outline ending at width - 3 - 1
+            EXPECT_GE(swatchMin, width - 3 - 14);
+            EXPECT_LE(textMax, width - 14 - 3 * 3);
+            EXPECT_GE(textMax, width - 14 - 3 * 3 - 3);
+            EXPECT_GE(textMax - textMin + 3, text) << "the text is cut";
+        }
+    }
 }
 
 }  // namespace

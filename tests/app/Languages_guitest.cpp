@@ -362,4 +362,116 @@ TEST_F(LanguagesTest, JapaneseAndArabicMainWindow) {
     EXPECT_FALSE(rightOf(w->la_hex, w->e_hex));
 }
 
+// At its smallest size, in every kind of script and at every number of
+// decimals, the main window keeps each control usable: the swatch has room,
+// both buttons have at least GTK's minimum, captions are whole, every number
+// shows whole in the field's own font, the rows stay inside the window.
+// Going back to the first size gives the very same layout.
+TEST_F(LanguagesTest, SmallestSizeKeepsEveryControlUsable) {
+    auto gtkMinimum = [](wxWindow* AControl) {
+        int minW = 0, natW = 0, minH = 0, natH = 0;
+        gtk_widget_get_preferred_width(static_cast<GtkWidget*>(AControl->GetHandle()), &minW, &natW);
+        gtk_widget_get_preferred_height(static_cast<GtkWidget*>(AControl->GetHandle()), &minH, &natH);
+        return wxSize(minW, minH);
+    };
+    // Every window below the main window with its place and size.
+    std::function<void(wxWindow*, std::vector<wxRect>&)> layout = [&](wxWindow* AWindow, std::vector<wxRect>& AOut) {
+        for (wxWindow* c : AWindow->GetChildren()) {
+            if (c->IsTopLevel()) continue;
+            AOut.push_back(c->GetRect());
+            layout(c, AOut);
+        }
+    };
+    const wxSize first = w->GetSize();
+    const wxFont font = w->e_rgb_r->Text()->GetFont();
+    for (const int32_t lang : {LANG_EN, LANG_JA, LANG_AR}) {
+        SwitchTo(lang);
+        for (const int32_t decimals : {0, 2, 9}) {
+            const std::string where = LanguageCode(lang) + ", " + std::to_string(decimals) + " decimals";
+            w->ApplyDecimalPlaces(decimals);
+            testutil::Pump(150);
+            std::vector<wxRect> before;
+            layout(w, before);
+            const wxSize firstNow = w->GetSize();
+            w->SetSize(wxSize(1, 1));
+            testutil::Pump(200);
+            EXPECT_GE(w->GetSize().x, w->GetMinSize().x) << where;
+            EXPECT_GE(w->farbfeld->GetSize().y, 40) << where;
+            for (wxWindow* b : {static_cast<wxWindow*>(w->bt_tintlet), static_cast<wxWindow*>(w->ColorDialogShow)}) {
+                EXPECT_GE(b->GetSize().x, gtkMinimum(b).x) << where;
+                EXPECT_GE(b->GetSize().y, gtkMinimum(b).y) << where;
+            }
+            EXPECT_GE(w->ColorList->GetSize().y, 4 * w->ColorList->ItemHeight()) << where;
+            for (TNumberEdit* f : w->DecimalFields()) {
+                EXPECT_GE(f->GetSize().x, f->ReadableWidth()) << where;
+                EXPECT_EQ(f->Text()->GetFont(), font) << where << ": a field's font changed";
+            }
+            const wxWindow* root = w->pa_top->GetParent();
+            EXPECT_LE(w->gb_systeme->GetRect().GetBottom(), root->GetClientSize().y) << where;
+            EXPECT_LE(w->copy_xyzk->GetScreenRect().GetBottom(), w->gb_systeme->GetScreenRect().GetBottom()) << where;
+            ExpectNothingClipped(w, where + " at the smallest size");
+            if (decimals == 2) Shot(w, "smallest_" + LanguageCode(lang));
+            w->SetSize(firstNow);
+            testutil::Pump(200);
+            std::vector<wxRect> after;
+            layout(w, after);
+            EXPECT_EQ(after, before) << where << ": the first size looks different after the smallest";
+        }
+        w->ApplyDecimalPlaces(2);
+    }
+    w->SetSize(first);
+    testutil::Pump(100);
+}
+
+// Arabic reads right to left in the main window: group captions stand at
+// the right end of their frames, row labels at the right of their boxes (a
+// gap to their fields), the list draws right to left; English puts it back.
+TEST_F(LanguagesTest, ArabicCaptionsAndLabelsReadRightToLeft) {
+    for (const int32_t lang : {LANG_AR, LANG_EN}) {
+        SwitchTo(lang);
+        testutil::Pump(100);
+        const bool rtl = lang == LANG_AR;
+        const std::string code = LanguageCode(lang);
+        for (wxStaticBox* box : {w->gb_tintlet, w->gb_farbliste, w->gb_systeme}) {
+            GtkWidget* frame = static_cast<GtkWidget*>(box->GetHandle());
+            GtkWidget* label = gtk_frame_get_label_widget(GTK_FRAME(frame));
+            ASSERT_NE(label, nullptr);
+            GtkAllocation f, l;
+            gtk_widget_get_allocation(frame, &f);
+            gtk_widget_get_allocation(label, &l);
+            const int leftGap = l.x - f.x, rightGap = f.x + f.width - (l.x + l.width);
+            EXPECT_EQ(rightGap < leftGap, rtl) << code << " " << Caption(box) << ": gaps " << leftGap << "/" << rightGap;
+        }
+        for (wxStaticText* la : {w->la_hex, w->la_rgb_p, w->la_cmyk, w->la_xyzk}) {
+            GtkWidget* label = static_cast<GtkWidget*>(la->GetHandle());
+            GtkAllocation a;
+            gtk_widget_get_allocation(label, &a);
+            int x = 0, y = 0;
+            gtk_label_get_layout_offsets(GTK_LABEL(label), &x, &y);
+            PangoRectangle ink, logical;
+            pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(label)), &ink, &logical);
+            const int leftGap = x - a.x, rightGap = a.x + a.width - (x + logical.width);
+            EXPECT_EQ(rightGap < leftGap, rtl) << code << " " << Caption(la) << ": gaps " << leftGap << "/" << rightGap;
+        }
+        EXPECT_EQ(w->ColorList->BiDiMode(), rtl ? bdRightToLeft : bdLeftToRight) << code;
+    }
+}
+
+// The settings window and the info window stay above the main window (it
+// may be always on top): GTK keeps them transient for it.
+TEST_F(LanguagesTest, WindowsOpenedFromTheMainWindowStayAboveIt) {
+    auto* main = GTK_WINDOW(w->GetHandle());
+    TSOWindow* s = OpenSettings(0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(s->GetHandle())), main);
+    TInfoDialogObj& info = w->VP->InfoDialog();
+    info.ShowInfoDialog(5000);
+    testutil::Pump(100);
+    ASSERT_NE(info.Window(), nullptr);
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(info.Window()->GetHandle())), main);
+    info.Window()->Close(true);
+    s->Close(true);
+    testutil::Pump(100);
+}
+
 }  // namespace

@@ -3,18 +3,72 @@
 //   e2e_helper clipboard              prints the clipboard's text
 //   e2e_helper shot FILE [X Y W H]    saves the screen (or a part) as PNG
 //   e2e_helper pixels X Y [X Y ...]   prints the screen's colour (RRGGBB) at each point
+//   e2e_helper ink FILE X Y W H       bounds of the dark pixels (text) in a part
+//                                     of a PNG: "minx maxx miny maxy count"
+//   e2e_helper colour FILE RRGGBB X Y W H
+//                                     bounds of the pixels of one colour (each
+//                                     channel within 24), printed the same way
 #include <wx/clipbrd.h>
 #include <wx/wx.h>
 
 #include <gdk/gdk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+namespace {
+
+// Bounds of the pixels of a part of a PNG that pass ATest; "-1 -1 -1 -1 0"
+// when none does.
+template <class Test>
+void PrintBounds(const wxString& AFile, int AX, int AY, int AW, int AH, Test ATest) {
+    wxImage img;
+    if (!img.LoadFile(AFile, wxBITMAP_TYPE_PNG)) {
+        std::fprintf(stderr, "cannot read %s\n", AFile.utf8_str().data());
+        std::printf("-1 -1 -1 -1 0\n");
+        return;
+    }
+    int minX = -1, maxX = -1, minY = -1, maxY = -1, count = 0;
+    for (int y = std::max(0, AY); y < std::min(img.GetHeight(), AY + AH); ++y)
+        for (int x = std::max(0, AX); x < std::min(img.GetWidth(), AX + AW); ++x) {
+            if (!ATest(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y))) continue;
+            if (count++ == 0) {
+                minX = maxX = x;
+                minY = maxY = y;
+            }
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    std::printf("%d %d %d %d %d\n", minX, maxX, minY, maxY, count);
+}
+
+int Arg(const wxString& AText) { return std::atoi(AText.utf8_str()); }
+
+}  // namespace
+
 class HelperApp : public wxApp {
 public:
     bool OnInit() override {
+        const std::string command = argc >= 2 ? argv[1].utf8_string() : std::string();
+        if (command == "ink" && argc >= 7) {
+            wxInitAllImageHandlers();
+            PrintBounds(argv[2], Arg(argv[3]), Arg(argv[4]), Arg(argv[5]), Arg(argv[6]),
+                        [](int r, int g, int b) { return r + g + b < 3 * 110; });
+            return false;
+        }
+        if (command == "colour" && argc >= 8) {
+            wxInitAllImageHandlers();
+            const unsigned long rgb = std::strtoul(argv[3].utf8_str().data(), nullptr, 16);
+            const int want[3] = {int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)};
+            PrintBounds(argv[2], Arg(argv[4]), Arg(argv[5]), Arg(argv[6]), Arg(argv[7]), [&](int r, int g, int b) {
+                return std::abs(r - want[0]) <= 24 && std::abs(g - want[1]) <= 24 && std::abs(b - want[2]) <= 24;
+            });
+            return false;
+        }
         if (argc >= 2 && std::string(argv[1].utf8_string()) == "clipboard") {
             wxString text;
             if (wxTheClipboard->Open()) {
@@ -66,7 +120,9 @@ public:
             frame->Show();
             return true;
         }
-        std::fprintf(stderr, "usage: e2e_helper window RRGGBB X Y W H | clipboard | shot FILE [X Y W H] | pixels X Y ...\n");
+        std::fprintf(stderr,
+                     "usage: e2e_helper window RRGGBB X Y W H | clipboard | shot FILE [X Y W H] | pixels X Y ... | "
+                     "ink FILE X Y W H | colour FILE RRGGBB X Y W H\n");
         return false;
     }
 };

@@ -71,12 +71,15 @@ start_program_keep() {
     sleep 0.5
     eval "$(xdotool getwindowgeometry --shell "$WIN")"
     WX=$X; WY=$Y
+    # The copy buttons keep their distance to the right edge; the window is
+    # wider than at first when the decimals need it.
+    COPY_X=$((WIDTH - 28))
 }
 
 # Places in the main window at its first size, relative to its corner.
 click_at() { xdotool mousemove $((WX + $1)) $((WY + $2)) click 1; sleep 0.4; }
 PICK_X=99; PICK_Y=271          # the pick button "Tintlet"
-COPY_X=403                     # the copy buttons, one per row
+COPY_X=403                     # the copy buttons, one per row (see start_program_keep)
 ROW_HEX=353; ROW_RGB=379; ROW_RGBP=406; ROW_CMYK=432
 FIELD_RGBP_R_X=110             # the first field of the RGB % row
 MENU_SETTINGS_X=69; MENU_Y=14; RESET_Y=151

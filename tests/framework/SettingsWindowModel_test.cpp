@@ -160,6 +160,21 @@ TEST(SettingsWindowHelp, MarkupPutsTheCatalogueTextBeforeTheLink) {
   EXPECT_EQ(SOHelpMarkup("hp_save", 1).rfind(SprText(821) + " <a=quorlen-de.example/einstellungen>", 0), 0u);
 }
 
+// Right to left, a line of text and a link run together would show the
+// link glued to the text's first word: the link goes below the text.
+TEST(SettingsWindowHelp, RightToLeftMarkupPutsTheLinkOnALineOfItsOwn) {
+  for (int32_t lang : {13, 0}) {
+    LoadLanguageTexts(lang);
+    const std::string link = "<a=quorlen.example/settings>quorlen.example/settings</a>";
+    const std::string glue = lang == 13 ? "<p2>" : " ";
+    EXPECT_EQ(SOHelpMarkup("hp_save", lang), SprText(821) + glue + link) << lang;
+    EXPECT_EQ(SOHelpMarkup("hp_codepage", lang).find(glue + "<a=quorlen.example/unicode-fileformats>"),
+              SprText(820).size())
+        << lang;
+    EXPECT_EQ(SOHelpMarkup("hp_languagemissing", lang), "<a=quorlen.example/translation>quorlen.example/translation</a>");
+  }
+}
+
 TEST(SettingsWindowLayout, LanguageColumnsAndGrowth) {
   // Second column: 200 per whole multiple of 96 dpi, halves to even.
   EXPECT_EQ(SOLanguageColumnLeft(96), 200);
