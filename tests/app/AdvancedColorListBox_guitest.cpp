@@ -235,6 +235,8 @@ TEST_F(ColorListBoxTest, DragAfterARemovalMovesTheClickedItemOnly) {
     EXPECT_EQ(list->ItemIndex(), 2);
     list->RemoveNotSelected();
     EXPECT_EQ(list->Colors(), (std::vector<TColor>{5}));
+}
+
 // Drawing one item into a picture: left to right the swatch stands at the
 // left edge and the text after it; right to left the swatch stands at the
 // right edge and the text, whole and right-aligned, before it.
