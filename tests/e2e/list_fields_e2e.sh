@@ -47,7 +47,11 @@ shot() {
 # decimals, so the rows are found afresh from their copy buttons, whose
 # pictures are drawn in one dark grey: nine groups down the buttons' column.
 find_rows() {
-    local args="" y rows
+    local args="" y rows width
+    # The window widens when the decimals need it; the buttons keep their
+    # distance to its right edge.
+    width=$(xwininfo -id "$WIN" | awk '/Width:/ { print $2 }')
+    COPY_X=$((width - 28))
     for y in $(seq 280 640); do args="$args $((WX + COPY_X)) $((WY + y))"; done
     # shellcheck disable=SC2086
     rows=$("$HELPER" pixels $args | awk '$1 == "464646" { y = NR + 279
@@ -256,6 +260,10 @@ quit_program
 
 start_program "[settings]
 autosave=0"
+# The main window at the left: it widens with the decimals, and the settings
+# window, which stays above it, must not cover its copy buttons.
+xdotool windowmove "$WIN" 20 40
+sleep 0.6
 place_window
 xdotool mousemove $((WX + HEX_X)) $((WY + ROW_HEX)) click --repeat 3 --delay 80 1
 sleep 0.2
