@@ -1,5 +1,9 @@
 #include "controls/MultiLineCaption.h"
 
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
 #include <wx/wx.h>
 
 TStrArray WrapTextToWidthOn(const std::string& AText, int32_t AWidth, wxDC& ADC) {
@@ -95,11 +99,15 @@ void TMultiLineCaption<TBase>::CalculatePreferredSize(int& APreferredWidth, int&
     const wxString wxText = wxString::FromUTF8(text);
     if (dc.GetTextExtent(wxText).x < available) {
         TBase::SetLabel(wxText);
+        APreferredHeight = TBase::DoGetBestSize().y;  // one line again
         return;
     }
     const TStrArray lines = WrapTextToWidthOn(text, available, dc);
     const int n = static_cast<int>(lines.size());
-    APreferredHeight = n * dc.GetTextExtent(wxText).y + 2 * n;
+    // Never below the toolkit's own height for one line: the box beside the
+    // caption may be taller than a line, and less makes GTK complain.
+    const int oneLine = TBase::DoGetBestSize().y;  // the label is one line here
+    APreferredHeight = std::max(oneLine, n * dc.GetTextExtent(wxText).y + 2 * n);
     std::string joined;
     for (int i = 0; i < n; ++i) joined += (i ? "\n" : "") + lines[i];
     TBase::SetLabel(wxString::FromUTF8(joined));
@@ -145,6 +153,17 @@ void TMultiLineCaption<TBase>::FitHeight() {
         this->InvalidateBestSize();
         h = this->GetBestSize().y;
         if (this->GetLabel() == before) break;
+    }
+    // GTK cannot lay out the box and the widest line of the caption as
+    // wrapped in less width, and complains when it is given less.
+    if (auto* widget = static_cast<GtkWidget*>(this->GetHandle())) {
+        int minimum = 0, natural = 0;
+        gtk_widget_get_preferred_width(widget, &minimum, &natural);
+        if (minimum > this->GetSize().x) {
+            this->SetSize(-1, -1, minimum, -1, wxSIZE_USE_EXISTING);
+            FitHeight();
+            return;
+        }
     }
     if (h > 0 && h != this->GetSize().y) this->SetSize(-1, -1, -1, h, wxSIZE_USE_EXISTING);
 }

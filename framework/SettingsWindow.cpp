@@ -98,6 +98,14 @@ wxSize NeededSize(wxWindow* AControl) {
   return best;
 }
 
+// A check or radio button given less width than GTK needs for its box and
+// caption makes GTK complain at layout; declared and stretched widths never
+// go below that.
+int AtLeastCheckWidth(wxWindow* AControl, int AWidth) {
+  if (!dynamic_cast<wxCheckBox*>(AControl) && !dynamic_cast<wxRadioButton*>(AControl)) return AWidth;
+  return std::max(AWidth, NeededSize(AControl).x);
+}
+
 // Sets a caption and lets a control without a fixed width take its size.
 void SetCaption(wxWindow* AControl, const std::string& ACaption) {
   if (!AControl) return;
@@ -802,7 +810,7 @@ void TSOWindow::LayoutCustomPage(TControlArranger& A, int32_t ATab) {
     // Width.
     const bool textual = o.Kind == ctEdit || o.Kind == ctComboBoxTextTop || o.Kind == ctComboBoxTextRight;
     if (!textual) {
-      if (o.Width != 0) main->SetSize(o.Width, main->GetSize().y);
+      if (o.Width != 0) main->SetSize(AtLeastCheckWidth(main, o.Width), main->GetSize().y);
     } else if (o.Width > 0) {
       main->SetSize(o.Width, main->GetSize().y);
       if (o.Kind == ctComboBoxTextRight) moveLabelRight();
@@ -839,7 +847,7 @@ void TSOWindow::PageResized(wxSizeEvent& AEvent) {
   for (auto& [c, margin] : FRightMargins) {
     if (c->GetParent() != page) continue;
     const int w = width - margin - c->GetPosition().x;
-    if (w > 0) c->SetSize(w, c->GetSize().y);
+    if (w > 0) c->SetSize(AtLeastCheckWidth(c, w), c->GetSize().y);
   }
 }
 

@@ -3,6 +3,8 @@
 #include "controls/ControlsFixture.h"
 #include "controls/RadioButtonML.h"
 
+#include <gtk/gtk.h>
+
 namespace {
 
 // Both controls are one design on two bases; every test runs on both.
@@ -52,6 +54,25 @@ TYPED_TEST(MultiLineCaption, LongCaptionWrapsAndTheHeightFollows) {
     testutil::Pump(50);
     EXPECT_LT(c->GetLabel().Freq('\n') + 1, static_cast<size_t>(n));
     EXPECT_LT(c->GetSize().y, n * textHeight + 2 * n);
+}
+
+// However narrow or wide it is made, the control never gets less height than
+// the toolkit needs for its box and its caption as wrapped, and a caption that
+// fits again goes back to the height of one line.
+TYPED_TEST(MultiLineCaption, NeverShorterThanTheToolkitNeeds) {
+    testutil::GtkComplaints complaints;
+    auto* c = this->Make("Apply the filter also to single files added by hand", 600);
+    testutil::Pump(50);
+    const int oneLine = c->GetSize().y;
+    for (int width : {120, 40, 300, 600}) {
+        c->SetSize(width, -1);
+        testutil::Pump(50);
+        int minimum = 0, natural = 0;
+        gtk_widget_get_preferred_height_for_width(GTK_WIDGET(c->GetHandle()), width, &minimum, &natural);
+        EXPECT_GE(c->GetSize().y, minimum) << "at width " << width;
+    }
+    EXPECT_EQ(c->GetSize().y, oneLine);
+    EXPECT_TRUE(complaints.Messages().empty()) << complaints.Messages().front();
 }
 
 TYPED_TEST(MultiLineCaption, TwiceTheAvailableWidthGivesTwoLines) {
