@@ -1,6 +1,7 @@
 #include "framework/QelControlArranger.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/fontenum.h>
 #include <wx/scrolwin.h>
 #include <wx/uiaction.h>
@@ -126,7 +127,10 @@ TEST_F(Layout, FitToCaptionWidths) {
     auto* ml = new TCheckBoxML(panel, wxID_ANY, "Wrapped caption", wxDefaultPosition, wxSize(40, -1));
     // a subclass counts as a check box too (its caption is wrapped to its width)
     EXPECT_EQ(FitWidthToCaption(ml, dc, 0, 13), dc.GetTextExtent(ml->GetLabel()).x + 25);
-    EXPECT_EQ(ml->GetSize().x, 40);
+    // it keeps its width, but never less than GTK needs for its box and widest word
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(GTK_WIDGET(ml->GetHandle()), &minimum, &natural);
+    EXPECT_EQ(ml->GetSize().x, std::max(40, minimum));
     // any other control is widened and its width returned
     auto* label = new wxStaticText(panel, wxID_ANY, "Label text");
     const int32_t fitted = FitWidthToCaption(label, dc, 10, 5);
