@@ -630,7 +630,7 @@ TEST_P(SprTranslationsTest, QuotedFrameworkRows)
 struct TWordPair {
     int32_t First, Second;
 };
-const TWordPair kWordPairs[] = {{34, 35}, {64, 65}, {92, 93}, {207, 208}, {210, 211}, {230, 231}, {378, 379}, {46, 47}};
+const TWordPair kWordPairs[] = {{34, 35}, {64, 65}, {92, 93}, {207, 208}, {210, 211}, {230, 231}, {378, 379}, {46, 47}, {36, 37}};
 const std::map<int32_t, std::set<int32_t>> kSharedWords = {
     {LANG_IT, {230}},                          // "Stampa"
     {LANG_ZHSIMP, {34, 207, 210, 230}},        // 更新, 导入, 导出, 打印
