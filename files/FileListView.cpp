@@ -209,15 +209,25 @@ bool TFileListView::UseThreads() const { return FReaders->UseThreads; }
 void TFileListView::SetUseThreads(bool AValue) { FReaders->UseThreads = AValue; }
 
 void TFileListView::SetBiDiMode(TBiDiMode AValue) {
-  const bool changed = AValue != FBiDiMode;
+  if (AValue == FBiDiMode) return;
   FBiDiMode = AValue;
-  if (!changed) return;
-  // A mirrored panel above has placed us already; mirroring our own header
-  // and rows as well would turn them back.
-  const bool rtl = AValue == bdRightToLeft && !MirroredByAncestor(this);
-  SetLayoutDirection(rtl ? wxLayout_RightToLeft : wxLayout_LeftToRight);
+  ApplyReadingDirection();
   UpdateColumns(false, true, false);
   Refresh();
+}
+
+void TFileListView::ApplyReadingDirection() {
+  // Header and rows are drawn by the list's own windows, which a mirrored
+  // panel above only places, never mirrors inside: they read right to left
+  // through the toolkit, which mirrors their drawing, mouse positions and
+  // cell editors alike.
+  const wxLayoutDirection dir = FBiDiMode == bdRightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight;
+  if (GetLayoutDirection() != dir) SetLayoutDirection(dir);
+  for (wxWindow* w : GetChildren())
+    if (w->GetLayoutDirection() != dir) {
+      w->SetLayoutDirection(dir);
+      w->Refresh();
+    }
 }
 
 void TFileListView::SetReadOut(TFileListViewReaderKind AKind, bool AValue) {
@@ -281,6 +291,8 @@ void TFileListView::UpdateColumns(bool ACaptions, bool AWidths, bool AStructure)
     for (int32_t i = GetColumnCount(); i < visible; ++i)
       AppendColumn(wxString::FromUTF8(info(i).Caption), ColumnFormat(info(i).Alignment), info(i).Width);
   }
+  // the toolkit may make the header anew with the columns
+  if (AStructure) ApplyReadingDirection();
   const int32_t shown = std::min<int32_t>(visible, GetColumnCount());
   std::vector<int32_t> autoWidths;
   if (AWidths && ColumnAutoSize) autoWidths = AutoSizeWidths(GetClientSize().x);
@@ -482,6 +494,7 @@ void TFileListView::RecaptionPopupMenu() {
 void TFileListView::ShowPopupMenuAt(const wxPoint& APos) {
   std::unique_ptr<wxMenu> menu = BuildStandardPopupMenu();
   if (!menu || menu->GetMenuItemCount() == 0) return;
+  SetMenuReadingDirection(menu.get(), FBiDiMode == bdRightToLeft);
   CloseCellEditor();
   PopupMenu(menu.get(), APos);
 }

@@ -80,8 +80,9 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   void SetFileLimit(int32_t ALimit);
   bool UseThreads() const;
   void SetUseThreads(bool AValue);
-  // Right to left mirrors header and rows, unless a mirrored panel above
-  // has placed the list already.
+  // Right to left mirrors header, column order, cells and the popup menu,
+  // also inside a mirrored panel (which only places the list) and after the
+  // columns are made anew.
   TBiDiMode BiDiMode() const { return FBiDiMode; }
   void SetBiDiMode(TBiDiMode AValue);
 
@@ -227,6 +228,7 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
 
  private:
   void SetReadOut(TFileListViewReaderKind AKind, bool AValue);
+  void ApplyReadingDirection();
   void SyncItemCount();
   void SelectionChanged(long ALine, bool ASelected);
   void MouseDown(wxMouseEvent& AEvent);

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/CheckBoxML.h"
@@ -262,9 +263,14 @@ void TDirSelectForm::Prepare() {
     OkButton->SetLabel(W(FOwner.StrOk));
     CancelButton->SetLabel(W(FOwner.StrCancel));
     FilterButton->SetLabel(W(FOwner.FilterButtonCaption()));
+    // The sizer holds a button at its minimum width, so the width fitted to
+    // the caption becomes that minimum: longer captions (the filter button's
+    // in Arabic) are never cut off.
     TControlArranger arranger;
-    arranger.FitToCaption(OkButton);
-    arranger.FitToCaption(CancelButton);
+    for (wxButton* b : {OkButton, CancelButton, FilterButton}) {
+        arranger.FitToCaption(b);
+        b->SetMinSize(wxSize(std::max({FromDIP(75), b->GetSize().x, b->GetBestSize().x}), -1));
+    }
     Layout();
     PathEdit->SetFocus();
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "controls/MirrorPanels.h"
 #include "files/FileListViewSpr.h"
@@ -482,16 +483,148 @@ TEST_F(FileListWindow, LanguageSwitchRecaptionsOnce) {
   SaveShot("filelist-de");
 }
 
-TEST_F(FileListWindow, RightToLeftMirrorsOnce) {
-  list->SetBiDiMode(bdRightToLeft);
-  EXPECT_EQ(list->GetLayoutDirection(), wxLayout_RightToLeft);
-  list->SetBiDiMode(bdLeftToRight);
-  EXPECT_EQ(list->GetLayoutDirection(), wxLayout_LeftToRight);
-  // inside a mirrored panel the panel places the list; the list stays as it is
-  SetPanelRightToLeft(panel, true);
-  list->SetBiDiMode(bdRightToLeft);
-  EXPECT_EQ(list->GetLayoutDirection(), wxLayout_LeftToRight);
-  SetPanelRightToLeft(panel, false);
+// Where a window's dark pixels (text) lie between the rows AY0 and AY1, as
+// drawn on the screen: the first and one past the last column, or {-1, -1}.
+std::pair<int, int> Ink(wxWindow* AWindow, int AY0, int AY1, int AX0 = 0, int AX1 = 1 << 20) {
+  std::pair<int, int> ink{-1, -1};
+  GdkPixbuf* picture = testutil::GrabWindow(AWindow);
+  if (!picture) return ink;
+  const int width = gdk_pixbuf_get_width(picture), height = gdk_pixbuf_get_height(picture);
+  const int channels = gdk_pixbuf_get_n_channels(picture), stride = gdk_pixbuf_get_rowstride(picture);
+  const guchar* pixels = gdk_pixbuf_get_pixels(picture);
+  for (int y = std::max(0, AY0); y < std::min(height, AY1); ++y)
+    for (int x = std::max(0, AX0); x < std::min(width, AX1); ++x) {
+      const guchar* p = pixels + y * stride + x * channels;
+      if (p[0] + p[1] + p[2] >= 300) continue;
+      ink.first = ink.first < 0 ? x : std::min(ink.first, x);
+      ink.second = std::max(ink.second, x + 1);
+    }
+  g_object_unref(picture);
+  return ink;
+}
+
+// The screen position of a window's top left corner as GTK placed it,
+// whatever the window's reading direction.
+wxPoint ScreenOrigin(wxWindow* AWindow) {
+  auto* widget = static_cast<GtkWidget*>(AWindow->GetHandle());
+  GtkWidget* top = gtk_widget_get_toplevel(widget);
+  int x = 0, y = 0, ox = 0, oy = 0;
+  gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y);
+  gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+  return {ox + x, oy + y};
+}
+
+TEST_F(FileListWindow, RightToLeftMirrorsHeaderColumnsAndCellsInEveryOrder) {
+  // Name (left-aligned) 150, Size (right-aligned) 100, Modified 135: the
+  // columns fill 385 of the 740 pixels, the rest of the width stays empty.
+  list->SetVisibleColumns({flvColName, flvColSize, flvColDateModified});
+  Fill();
+  wxWindow* area = list->ItemArea();
+  wxWindow* header = nullptr;
+  for (wxWindow* w : list->GetChildren())
+    if (w != area) header = w;
+  ASSERT_NE(header, nullptr);
+  const int w0 = list->GetColumnWidth(0), w1 = list->GetColumnWidth(1);
+  const int total = w0 + w1 + list->GetColumnWidth(2);
+  ASSERT_LT(total + 100, area->GetClientSize().x);
+  testutil::GtkComplaints complaints;
+
+  // Positions as drawn: header captions and the first row's texts; a real
+  // click on the header where the first column shows sorts by the names.
+  auto check = [&](bool ARightToLeft, const std::string& ACase) {
+    SCOPED_TRACE(ACase);
+    list->SortList(flvColSize, soAscending);  // d.txt, e.txt, a.txt, ...
+    list->ClearSelection();  // a highlighted row has no dark text
+    list->Refresh();
+    list->Update();
+    testutil::Pump(150);
+    const int width = area->GetSize().x, headerHeight = header->GetSize().y;
+    const int rowTop = list->GetCellRect(0, 0).y, rowBottom = rowTop + list->GetCellRect(0, 0).height;
+    // the place of display column c (from its left edge x) on the screen
+    auto left = [&](int x, int w) { return ARightToLeft ? width - x - w : x; };
+    const auto name = Ink(area, rowTop, rowBottom, left(0, w0), left(0, w0) + w0);
+    const auto size = Ink(area, rowTop, rowBottom, left(w0, w1), left(w0, w1) + w1);
+    const auto nameCaption = Ink(header, 2, headerHeight - 2, left(0, w0), left(0, w0) + w0);
+    const auto sizeCaption = Ink(header, 2, headerHeight - 2, left(w0, w1), left(w0, w1) + w1);
+    // nothing is drawn where the columns are not
+    const int emptyFrom = ARightToLeft ? 0 : total, emptyTo = ARightToLeft ? width - total : width;
+    EXPECT_EQ(Ink(area, rowTop, rowBottom, emptyFrom + 2, emptyTo - 2).first, -1);
+    EXPECT_EQ(Ink(header, 2, headerHeight - 2, emptyFrom + 2, emptyTo - 2).first, -1);
+    ASSERT_GE(name.first, 0);
+    ASSERT_GE(size.first, 0);
+    ASSERT_GE(nameCaption.first, 0);
+    ASSERT_GE(sizeCaption.first, 0);
+    // captions and cells in mirrored order: names at the outer edge
+    EXPECT_EQ(nameCaption.first < sizeCaption.first, !ARightToLeft);
+    EXPECT_EQ(name.first < size.first, !ARightToLeft);
+    // left-aligned names and right-aligned sizes swap sides in their cells
+    // (the name's icon lies at its outer edge, in front of the text)
+    if (ARightToLeft) {
+      EXPECT_GT(name.second, width - 40);
+      EXPECT_LT(size.first, left(w0, w1) + 20);
+    } else {
+      EXPECT_LT(name.first, 40);
+      EXPECT_GT(size.second, w0 + w1 - 20);
+    }
+    const wxPoint origin = ScreenOrigin(header);
+    const int outer = ARightToLeft ? width - 30 : 30;
+    wxUIActionSimulator sim;
+    sim.MouseMove(origin.x + outer, origin.y + headerHeight / 2);
+    testutil::Pump(50);
+    sim.MouseClick();
+    testutil::Pump(150);
+    // one direction flag serves all headers: either order of the names
+    const TStrArray byName{"a.txt", "b.txt", "c.log", "d.txt", "e.txt"};
+    const TStrArray shown = Shown();
+    EXPECT_TRUE(shown == byName || shown == TStrArray(byName.rbegin(), byName.rend())) << shown.front();
+    // a real click on the first row where its name shows selects it
+    const wxPoint rows = ScreenOrigin(area);
+    sim.MouseMove(rows.x + outer, rows.y + (rowTop + rowBottom) / 2);
+    testutil::Pump(50);
+    sim.MouseClick();
+    testutil::Pump(150);
+    EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+    // the pointer leaves before the next case, so no click makes a double click
+    sim.MouseMove(rows.x + width / 2, rows.y + area->GetSize().y - 5);
+    testutil::Pump(500);
+    if (ARightToLeft) SaveShot("filelist-rtl");
+  };
+  const struct {
+    const char* name;
+    std::function<void()> steps;
+  } cases[] = {
+      {"reading direction alone", [&] { list->SetBiDiMode(bdRightToLeft); }},
+      {"mirrored panel, then reading direction",
+       [&] {
+         SetPanelRightToLeft(panel, true);
+         list->SetBiDiMode(bdRightToLeft);
+       }},
+      {"reading direction, then mirrored panel",
+       [&] {
+         list->SetBiDiMode(bdRightToLeft);
+         SetPanelRightToLeft(panel, true);
+       }},
+      {"columns made anew after the reading direction",
+       [&] {
+         list->SetBiDiMode(bdRightToLeft);
+         list->SetVisibleColumns({flvColName, flvColSize, flvColDateModified});
+       }},
+      {"columns made anew in a mirrored panel",
+       [&] {
+         SetPanelRightToLeft(panel, true);
+         list->SetBiDiMode(bdRightToLeft);
+         list->UpdateColumns(true, true, true);
+       }},
+  };
+  check(false, "left to right at first");
+  for (const auto& c : cases) {
+    c.steps();
+    check(true, c.name);
+    list->SetBiDiMode(bdLeftToRight);
+    SetPanelRightToLeft(panel, false);
+    check(false, std::string("back from ") + c.name);
+  }
+  for (const std::string& m : complaints.Messages()) ADD_FAILURE() << m;
 }
 
 TEST_F(FileListWindow, ReadOutSwitchesFollowTheVisibleColumns) {

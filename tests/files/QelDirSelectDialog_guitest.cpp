@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "controls/CheckBoxML.h"
 #include "controls/OptionsPanel.h"
@@ -198,6 +199,55 @@ TEST_F(DirSelect, RightToLeftMirrorsAndTextsComeFromCatalogue) {
         EXPECT_GT(f.CancelButton->GetScreenRect().x, f.OkButton->GetScreenRect().x);
         testutil::Screenshot(&f, "dirselect_rtl");
     });
+}
+
+// Every button of the bottom bar is as wide as its caption needs and lies
+// wholly inside the window, in each language and reading direction (the
+// filter button's Arabic caption is longer than the 75 pixels it had).
+TEST_F(DirSelect, BottomButtonsAreWholeInEveryLanguage) {
+    const struct {
+        int32_t language;
+        TBiDiMode direction;
+    } cases[] = {{0, bdLeftToRight}, {1, bdLeftToRight}, {13, bdRightToLeft}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LoadLanguageTexts(c.language);
+        testutil::GtkComplaints complaints;
+        TDirSelectDialogSpr dlg(true);
+        dlg.BiDiMode = c.direction;
+        dlg.NumberOfFilters = 0;
+        dlg.SetInitialDir(T.Path());
+        RunDialog(dlg, [&](TDirSelectForm& f) {
+            ASSERT_TRUE(testutil::PumpUntil([&] { return f.FilterButton->IsShownOnScreen(); }));
+            testutil::Pump(100);
+            GtkAllocation window;
+            gtk_widget_get_allocation(static_cast<GtkWidget*>(f.GetHandle()), &window);
+            GtkWidget* top = static_cast<GtkWidget*>(f.GetHandle());
+            std::vector<int> lefts;
+            for (wxButton* b : {f.CancelButton, f.OkButton, f.FilterButton}) {
+                SCOPED_TRACE(b->GetLabel().utf8_string());
+                auto* widget = static_cast<GtkWidget*>(b->GetHandle());
+                int natural = 0, x = 0, y = 0;
+                gtk_widget_get_preferred_width(widget, nullptr, &natural);
+                ASSERT_TRUE(gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y));
+                const int width = gtk_widget_get_allocated_width(widget);
+                EXPECT_GE(width, natural);
+                EXPECT_GE(width, 75);
+                EXPECT_GE(x, 0);
+                EXPECT_LE(x + width, window.width);
+                lefts.push_back(x);
+            }
+            // Cancel and OK at the start, the filter button at the far end
+            ASSERT_EQ(lefts.size(), 3u);
+            if (c.direction == bdRightToLeft)
+                EXPECT_TRUE(lefts[2] < lefts[1] && lefts[1] < lefts[0]);
+            else
+                EXPECT_TRUE(lefts[0] < lefts[1] && lefts[1] < lefts[2]);
+            if (c.direction == bdRightToLeft) testutil::Screenshot(&f, "dirselect_filter_ar");
+        });
+        for (const std::string& m : complaints.Messages()) ADD_FAILURE() << m;
+    }
+    LoadLanguageTexts(0);
 }
 
 }  // namespace
