@@ -101,6 +101,7 @@ bool TAdvancedColorListBox::LoadColorListFromFile(const std::string& AFileName, 
     std::string text;
     FLastLoadResult = ReadColorListFile(AFileName, text);
     FLastLoadComplete = FLastLoadResult == TColorListReadResult::Ok;
+    FLastLoadSkippedLines = 0;
     if (!FLastLoadComplete) return false;
     if (AClearFirst) Clear();
     // The items first, the window once: a long file must not redraw the
@@ -113,7 +114,7 @@ bool TAdvancedColorListBox::LoadColorListFromFile(const std::string& AFileName, 
             return;
         }
         if (FAllowDuplicates || !FItems.Contains(c)) FItems.Add(c);
-    });
+    }, &FLastLoadSkippedLines);
     FLastLoadComplete = whole && !full;
     AppendUnselected(selection, FItems.Count() - static_cast<int32_t>(selection.Selected.size()));
     ShowSelection(selection);

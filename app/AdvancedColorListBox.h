@@ -63,6 +63,9 @@ public:
     // out only as a duplicate); false as well when the list filled up.
     TColorListReadResult LastLoadResult() const { return FLastLoadResult; }
     bool LastLoadComplete() const { return FLastLoadComplete; }
+    // Lines of the last load that were neither colours nor blank; reading
+    // skips them silently, the owner decides whether that matters.
+    int32_t LastLoadSkippedLines() const { return FLastLoadSkippedLines; }
     void Clear();  // hides the base class's, which leaves the colours
     void RemoveSelected();
     void RemoveNotSelected();
@@ -98,6 +101,7 @@ private:
     TColorListItems FItems;
     TColorListReadResult FLastLoadResult = TColorListReadResult::Ok;
     bool FLastLoadComplete = true;
+    int32_t FLastLoadSkippedLines = 0;
     bool FAllowDuplicates = false;
     bool FAllowItemRearranging = true;
     bool FAllowDelKey = true;

@@ -52,14 +52,18 @@ std::string ColorListToFileText(const std::vector<TColor>& AColors) {
     return text;
 }
 
-bool ParseColorListText(std::string_view AText, const std::function<void(TColor)>& AAdd) {
+bool ParseColorListText(std::string_view AText, const std::function<void(TColor)>& AAdd,
+                        int32_t* ASkippedLines) {
     TStrArray lines;
     SplitLines(lines, AText);
     int32_t taken = 0;
+    if (ASkippedLines) *ASkippedLines = 0;
     for (const std::string& raw : lines) {
         const std::string line = TrimText(ReplaceAll(raw, "#", ""));
-        if (line.size() != 6 || !std::all_of(line.begin(), line.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+        if (line.size() != 6 || !std::all_of(line.begin(), line.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+            if (ASkippedLines && !TrimText(raw).empty()) ++*ASkippedLines;
             continue;
+        }
         if (taken++ >= kMaxColorListFileColors) return false;
         AAdd(HexToColor(line));
     }

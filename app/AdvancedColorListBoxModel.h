@@ -36,7 +36,10 @@ constexpr int32_t kMaxColorListColors = kMaxColorListFileColors;
 std::string ColorListToFileText(const std::vector<TColor>& AColors);
 // Hands every colour line of AText to AAdd, in order, at most
 // kMaxColorListFileColors of them; false when colour lines were left over.
-bool ParseColorListText(std::string_view AText, const std::function<void(TColor)>& AAdd);
+// ASkippedLines, when given, counts the lines that are neither colours nor
+// blank (up to where reading stopped).
+bool ParseColorListText(std::string_view AText, const std::function<void(TColor)>& AAdd,
+                        int32_t* ASkippedLines = nullptr);
 
 enum class TColorListReadResult { Ok, Missing, Unreadable };
 // Missing: no such file. Unreadable: not a regular file, too large, or a

@@ -679,9 +679,9 @@ std::string Tprog::ColorListLimitText() const {
 
 void Tprog::ReportColorListFull() { ShowErrorMessage(this, SprText(7), ColorListLimitText()); }
 
-void Tprog::ReportIncompleteLoad(const std::string& AFileName, TColorListReadResult AResult) {
+void Tprog::ReportIncompleteLoad(const std::string& AFileName, TColorListReadResult AResult, bool ALinesSkipped) {
     std::string text;
-    if (AResult == TColorListReadResult::Ok)
+    if (AResult == TColorListReadResult::Ok && !ALinesSkipped)
         text = ColorListLimitText();  // read, but not every colour fitted
     else if (AResult == TColorListReadResult::Missing)
         text = SprText(158);
@@ -878,11 +878,15 @@ void Tprog::LoadStoredColorList() {
     if (path.empty()) return;
     const bool loaded = ColorList->LoadColorListFromFile(path, true);
     const bool missing = ColorList->LastLoadResult() == TColorListReadResult::Missing;
-    FStoredListIncomplete = !missing && !(loaded && ColorList->LastLoadComplete());
+    // A line that is not a colour may be one written by hand or by another
+    // version; saving would drop it with the colours around it.
+    const bool whole = loaded && ColorList->LastLoadComplete();
+    const bool skipped = whole && ColorList->LastLoadSkippedLines() > 0;
+    FStoredListIncomplete = !missing && (!whole || skipped);
     if (FStoredListIncomplete) {
         // Said once the window is up; the stored file stays as it is.
         const TColorListReadResult result = ColorList->LastLoadResult();
-        CallAfter([this, path, result] { ReportIncompleteLoad(path, result); });
+        CallAfter([this, path, result, skipped] { ReportIncompleteLoad(path, result, skipped); });
     }
 }
 

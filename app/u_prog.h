@@ -207,7 +207,8 @@ public:
     // The colour list kept between runs in "colors.txt" of the settings folder.
     std::string StoredColorListPath() const;
     // False, and the stored file left alone, while the stored list did not
-    // load whole.
+    // load whole: unreadable, over the limit, or with lines that were
+    // neither colours nor blank.
     bool SaveStoredColorList();
     void LoadStoredColorList();
     bool StoredListIncomplete() const { return FStoredListIncomplete; }
@@ -215,7 +216,9 @@ public:
     // in part or not at all.
     std::string ColorListLimitText() const;
     void ReportColorListFull();
-    void ReportIncompleteLoad(const std::string& AFileName, TColorListReadResult AResult);
+    // ALinesSkipped: read, every colour taken, but other lines were skipped.
+    void ReportIncompleteLoad(const std::string& AFileName, TColorListReadResult AResult,
+                              bool ALinesSkipped = false);
 
     // ---- Clipboard ----
     void copy_hexClick(wxObject* Sender);

@@ -91,18 +91,21 @@ class ContentDetector {
  public:
   void Feed(const uint8_t* p, size_t n) {
     if (!zeroDone_) {
-      for (size_t i = 0; i < n; ++i) {
+      size_t i = 0;
+      for (; i < n; ++i) {
         const uint8_t b = p[i];
         if (b > 127) {
           allAscii_ = false;
           if (index_ + i > 750) {
             zeroDone_ = true;
+            ++i;
             break;
           }
         } else if (b == 0) {
           ++counters_[(index_ + i) & 3];
         }
       }
+      scanned_ += i;
     }
     if (!utf8Failed_) Walk(p, n);
     index_ += n;
@@ -122,6 +125,10 @@ class ContentDetector {
 
  private:
   int32_t CounterResult() const {
+    // Wide text is at least a quarter zero bytes (half for UTF-16 of ASCII,
+    // three quarters for UTF-32); a few stray NULs in 8-bit text are not.
+    const uint64_t zeros = counters_[0] + counters_[1] + counters_[2] + counters_[3];
+    if (zeros * 4 < scanned_) return -1;
     const bool z0 = counters_[0] == 0, z1 = counters_[1] == 0, z2 = counters_[2] == 0, z3 = counters_[3] == 0;
     if (z0 && z2 && !z1 && !z3) return 1200;
     if (!z0 && !z2 && z1 && z3) return 1201;
@@ -166,6 +173,7 @@ class ContentDetector {
   }
 
   uint64_t index_ = 0;
+  uint64_t scanned_ = 0;  // bytes the zero counters looked at
   uint64_t counters_[4] = {0, 0, 0, 0};
   bool allAscii_ = true;
   bool zeroDone_ = false;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <climits>
 #include <exception>
+#include <set>
 #include <thread>
 
 #include "fileinfo/QelBinaryReader.h"
@@ -264,7 +265,9 @@ void TFileListReaders::StartFolderInfo() {
   std::function<void(const std::string&, TFileListViewFolderInfo&)> loader =
       [cache](const std::string& path, TFileListViewFolderInfo& r) {
         TFolderStats st;
-        if (!GetFolderStats(path, st, ReadCancelFlag(), cache.get())) return;
+        const bool counted = GetFolderStats(path, st, ReadCancelFlag(), cache.get());
+        r.Unreadable = st.Unreadable;
+        if (!counted) return;
         r.FileCountAll = st.FileCountAll;
         r.FileCountDirect = st.FileCountDirect;
         r.FolderCountAll = st.FolderCountAll;
@@ -280,8 +283,10 @@ void TFileListReaders::FolderSizesToRows() {
   const auto& infos = FList.FolderInfos;
   for (auto& it : FList.Items) {
     const int32_t s = it.FolderInfoIndex;
-    if (it.IsFolder && s >= 0 && s < static_cast<int32_t>(infos.size()) && infos[s].Loaded)
+    if (it.IsFolder && s >= 0 && s < static_cast<int32_t>(infos.size()) && infos[s].Loaded) {
       it.Size = infos[s].TotalSize;
+      if (infos[s].Unreadable) it.Status = StatusAfterFailedRead(it.Status);
+    }
   }
   FFolderCounted = true;
 }
@@ -634,7 +639,9 @@ void TFileListReaders::StartCheckSums(bool restart) {
         try {
           j.Sums[s] = hash(j.FileName, alg);
         } catch (const std::exception&) {
-          // An unreadable file leaves its slot empty; the run goes on.
+          // An unreadable file leaves its slot empty and its row marked; the
+          // run goes on.
+          j.Failed = !ctl->Canceled;
         }
       }
       // A sum cut short is no sum: the file is hashed again by the next run.
@@ -661,6 +668,7 @@ void TFileListReaders::TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint6
                                      int32_t current, int32_t count) {
   if (ctl != FKinds[flvReadCheckSums].Control || !BeginResults(flvReadCheckSums, ctl, gen)) return;
   auto& arr = FList.CheckSumInfos;
+  std::set<int32_t> failed;  // slots of files that could not be read
   for (const auto& j : done) {
     if (j.InfoIndex < 0 || j.InfoIndex >= static_cast<int32_t>(arr.size()) || arr[j.InfoIndex].FileName != j.FileName)
       continue;
@@ -669,6 +677,12 @@ void TFileListReaders::TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint6
       rec.Tried[s] = true;
       if (j.Sums[s] != "-") rec.Sums[s] = j.Sums[s];
     }
+    if (j.Failed) failed.insert(j.InfoIndex);
+  }
+  if (!failed.empty()) {
+    for (auto& it : FList.Items)
+      if (failed.count(it.CheckSumInfoIndex) && it.FilePath == arr[it.CheckSumInfoIndex].FileName)
+        it.Status = StatusAfterFailedRead(it.Status);
   }
   EndResults(flvReadCheckSums, ctl, current, count);
 }

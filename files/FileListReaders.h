@@ -102,6 +102,7 @@ class TFileListReaders {
     int32_t InfoIndex = 0;
     std::string Sums[8];
     bool Done = false;
+    bool Failed = false;  // the file could not be read for some sum
   };
   struct TControl {
     std::atomic<bool> Canceled{false};

@@ -21,6 +21,7 @@
 #include "core/QelRegExpr.h"
 #include "core/QelTextFiles.h"
 #include "files/QelFileExtensions.h"
+#include "files/QelFileFinderObjects.h"
 #include "files/QelFolderWalk.h"
 #include "framework/QelDocINI.h"
 
@@ -353,6 +354,10 @@ std::string DisplayableText(const std::string& s) {
   return out;
 }
 
+int32_t StatusAfterFailedRead(int32_t status) {
+  return status == 0 ? TFileListViewModel::kStatusError : status;
+}
+
 namespace {
 // Looks at a path too long for one system call through its parent folder.
 bool StatLongPath(const std::string& path, struct stat& st) {
@@ -414,10 +419,12 @@ TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool is
   if (!isFolder) {
     if (filterAll && !FileNameFilter->AllowAllNames() && !FileNameFilter->MatchesFileName(name))
       return flvAddFilteredOut;
-    if (filterAll && AddOnlyTextFiles && IsBinaryFile(path)) return flvAddFilteredOut;
     if (!FileExtensionFilter->AllowAll() &&
         !FileExtensionFilter->IsExtensionAllowed(UTF8UpperCase(ExtractFileExtNoDot(name)), !filterAll))
       return flvAddFilteredOut;
+    // Last, as it reads the file: judged from a bounded prefix, so a huge
+    // file (or many links to one) cannot hold up a search or its Cancel.
+    if (filterAll && AddOnlyTextFiles && IsBinaryFilePrefix(path)) return flvAddFilteredOut;
   }
   if (OnCanAdd) {
     bool can = true;
@@ -513,6 +520,8 @@ void TFileListViewModel::FillFolderInfo(TFileListViewItem& item, TFolderStatsCac
     fi.TotalSize = stats.Size;
     item.Size = stats.Size;
   }
+  fi.Unreadable = stats.Unreadable;
+  if (fi.Unreadable) item.Status = StatusAfterFailedRead(item.Status);
   FolderInfos.push_back(fi);
   item.FolderInfoIndex = static_cast<int32_t>(FolderInfos.size() - 1);
 }

@@ -159,6 +159,7 @@ struct TFileListViewFolderInfo {
   bool Loaded = false;
   int32_t FileCountAll = 0, FileCountDirect = 0, FolderCountAll = 0, FolderCountDirect = 0, Deepness = 0;
   int64_t TotalSize = 0;
+  bool Unreadable = false;  // the counts are no real ones: the row shows the error status
   std::string FileName;
 };
 // Slots MD5, CRC32, CRC32B, SHA1, SHA224, SHA256, SHA384, SHA512. Tried marks
@@ -237,6 +238,12 @@ bool KeyToColumnType(const std::string& key, TFileListViewColumnType& type, int3
 // decode replaced by U+FFFD, so the toolkit shows it instead of nothing.
 std::string DisplayableText(const std::string& s);
 
+// The status of a row whose file or folder a reader could not read: "New"
+// becomes "Error", so that an empty check sum or a zero count never passes
+// for a real value; a status set otherwise (by the owner, or a more exact
+// error) stays.
+int32_t StatusAfterFailedRead(int32_t status);
+
 // Why AddFile refused a path.
 enum TFileListAddResult : int32_t {
   flvAddOK, flvAddMissing, flvAddSpecial, flvAddFilteredOut, flvAddDuplicate, flvAddLimit,
@@ -271,6 +278,8 @@ class TFileListViewModel {
   bool FolderInfoInBackground = false;
   // Status of a row whose path is longer than the system opens by name.
   static constexpr int32_t kStatusInvalidFileName = 6;
+  // Status of a row whose file or folder could not be read.
+  static constexpr int32_t kStatusError = 4;
   bool ReadOut[flvReadKindCount] = {};
   bool ColumnAutoSize = false;
   int32_t CustomStrColumnCount = 0, CustomIntColumnCount = 0;

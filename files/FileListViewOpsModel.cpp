@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/QelTextFiles.h"
+#include "files/QelFileFinderObjects.h"
 
 namespace {
 // Text slot mark of binary content.
@@ -128,7 +129,7 @@ bool TFileListViewOps::RowPassesAddFilters(int32_t ARow) {
     if (!List.FileExtensionFilter->IsExtensionAllowed(ext, false)) return false;
   }
   if (!List.AddHiddenFiles && it.Hidden) return false;
-  if (List.AddOnlyTextFiles && !it.IsFolder && IsBinaryFile(it.FilePath)) return false;
+  if (List.AddOnlyTextFiles && !it.IsFolder && IsBinaryFilePrefix(it.FilePath)) return false;
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "core/QelTextFiles.h"
+
 namespace {
 
 // Closes a directory stream when the scope ends.
@@ -57,16 +59,10 @@ bool IsBinaryFilePrefix(const std::string& FileName, size_t MaxBytes) {
       if (n <= 0) break;
       got += size_t(n);
     }
-    // A UTF-16 or UTF-32 text holds NUL bytes; its mark says it is text.
+    // Judged as the whole-file test judges: decoded by the detected
+    // encoding, so UTF-16 and UTF-32 text (with or without a mark) is text.
     const std::string_view head(buf.data(), got);
-    const bool wide = head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF") ||
-                      head.starts_with(std::string_view("\x00\x00\xFE\xFF", 4));
-    if (!wide) {
-      for (size_t i = 0; i < got && !binary; ++i) {
-        const unsigned char c = static_cast<unsigned char>(buf[i]);
-        binary = c < 32 && c != 9 && c != 10 && c != 11 && c != 12 && c != 13 && c != 21 && c != 26;
-      }
-    }
+    binary = HasBinaryContent(DecodeTextBytes(head, DetectEncodingOfBytes(head, false)));
   }
   ::close(fd);
   return binary;

@@ -41,8 +41,9 @@ struct TFileFinderSearchRec {
 // Local time of a file time, in days since 1899-12-30.
 TDateTime FileTimeToDateTime(const struct timespec& Time);
 
-// Reads at most `MaxBytes` leading bytes of a regular file and tells whether
-// they hold a control byte other than TAB, LF, VT, FF, CR, 0x15 and 0x1A.
+// Reads at most `MaxBytes` leading bytes of a regular file and tells whether,
+// decoded by their detected encoding, they hold a control character other
+// than TAB, LF, VT, FF, CR, 0x15 and 0x1A (the whole-file test on a prefix).
 // Anything that is not a regular file, or cannot be read, is not binary.
 // Opened without blocking, so a FIFO put in place of the file cannot hang it.
 bool IsBinaryFilePrefix(const std::string& FileName, size_t MaxBytes = 64 * 1024);

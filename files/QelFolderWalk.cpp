@@ -15,11 +15,13 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
 
 struct StatsFrame {
   int Fd = -1;
-  std::vector<std::string> Subfolders;
+  std::vector<TFolderWalkEntry> Subfolders;
   size_t Next = 0;
   size_t PathLength = 0;  // length of the shared path up to this folder
-  std::pair<uint64_t, uint64_t> Key;
   TFolderStats Stats;
+  // A folder of the subtree was left out as reached before: the counts hold
+  // for this walk only, so they are not kept for other rows.
+  bool SkippedSeen = false;
 };
 
 void Merge(TFolderStats& into, const TFolderStats& child) {
@@ -67,8 +69,20 @@ int OpenFolderPath(const std::string& path) {
   return fd;
 }
 
-bool ReadFolderEntries(int fd, bool followLinks, std::vector<TFolderWalkEntry>& out) {
+bool EntryHiddenByFolder(int err) {
+  switch (err) {
+    case ENOENT:   // gone since the listing, or a broken link
+    case ENOTDIR:  // a link through something that is no folder
+    case ELOOP:    // a link loop
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool ReadFolderEntries(int fd, bool followLinks, std::vector<TFolderWalkEntry>& out, int32_t* unreadable) {
   out.clear();
+  if (unreadable) *unreadable = 0;
   const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (own < 0) return false;
   DIR* d = ::fdopendir(own);
@@ -77,14 +91,27 @@ bool ReadFolderEntries(int fd, bool followLinks, std::vector<TFolderWalkEntry>& 
     return false;
   }
   ::rewinddir(d);
+  errno = 0;
   while (dirent* e = ::readdir(d)) {
     const char* n = e->d_name;
     if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
     TFolderWalkEntry entry;
     entry.Name = n;
-    if (::fstatat(fd, n, &entry.St, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (::fstatat(fd, n, &entry.St, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+      // A link whose target cannot be looked at is left out like a broken
+      // one; only an entry the folder itself hides makes it unreadable.
+      int err = errno;
+      struct stat link {};
+      if (followLinks && EntryHiddenByFolder(err) && ::fstatat(fd, n, &link, AT_SYMLINK_NOFOLLOW) == 0) err = ENOENT;
+      if (unreadable && EntryHiddenByFolder(err)) ++*unreadable;
+      errno = 0;
+      continue;
+    }
     out.push_back(std::move(entry));
+    errno = 0;
   }
+  // A listing that breaks off is a folder not read whole.
+  if (errno != 0 && unreadable) ++*unreadable;
   ::closedir(d);
   std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
   return true;
@@ -103,7 +130,9 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
   }
   std::vector<TFolderWalkEntry> entries;
   std::vector<StatsFrame> stack;
-  std::set<std::pair<uint64_t, uint64_t>> onStack;  // a bind mount may lead back up
+  // Every folder entered, as in the folder search: a link (or bind mount)
+  // leading back up or to a folder counted before adds nothing.
+  std::set<std::pair<uint64_t, uint64_t>> seen;
   auto closeAll = [&] {
     for (auto& f : stack)
       if (f.Fd >= 0) ::close(f.Fd);
@@ -112,26 +141,24 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
   // Takes over fd: reads the folder's own entries into a new frame.
   auto push = [&](int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !onStack.insert(KeyOf(st)).second || !ReadFolderEntries(fd, false, entries)) {
+    int32_t hidden = 0;
+    if (::fstat(fd, &st) != 0 || !seen.insert(KeyOf(st)).second || !ReadFolderEntries(fd, true, entries, &hidden)) {
       ::close(fd);
       return false;
     }
     StatsFrame f;
     f.Fd = fd;
-    f.Key = KeyOf(st);
     f.PathLength = cur.size();
-    for (const auto& e : entries) {
+    f.Stats.Unreadable = hidden > 0;
+    for (auto& e : entries) {
       if (S_ISDIR(e.St.st_mode)) {
-        ++f.Stats.FolderCountDirect;
-        f.Subfolders.push_back(e.Name);
+        f.Subfolders.push_back(std::move(e));
       } else if (S_ISREG(e.St.st_mode)) {
         ++f.Stats.FileCountDirect;
         f.Stats.Size += e.St.st_size;
       }
     }
     f.Stats.FileCountAll = f.Stats.FileCountDirect;
-    f.Stats.FolderCountAll = f.Stats.FolderCountDirect;
-    f.Stats.Deepness = f.Subfolders.empty() ? 0 : 1;
     if (f.Subfolders.empty()) {
       ::close(f.Fd);
       f.Fd = -1;
@@ -139,20 +166,37 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
     stack.push_back(std::move(f));
     return true;
   };
+  stats = TFolderStats{};
   const int rootFd = OpenFolderPath(cur);
-  if (rootFd < 0 || !push(rootFd)) return false;
+  if (rootFd < 0 || !push(rootFd)) {
+    stats.Unreadable = true;
+    return false;
+  }
   for (;;) {
     if (cancel && cancel->load(std::memory_order_relaxed)) {
       closeAll();
+      stats = TFolderStats{};
       return false;
     }
     StatsFrame& top = stack.back();
     if (top.Next < top.Subfolders.size()) {
-      const std::string& name = top.Subfolders[top.Next++];
-      const int fd = ::openat(top.Fd, name.c_str(), kFolderFlags | O_NOFOLLOW);
+      const TFolderWalkEntry& sub = top.Subfolders[top.Next++];
+      const bool last = top.Next == top.Subfolders.size();
+      // A folder reached before (a link loop) is neither counted nor walked.
+      const bool before = seen.count(KeyOf(sub.St)) != 0;
+      if (before) top.SkippedSeen = true;
+      int fd = -1;
+      if (!before) {
+        // Counted even when it cannot be opened: it then adds nothing more.
+        ++top.Stats.FolderCountDirect;
+        ++top.Stats.FolderCountAll;
+        top.Stats.Deepness = std::max(top.Stats.Deepness, 1);
+        fd = ::openat(top.Fd, sub.Name.c_str(), kFolderFlags);
+      }
+      const std::string name = sub.Name;
       // The last subfolder needs the parent no more: a chain keeps one
       // descriptor open, not one per level.
-      if (top.Next == top.Subfolders.size()) {
+      if (last) {
         ::close(top.Fd);
         top.Fd = -1;
       }
@@ -174,14 +218,14 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
     }
     StatsFrame done = std::move(top);
     stack.pop_back();
-    onStack.erase(done.Key);
     if (done.Fd >= 0) ::close(done.Fd);
-    if (cache && cache->Wanted.count(cur)) cache->Done[cur] = done.Stats;
+    if (cache && !done.SkippedSeen && cache->Wanted.count(cur)) cache->Done[cur] = done.Stats;
     if (stack.empty()) {
       stats = done.Stats;
       return true;
     }
     Merge(stack.back().Stats, done.Stats);
+    stack.back().SkippedSeen |= done.SkippedSeen;
     cur.resize(stack.back().PathLength);
   }
 }

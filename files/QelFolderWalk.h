@@ -23,13 +23,24 @@ struct TFolderWalkEntry {
 };
 // The entries of the folder open at `fd` (without "." and ".."), each with
 // its status (links followed when followLinks; entries that cannot be looked
-// at are left out), sorted by name. The descriptor stays open.
-bool ReadFolderEntries(int fd, bool followLinks, std::vector<TFolderWalkEntry>& out);
+// at are left out), sorted by name. The descriptor stays open. `unreadable`,
+// when given, counts the entries left out because the folder does not let
+// them be looked at (not those that vanished, nor broken or looping links).
+bool ReadFolderEntries(int fd, bool followLinks, std::vector<TFolderWalkEntry>& out,
+                       int32_t* unreadable = nullptr);
+// Whether a failed look at an entry (its errno) means the folder hides it,
+// rather than that the entry is gone or a link leads nowhere.
+bool EntryHiddenByFolder(int err);
 
-// Counts of a folder's subtree; hidden entries count, links are not followed.
+// Counts of a folder's subtree; hidden entries count. Links are followed as
+// the folder search follows them, and a folder reached twice counts once, so
+// the counts agree with the rows a search of the folder adds.
 struct TFolderStats {
   int32_t FileCountAll = 0, FileCountDirect = 0, FolderCountAll = 0, FolderCountDirect = 0, Deepness = 0;
   int64_t Size = 0;
+  // The folder itself could not be opened, listed or its entries looked at,
+  // so its counts are not real ones (unreadable sub-folders only add nothing).
+  bool Unreadable = false;
 };
 // Subtrees counted in one run: a walk keeps the counts of the folders named
 // in Wanted (paths as the walk spells them: parent, "/", name), so a chain of
@@ -38,6 +49,7 @@ struct TFolderStatsCache {
   std::unordered_set<std::string> Wanted;
   std::unordered_map<std::string, TFolderStats> Done;
 };
-// False when the folder cannot be opened or `cancel` was set during the walk.
+// False when the folder cannot be opened (stats.Unreadable set) or `cancel`
+// was set during the walk.
 bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::atomic<bool>* cancel = nullptr,
                     TFolderStatsCache* cache = nullptr);

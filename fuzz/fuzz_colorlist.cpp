@@ -1,7 +1,7 @@
 // The colour list file as the program reads it: any bytes, decoded by the
 // detected encoding, then split into colour lines. Every colour taken fits
 // in 24 bits, no more than the cap are taken, and writing the colours out
-// and reading them again gives the same list.
+// and reading them again gives the same list, skipping no line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,5 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, std::size_t ASize) {
   const std::string written = ColorListToFileText(colors);
   Check(written.size() == colors.size() * 8);
   Check(Parse(written) == colors);
+  // What the program writes is read back with no line skipped.
+  int32_t skipped = -1;
+  ParseColorListText(written, [](TColor) {}, &skipped);
+  Check(skipped == 0);
   return 0;
 }

@@ -171,6 +171,40 @@ TEST(ColorListParseTest, TakesAtMostTheCapOfColoursAndSaysWhenLinesWereLeft) {
     EXPECT_LE(int64_t{kMaxColorListColors} * 8, kMaxColorListFileSize);
 }
 
+// Reading is forgiving, but it tells how many lines it skipped that were
+// not blank, so that a list file it did not read whole is never written over.
+TEST_F(ColorListFileTest, CountsSkippedLinesThatAreNotBlank) {
+    std::string named, ours;
+    for (int i = 0; i < 1000; ++i) named += "#" + ColorToHexStr(static_cast<TColor>(i)) + " my colour\n";
+    ours = ColorListToFileText({0xFF, 0x8000, 0xABCDEF});
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        size_t Colors;
+        int32_t Skipped;
+    } cases[] = {
+        {"colours with names", named, 0, 1000},
+        {"three digits", "#F00\n#0F0\n", 0, 2},
+        {"trailing comma", "FF0000,\n00FF00,\n", 0, 2},
+        {"one bad line among colours", "#FF0000\nFF 80 00\n#00FF00\n", 2, 1},
+        {"only #", "#FF0000\n#\n", 1, 1},
+        {"blank lines and blanks", "\n#FF0000\n\n   \t\n\r\n#00FF00", 2, 0},
+        {"CRLF with mark", "\xEF\xBB\xBF#FF0000\r\n  #00ff00  \r\n", 2, 0},
+        {"as written", ours, 3, 0},
+        {"empty", "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string text;
+        ASSERT_EQ(ReadColorListFile(Write("list.txt", c.Bytes), text), TColorListReadResult::Ok);
+        size_t n = 0;
+        int32_t skipped = -1;
+        EXPECT_TRUE(ParseColorListText(text, [&](TColor) { ++n; }, &skipped));
+        EXPECT_EQ(n, c.Colors);
+        EXPECT_EQ(skipped, c.Skipped);
+    }
+}
+
 TEST(ColorListItemsTest, DuplicateCountsFollowEveryChange) {
     TColorListItems items;
     items.Add(1);

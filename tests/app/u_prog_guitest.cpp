@@ -506,6 +506,54 @@ TEST_F(MainWindowTest, ColorListLimitIsVisibleAndSymmetric) {
     ShowErrorMessage = saved;
 }
 
+// A stored list with lines that are neither colours nor blank did not load
+// whole: it is said once, with the message of lists that could not be read,
+// and the file is not written over at exit. Blank lines alone are no reason.
+TEST_F(MainWindowTest, StoredListWithSkippedLinesIsKept) {
+    std::vector<std::string> messages;
+    auto saved = ShowErrorMessage;
+    ShowErrorMessage = [&](wxWindow*, const std::string&, const std::string& m) { messages.push_back(m); };
+    const std::string stored = w->StoredColorListPath();
+    fs::create_directories(fs::path(stored).parent_path());
+    std::string named;
+    for (int i = 0; i < 1000; ++i) named += "#" + ColorToHexStr(static_cast<TColor>(i * 16)) + " my colour\n";
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        bool Kept;
+    } cases[] = {
+        {"colours with names", named, true},
+        {"three digits", "#F00\n#0F0\n#00F\n", true},
+        {"trailing commas", "FF0000,\n00FF00,\n", true},
+        {"one bad line among colours", "#102030\nnot a colour\n#405060\n", true},
+        {"blank lines only", "\n#102030\n\n  \t\n#405060\n\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        messages.clear();
+        std::ofstream(stored, std::ios::binary | std::ios::trunc) << c.Bytes;
+        w->LoadStoredColorList();
+        EXPECT_EQ(w->StoredListIncomplete(), c.Kept);
+        w->AddColorToList(0x0000FF);  // what a session adds
+        EXPECT_EQ(w->SaveStoredColorList(), !c.Kept);
+        if (c.Kept) {
+            ASSERT_TRUE(testutil::PumpUntil([&] { return !messages.empty(); }));
+            EXPECT_EQ(Read(stored), c.Bytes);
+            // Saving again, as at exit, says nothing more.
+            EXPECT_FALSE(w->SaveStoredColorList());
+            testutil::Pump(50);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], SprText(154) + "\n" + stored);
+        } else {
+            EXPECT_EQ(Read(stored), "#102030\n#405060\n#FF0000\n");
+            testutil::Pump(50);
+            EXPECT_TRUE(messages.empty());
+        }
+    }
+    fs::remove(stored);
+    ShowErrorMessage = saved;
+}
+
 TEST_F(MainWindowTest, ResizeGivesFieldsTheirShare) {
     for (const wxSize size : {wxSize(431, 582), wxSize(330, 450), wxSize(700, 600)}) {
         w->SetSize(size);

@@ -197,7 +197,8 @@ TEST(EncodingDetection, BytesAndFilesAgree) {
       {"lead byte at the end", "abc\xC3", 88591},
       {"lead F8", "abc\xF8\x80\x80\x80\x80", 88591},
       {"zero count stops past 750", highAt800 + zeros, 88591},
-      {"zero count runs while high bytes sit below 751", std::string(700, 'a') + "\xC3\xA9" + zeros, 1200},
+      {"zero count runs while high bytes sit below 751",
+       std::string(700, 'a') + "\xC3\xA9" + AsciiAsUTF16LE(std::string(400, 'b')), 1200},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -214,6 +215,67 @@ TEST(EncodingDetection, BytesAndFilesAgree) {
     EXPECT_EQ(id, plain);
     EXPECT_EQ(bom, c.marked > 100000);
   }
+}
+
+// A few NUL bytes in 8-bit text leave it 8-bit: only a share of zero bytes
+// as wide text has (a quarter or more of what was scanned) makes it wide,
+// with or without a mark, short or long.
+TEST(EncodingDetection, StrayZeroBytesDoNotMakeTextWide) {
+  auto wide = [](const std::u32string& text, int unit, bool bigEndian, bool mark) {
+    std::string out;
+    auto put = [&](char32_t c) {
+      for (int i = 0; i < unit; ++i) {
+        const int shift = 8 * (bigEndian ? unit - 1 - i : i);
+        out.push_back(static_cast<char>((c >> shift) & 0xFF));
+      }
+    };
+    if (mark) put(0xFEFF);
+    for (char32_t c : text) put(c);
+    return out;
+  };
+  std::string list;
+  for (int i = 0; i < 1000; ++i) list += "#" + std::to_string(100000 + i) + "\n";  // 8 KB of colour lines
+  std::string listWithNuls = list;
+  listWithNuls.replace(4000, 3, std::string(3, '\0'));
+  const std::u32string shortText = U"Hi!\n", longText(3000, U'w');
+  const std::u32string accents = U"Gr\u00FC\u00DFe, caf\u00E9 cr\u00E8me\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t id;
+  } cases[] = {
+      {"smallest case", std::string("#FF0000\n\0\0\0#00FF00\n", 19), 0},
+      {"three NULs inside 8 KB", listWithNuls, 0},
+      {"one NUL first", std::string(1, '\0') + "abcdefgh", 0},
+      {"one NUL last", std::string("abcdefgh") + '\0', 0},
+      {"NULs at odd places", std::string("a\0bcd\0efgh\0ijkl", 15), 0},
+      {"two NULs and UTF-8", std::string("gr\xC3\xBC\0\0n text", 12), 65001},
+      {"NULs and Latin-1", std::string("caf\xE9\0\0 au lait", 14), 88591},
+      {"utf16le short", wide(shortText, 2, false, false), 1200},
+      {"utf16be short", wide(shortText, 2, true, false), 1201},
+      {"utf32le short", wide(shortText, 4, false, false), 12000},
+      {"utf32be short", wide(shortText, 4, true, false), 12001},
+      {"utf16le long", wide(longText, 2, false, false), 1200},
+      {"utf16be long", wide(longText, 2, true, false), 1201},
+      {"utf32le long", wide(longText, 4, false, false), 12000},
+      {"utf32be long", wide(longText, 4, true, false), 12001},
+      {"utf16le accents", wide(accents, 2, false, false), 1200},
+      {"utf32be accents", wide(accents, 4, true, false), 12001},
+      {"utf16le mark", wide(shortText, 2, false, true), 101200},
+      {"utf16be mark", wide(longText, 2, true, true), 101201},
+      {"utf32le mark", wide(longText, 4, false, true), 112000},
+      {"utf32be mark", wide(shortText, 4, true, true), 112001},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DetectEncodingOfBytes(c.bytes, true), c.id);
+    WriteRaw(dir.File("f"), c.bytes);
+    EXPECT_EQ(DetectFileEncoding(dir.File("f"), true), c.id);
+  }
+  // The colour list with its NULs still loads with every line.
+  WriteRaw(dir.File("f"), listWithNuls);
+  EXPECT_EQ(LoadTextFile(dir.File("f")).substr(0, 16), list.substr(0, 16));
 }
 
 TEST(EncodingDetection, MissingFileOrFolderGivesZero) {

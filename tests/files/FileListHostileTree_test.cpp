@@ -21,6 +21,7 @@
 #include "files/FileListReaders.h"
 #include "files/QelFolderWalk.h"
 #include "hash/QelHashDispatch.h"
+#include "tests/support/NoFileRights.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -307,22 +308,26 @@ TEST_F(HostileTree, WideTreeCountsEveryFolder) {
   EXPECT_EQ(list->CellTextOfType(0, flvColFileCountAll), "20");
 }
 
-TEST(FolderWalk, StatsOfChainsAndLoopsWithoutFollowingLinks) {
+TEST(FolderWalk, StatsOfChainsAndLoopsFollowingLinks) {
   TempDir dir;
   const std::string root = dir.File("t");
   WriteFile(root + "/a/b/c/file", "12345");
   WriteFile(root + "/a/top", "1");
-  fs::create_symlink(root, root + "/a/b/up");  // a link back up: not followed
+  // A link back up: from the top it leads to a folder walked already, from
+  // "a" to one more folder (whose only entry, "a", was walked already).
+  fs::create_symlink(root, root + "/a/b/up");
   struct Case {
     std::string path;
     TFolderStats want;
   } cases[] = {
       {root, {2, 0, 3, 1, 3, 6}},
-      {root + "/a", {2, 1, 2, 1, 2, 6}},
+      {root + "/a", {2, 1, 3, 1, 2, 6}},
       {root + "/a/b/c/", {1, 1, 0, 0, 0, 5}},
   };
+  // Only counts that hold for any walk are kept: "c" has no link in it,
+  // "b" has one whose counts depend on where the walk began.
   TFolderStatsCache cache;
-  cache.Wanted = {root + "/a/b"};
+  cache.Wanted = {root + "/a/b", root + "/a/b/c"};
   for (auto* c : {&cache, static_cast<TFolderStatsCache*>(nullptr)}) {
     for (const auto& k : cases) {
       SCOPED_TRACE(k.path);
@@ -336,13 +341,127 @@ TEST(FolderWalk, StatsOfChainsAndLoopsWithoutFollowingLinks) {
       EXPECT_EQ(got.Size, k.want.Size);
     }
   }
-  EXPECT_EQ(cache.Done.count(root + "/a/b"), 1u);
+  EXPECT_EQ(cache.Done.count(root + "/a/b/c"), 1u);
   EXPECT_EQ(cache.Done.size(), 1u);
   TFolderStats none;
   EXPECT_FALSE(GetFolderStats(root + "/a/top", none));
   EXPECT_FALSE(GetFolderStats(dir.File("missing"), none));
   std::atomic<bool> cancel{true};
   EXPECT_FALSE(GetFolderStats(root, none, &cancel));
+}
+
+// A folder row counts what a search of that folder adds: links to folders
+// and files are followed, and a folder reached twice counts once.
+TEST_F(HostileTree, FolderCountsAgreeWithTheRowsAdded) {
+  const std::string root = dir.File("tree"), outside = dir.File("outside");
+  WriteFile(root + "/f0", "0");
+  WriteFile(outside + "/f1", "11");
+  WriteFile(outside + "/deeper/f2", "222");
+  fs::create_directory_symlink(outside, root + "/sub");  // a linked subfolder
+  fs::create_directory_symlink(root, root + "/loop");    // back up: neither row nor count
+  fs::create_symlink(outside + "/f1", root + "/flink");   // a linked file
+  fs::create_symlink(outside + "/gone", root + "/broken");
+  list->AddFolders = true;
+  Attach();
+  ASSERT_EQ(list->AddFile(root, true), flvAddOK);
+  ASSERT_TRUE(Settle());
+  std::vector<std::string> names;
+  for (const auto& it : list->Items) names.push_back(it.FilePath.substr(root.size()));
+  EXPECT_EQ(names, (std::vector<std::string>{"", "/f0", "/flink", "/sub", "/sub/deeper", "/sub/deeper/f2",
+                                             "/sub/f1"}));
+  // Each folder row against the rows added below it.
+  for (int32_t row : {0, 3, 4}) {
+    const std::string prefix = list->Items[row].FilePath + "/";
+    int files = 0, folders = 0;
+    int64_t size = 0;
+    for (const auto& it : list->Items)
+      if (it.FilePath.compare(0, prefix.size(), prefix) == 0) {
+        (it.IsFolder ? folders : files) += 1;
+        if (!it.IsFolder) size += it.Size;
+      }
+    SCOPED_TRACE(list->Items[row].FilePath);
+    EXPECT_EQ(list->CellTextOfType(row, flvColFileCountAll), std::to_string(files));
+    EXPECT_EQ(list->CellTextOfType(row, flvColFolderCountAll), std::to_string(folders));
+    EXPECT_EQ(list->Items[row].Size, size);
+    EXPECT_EQ(list->Items[row].Status, 0);
+  }
+  EXPECT_EQ(list->CellTextOfType(0, flvColFileCountAll), "4");
+}
+
+// What cannot be read says so: folders without the right to list, to enter
+// or to open them, and a file without the right to read it, get the error
+// status, counted by the readers or while adding; readable rows stay "New".
+// As root, the rights that read anything are given up for the test.
+TEST_F(HostileTree, UnreadableRowsShowTheErrorStatus) {
+  const std::string u = dir.File("u");
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool folder;
+    int32_t status;
+  } cases[] = {{"none", 0000, true, 4},      {"listonly", 0444, true, 4}, {"enteronly", 0111, true, 4},
+               {"open", 0755, true, 0},      {"locked.txt", 0000, false, 4}, {"plain.txt", 0644, false, 0}};
+  for (const auto& c : cases) {
+    const std::string p = u + "/" + c.name;
+    WriteFile(c.folder ? p + "/inside.txt" : p, "text\n");
+  }
+  for (const auto& c : cases) ASSERT_EQ(::chmod((u + "/" + c.name).c_str(), c.mode), 0) << c.name;
+  bool enforced = false;
+  const bool ran = RunWithoutFileRights([&] {
+    const int probe = ::open((u + "/locked.txt").c_str(), O_RDONLY);
+    if (probe >= 0) {
+      ::close(probe);
+      return;  // the rights are still there: nothing to see
+    }
+    enforced = true;
+    list->AddFolders = true;
+    list->ReadOutFolderInfo = true;
+    list->AddFilesFromFolders = false;
+    list->SetVisibleColumns({flvColName, flvColCheckSumMD5, flvColStatus});
+    list->ReadOut[flvReadCheckSums] = true;
+    // Without readers, while adding; then with them.
+    for (bool withReaders : {false, true}) {
+      SCOPED_TRACE(withReaders ? "readers" : "while adding");
+      list->Clear();
+      if (withReaders) Attach();
+      for (const auto& c : cases) ASSERT_EQ(list->AddFile(u + "/" + c.name), flvAddOK) << c.name;
+      list->FinishAdding();
+      if (withReaders) {
+        ASSERT_TRUE(Settle());
+      }
+      for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const int32_t row = static_cast<int32_t>(i);
+        SCOPED_TRACE(c.name);
+        if (c.folder) {
+          EXPECT_EQ(list->Items[i].Status, c.status);
+          EXPECT_EQ(list->CellTextOfType(row, flvColFileCountAll), c.status == 0 ? "1" : "0");
+        } else if (withReaders) {
+          EXPECT_EQ(list->Items[i].Status, c.status);
+          EXPECT_EQ(list->CellTextOfType(row, flvColCheckSumMD5).empty(), c.status != 0);
+        }
+        EXPECT_EQ(list->CellTextOfType(row, flvColStatus), c.status == 0 || (!c.folder && !withReaders)
+                                                               ? "New" : "Error");
+      }
+    }
+  });
+  for (const auto& c : cases) ::chmod((u + "/" + c.name).c_str(), c.folder ? 0755 : 0644);
+  if (!ran || !enforced) GTEST_SKIP() << "the rights to read anything could not be given up";
+}
+
+// Which failed looks at an entry mean its folder hides it, and the status
+// such a row gets.
+TEST(FolderWalk, WhatCountsAsUnreadable) {
+  const struct {
+    int err;
+    bool hidden;
+  } errs[] = {{EACCES, true}, {EPERM, true}, {EIO, true},  {ENAMETOOLONG, true},
+              {ENOENT, false}, {ENOTDIR, false}, {ELOOP, false}};
+  for (const auto& e : errs) EXPECT_EQ(EntryHiddenByFolder(e.err), e.hidden) << e.err;
+  const struct {
+    int32_t before, after;
+  } statuses[] = {{0, 4}, {1, 1}, {2, 2}, {4, 4}, {5, 5}, {6, 6}};
+  for (const auto& s : statuses) EXPECT_EQ(StatusAfterFailedRead(s.before), s.after) << s.before;
 }
 
 }  // namespace

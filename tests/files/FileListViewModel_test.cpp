@@ -12,6 +12,8 @@
 
 #include "core/QelBasicDates.h"
 #include "files/FileListViewModel.h"
+#include "files/FileListViewOpsModel.h"
+#include "files/QelFileFinderObjects.h"
 #include "framework/QelDocINI.h"
 #include "tests/support/TempDir.h"
 
@@ -423,6 +425,49 @@ TEST(FileListAdmission, OnlyRegularFilesAndFolders) {
   EXPECT_EQ(fi.Deepness, 1);
   EXPECT_EQ(m.Items[0].Size, 4);
   EXPECT_EQ(m.Items[3].FolderLevel, m.Items[1].FolderLevel + 1);
+}
+
+// "Only text files" judges a file from its first 64 KiB wherever the list
+// applies it (searches, single files, the filter check of rows): a 2 GB file
+// and links to it are judged at once, from the prefix alone.
+TEST(FileListAdmission, OnlyTextFilesJudgesFromAPrefix) {
+  TempDir dir;
+  constexpr off_t kHuge = off_t{2} << 30;
+  std::string text;
+  while (text.size() < 70000) text += "#FF8000 a line of plain text\n";
+  WriteFile(dir.File("tree/huge.txt"), text);             // text through the prefix, then a hole
+  WriteFile(dir.File("tree/early.txt"), "short text\n");  // the hole (zero bytes) within the prefix
+  for (const char* name : {"tree/huge.txt", "tree/early.txt"})
+    if (::truncate(dir.File(name).c_str(), kHuge) != 0) GTEST_SKIP() << "no sparse files here";
+  std::filesystem::create_directory(dir.File("tree/links"));
+  for (const char* link : {"l1.txt", "l2.txt", "l3.txt"})
+    std::filesystem::create_symlink(dir.File("tree/huge.txt"), dir.File("tree/links/") + link);
+  std::filesystem::create_symlink(dir.File("tree/early.txt"), dir.File("tree/links/l4.txt"));
+  struct Case {
+    std::string path;
+    bool binary;
+  } cases[] = {{dir.File("tree/huge.txt"), false},
+               {dir.File("tree/early.txt"), true},
+               {dir.File("tree/links/l1.txt"), false},
+               {dir.File("tree/links/l4.txt"), true}};
+  for (const auto& c : cases) EXPECT_EQ(IsBinaryFilePrefix(c.path), c.binary) << c.path;
+
+  TFileListViewModel m;
+  m.AddOnlyTextFiles = true;
+  m.AddFolder(dir.File("tree"));
+  EXPECT_EQ(Names(m), (TStrArray{"huge.txt", "l1.txt", "l2.txt", "l3.txt"}));
+  EXPECT_EQ(m.Items[0].Size, int64_t{kHuge});
+  // Single paths, with the filters applied to them too.
+  m.Clear();
+  m.ApplyFilterForSingleFiles = true;
+  for (const auto& c : cases) EXPECT_EQ(m.AddFile(c.path), c.binary ? flvAddFilteredOut : flvAddOK) << c.path;
+  // Rows already in the list, checked against the filters.
+  m.Clear();
+  m.AddOnlyTextFiles = false;
+  for (const auto& c : cases) ASSERT_EQ(m.AddFile(c.path), flvAddOK);
+  m.AddOnlyTextFiles = true;
+  TFileListViewOps ops(m);
+  for (int32_t r = 0; r < 4; ++r) EXPECT_EQ(ops.RowPassesAddFilters(r), !cases[r].binary) << cases[r].path;
 }
 
 TEST(FileListAdmission, ListFilesExpandOnceAndCapped) {

@@ -247,7 +247,13 @@ TEST(FileFinderText, BinaryPrefixTest) {
                {std::string("a\0b", 3), true},
                {std::string("\xFF\xFEh\0i\0", 6), false},
                {"", false},
-               {std::string(70000, 'a') + '\x01', false}};  // beyond the prefix
+               {std::string(70000, 'a') + '\x01', false},  // beyond the prefix
+               // Wide text without a mark is text; a control character in it is not.
+               {std::string("h\0i\0\n\0", 6), false},
+               {std::string("\0\0\0h\0\0\0i\0\0\0\n", 12), false},
+               {std::string("h\0\x01\0i\0", 6), true},
+               // Stray NULs leave 8-bit text 8-bit, and NULs are no text.
+               {std::string("#FF0000\n\0\0\0#00FF00\n", 19), true}};
   for (const auto& c : cases) {
     WriteFile(t.File("f"), c.Data);
     EXPECT_EQ(IsBinaryFilePrefix(t.File("f")), c.Binary) << c.Data.size();
