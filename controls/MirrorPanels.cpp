@@ -168,7 +168,13 @@ void SetTextReadingDirection(wxWindow* AControl, bool ARightToLeft) {
 }
 
 void SetMenuReadingDirection(wxMenu* AMenu, bool ARightToLeft) {
-    if (AMenu && AMenu->m_menu) SetTreeDirection(AMenu->m_menu, Direction(ARightToLeft));
+    if (!AMenu || !AMenu->m_menu) return;
+    SetTreeDirection(AMenu->m_menu, Direction(ARightToLeft));
+    // A menu of the menu bar passes the side it opens to on to its
+    // submenus from the bar's item, which is not part of the menu's tree.
+    GtkWidget* item = gtk_menu_get_attach_widget(GTK_MENU(AMenu->m_menu));
+    if (item && GTK_IS_MENU_ITEM(item) && GTK_IS_MENU_BAR(gtk_widget_get_parent(item)))
+        gtk_widget_set_direction(item, Direction(ARightToLeft));
 }
 
 namespace {

@@ -62,6 +62,18 @@ void ScreenShot(const GdkRectangle& AArea, const std::string& AName) {
     g_object_unref(picture);
 }
 
+// Saves what a shown window of GTK's own (a tooltip) draws.
+void WindowShot(GtkWidget* AWindow, const std::string& AName) {
+    const char* dir = std::getenv("TINTLET_SHOTS");
+    GdkWindow* window = gtk_widget_get_window(AWindow);
+    if (!dir || !window) return;
+    GdkPixbuf* picture =
+        gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
+    if (!picture) return;
+    gdk_pixbuf_save(picture, (std::string(dir) + "/" + AName + ".png").c_str(), "png", nullptr, nullptr);
+    g_object_unref(picture);
+}
+
 void ForEachDescendant(GtkWidget* AWidget, const std::function<void(GtkWidget*)>& AVisit) {
     AVisit(AWidget);
     if (!GTK_IS_CONTAINER(AWidget)) return;
@@ -235,7 +247,9 @@ TEST_F(LanguageLayoutTest, ArabicToolTipsReadRightToLeft) {
             });
             ASSERT_NE(label, nullptr);
             const std::string text = gtk_label_get_text(label);
-            EXPECT_EQ(text, button->GetToolTipText().utf8_string());
+            std::string hint = button->GetToolTipText().utf8_string();  // GTK drops the CR of CR LF
+            hint.erase(std::remove(hint.begin(), hint.end(), '\r'), hint.end());
+            EXPECT_EQ(text, hint);
             EXPECT_EQ(gtk_widget_get_direction(GTK_WIDGET(label)) == GTK_TEXT_DIR_RTL, rtl);
             PangoLayout* layout = gtk_label_get_layout(label);
             // Every line is aligned to the side the reading starts from.
@@ -272,7 +286,7 @@ TEST_F(LanguageLayoutTest, ArabicToolTipsReadRightToLeft) {
                 EXPECT_LT(text.find("RGB"), text.find(last)) << "the action is not in reading order";
                 EXPECT_EQ(at(first) > at("RGB"), rtl);
                 EXPECT_EQ(at("RGB") > at(last), rtl);
-                ScreenShot(ScreenRect(tip), "tooltip_copy_rgb_" + code);
+                WindowShot(tip, "tooltip_copy_rgb_" + code);
             }
         }
         PointerAway();
@@ -284,6 +298,9 @@ TEST_F(LanguageLayoutTest, ArabicToolTipsReadRightToLeft) {
 // a submenu's arrow pointing left), and each submenu of the Online menu
 // opens to the left of its item. In English they open to the right.
 TEST_F(LanguageLayoutTest, ArabicSubmenusOpenToTheLeft) {
+    // Room on either side, so that GTK need not flip a submenu.
+    w->Move(600, 40);
+    testutil::Pump(150);
     for (const int32_t lang : {LANG_AR, LANG_EN}) {
         const std::string code = LanguageCode(lang);
         SCOPED_TRACE(code);
@@ -310,9 +327,13 @@ TEST_F(LanguageLayoutTest, ArabicSubmenusOpenToTheLeft) {
             SCOPED_TRACE(item->GetItemLabelText().utf8_string());
             // Open the Online menu with a click on the bar, then point at the item.
             const GdkRectangle bar = ScreenRect(gtk_menu_get_attach_widget(GTK_MENU(w->m_online->m_menu)));
-            testutil::Xdo("mousemove " + std::to_string(bar.x + bar.width / 2) + " " +
-                          std::to_string(bar.y + bar.height / 2) + " click 1");
-            ASSERT_TRUE(testutil::PumpUntil([&] { return gtk_widget_get_mapped(MenuWindow(w->m_online)); }, 3000));
+            // The bar may still be leaving the menu closed before: click again.
+            for (int attempt = 0; attempt < 3 && !gtk_widget_get_mapped(MenuWindow(w->m_online)); ++attempt) {
+                testutil::Xdo("mousemove " + std::to_string(bar.x + bar.width / 2) + " " +
+                              std::to_string(bar.y + bar.height / 2) + " click 1");
+                testutil::PumpUntil([&] { return gtk_widget_get_mapped(MenuWindow(w->m_online)); }, 1500);
+            }
+            ASSERT_TRUE(gtk_widget_get_mapped(MenuWindow(w->m_online)));
             const GdkRectangle at = ScreenRect(item->GetMenuItem());
             testutil::Xdo("mousemove " + std::to_string(at.x + at.width / 2) + " " +
                           std::to_string(at.y + at.height / 2));
@@ -345,11 +366,14 @@ TEST_F(LanguageLayoutTest, ArabicSubmenusOpenToTheLeft) {
                 const int top = std::min(sub.y, bar.y), bottom = std::max(sub.y + sub.height, at.y + at.height);
                 ScreenShot({left, top, right - left, bottom - top}, "online_submenu_" + code);
             }
-            testutil::Xdo("key Escape", 60);
-            testutil::Xdo("key Escape", 60);
+            // A click outside closes the menus (Esc would reach the window's
+            // Exit item once they are closed).
+            testutil::Xdo("mousemove 1590 990 click 1", 100);
             ASSERT_TRUE(testutil::PumpUntil([&] { return !gtk_widget_get_mapped(MenuWindow(w->m_online)); }, 3000));
         }
     }
+    w->Move(40, 40);
+    testutil::Pump(100);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ protected:
         testutil::Click(text);
         ASSERT_TRUE(testutil::PumpUntil([&] { return wxWindow::FindFocus() == text; }, 2000));
         testutil::Xdo("key ctrl+a BackSpace", 60);
-        if (!AText.empty()) testutil::Xdo("type --delay 30 '" + AText + "'");
+        if (!AText.empty()) testutil::Xdo("type --delay 30 -- '" + AText + "'");
         ASSERT_TRUE(testutil::PumpUntil([&] { return Text(AField) == AText; }, 2000)) << Text(AField);
     }
     // The swatch's colour as drawn on the screen, $00BBGGRR.
