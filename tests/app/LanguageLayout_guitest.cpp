@@ -116,8 +116,7 @@ protected:
         testutil::Pump(300);
     }
     static void TearDownTestSuite() {
-        if (TSOWindow* s = SettingsWindow()) s->Close(true);
-        testutil::Pump(50);
+        CloseSettings();
         w->Destroy();
         testutil::Pump(100);
         complaints.reset();
@@ -126,8 +125,7 @@ protected:
     void SetUp() override { before = complaints->Messages().size(); }
     void TearDown() override {
         SwitchTo(LANG_EN);
-        if (TSOWindow* s = SettingsWindow()) s->Close(true);
-        testutil::Pump(50);
+        CloseSettings();
         const std::vector<std::string> logged = complaints->Messages();
         EXPECT_EQ(logged.size(), before) << (logged.size() > before ? logged[before] : "");
     }
@@ -136,6 +134,17 @@ protected:
         for (wxWindow* top : wxTopLevelWindows)
             if (auto* s = dynamic_cast<TSOWindow*>(top)) return s;
         return nullptr;
+    }
+    // Closes the settings window and waits until it is gone, so that no
+    // later test finds it among the top-level windows.
+    static void CloseSettings() {
+        if (TSOWindow* s = SettingsWindow()) s->Close(true);
+        testutil::PumpUntil(
+            [] {
+                wxTheApp->ProcessIdle();
+                return SettingsWindow() == nullptr;
+            },
+            3000);
     }
     static TSOWindow* OpenSettings(int32_t ATab) {
         w->VP->Settings().ShowSettingsWindow(ATab);
@@ -230,7 +239,7 @@ TEST_F(LanguageLayoutTest, ArabicToolTipsReadRightToLeft) {
         const std::string code = LanguageCode(lang);
         SCOPED_TRACE(code);
         SwitchTo(lang);
-        if (TSOWindow* s = SettingsWindow()) s->Close(true);
+        CloseSettings();
         w->Raise();
         testutil::Pump(150);
         const bool rtl = lang == LANG_AR;
@@ -305,7 +314,7 @@ TEST_F(LanguageLayoutTest, ArabicSubmenusOpenToTheLeft) {
         const std::string code = LanguageCode(lang);
         SCOPED_TRACE(code);
         SwitchTo(lang);
-        if (TSOWindow* s = SettingsWindow()) s->Close(true);
+        CloseSettings();
         w->Raise();
         testutil::Pump(150);
         const bool rtl = lang == LANG_AR;
