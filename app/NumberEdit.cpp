@@ -128,23 +128,41 @@ TNumberEdit::TNumberEdit(wxWindow* AParent, double AMin, double AMax, bool AWhol
             default: AEvent.Skip();
         }
     });
-    auto wheel = [this](wxMouseEvent& AEvent) {
-        if (AEvent.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || AEvent.GetWheelRotation() == 0) return AEvent.Skip();
-        Step(AEvent.GetWheelRotation() > 0 ? 1 : -1);
-    };
-    FText->Bind(wxEVT_MOUSEWHEEL, wheel);
-    FUpDown->Bind(wxEVT_MOUSEWHEEL, wheel);
-    // A field left with a valid text shows it in the field's own format,
-    // clamped to the limits. When that changes the text, the change is
-    // reported as typing is: the row must take over the value it now shows.
+    // GTK's entry does not take scroll events: over the text they reach the
+    // panel, over the button the button. Either handles them, so one notch
+    // never steps twice.
+    Bind(wxEVT_MOUSEWHEEL, &TNumberEdit::Wheel, this);
+    FText->Bind(wxEVT_MOUSEWHEEL, &TNumberEdit::Wheel, this);
+    FUpDown->Bind(wxEVT_MOUSEWHEEL, &TNumberEdit::Wheel, this);
+    // Every text that reads becomes the value the field falls back to.
+    FText->Bind(wxEVT_TEXT, [this](wxCommandEvent& AEvent) {
+        AEvent.Skip();
+        const std::string text = FText->GetValue().utf8_string();
+        double v = 0;
+        if (FModel.Read(text, v)) FValue = FModel.ValueOf(text, FValue);
+    });
+    FText->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { Commit(); });
     FText->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& AEvent) {
         AEvent.Skip();
-        double v = 0;
-        if (!FModel.Read(FText->GetValue().utf8_string(), v)) return;
-        FValue = FModel.ValueOf(FText->GetValue().utf8_string(), FValue);
-        const wxString shown = wxString::FromUTF8(FModel.Format(FValue));
-        if (shown != FText->GetValue()) FText->SetValue(shown);
+        Commit();
     });
+}
+
+void TNumberEdit::Wheel(wxMouseEvent& AEvent) {
+    if (AEvent.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || !IsEnabled()) return AEvent.Skip();
+    const int delta = AEvent.GetWheelDelta() > 0 ? AEvent.GetWheelDelta() : 120;
+    FWheelRest += AEvent.GetWheelRotation();
+    const int steps = FWheelRest / delta;
+    FWheelRest -= steps * delta;
+    if (steps != 0) Step(steps);
+}
+
+void TNumberEdit::Commit() {
+    const std::string text = FText->GetValue().utf8_string();
+    double v = 0;
+    if (FModel.Read(text, v)) FValue = FModel.ValueOf(text, FValue);
+    const wxString shown = wxString::FromUTF8(FModel.Format(FValue));
+    if (shown != FText->GetValue()) FText->SetValue(shown);
 }
 
 double TNumberEdit::GetValue() const { return FModel.ValueOf(FText->GetValue().utf8_string(), FValue); }

@@ -2,7 +2,7 @@
 // button beside it. GTK's own spin button puts two wide buttons into the
 // field and filters what is typed; this one shows the whole value, takes
 // "," and "." alike and steps by the increment on the button, the arrow
-// keys and the mouse wheel.
+// keys and the mouse wheel anywhere over it.
 #pragma once
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -26,7 +26,7 @@ public:
     TNumberEdit(wxWindow* AParent, double AMin, double AMax, bool AWhole);
 
     // The exact value last set while the field shows it; else the typed
-    // value when it reads, else the last value set.
+    // value when it reads, else the last value the field read.
     double GetValue() const;
     wxString GetTextValue() const;
     // Keeps AValue and shows it formatted, without raising a change event.
@@ -38,6 +38,11 @@ public:
     const TNumberEditModel& Model() const { return FModel; }
     // Steps as the up-down button does; raises the change event.
     void Step(int ASteps);
+    // Takes the typed text over as leaving the field or Enter does: a
+    // number is clamped and shown in the field's format, anything else
+    // gives way to the last value the field read. A change of the text
+    // raises the change event, so the row follows what the field shows.
+    void Commit();
 
     wxTextCtrl* Text() const { return FText; }
     // The width GTK leaves for the text inside the field's frame and padding.
@@ -50,8 +55,13 @@ public:
     wxWindow* UpDown() const { return FUpDown; }
 
 private:
+    void Wheel(wxMouseEvent& AEvent);
+
     TNumberEditModel FModel;
+    // The last value set, stepped or read from the typed text.
     double FValue = 0;
+    // Wheel rotation not yet used up by a whole step (smooth scrolling).
+    int FWheelRest = 0;
     wxTextCtrl* FText = nullptr;
     wxWindow* FUpDown = nullptr;
 };

@@ -6,8 +6,9 @@
 
 // The hint of a copy button: the action with the notation's name, a blank
 // and CR LF, then where the clipboard settings are. ASingleValue: the row
-// holds one value (HEX and TColor).
-std::string CopyButtonHint(const std::string& ANotation, bool ASingleValue);
+// holds one value (HEX and TColor). ARightToLeft: the hint is shown right to
+// left, so the action's parts around the name stand in reading order.
+std::string CopyButtonHint(const std::string& ANotation, bool ASingleValue, bool ARightToLeft);
 
 // The hint of the pick button for a pick mode (0 hold and release, 1 click,
 // move and click), the two sentences joined by a blank and LF. False for

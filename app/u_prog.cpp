@@ -335,6 +335,8 @@ void Tprog::BuildTop() {
     tintletSizer->PrependSpacer(8);
     farbfeld->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& AEvent) {
         AEvent.Skip();
+        // The swatch takes no focus; a click on it still leaves the field.
+        CommitNumberFields();
         farbfeldMouseDown(farbfeld);
     });
 
@@ -833,6 +835,11 @@ void Tprog::RowChanged(TNotationSource ASource) {
     TRGBBytes rgb;
     if (!NotationRowColor(ASource, RowTexts(ASource), FDecimalPlaces, rgb)) return;
     SetColorAllAusnahme(rgb, NotationSourceName(ASource));
+}
+
+void Tprog::CommitNumberFields() {
+    for (TNumberEdit* f : DecimalFields()) f->Commit();
+    for (TNumberEdit* f : {e_rgb_r, e_rgb_g, e_rgb_b, e_tcolor}) f->Commit();
 }
 
 void Tprog::e_hexChange(wxObject*) { RowChanged(TNotationSource::HEX); }

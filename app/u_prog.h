@@ -184,6 +184,9 @@ public:
         return {e_rgb_rp, e_rgb_gp, e_rgb_bp, e_cmyk_c, e_cmyk_m, e_cmyk_y, e_cmyk_k, e_cmy_c, e_cmy_m, e_cmy_y,
                 e_hsv_h,  e_hsv_s,  e_hsv_v,  e_xyz_x,  e_xyz_y,  e_xyz_z,  e_xyz_xk, e_xyz_yk, e_xyz_zk};
     }
+    // Every number field takes its typed text over as on leaving it; before
+    // anything reads the colour from the fields or the swatch.
+    void CommitNumberFields();
     // Decimal places the decimal fields show now.
     int32_t DecimalPlaces() const { return FDecimalPlaces; }
 

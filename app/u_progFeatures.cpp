@@ -153,41 +153,35 @@ void Tprog::VPSettingsCustomInputChange(int32_t AControlID, const std::string& A
 
 namespace {
 
-void CopyRow(Tprog& AProg, TClipboardRow ARow, const TStrArray& AValues) {
+// The fields show values of the colour before their texts are read: a typed
+// text is taken over or gives way, as when the field is left.
+void CopyRow(Tprog& AProg, TClipboardRow ARow, std::initializer_list<wxWindow*> AFields) {
+    AProg.CommitNumberFields();
+    TStrArray values;
+    for (wxWindow* f : AFields) values.push_back(FieldText(f));
     const bool units = AProg.VP->GetSettingBool(siCopyUnits, true);
     const bool yxy = AProg.VP->GetSettingBool(siYxy, false);
-    SetClipboardText(ClipboardText(ARow, AValues, units, yxy,
+    SetClipboardText(ClipboardText(ARow, values, units, yxy,
                                    [&AProg](int32_t AID) { return AProg.VP->GetSettingStr(AID, ""); }));
 }
 
 }  // namespace
 
-void Tprog::copy_hexClick(wxObject*) { CopyRow(*this, TClipboardRow::HEX, {FieldText(e_hex)}); }
-void Tprog::copy_rgbClick(wxObject*) {
-    CopyRow(*this, TClipboardRow::RGB, {FieldText(e_rgb_r), FieldText(e_rgb_g), FieldText(e_rgb_b)});
-}
-void Tprog::copy_rgbpClick(wxObject*) {
-    CopyRow(*this, TClipboardRow::RGBP, {FieldText(e_rgb_rp), FieldText(e_rgb_gp), FieldText(e_rgb_bp)});
-}
+void Tprog::copy_hexClick(wxObject*) { CopyRow(*this, TClipboardRow::HEX, {e_hex}); }
+void Tprog::copy_rgbClick(wxObject*) { CopyRow(*this, TClipboardRow::RGB, {e_rgb_r, e_rgb_g, e_rgb_b}); }
+void Tprog::copy_rgbpClick(wxObject*) { CopyRow(*this, TClipboardRow::RGBP, {e_rgb_rp, e_rgb_gp, e_rgb_bp}); }
 void Tprog::copy_cmykClick(wxObject*) {
-    CopyRow(*this, TClipboardRow::CMYK,
-            {FieldText(e_cmyk_c), FieldText(e_cmyk_m), FieldText(e_cmyk_y), FieldText(e_cmyk_k)});
+    CopyRow(*this, TClipboardRow::CMYK, {e_cmyk_c, e_cmyk_m, e_cmyk_y, e_cmyk_k});
 }
-void Tprog::copy_cmyClick(wxObject*) {
-    CopyRow(*this, TClipboardRow::CMY, {FieldText(e_cmy_c), FieldText(e_cmy_m), FieldText(e_cmy_y)});
-}
-void Tprog::copy_hsvClick(wxObject*) {
-    CopyRow(*this, TClipboardRow::HSV, {FieldText(e_hsv_h), FieldText(e_hsv_s), FieldText(e_hsv_v)});
-}
-void Tprog::copy_tcolClick(wxObject*) { CopyRow(*this, TClipboardRow::TColor, {FieldText(e_tcolor)}); }
-void Tprog::copy_xyzClick(wxObject*) {
-    CopyRow(*this, TClipboardRow::XYZ, {FieldText(e_xyz_x), FieldText(e_xyz_y), FieldText(e_xyz_z)});
-}
+void Tprog::copy_cmyClick(wxObject*) { CopyRow(*this, TClipboardRow::CMY, {e_cmy_c, e_cmy_m, e_cmy_y}); }
+void Tprog::copy_hsvClick(wxObject*) { CopyRow(*this, TClipboardRow::HSV, {e_hsv_h, e_hsv_s, e_hsv_v}); }
+void Tprog::copy_tcolClick(wxObject*) { CopyRow(*this, TClipboardRow::TColor, {e_tcolor}); }
+void Tprog::copy_xyzClick(wxObject*) { CopyRow(*this, TClipboardRow::XYZ, {e_xyz_x, e_xyz_y, e_xyz_z}); }
 void Tprog::copy_xyzkClick(wxObject*) {
     if (VP->GetSettingBool(siYxy, false))
-        CopyRow(*this, TClipboardRow::XYZK, {FieldText(e_xyz_y), FieldText(e_xyz_xk), FieldText(e_xyz_yk)});
+        CopyRow(*this, TClipboardRow::XYZK, {e_xyz_y, e_xyz_xk, e_xyz_yk});
     else
-        CopyRow(*this, TClipboardRow::XYZK, {FieldText(e_xyz_xk), FieldText(e_xyz_yk), FieldText(e_xyz_zk)});
+        CopyRow(*this, TClipboardRow::XYZK, {e_xyz_xk, e_xyz_yk, e_xyz_zk});
 }
 
 void Tprog::CopySpinEditValueToClipboard(wxObject* Sender, int AKey, int AShift) {
@@ -263,7 +257,13 @@ void Tprog::SetLanguage(int32_t ALanguage) {
         {copy_hex, "HEX"}, {copy_rgb, "RGB"}, {copy_rgbp, "RGB %"}, {copy_cmyk, "CMYK"}, {copy_cmy, "CMY"},
         {copy_hsv, "HSV"}, {copy_tcol, "TColor"}, {copy_xyz, "XYZ"}, {copy_xyzk, "xyz"}};
     for (const auto& [button, name] : copies)
-        button->SetToolTip(U(CopyButtonHint(name, button == copy_hex || button == copy_tcol)));
+        button->SetToolTip(
+            U(CopyButtonHint(name, button == copy_hex || button == copy_tcol, IsRightToLeftLanguage(ALanguage))));
+
+    // GTK lays every tooltip out left to right; these follow the window.
+    for (wxWindow* c : std::initializer_list<wxWindow*>{bt_tintlet, ColorDialogShow, copy_hex, copy_rgb, copy_rgbp,
+                                                         copy_cmyk, copy_cmy, copy_hsv, copy_tcol, copy_xyz, copy_xyzk})
+        SetToolTipReadingDirection(c, IsRightToLeftLanguage(ALanguage));
 
     od.Title = SprText(970);
     sd.Title = SprText(969);

@@ -168,5 +168,54 @@ void SetTextReadingDirection(wxWindow* AControl, bool ARightToLeft) {
 }
 
 void SetMenuReadingDirection(wxMenu* AMenu, bool ARightToLeft) {
-    if (AMenu && AMenu->m_menu) SetTreeDirection(AMenu->m_menu, Direction(ARightToLeft));
+    if (!AMenu || !AMenu->m_menu) return;
+    SetTreeDirection(AMenu->m_menu, Direction(ARightToLeft));
+    // A menu of the menu bar passes the side it opens to on to its
+    // submenus from the bar's item, which is not part of the menu's tree.
+    GtkWidget* item = gtk_menu_get_attach_widget(GTK_MENU(AMenu->m_menu));
+    if (item && GTK_IS_MENU_ITEM(item) && GTK_IS_MENU_BAR(gtk_widget_get_parent(item)))
+        gtk_widget_set_direction(item, Direction(ARightToLeft));
+}
+
+namespace {
+
+constexpr const char* kToolTipLabel = "tintlet-tooltip-label";
+
+gboolean QueryToolTip(GtkWidget* AWidget, gint, gint, gboolean, GtkTooltip* ATooltip, gpointer) {
+    auto* label = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(AWidget), kToolTipLabel));
+    gchar* text = gtk_widget_get_tooltip_text(AWidget);
+    if (!label || !text) {
+        g_free(text);
+        return FALSE;  // GTK's own tooltip
+    }
+    gtk_label_set_text(GTK_LABEL(label), text);
+    g_free(text);
+    gtk_tooltip_set_custom(ATooltip, label);
+    return TRUE;
+}
+
+}  // namespace
+
+void SetToolTipReadingDirection(wxWindow* AControl, bool ARightToLeft) {
+    auto* widget = AControl ? static_cast<GtkWidget*>(AControl->GetHandle()) : nullptr;
+    if (!widget) return;
+    if (!g_object_get_data(G_OBJECT(widget), "tintlet-tooltip-query")) {
+        g_object_set_data(G_OBJECT(widget), "tintlet-tooltip-query", GINT_TO_POINTER(1));
+        g_signal_connect(widget, "query-tooltip", G_CALLBACK(QueryToolTip), nullptr);
+    }
+    if (!ARightToLeft) {
+        g_object_set_data(G_OBJECT(widget), kToolTipLabel, nullptr);
+        return;
+    }
+    if (g_object_get_data(G_OBJECT(widget), kToolTipLabel)) return;
+    // As GTK's own tooltip label: wrapped at 70 characters, aligned to the
+    // start of the line, which is the right end here.
+    GtkWidget* label = gtk_label_new(nullptr);
+    g_object_ref_sink(label);
+    gtk_widget_set_direction(label, GTK_TEXT_DIR_RTL);
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_max_width_chars(GTK_LABEL(label), 70);
+    gtk_label_set_xalign(GTK_LABEL(label), 0);
+    gtk_widget_show(label);
+    g_object_set_data_full(G_OBJECT(widget), kToolTipLabel, label, g_object_unref);
 }

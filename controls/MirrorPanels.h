@@ -35,6 +35,13 @@ void ReapplyMirrorOver(wxWindow* AWindow);
 // moves; its place is the panels' business.
 void SetTextReadingDirection(wxWindow* AControl, bool ARightToLeft);
 
-// The reading direction of a popup menu: items aligned to the right, the
-// menu opening to the left of the pointer. Items added later need it again.
+// The reading direction of a menu, a popup or one of the menu bar: items
+// aligned to the right, the menu and its submenus opening to the left.
+// Items added later need it again.
 void SetMenuReadingDirection(wxMenu* AMenu, bool ARightToLeft);
+
+// The reading direction of a control's tooltip. GTK shows every tooltip in
+// one shared window laid out left to right; a right-to-left tooltip shows
+// its text in a label of that direction instead: aligned to the right, and
+// a paragraph starting with a neutral character read right to left too.
+void SetToolTipReadingDirection(wxWindow* AControl, bool ARightToLeft);

@@ -726,6 +726,18 @@ void TSOWindow::LayoutCustomPage(TControlArranger& A, int32_t ATab) {
   A.ResetToStart();
   const auto& options = FSettings.CustomControls();
   std::vector<wxWindow*> row;
+  // Every placed control by row, for lining up the declared columns: the
+  // control and what moves with it (the caption label above a combo box).
+  std::vector<std::vector<std::pair<wxWindow*, wxWindow*>>> placedRows;
+  std::vector<std::vector<TSOCell>> cells;
+  auto addCell = [&](wxWindow* AControl, wxWindow* AFollower, int32_t AColumn) {
+    if (placedRows.empty()) {
+      placedRows.emplace_back();
+      cells.emplace_back();
+    }
+    placedRows.back().emplace_back(AControl, AFollower);
+    cells.back().push_back({AControl->GetPosition().x, AControl->GetSize().x, AColumn});
+  };
   bool first = true;
   for (std::size_t i = 0; i < options.size(); ++i) {
     const TSOCustomControl& o = options[i];
@@ -830,7 +842,36 @@ void TSOWindow::LayoutCustomPage(TControlArranger& A, int32_t ATab) {
       row.clear();
     }
     if (joins) row.push_back(main);
+
+    if (!o.Beside) {
+      placedRows.emplace_back();
+      cells.emplace_back();
+    }
+    const int32_t column = o.Beside ? o.Left : 0;
+    if (o.Kind == ctComboBoxTextTop) {
+      addCell(main, label, column);
+    } else {
+      addCell(main, nullptr, column);
+      if (o.Kind == ctComboBoxTextRight) addCell(label, nullptr, 0);
+    }
   }
+
+  // A caption wider than its declared column (another language, another
+  // font) pushes that column right in every row, not in its own row alone.
+  SOAlignColumns(cells, A.SpaceHorizontalBetweenControls);
+  for (std::size_t r = 0; r < cells.size(); ++r)
+    for (std::size_t k = 0; k < cells[r].size(); ++k) {
+      auto [control, follower] = placedRows[r][k];
+      const int dx = cells[r][k].X - control->GetPosition().x;
+      if (dx == 0) continue;
+      control->Move(control->GetPosition().x + dx, control->GetPosition().y);
+      if (follower) follower->Move(follower->GetPosition().x + dx, follower->GetPosition().y);
+      // A stretched control keeps its right margin.
+      if (auto m = FRightMargins.find(control); m != FRightMargins.end()) {
+        control->SetSize(AtLeastCheckWidth(control, control->GetSize().x - dx), control->GetSize().y);
+        AnchorRight(control);
+      }
+    }
 }
 
 void TSOWindow::AnchorRight(wxWindow* AControl) {

@@ -1,6 +1,9 @@
 #include "framework/SettingsWindowModel.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <map>
 
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
@@ -143,3 +146,37 @@ void SOFileAssociationList(const TSettingsObj& ASettings, TKeyValueArrayObj& ALi
 int32_t SOAutostartOptions(const TSettingsObj& ASettings) { return ASettings.EnableParameterTray() ? 7 : 3; }
 
 int32_t SOAutostartUseLinks(const TSettingsObj& ASettings) { return ASettings.EnableBatchProcessor() ? 1 : 0; }
+
+void SOAlignColumns(std::vector<std::vector<TSOCell>>& ARows, int32_t AGap) {
+  // Column lefts only grow, so the passes end: each pass either moves a
+  // column right or leaves everything as it is.
+  std::map<int32_t, int32_t> left;
+  for (const auto& row : ARows)
+    for (const TSOCell& c : row)
+      if (c.Column != 0) left[c.Column] = std::max(left[c.Column], c.X);
+  auto place = [&](bool AApply) {
+    bool changed = false;
+    for (auto& row : ARows) {
+      int32_t shift = 0;  // of the control before, for controls outside columns
+      int32_t right = INT32_MIN;
+      for (TSOCell& c : row) {
+        int32_t x = c.X + shift;
+        if (c.Column != 0) {
+          int32_t& column = left[c.Column];
+          if (right != INT32_MIN && right + AGap > column) {
+            column = right + AGap;
+            changed = true;
+          }
+          x = column;
+        }
+        shift = x - c.X;
+        if (AApply) c.X = x;
+        right = x + c.Width;
+      }
+    }
+    return changed;
+  };
+  while (place(false)) {
+  }
+  place(true);
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/QelArrayObjects.h"
 #include "framework/QelSettingsObject.h"
@@ -48,6 +49,19 @@ int32_t SOLanguageFirstColumnCount(int32_t ACount);
 // The window's height after laying out a page: it grows to fit the page
 // and never shrinks.
 int32_t SOGrownHeight(int32_t ANextTop, int32_t ASpaceVertical, int32_t AHeight);
+
+// One control of a row of a custom page, left to right: its left and width,
+// and the declared left offset of its column (0: no column, it keeps its
+// distance to the control before it).
+struct TSOCell {
+  int32_t X = 0;
+  int32_t Width = 0;
+  int32_t Column = 0;
+};
+// Lines up the columns of a page: controls declared at the same left offset
+// share one left, the largest any row needs so that no control covers the
+// one before it (AGap pixels apart). Only moves controls to the right.
+void SOAlignColumns(std::vector<std::vector<TSOCell>>& ARows, int32_t AGap);
 
 // The extensions the file-association dialog offers: the settings extension
 // first (when enabled), then each "ext|description" line of FileExtensions.

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 
+#include "controls/MirrorPanels.h"
 #include "framework/QelInstanceManager.h"
 #include "framework/QelSplashScreen.h"
 #include "framework/SettingsWindow.h"
@@ -549,8 +550,14 @@ void TVornProgObj::ApplyLanguage(int32_t ALanguage) {
   // Menus read in the language's direction; the program mirrors its own
   // controls (wxGTK would mirror the whole form a second time).
   const wxLayoutDirection dir = IsRightToLeftLanguage(ALanguage) ? wxLayout_RightToLeft : wxLayout_LeftToRight;
-  if (wxMenuBar* bar = FOwnerForm->GetMenuBar()) bar->SetLayoutDirection(dir);
   FFormRightToLeft = dir == wxLayout_RightToLeft;
+  if (wxMenuBar* bar = FOwnerForm->GetMenuBar()) {
+    bar->SetLayoutDirection(dir);
+    // GTK gives a menu's items and submenus no direction of their own: the
+    // items' alignment, the arrows and the side a submenu opens to follow
+    // each item.
+    for (std::size_t i = 0; i < bar->GetMenuCount(); ++i) SetMenuReadingDirection(bar->GetMenu(i), FFormRightToLeft);
+  }
 
   auto link = [this](int32_t AId) { return GetWebLink(AId); };
   for (const auto& [name, menu] : FMenus) {

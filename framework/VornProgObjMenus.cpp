@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
+#include "controls/MirrorPanels.h"
 #include "framework/SharedMenus.h"
 #include "framework/TrayIcon.h"
 #include "framework/VornProgObj.h"
@@ -188,6 +189,8 @@ void TVornProgObj::BuildProfilesMenu() {
   for (size_t i = 0; i < FProfileNames.size(); ++i)
     AppendMenuItem(menu, ProfileItemPrefix + std::to_string(i), MenuLabelLiteral(FProfileNames[i]),
                    {TMenuAction::Profile, static_cast<int32_t>(i)});
+  // New items read in the form's direction as the others do.
+  SetMenuReadingDirection(menu, FFormRightToLeft);
 }
 
 void TVornProgObj::DoMenuCommand(wxCommandEvent& AEvent) {

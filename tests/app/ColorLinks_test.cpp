@@ -146,10 +146,22 @@ TEST_F(CatalogueTest, OnlyTheFirstPlaceholderTakesTheModelName) {
 }
 
 TEST_F(CatalogueTest, ButtonHints) {
-    EXPECT_EQ(CopyButtonHint("HEX", true),
+    EXPECT_EQ(CopyButtonHint("HEX", true, false),
               "Copy HEX value to clipboard. \r\nSettings for this: \"Settings > Clipboard\"");
-    EXPECT_EQ(CopyButtonHint("RGB %", false),
+    EXPECT_EQ(CopyButtonHint("RGB %", false, false),
               "Copy RGB % values to clipboard. \r\nSettings for this: \"Settings > Clipboard\"");
+    // The Arabic action is stored in screen order, "to clipboard. <X> copy
+    // values"; a right-to-left hint reads "copy values <X> to clipboard.".
+    LoadLanguageTexts(LANG_AR);
+    const std::string settings = SprText(1000);
+    EXPECT_EQ(CopyButtonHint("RGB", false, true),
+              "\u0646\u0633\u062e \u0642\u064a\u0645 RGB \u0625\u0644\u0649 "
+              "\u0627\u0644\u062d\u0627\u0641\u0638\u0629. \r\n" + settings);
+    // Shown left to right, the stored order stays.
+    std::string hex = SprText(549);
+    hex.replace(hex.find("<X>"), 3, "HEX");
+    EXPECT_EQ(CopyButtonHint("HEX", true, false), hex + " \r\n" + settings);
+    LoadLanguageTexts(0);
     std::string hint = "before";
     EXPECT_TRUE(TintletModeHint(0, hint));
     EXPECT_EQ(hint,

@@ -191,6 +191,46 @@ TEST(SettingsWindowLayout, LanguageColumnsAndGrowth) {
   EXPECT_EQ(SOGrownHeight(100, 12, 800), 800);
 }
 
+// Rows of a page as the clipboard page declares them: a caption at 14, then
+// boxes at columns 70 and 150 with a letter at 130 between them. A caption
+// wider than its room pushes its column right in every row, and what
+// follows moves on as far as it must; rows that fit keep their places when
+// no column moves.
+TEST(SettingsWindowLayout, ColumnsLineUpAcrossRows) {
+  auto row = [](int32_t ACaptionWidth) {
+    return std::vector<TSOCell>{{14, ACaptionWidth, 0}, {70, 50, 70}, {130, 8, 130}, {150, 50, 150}};
+  };
+  auto xs = [](const std::vector<TSOCell>& ARow) {
+    std::vector<int32_t> v;
+    for (const TSOCell& c : ARow) v.push_back(c.X);
+    return v;
+  };
+  const struct {
+    const char* Name;
+    std::vector<int32_t> Captions;
+    std::vector<int32_t> Want;  // the lefts of every row
+  } cases[] = {
+      {"all fit", {40, 49}, {14, 70, 130, 150}},
+      // 14 + 60 = 74, and 7 apart: the box column goes to 81, the letter
+      // after it to 81 + 50 + 7 = 138, the next box to 138 + 8 + 7 = 153.
+      {"one wider caption", {40, 60}, {14, 81, 138, 153}},
+      {"the widest decides", {70, 60, 40}, {14, 91, 148, 163}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::vector<TSOCell>> rows;
+    for (int32_t width : c.Captions) rows.push_back(row(width));
+    SOAlignColumns(rows, 7);
+    for (const auto& r : rows) EXPECT_EQ(xs(r), c.Want) << c.Name;
+  }
+  // A control outside the columns keeps its distance to the one before it;
+  // rows with fewer columns take the shared lefts of those they have.
+  std::vector<std::vector<TSOCell>> rows = {{{14, 80, 0}, {70, 50, 70}, {125, 20, 0}},
+                                            {{14, 20, 0}, {70, 50, 70}, {130, 8, 130}}};
+  SOAlignColumns(rows, 7);
+  EXPECT_EQ(xs(rows[0]), (std::vector<int32_t>{14, 101, 156}));
+  EXPECT_EQ(xs(rows[1]), (std::vector<int32_t>{14, 101, 158}));
+}
+
 TEST(SettingsWindowSystemIntegration, FileAssociationListAndAutostartSwitches) {
   LoadLanguageTexts(0);
   TSettingsObj s;
