@@ -8,6 +8,9 @@
 
 enum TCaptionFormatSpr { capFormat, capFileExtension, capFormatAndFileExt };
 
+// Registered like a declared page: created hidden as a child of a panel of
+// the main window (not of the frame), SettingsSection set, registered with
+// the settings object before InitProgram and unregistered before it goes.
 class TSaveSettingsContainerSpr : public TSaveSettingsContainer, public TSettingsObjContainer {
  public:
   explicit TSaveSettingsContainerSpr(wxWindow* AParent, wxWindowID AId = wxID_ANY);

@@ -4,6 +4,12 @@
 #pragma once
 #include "settingspages/SettingsContainer.h"
 
+// Use: create it hidden, as a child of a panel of the main window (not of
+// the frame: a frame lays out its only child to fill it, and a second child
+// ends that); declare tabs and controls (AddTab, AddControl, ...); register
+// it with the settings object before InitProgram; unregister it before it
+// goes. The settings window moves it onto a page of its own while open and
+// back to AParent when it closes.
 class TSettingsContainerSpr : public TSettingsContainer {
  public:
   explicit TSettingsContainerSpr(wxWindow* AParent, wxWindowID AId = wxID_ANY);
