@@ -27,7 +27,7 @@ TExampleFrame::TExampleFrame() : wxFrame(nullptr, wxID_ANY, "Example", wxDefault
   vp.SetProgFileExtSettings("fex");
   // The languages offered on the settings window's language page.
   vp.SetLanguages(TLanguageSet{langEN, langDE, langAR});
-  // Start-up behaviour a small program does without.
+  // Start-up extras and a settings page a small program does without.
   vp.SetSplashScreenAutoShow(false);
   vp.SetShowWarningIfAppIsNotExtracted(false);
   vp.SetEnableAutoMaximizeIfProgIsTooBigForScreen(false);
@@ -35,9 +35,10 @@ TExampleFrame::TExampleFrame() : wxFrame(nullptr, wxID_ANY, "Example", wxDefault
   // Texts the program sets itself follow a language switch here.
   vp.OnLanguageChange = [this](int32_t ALanguage) { LanguageChanged(ALanguage); };
 
-  // 2. The windows. Everything sits on one panel: a frame lays out its only
-  // child to fill it, so every other window of the program (the settings
-  // pages below included) is a child of that panel, never of the frame.
+  // 2. The windows. Everything sits on one panel, which the frame (without
+  // a sizer) fills as its only child; so every other window of the program,
+  // the settings pages below included, is a child of that panel: a second
+  // child of the frame would leave the main window empty.
   auto* root = new wxPanel(this);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   FSettingsButton = new wxButton(root, wxID_ANY, "Settings...");
@@ -111,9 +112,9 @@ TExampleFrame::TExampleFrame() : wxFrame(nullptr, wxID_ANY, "Example", wxDefault
 }
 
 TExampleFrame::~TExampleFrame() {
-  // The settings object goes with VP, the pages with the windows; the
-  // settings object keeps no page that is going (the list, a component,
-  // unregisters itself).
+  // The settings object holds plain pointers to its pages, so a page is
+  // unregistered before it goes (the pages go with the windows, after VP);
+  // the list, a component, unregisters itself.
   TSettingsObj& s = FVP->Settings();
   s.UnregisterSettingsContainer(FPage);
   s.UnregisterSettingsContainer(FSavePage);
@@ -130,7 +131,8 @@ void TExampleFrame::DeclarePage() {
   // empty keeps it out of the file), caption (catalogue text when
   // ACaptionID is 0 or more) and its default, in the field its type reads
   // (DefaultInt for check boxes and numbers, DefaultValue for texts and ID
-  // combos; the other one is given to match).
+  // combos; the other one is given to match). The check box below starts
+  // ticked (its value is 1/0).
   auto add = [&](int32_t AType, const std::string& AKey, const std::string& ADefault, int32_t ADefaultInt,
                  int32_t ACaptionID) {
     TSettingsContainerControl d;
@@ -143,7 +145,6 @@ void TExampleFrame::DeclarePage() {
     d.DefaultInt = ADefaultInt;
     return FPage->AddControl(d);
   };
-  // A check box, ticked by default (value 1/0).
   CheckID = add(sct::CheckBox, "subfolders", "1", 1, 29);
   // An ID combo with a label: its items are an item list ({IntId, StrId,
   // caption text ID, caption}); the value saved is the chosen StrId, so the
