@@ -67,24 +67,28 @@ struct TSettingsContainerControl {
   // memos keep following it until the user changes them); -1: none.
   int32_t DefaultTextID = -1;
   // Parameters by type. Number fields (20, 21): {minimum, maximum, step}
-  // (all three, or the box keeps its own range);
-  // memos (11, 12): {height}; multi-label edit (9): {left, right caption ID};
-  // code page, line break, CSV choosers (26-29): 1 switches an optional item
-  // on, in the chooser's order. Ordered lists (36, 37): the current order,
-  // and NumbersB the default order (AddOrderedList fills both).
+  // (fewer, or minimum above maximum, or a step below 1: the box keeps its
+  // own 0..10 step 1); memos (11, 12): {height}; multi-label edit (9):
+  // {left, right caption ID}; code page, line break, CSV choosers (26-29):
+  // 1 switches an optional item on, in the chooser's order. Ordered lists
+  // (36, 37): the current order, and NumbersB the default order
+  // (AddOrderedList fills both).
   TIntArray NumbersA;
   TIntArray NumbersB;
   // ID combos (17-19): the item list (AddItemList's index) they offer.
   int32_t ItemListIndex = -1;
   bool Saved = true;          // false: kept out of the settings file
-  bool AllowEditing = false;  // ID combos and number fields take typed text
+  // ID combos and number fields take typed text (a number field whose range
+  // holds more than 1000 numbers always does).
+  bool AllowEditing = false;
   // The caption; with a CaptionTextID of 0 or more the catalogue's text
   // replaces it in every language.
   std::string Caption;
   int32_t CaptionTextID = -1;
   // By type: ID combos (17, 18) even = items sorted by caption in the
   // current language, odd = in the declared order; button (10) 1 = "..."
-  // after the caption; file-format chooser (22, 23) its profile 0..6.
+  // after the caption; file-format chooser (22, 23) its profile 0..6; a
+  // list view's column (a member of 33) its column definition's index.
   int32_t Variant = 0;
   // The declarations that belong to this one: a radio group's options, an
   // ordered list's items, a list view's columns (AddRadioGroup and
