@@ -30,6 +30,10 @@ public:
     void SetSelectedStrId(const std::string& AValue);
     bool AllowEditing() const { return !ReadOnly(); }
     void SetAllowEditing(bool AValue) { SetReadOnly(!AValue); }
+    // SetSorted(true) puts the items in caption order now (case and accents
+    // aside); items added later are not placed. A declared settings page
+    // sorts its ID combos so after each fill and language switch unless the
+    // declaration's Variant is odd.
     bool Sorted() const { return FSorted; }
     void SetSorted(bool AValue);
 

@@ -60,18 +60,31 @@ enum TFileListViewReaderKind : int32_t {
   flvReadCheckSums, flvReadVolume, flvReadKindCount
 };
 
+// One registered column, named by the pair (ColumnType, ColumnID). The
+// list's constructor registers every built-in kind with ID 0, none of them
+// Available; a program makes the ones it offers Available (SetColumnInfo)
+// and registers its own custom and dynamic columns (AddColumnInfo).
 struct TFileListViewColumnInfo {
+  // The program's own number for the column, reported in the cell
+  // information (ColumnFetchID) and to cell editing; 0 for built-in ones.
   int32_t FetchID = 0;
   TFileListViewColumnType ColumnType = flvColNone;
   std::string Caption;
+  // Tells columns of one kind apart: the entry of a row's CustomStrValues or
+  // CustomIntValues a custom column shows, the number a dynamic column's
+  // handler receives; part of the settings key ("str3", "dyn2").
   int32_t ColumnID = 0;
   int32_t DefaultWidth = 0, Width = 0;
+  // Visible is the arrangement's copy of VisibleColumns (for the columns
+  // dialog and the saved "columns" key); what shows is VisibleColumns.
   bool DefaultVisible = false, Visible = false;
   int32_t DefaultPosition = 0, Position = 0;
   TFileListViewAlignment Alignment = taLeftJustify;
   TFileListViewFormatType FormatType = flvFormatDefault;
   TFileListViewEditType EditType = flvEditNone;
   TStrArray EditItems;
+  // Offered in the columns dialog and taken from a saved arrangement; a
+  // column that is not available can still be shown by SetVisibleColumns.
   bool Available = false;
 };
 using TFileListViewColumnInfos = std::vector<TFileListViewColumnInfo>;
@@ -308,10 +321,16 @@ class TFileListViewModel {
 
   // Events.
   std::function<void(TFileListViewModel*, const std::string&, int32_t, bool, bool&)> OnCanAdd;
+  // A new row's custom column values, once as it is added: (list, row index,
+  // path, the row's ID to keep or change, its CustomStrValues and
+  // CustomIntValues, sized CustomStrColumnCount and CustomIntColumnCount).
   std::function<void(TFileListViewModel*, int32_t, const std::string&, int32_t&, TStrArray&, TInt64Array&)>
       OnFetchCustomColumnContent;
-  // Text of a dynamic column's cell (index, the column's ID as fetch ID,
-  // path, ID, content); without it the cell shows "?".
+  // Text of a dynamic column's cell, asked for each time the cell is
+  // painted (GUI thread): (list, row index in Items, the column's ColumnID
+  // (not its FetchID), the row's FilePath, the row's ID (a copy: changing it
+  // changes nothing), the text to fill, empty at the call). Without it the
+  // cell shows "?". GetCellText gives "?" for the column.
   std::function<void(const TFileListViewModel*, int32_t, int32_t, const std::string&, int32_t&, std::string&)>
       OnFetchDynamicColumnContent;
   std::function<void(TFileListViewModel*)> OnDeletionDone;
@@ -351,22 +370,42 @@ class TFileListViewModel {
   // Rows beyond a new positive limit are removed like any removal.
   void SetFileLimit(int32_t limit);
 
-  // Columns.
+  // Columns. A program sets them up before the settings first load (before
+  // InitProgram):
+  //   1. each built-in column it offers made Available: i = FindColumnInfo(
+  //      kind, 0, true), then SetColumnInfo(i, ...) with available true,
+  //      passing the info's own caption, width and alignment to keep them;
+  //   2. its own columns registered with AddColumnInfo (custom text, custom
+  //      number, dynamic; a ColumnID of its choice, available true);
+  //   3. the columns shown at first: SetVisibleColumns with their kinds
+  //      (ID 0 each). A column of another ID is shown by appending its index
+  //      to VisibleColumns and rebuilding (the view's UpdateColumns).
+  // The saved settings and the columns dialog then arrange the available
+  // columns; one that is not available is neither offered nor restored.
   const TFileListViewColumnInfos& ColumnInfos() const { return FColumnInfos; }
+  // Indices into ColumnInfos of the shown columns, in display order.
   TIntArray VisibleColumns;
   TIntArray ColumnOrder;
+  // Registers the column (kind, ID), or replaces the attributes of a
+  // registered one; its index in ColumnInfos.
   int32_t AddColumnInfo(TFileListViewColumnType type, int32_t columnID, const std::string& caption,
                         int32_t width, int32_t fetchID, TFileListViewAlignment alignment,
                         TFileListViewEditType editType, TFileListViewFormatType formatType,
                         const TStrArray& editItems, bool available, bool visible);
+  // Sets every attribute of column `index` (width and visible also become
+  // the defaults); false for an index outside ColumnInfos.
   bool SetColumnInfo(int32_t index, const std::string& caption, int32_t width, int32_t fetchID,
                      TFileListViewAlignment alignment, TFileListViewEditType editType,
                      TFileListViewFormatType formatType, const TStrArray& editItems, bool available,
                      bool visible);
+  // Index of the column (kind, ID); -1 when there is none, or with `create`
+  // a new blank one (no caption, width 0: fill it with SetColumnInfo).
   int32_t FindColumnInfo(TFileListViewColumnType type, int32_t columnID, bool create);
   // Caption of the registered column of that kind (ID 0); nothing is made
   // for a kind without one.
   void SetColumnCaption(TFileListViewColumnType type, const std::string& caption);
+  // Shows these kinds (each with ID 0) in this order; a kind never
+  // registered shows as a blank column. It does not make them Available.
   void SetVisibleColumns(std::initializer_list<TFileListViewColumnType> types);
   bool IsColumnTypeVisible(TFileListViewColumnType type) const;
   bool GetVisibleColumn(int32_t position, TFileListViewColumnType& type, int32_t& columnID) const;
@@ -417,8 +456,10 @@ class TFileListViewModel {
   void RemoveRows(const TIntArray& rowIndices);
   void Clear();
 
-  // Cell text of row `row` (index in Items) for column info `infoIndex`;
-  // asSubItem gives the sub-item forms of the few columns that differ.
+  // The text the list paints: row `row` (index in Items) in column info
+  // `infoIndex` (an index into ColumnInfos, not a display position), with
+  // the readers' results, formats and dynamic content. asSubItem gives the
+  // forms of the few columns that differ when not shown first.
   std::string CellText(int32_t row, int32_t infoIndex, bool asSubItem = false) const;
   // Always valid UTF-8: bytes of a name that do not decode show as U+FFFD,
   // while the rows keep the real bytes for every operation.
@@ -428,7 +469,10 @@ class TFileListViewModel {
   // Plain cell text for cell information and the cell editor; "?" for the
   // kinds it does not describe.
   std::string GetItemColumnText(int32_t index, TFileListViewColumnType type, int32_t columnID) const;
-  // Plain text of the column shown at a display position; empty when none.
+  // Plain text of row `index` in the column shown at display position
+  // `columnIndex` (empty when none): what cell editing starts from. It
+  // covers the row's own fields, audio texts, status and custom columns;
+  // other kinds give "?". For what the list shows, use CellText.
   std::string GetCellText(int32_t index, int32_t columnIndex) const;
   std::string GetFileTypeText(int32_t category, bool plural) const;
   // "?" outside the status texts.

@@ -132,7 +132,9 @@ using TSettingsButtonClickNotification = std::function<void(int32_t AControlID)>
 // A settings page that a program declares (a settings container): the
 // settings object builds it into its window and drives its language pass,
 // loading, saving and reset. The window reparents the container (a window)
-// onto a page of its own.
+// onto a page of its own and back to its own parent when it closes, so the
+// program creates it hidden on a window that outlives it (the main
+// window's panel, not a frame whose only child fills it).
 class TSettingsObjContainer {
  public:
   virtual ~TSettingsObjContainer() = default;

@@ -2,11 +2,14 @@
 // settings object, one page per custom tab plus the standard pages (text
 // files, system integration, language, save).
 //
-// Entry point for the application object:
-//   InstallSettingsWindow(settings);          // once, after creating it
-//   settings.ShowSettingsWindow(tab);         // from a menu item's tag
+// The application object TVornProgObj installs it on its settings object
+// when it is created, with the main window as parent; a program on
+// TVornProgObj only opens it:
+//   vp.Settings().ShowSettingsWindow(tab);    // from a menu item or button
 // where tab is a custom-tab index or one of SOTabCodePage (7000),
 // SOTabLanguage (7001), SOTabSave (7002), SOTabSystemIntegration (7003).
+// InstallSettingsWindow is for a TSettingsObj used without TVornProgObj
+// (tests, tools): call it once, after creating the settings object.
 //
 // A user change reaches the option at once and is reported through the
 // settings object's OnCustomControlChange (ID, text, integer); a language
@@ -132,7 +135,9 @@ class TSettingsWindowUI : public TSettingsObjUI {
 
 // Makes the settings window the settings object's window layer and returns
 // it (owned by the settings object). AParent becomes the parent of the
-// window and of its message and input dialogs.
+// window and of its message and input dialogs. TVornProgObj has done this
+// for its own settings object: a program on it does not call it again
+// (that would replace the layer and, with no parent, lose the main window).
 TSettingsWindowUI& InstallSettingsWindow(TSettingsObj& ASettings, wxWindow* AParent = nullptr);
 
 // The open settings window of a settings object that uses this layer, or nullptr.

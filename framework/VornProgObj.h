@@ -86,6 +86,8 @@ struct TVornProgObjPlatform {
 class TVornProgObj : public TVornProgObjSettings {
  public:
   // AOwner: the main window; every window operation does nothing without it.
+  // It also installs the settings window on its settings object (Settings()),
+  // with AOwner as parent; the program does not call InstallSettingsWindow.
   explicit TVornProgObj(wxWindow* AOwner);
   ~TVornProgObj() override;
   TVornProgObj(const TVornProgObj&) = delete;

@@ -8,6 +8,10 @@
 
 enum TCaptionFormatSpr { capFormat, capFileExtension, capFormatAndFileExt };
 
+// Registered like a declared page (TSettingsContainerSpr): created hidden
+// with the main window's panel as AParent (not a frame that relies on its
+// only child filling it), its SettingsSection chosen, registered with the
+// settings object before InitProgram and unregistered before it goes.
 class TSaveSettingsContainerSpr : public TSaveSettingsContainer, public TSettingsObjContainer {
  public:
   explicit TSaveSettingsContainerSpr(wxWindow* AParent, wxWindowID AId = wxID_ANY);

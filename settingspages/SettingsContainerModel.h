@@ -35,32 +35,71 @@ constexpr int32_t Label = 0, Label2 = 1, ColumnLabel = 2, HTML = 3, CheckPanel =
                   ActionList = 39;
 }
 
+// One declared control, addressed everywhere by its index (what AddControl
+// returns). Fill a record, hand it to AddControl, then adjust it through
+// Decl(index) before the settings window first opens (the page is built
+// then). Fields that do not apply to the type are ignored.
 struct TSettingsContainerControl {
-  int32_t TabIndex = 0;
-  bool Included = true;
+  int32_t TabIndex = 0;  // the tab (AddTab's index) whose section holds it
+  bool Included = true;  // false: neither built, loaded, saved nor reset
+  // Radio option (16): index of its radio group (15); action list (39): its
+  // wrapper. AddRadioGroup and AddActionList fill it.
   int32_t Link = -1;
+  // Radio option (16): the number it gives its group's ValueInt, and
+  // OptionKey the text saved for it. Ordered-list item: OptionKey is the key
+  // written for it in the saved order.
   int32_t OptionInt = 0;
   std::string OptionKey;
-  int32_t ControlType = 0;
-  std::string Key;
+  int32_t ControlType = 0;  // one of sct::
+  std::string Key;          // key in the tab's section; empty: not saved
+  // Current value, as a number and as the text that is saved. Check boxes
+  // 1/0, number fields the number, ID combos the chosen StrId (and its IntId).
   int32_t ValueInt = 0;
+  // The control's one default: what a reset gives it and what loading gives
+  // it when the settings file lacks its key. Set the field its type keeps
+  // its value in: DefaultInt for check boxes, radio buttons and groups (1/0,
+  // the option's OptionInt), number fields, code page and line break;
+  // DefaultValue for the others (the text, an ID combo's StrId).
   int32_t DefaultInt = 0;
   std::string Value;
   std::string DefaultValue;
+  // Catalogue text that replaces DefaultValue in each language (edits and
+  // memos keep following it until the user changes them); -1: none.
   int32_t DefaultTextID = -1;
+  // Parameters by type. Number fields (20, 21): {minimum, maximum, step}
+  // (fewer, or minimum above maximum, or a step below 1: the box keeps its
+  // own 0..10 step 1); memos (11, 12): {height}; multi-label edit (9):
+  // {left, right caption ID}; code page, line break, CSV choosers (26-29):
+  // 1 switches an optional item on, in the chooser's order. Ordered lists
+  // (36, 37): the current order, and NumbersB the default order
+  // (AddOrderedList fills both).
   TIntArray NumbersA;
   TIntArray NumbersB;
+  // ID combos (17-19): the item list (AddItemList's index) they offer.
   int32_t ItemListIndex = -1;
-  bool Saved = true;
+  bool Saved = true;          // false: kept out of the settings file
+  // ID combos and number fields take typed text (a number field whose range
+  // holds more than 1000 numbers always does).
   bool AllowEditing = false;
+  // The caption; with a CaptionTextID of 0 or more the catalogue's text
+  // replaces it in every language.
   std::string Caption;
   int32_t CaptionTextID = -1;
+  // By type: ID combos (17, 18) even = items sorted by caption in the
+  // current language, odd = in the declared order; button (10) 1 = "..."
+  // after the caption; file-format chooser (22, 23) its profile 0..6; a
+  // list view's column (a member of 33) its column definition's index.
   int32_t Variant = 0;
+  // The declarations that belong to this one: a radio group's options, an
+  // ordered list's items, a list view's columns (AddRadioGroup and
+  // AddOrderedList fill it).
   TIntArray Members;
   void* Control = nullptr;  // the main window created for it (window layer)
   void* Label = nullptr;    // its caption label, if any
-  bool Changed = false;
-  bool SpaceAbove = false;
+  bool Changed = false;     // loaded or changed by the user since the last reset
+  bool SpaceAbove = false;  // more room above it
+  // 0 on the tab; 1 inside the check panel (4), 2 inside the collapsible
+  // panel (5) declared just before it.
   int32_t Nesting = 0;
 };
 using TSettingsContainerControls = std::vector<TSettingsContainerControl>;
@@ -81,6 +120,9 @@ struct TSettingsContainerTabData {
   bool ReportWhenInactive = false;
 };
 
+// One item of an ID combo: the StrId is its saved value (and an ID combo's
+// DefaultValue names one), IntId the number it reports with it; the caption
+// is the catalogue's text CaptionTextID, or Caption when that is -1.
 struct TSettingsContainerListInitializationDataRec {
   int32_t IntId = 0;
   std::string StrId;
@@ -131,6 +173,10 @@ class TSettingsContainerModel {
   TSettingsContainerModel& operator=(const TSettingsContainerModel&) = delete;
 
   // ---- declaring (the host) ----
+  // Declare everything before the start settings load (InitProgram); the
+  // page builds its windows once, when the settings window first opens.
+  // A tab is one section of the page and, by AKey, of the settings file
+  // (empty key: not saved); controls name it by the returned index.
   int32_t AddTab(const std::string& ACaption, int32_t ACaptionTextID, const std::string& AKey,
                  TSettingsContainerTabType ATabType = scTabTypeDefault, bool ADefaultActive = false,
                  bool ADefaultOpen = false);
@@ -144,6 +190,9 @@ class TSettingsContainerModel {
   // Ordered list box (36/37) whose items are new declarations keyed by AKeys.
   int32_t AddOrderedList(int32_t ATabIndex, const std::string& AKey, const TStrArray& AKeys,
                          const TStrArray& ACaptions);
+  // The items of ID combos, returned as the index their ItemListIndex
+  // names. A combo lists them sorted by caption (in the current language)
+  // unless its Variant is odd; its value is the chosen item's StrId.
   int32_t AddItemList(const std::vector<TSettingsContainerListInitializationDataRec>& AItems);
   // Action-list control (39) showing the lists of AFolder (below the program's
   // folder) with extension AExtension; returns its declaration's index.

@@ -4,6 +4,13 @@
 #pragma once
 #include "settingspages/SettingsContainer.h"
 
+// Use: create it hidden, with a window of the program that outlives it as
+// AParent (the main window's panel: a frame without a sizer fills itself
+// with its only child, and a page beside that child ends it, leaving the
+// main window empty); declare tabs and controls (AddTab, AddControl, ...);
+// register it with the settings object before InitProgram; unregister it
+// before it goes. The settings window moves it onto a page of its own while
+// open and back to AParent when it closes.
 class TSettingsContainerSpr : public TSettingsContainer {
  public:
   explicit TSettingsContainerSpr(wxWindow* AParent, wxWindowID AId = wxID_ANY);

@@ -10,19 +10,35 @@
 #include "settingspages/SaveSettingsContainerSpr.h"
 #include "settingspages/SettingsContainerSpr.h"
 
+// The main window sets everything up in this order: the application object,
+// the windows, the columns of the list, the settings pages, their
+// registration, and only then InitProgram, which loads the start settings
+// into all that is registered.
 TExampleFrame::TExampleFrame() : wxFrame(nullptr, wxID_ANY, "Example", wxDefaultPosition, wxDefaultSize) {
+  // 1. The application object, owned by the main window. It creates the
+  // settings object and installs the settings window on it (with this frame
+  // as parent), so the program never calls InstallSettingsWindow itself.
   FVP = std::make_unique<TVornProgObj>(this);
   TVornProgObj& vp = *FVP;
+  // Identity: the settings folder and file names come from the program's
+  // name and settings extension ("start.fex").
   vp.SetProgID("EX");
   vp.SetProgName("FrameworkExample");
   vp.SetProgFileExtSettings("fex");
+  // The languages offered on the settings window's language page.
   vp.SetLanguages(TLanguageSet{langEN, langDE, langAR});
+  // Start-up extras and a settings page a small program does without.
   vp.SetSplashScreenAutoShow(false);
   vp.SetShowWarningIfAppIsNotExtracted(false);
   vp.SetEnableAutoMaximizeIfProgIsTooBigForScreen(false);
   vp.SetSettingsTabFileAssociations(false);
+  // Texts the program sets itself follow a language switch here.
   vp.OnLanguageChange = [this](int32_t ALanguage) { LanguageChanged(ALanguage); };
 
+  // 2. The windows. Everything sits on one panel, which the frame (without
+  // a sizer) fills as its only child; so every other window of the program,
+  // the settings pages below included, is a child of that panel: a second
+  // child of the frame would leave the main window empty.
   auto* root = new wxPanel(this);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   FSettingsButton = new wxButton(root, wxID_ANY, "Settings...");
@@ -30,9 +46,14 @@ TExampleFrame::TExampleFrame() : wxFrame(nullptr, wxID_ANY, "Example", wxDefault
   buttons->Add(FSettingsButton, 0, wxRIGHT, 8);
   buttons->Add(FFolderButton);
 
+  // 3. The file list and its columns. With AllowColumnCustomization the
+  // list offers the columns dialog and keeps the user's arrangement in the
+  // settings.
   FList = new TFileListViewSpr(root);
   FList->AllowColumnCustomization = true;
-  // Every column this program offers is available; these show at first.
+  // The list registers every built-in column, none of them available. Each
+  // column this program offers is made available: found by kind (ID 0) and
+  // set again with its own caption, width and alignment, available true.
   for (TFileListViewColumnType t :
        {flvColName, flvColSize, flvColAudioArtist, flvColAudioDuration, flvColVideoWidth, flvColImageWidth,
         flvColDocumentTitle, flvColTextLineCount, flvColCheckSumMD5, flvColExt, flvColDate}) {
@@ -41,6 +62,8 @@ TExampleFrame::TExampleFrame() : wxFrame(nullptr, wxID_ANY, "Example", wxDefault
     FList->SetColumnInfo(i, c.Caption, c.Width, c.FetchID, c.Alignment, c.EditType, c.FormatType, c.EditItems, true,
                          c.Visible);
   }
+  // Then the columns shown at first, in this order (before the settings
+  // load: a saved arrangement replaces it).
   FList->SetVisibleColumns({flvColName, flvColSize, flvColAudioArtist, flvColAudioDuration, flvColVideoWidth,
                             flvColImageWidth, flvColDocumentTitle, flvColTextLineCount, flvColCheckSumMD5});
 
@@ -49,41 +72,67 @@ TExampleFrame::TExampleFrame() : wxFrame(nullptr, wxID_ANY, "Example", wxDefault
   sizer->Add(FList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
   root->SetSizer(sizer);
 
-  // The pages live hidden in the main window until the settings window
-  // takes them in.
+  // 4. The settings pages. They live hidden on the main window's panel; the
+  // settings window takes them onto its own pages when it opens and gives
+  // them back when it closes, so they outlive it.
   FPage = new TSettingsContainerSpr(root);
   FPage->Hide();
+  // Its tabs and controls are declared now; the windows are built when the
+  // settings window first opens.
   DeclarePage();
+  // The save page keeps its values in a section of the program's choice.
   FSavePage = new TSaveSettingsContainerSpr(root);
   FSavePage->Hide();
   FSavePage->SettingsSection = "output";
 
-  // Registered before InitProgram, so the start settings reach them.
+  // 5. Registered before InitProgram, so the start settings reach them. From
+  // then on the settings object loads, saves, resets and translates them
+  // with its own settings (the pages as tabs of its window, the list in its
+  // section "filelist").
   TSettingsObj& s = vp.Settings();
   s.RegisterSettingsContainer(FPage);
   s.RegisterSettingsContainer(FSavePage);
   s.RegisterComponent(FList, "filelist");
 
+  // The settings window opens on a tab chosen by its number (here the
+  // standard save tab); the folder dialog fills the list.
   FSettingsButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { FVP->Settings().ShowSettingsWindow(SOTabSave); });
   FFolderButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     TDirSelectDialogSpr dialog(true);
     if (dialog.Execute()) FList->AddFolder(dialog.SelectedDir());
   });
 
+  // 6. The start: InitProgram picks the language, loads the start settings
+  // into everything registered, hands on the files named on the command
+  // line and captions the shared menus. It raises no OnLanguageChange, so
+  // the program's own texts take the start language here.
   SetClientSize(FromDIP(wxSize(900, 500)));
   vp.InitProgram();
   LanguageChanged(vp.Language());
 }
 
 TExampleFrame::~TExampleFrame() {
-  // The settings object goes with VP; the containers are told first.
+  // The settings object holds plain pointers to its pages, so a page is
+  // unregistered before it goes (the pages go with the windows, after VP);
+  // the list, a component, unregisters itself.
   TSettingsObj& s = FVP->Settings();
   s.UnregisterSettingsContainer(FPage);
   s.UnregisterSettingsContainer(FSavePage);
 }
 
+// The declared page: one tab and its controls, each a record the page turns
+// into windows when the settings window first opens. Every declaration is
+// named by the index AddControl returns.
 void TExampleFrame::DeclarePage() {
+  // A label tab (always active) that starts open; its caption is catalogue
+  // text 26, its values go to the section "general" of the settings file.
   const int32_t tab = FPage->AddTab("General", 26, "general", scTabTypeLabel, true, true);
+  // What every control here needs: its tab, type, key (the settings key;
+  // empty keeps it out of the file), caption (catalogue text when
+  // ACaptionID is 0 or more) and its default, in the field its type reads
+  // (DefaultInt for check boxes and numbers, DefaultValue for texts and ID
+  // combos; the other one is given to match). The check box below starts
+  // ticked (its value is 1/0).
   auto add = [&](int32_t AType, const std::string& AKey, const std::string& ADefault, int32_t ADefaultInt,
                  int32_t ACaptionID) {
     TSettingsContainerControl d;
@@ -97,16 +146,28 @@ void TExampleFrame::DeclarePage() {
     return FPage->AddControl(d);
   };
   CheckID = add(sct::CheckBox, "subfolders", "1", 1, 29);
+  // An ID combo with a label: its items are an item list ({IntId, StrId,
+  // caption text ID, caption}); the value saved is the chosen StrId, so the
+  // default names one. It lists its items sorted by caption (Variant 0);
+  // an odd Variant keeps this order.
   const int32_t items = FPage->AddItemList({{1, "fast", -1, "Fast"}, {2, "full", -1, "Full"}});
   ChoiceID = add(sct::IDComboLabel, "mode", "fast", 1, -1);
   FPage->Decl(ChoiceID).ItemListIndex = items;
+  // Number fields with a label: NumbersA is {minimum, maximum, step}. The
+  // first lists its 101 values; the second holds more than a list should,
+  // so it takes typed numbers.
   NumberID = add(sct::NumberLabel, "limit", "0", 0, -1);
   FPage->Decl(NumberID).NumbersA = {0, 100000, 1000};
   LargeNumberID = add(sct::NumberLabel, "bytes", "0", 0, -1);
   FPage->Decl(LargeNumberID).NumbersA = {0, 2000000000, 1};
+  // A list the user reorders: one member declaration per item, keyed for
+  // the saved order; the declared order is the default.
   OrderID = FPage->AddOrderedList(tab, "order", {"name", "size", "date"}, {"Name", "Size", "Date"});
+  // A folder field: its button opens the folder chooser; the value is the path.
   FolderID = add(sct::Folder, "target", "", 0, -1);
 }
 
-// The page's caption is the program's own; it follows the language here.
+// The page's caption (its tab in the settings window) is the program's own,
+// so the program sets it for each language; the settings window shows it
+// after OnLanguageChange.
 void TExampleFrame::LanguageChanged(int32_t) { FPage->Caption = SprText(26); }

@@ -29,7 +29,9 @@ class TExampleFrame : public wxFrame {
   wxButton* SettingsButton() const { return FSettingsButton; }
   wxButton* FolderButton() const { return FFolderButton; }
 
-  // Declarations of the settings page, by what they hold.
+  // Declarations of the settings page, by what they hold: the indices
+  // AddControl returned. Page()->Decl(i).Value / ValueInt is the current
+  // value; Page()->GetControl(i) its window once the page is built.
   int32_t CheckID = -1, ChoiceID = -1, NumberID = -1, LargeNumberID = -1, OrderID = -1, FolderID = -1;
 
  private:

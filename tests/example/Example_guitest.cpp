@@ -152,6 +152,8 @@ TEST_F(ExampleProgram, NumberFieldsOpenAtOnceShowTheirValueAndTakeTypedNumbers) 
   testutil::Xdo("key ctrl+a", 100);
   testutil::Xdo("type --delay 40 1234567", 300);
   EXPECT_EQ(large->Value(), 1234567);
+  // The program reads its settings from the declarations, which follow the
+  // user at once.
   EXPECT_EQ(page->Decl(Frame->LargeNumberID).ValueInt, 1234567);
 
   // A value the program sets shows, the same value again too.
@@ -166,6 +168,9 @@ TEST_F(ExampleProgram, NumberFieldsOpenAtOnceShowTheirValueAndTakeTypedNumbers) 
   EXPECT_EQ(large->Text(), "0");
   PickLanguage(1);
   EXPECT_EQ(number->Text(), "0");
+  // A settings file loaded through the settings object reaches every
+  // registered page: the tab's key is the section, the declaration's key
+  // the key.
   TConfigSaver doc;
   doc.WriteString("general", "limit", "0");
   doc.WriteString("general", "bytes", "77");
