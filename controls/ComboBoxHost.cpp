@@ -44,6 +44,11 @@ void TComboBoxHost::Create(bool AReadOnly, const std::vector<std::string>& ALine
     // key (line, or text while no line is chosen) lets only the first count.
     FCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { InnerEvent(); });
     FCombo->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { InnerEvent(); });
+    FCombo->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& AEvent) {
+        AEvent.Skip();
+        // A box being rebuilt or destroyed is not left by the user.
+        if (!FQuiet && !IsBeingDeleted()) Leave();
+    });
     Layout();
     InvalidateBestSize();
     if (GetParent()) GetParent()->Layout();

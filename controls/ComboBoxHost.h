@@ -36,6 +36,8 @@ public:
 protected:
     // Called after the user picked a line or edited the text.
     virtual void Change();
+    // Called when the keyboard focus leaves the box.
+    virtual void Leave() {}
     void RaiseOnChange();
 
     // Boxes of values (code pages, line breaks): one line per entry, the

@@ -154,6 +154,36 @@ TEST_F(ExampleProgram, NumberFieldsOpenAtOnceShowTheirValueAndTakeTypedNumbers) 
   EXPECT_EQ(large->Value(), 1234567);
   EXPECT_EQ(page->Decl(Frame->LargeNumberID).ValueInt, 1234567);
 
+  // A number beyond the range is its maximum, shown once the field is left,
+  // and that is what is saved; a text that is no number gives way to the value.
+  struct Typed {
+    const char* text;
+    const char* kept;
+  };
+  for (const Typed& t : {Typed{"2500000000", "2000000000"}, Typed{"99999999999", "2000000000"},
+                         Typed{"-7", "0"}, Typed{"4711", "4711"}, Typed{"12a", "4711"}}) {
+    testutil::Click(large->Inner(), 20, 200);
+    testutil::Xdo("key ctrl+a", 100);
+    testutil::Xdo(std::string("type --delay 40 -- ") + t.text, 300);
+    EXPECT_EQ(large->Text(), t.text);
+    testutil::Xdo("key Tab", 200);
+    ASSERT_TRUE(testutil::PumpUntil([&] { return wxWindow::FindFocus() != large->Inner(); }, 3000)) << t.text;
+    testutil::Pump(50);
+    EXPECT_EQ(large->Text(), t.kept) << t.text;
+    EXPECT_EQ(page->Decl(Frame->LargeNumberID).Value, t.kept) << t.text;
+  }
+  testutil::Click(large->Inner(), 20, 200);
+  testutil::Xdo("key ctrl+a", 100);
+  testutil::Xdo("type --delay 40 2500000000", 300);
+  testutil::Xdo("key Tab", 200);
+  ASSERT_TRUE(testutil::PumpUntil([&] { return wxWindow::FindFocus() != large->Inner(); }, 3000));
+  const std::string saved = ProgDir.File("typed.fex");
+  ASSERT_TRUE(S().SaveSettings(2, saved, false));
+  TConfigSaver written;
+  ASSERT_TRUE(written.LoadFromFile(saved));
+  EXPECT_EQ(written.ReadString("general", "bytes", ""), "2000000000");
+  EXPECT_EQ(large->Text(), "2000000000");
+
   // A value the program sets shows, the same value again too.
   number->SetValue(5000);
   EXPECT_EQ(number->Text(), "5000");
@@ -251,6 +281,36 @@ TEST_F(ExampleProgram, RegisteredFileListComesBackAfterARestartAndFollowsTheLang
   EXPECT_EQ(list->FileNameFilter->FilterStr(), "");
   EXPECT_FALSE(list->AddHiddenFiles);
   S().SetAutoSaveOnExit(false);
+}
+
+// The user's columns come from the start settings; Settings, Reset Settings
+// (by keyboard: F10 opens the Settings menu, End reaches its last item)
+// brings back the columns the program set up, in its order.
+TEST_F(ExampleProgram, ResetSettingsBringsBackTheProgramsColumns) {
+  auto headers = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < Frame->List()->GetColumnCount(); ++i) out.push_back(ColumnHeader(i));
+    return out;
+  };
+  const std::vector<std::string> program = headers();
+  ASSERT_EQ(program.size(), 9u);
+  ASSERT_EQ(program.front(), FileListViewColumnCaption(flvColName));
+  Stop();
+  TConfigSaver start;
+  start.WriteString("filelist", "columns", "ext=1|name=1|size=0");
+  std::filesystem::create_directories(GetSettingsDirectory("FrameworkExample"));
+  ASSERT_TRUE(start.SaveToFile(GetSettingsDirectory("FrameworkExample") + "start.fex"));
+  Start();
+  const std::vector<std::string> user = {FileListViewColumnCaption(flvColExt), FileListViewColumnCaption(flvColName)};
+  ASSERT_EQ(headers(), user);
+
+  testutil::Click(Frame->List(), 200);
+  testutil::Xdo("key F10", 300);
+  testutil::Xdo("key End", 200);
+  testutil::Xdo("key Return", 300);
+  EXPECT_TRUE(testutil::PumpUntil([&] { return headers() != user; }, 5000)) << "no reset";
+  EXPECT_EQ(headers(), program);
+  testutil::Screenshot(Frame, "example_columns_after_reset");
 }
 
 TEST_F(ExampleProgram, CaptionsTheProgramSetsOnALanguageSwitchShowAtOnce) {
