@@ -146,11 +146,12 @@ TEST_F(FileListReaderTest, EveryKindReadInTheBackground) {
       default: EXPECT_EQ(it.AudioInfoIndex, -1);
     }
   }
-  // Everything read: a new start finds nothing and starts no worker.
+  // Everything read: a new start finds nothing, starts no worker and ends
+  // no reading run.
   const int before = done;
   r->StartReadingOut(true);
   EXPECT_FALSE(r->AnyRunning());
-  EXPECT_GT(done, before);
+  EXPECT_EQ(done, before);
 }
 
 // The readers of the program over real sample files, with the categories of
