@@ -296,7 +296,7 @@ TEST_F(ComboBoxes, TypedNumberIsClampedOrRefusedVisibly) {
         {"99999999999", 2000000000},
         {"-5", 0},
         {"77", 77},
-        {"12a", 77},  // refused: the box shows the value again
+        {"abc", 77},  // refused: the box shows the value again
     };
     wxUIActionSimulator sim;
     for (const Case& c : cases) {

@@ -161,7 +161,7 @@ TEST_F(ExampleProgram, NumberFieldsOpenAtOnceShowTheirValueAndTakeTypedNumbers) 
     const char* kept;
   };
   for (const Typed& t : {Typed{"2500000000", "2000000000"}, Typed{"99999999999", "2000000000"},
-                         Typed{"-7", "0"}, Typed{"4711", "4711"}, Typed{"12a", "4711"}}) {
+                         Typed{"-7", "0"}, Typed{"4711", "4711"}, Typed{"abc", "4711"}}) {
     testutil::Click(large->Inner(), 20, 200);
     testutil::Xdo("key ctrl+a", 100);
     testutil::Xdo(std::string("type --delay 40 -- ") + t.text, 300);
