@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/wx.h>
@@ -99,6 +100,15 @@ class ExampleProgram : public testing::Test {
                   " click 1", 300);
     ASSERT_TRUE(testutil::PumpUntil([&] { return nb->GetSelection() == index; }, 3000)) << "tab " << index;
     testutil::Pump(200);
+  }
+  // A click in the middle of a GTK widget, where GTK put it.
+  void ClickGtk(GtkWidget* AWidget) {
+    GtkAllocation a{};
+    gtk_widget_get_allocation(AWidget, &a);
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(AWidget), &ox, &oy);
+    testutil::Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " + std::to_string(oy + a.y + a.height / 2) +
+                  " click 1", 300);
   }
   std::string TabText(wxWindow* AContent) {
     wxNotebook* nb = Window()->PageControl();
@@ -284,8 +294,8 @@ TEST_F(ExampleProgram, RegisteredFileListComesBackAfterARestartAndFollowsTheLang
 }
 
 // The user's columns come from the start settings; Settings, Reset Settings
-// (by keyboard: F10 opens the Settings menu, End reaches its last item)
-// brings back the columns the program set up, in its order.
+// (clicked where GTK put the menu and its item) brings back the columns the
+// program set up, in its order.
 TEST_F(ExampleProgram, ResetSettingsBringsBackTheProgramsColumns) {
   auto headers = [&] {
     std::vector<std::string> out;
@@ -304,10 +314,23 @@ TEST_F(ExampleProgram, ResetSettingsBringsBackTheProgramsColumns) {
   const std::vector<std::string> user = {FileListViewColumnCaption(flvColExt), FileListViewColumnCaption(flvColName)};
   ASSERT_EQ(headers(), user);
 
-  testutil::Click(Frame->List(), 200);
-  testutil::Xdo("key F10", 300);
-  testutil::Xdo("key End", 200);
-  testutil::Xdo("key Return", 300);
+  wxMenuBar* bar = Frame->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  int index = -1;
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+    if (bar->GetMenu(i) == Frame->VP().FindMenu("m_settings")) index = static_cast<int>(i);
+  ASSERT_GE(index, 0);
+  GList* items = gtk_container_get_children(GTK_CONTAINER(bar->GetHandle()));
+  auto* settings = static_cast<GtkWidget*>(g_list_nth_data(items, static_cast<guint>(index)));
+  g_list_free(items);
+  ASSERT_NE(settings, nullptr);
+  ClickGtk(settings);
+  wxMenuItem* reset = Frame->VP().FindMenuItem("m_settings_reset");
+  ASSERT_NE(reset, nullptr);
+  ASSERT_TRUE(testutil::PumpUntil([&] { return gtk_widget_get_mapped(reset->GetMenuItem()); }, 3000))
+      << "the settings menu did not open";
+  testutil::Pump(200);
+  ClickGtk(reset->GetMenuItem());
   EXPECT_TRUE(testutil::PumpUntil([&] { return headers() != user; }, 5000)) << "no reset";
   EXPECT_EQ(headers(), program);
   testutil::Screenshot(Frame, "example_columns_after_reset");
