@@ -2,6 +2,7 @@
 
 #include "controls/ValueComboBoxModels.h"
 
+#include <gtk/gtk.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -44,9 +45,25 @@ void TComboBoxHost::Create(bool AReadOnly, const std::vector<std::string>& ALine
     // key (line, or text while no line is chosen) lets only the first count.
     FCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { InnerEvent(); });
     FCombo->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { InnerEvent(); });
+    // The toolkit reports no focus change of an editable box's own entry:
+    // it is watched directly.
+    if (GtkWidget* entry = AReadOnly ? nullptr : gtk_bin_get_child(GTK_BIN(FCombo->GetHandle())))
+        g_signal_connect(entry, "focus-out-event", G_CALLBACK(EntryFocusOut), this);
     Layout();
     InvalidateBestSize();
     if (GetParent()) GetParent()->Layout();
+}
+
+TComboBoxHost::~TComboBoxHost() {
+    if (GtkWidget* entry = FReadOnly ? nullptr : gtk_bin_get_child(GTK_BIN(FCombo->GetHandle())))
+        g_signal_handlers_disconnect_by_data(entry, this);
+}
+
+int TComboBoxHost::EntryFocusOut(void*, void*, void* AHost) {
+    auto* host = static_cast<TComboBoxHost*>(AHost);
+    // A box being rebuilt or destroyed is not left by the user.
+    if (!host->FQuiet && !host->IsBeingDeleted()) host->Leave();
+    return FALSE;
 }
 
 std::string TComboBoxHost::Key() const {

@@ -16,6 +16,7 @@ struct TValueComboFill;
 class TComboBoxHost : public wxPanel {
 public:
     TComboBoxHost(wxWindow* AParent, wxWindowID AId, bool AReadOnly);
+    ~TComboBoxHost() override;
 
     void SetLines(const std::vector<std::string>& ALines);
     std::vector<std::string> Lines() const;
@@ -36,6 +37,8 @@ public:
 protected:
     // Called after the user picked a line or edited the text.
     virtual void Change();
+    // Called when the keyboard focus leaves the box.
+    virtual void Leave() {}
     void RaiseOnChange();
 
     // Boxes of values (code pages, line breaks): one line per entry, the
@@ -47,6 +50,7 @@ protected:
     bool SelectedValue(int32_t& AValue) const;
 
 private:
+    static int EntryFocusOut(void* AWidget, void* AEvent, void* AHost);
     void Create(bool AReadOnly, const std::vector<std::string>& ALines, int32_t AIndex, const std::string& AText);
     void InnerEvent();
     std::string Key() const;

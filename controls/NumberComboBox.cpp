@@ -65,3 +65,9 @@ void TNumberComboBox::Change() {
     FModel.ItemIndex = ItemIndex();
     RaiseOnChange();
 }
+
+void TNumberComboBox::Leave() {
+    if (ReadOnly() || Text() == FModel.ValueAsString()) return;
+    SetText(FModel.ValueAsString());
+    FModel.ItemIndex = ItemIndex();
+}

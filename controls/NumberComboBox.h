@@ -1,5 +1,6 @@
 // Chooser of the whole numbers from ValueMin to ValueMax in steps, with
-// optional free typing. The box always shows its value when the value is a
+// optional free typing (clamped to the range, shown as clamped once the box
+// is left). The box always shows its value when the value is a
 // step of the range. A range of more than NumberComboBoxMaxLines numbers
 // lists none and takes typed numbers, whatever AllowEditing says.
 #pragma once
@@ -28,6 +29,9 @@ public:
 
 protected:
     void Change() override;
+    // A typed text the value was clamped from or that was refused gives way
+    // to the value: what the box shows is what is kept.
+    void Leave() override;
 
 private:
     void Show();

@@ -1,5 +1,8 @@
 #include "controls/NumberComboBoxModel.h"
 
+#include <algorithm>
+#include <string_view>
+
 void TNumberComboBoxModel::Fill() {
     Lines.clear();
     ItemIndex = -1;
@@ -61,7 +64,23 @@ bool TNumberComboBoxModel::SetValueAsString(const std::string& AText) {
 
 void TNumberComboBoxModel::Change(const std::string& AText) {
     int32_t n = 0;
-    if (IsWholeNumberText(AText, n)) FValue = n;
+    if (TypedValue(AText, n)) FValue = n;
+}
+
+bool TNumberComboBoxModel::TypedValue(const std::string& AText, int32_t& AValue) const {
+    int32_t n = 0;
+    if (IsWholeNumberText(AText, n)) {
+        AValue = std::clamp(n, FMin, FMax);
+        return true;
+    }
+    // More digits than 32 bits hold are still a number, one beyond a limit.
+    std::string_view t = AText;
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    const bool negative = !t.empty() && t.front() == '-';
+    if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.remove_prefix(1);
+    if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    AValue = negative ? FMin : FMax;
+    return true;
 }
 
 bool IsWholeNumberText(const std::string& AText, int32_t& AValue) {

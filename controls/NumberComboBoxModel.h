@@ -33,9 +33,13 @@ public:
     // Whether AValue is one of the range's steps.
     bool IsStep(int32_t AValue) const;
     bool SetValueAsString(const std::string& AText);
-    // The user picked or typed AText: a whole number becomes the value as
-    // it is, without range or list checks.
+    // The user picked or typed AText: a whole number becomes the value,
+    // clamped to the range (a number beyond 32 bits to the limit on its
+    // side), steps or not; any other text leaves the value. The box shows
+    // the value again when it is left (ValueAsString).
     void Change(const std::string& AText);
+    // The value a typed text gives; false for a text that is no number.
+    bool TypedValue(const std::string& AText, int32_t& AValue) const;
 
     int32_t Value() const { return FValue; }
     std::string ValueAsString() const { return std::to_string(FValue); }

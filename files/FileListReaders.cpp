@@ -330,7 +330,12 @@ void TFileListReaders::StartReader(TFileListViewReaderKind kind, bool restart) {
 void TFileListReaders::ReaderFinished() {
   // A run ends when its last reader ends; starting readers one by one must
   // not end it early, and a list without rows had nothing to read.
-  if (FStarting || AnyRunning() || FList.Items.empty()) return;
+  if (FStarting || AnyRunning()) return;
+  // Only a run that read files ends as one: a restart that finds all read
+  // (a redraw, a language pass) reads nothing and reports nothing.
+  const bool read = FReadFiles;
+  FReadFiles = false;
+  if (!read || FList.Items.empty()) return;
   // Sorted again only by columns the readers fill; those known when a row is
   // added were sorted when the rows came (folder sizes and counts excepted).
   const auto col = FList.AutoSortColumn;
@@ -394,6 +399,7 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     ReaderFinished();
     return;
   }
+  FReadFiles = true;
   if (!UseThreads) {
     for (const auto& j : jobs) {
       Rec r;
@@ -605,6 +611,7 @@ void TFileListReaders::StartCheckSums(bool restart) {
     ReaderFinished();
     return;
   }
+  FReadFiles = true;
   ks.Running = true;
   ks.ListChanged = false;
   ks.Control = std::make_shared<TControl>();

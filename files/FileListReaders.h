@@ -71,8 +71,9 @@ class TFileListReaders {
   // Check sum of a file as upper-case hexadecimal (GetFileHash); may raise
   // for a file that cannot be read.
   std::function<std::string(const std::string&, int32_t)> CheckSumOfFile;
-  // Once per reading run, after every reader of the run has ended; never
-  // while the list has no rows.
+  // Once per reading run that read files, after every reader of the run has
+  // ended; never while the list has no rows, and never for a run that found
+  // everything read (a redraw, a language pass).
   std::function<void()> OnReadingOutDone;
   // Running readers with their position (1-based) and number of files, in
   // the order audio, video, image, text, document, attributes, volume, check
@@ -153,4 +154,6 @@ class TFileListReaders {
   // nothing to do ends no run while the others are still to start.
   bool FStarting = false;
   bool FFolderCounted = false;
+  // Some reader of the current run was given files.
+  bool FReadFiles = false;
 };

@@ -215,6 +215,7 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
       OnCellChange;
   std::function<void(TFileListView*)> OnCellChangeDone;
   std::function<void(TFileListView*, long, int32_t, int32_t, bool&)> OnDeleteItem;
+  // Once per reading run that read files, after its last reader.
   std::function<void(TFileListView*)> OnReadingOutDone;
   std::function<void(TFileListView*, int32_t, int32_t, const std::vector<TFileListViewReadingOutStatusInfoRec>&)>
       OnReadingOutStatus;

@@ -275,8 +275,10 @@ TFileListViewColumnVisInfoArray Arrange(const TFileListViewColumnInfos& infos, b
   // registration order instead of all columns colliding at place 0.
   std::stable_sort(avail.begin(), avail.end(), [&](int32_t a, int32_t b) { return pos(a) < pos(b); });
   TFileListViewColumnVisInfoArray out;
+  // Default positions only order the columns: one made unavailable since
+  // must not push the last default column out.
   for (int32_t i : avail)
-    if (pos(i) >= 0 && pos(i) < n)
+    if (byDefault || (pos(i) >= 0 && pos(i) < n))
       out.push_back({i, byDefault ? infos[i].DefaultVisible : infos[i].Visible});
   return out;
 }
@@ -286,10 +288,45 @@ TFileListViewColumnVisInfoArray TFileListViewModel::GetColumnArrangement() const
   return Arrange(FColumnInfos, false);
 }
 TFileListViewColumnVisInfoArray TFileListViewModel::GetDefaultColumnArrangement() const {
-  return Arrange(FColumnInfos, true);
+  return FProgramColumnsKept ? Arrange(FColumnInfos, true) : ProgramColumnArrangement();
+}
+
+TFileListViewColumnVisInfoArray TFileListViewModel::ProgramColumnArrangement() const {
+  // What the list shows, in its order, then the other available columns:
+  // in the order last arranged, then in registration order.
+  const int32_t n = static_cast<int32_t>(FColumnInfos.size());
+  std::vector<bool> placed(FColumnInfos.size(), false);
+  TFileListViewColumnVisInfoArray out;
+  auto place = [&](int32_t i, bool visible) {
+    if (i < 0 || i >= n || placed[i] || !FColumnInfos[i].Available) return;
+    placed[i] = true;
+    out.push_back({i, visible});
+  };
+  for (int32_t i : VisibleColumns) place(i, true);
+  for (int32_t i : ColumnOrder) place(i, false);
+  for (int32_t i = 0; i < n; ++i) place(i, false);
+  return out;
+}
+
+void TFileListViewModel::KeepProgramColumns() {
+  if (FProgramColumnsKept) return;
+  FProgramColumnsKept = true;
+  const TFileListViewColumnVisInfoArray program = ProgramColumnArrangement();
+  // Columns made available later come after these, hidden unless their
+  // info says otherwise.
+  for (auto& c : FColumnInfos) {
+    c.DefaultPosition = static_cast<int32_t>(program.size());
+    if (c.Available) c.DefaultVisible = false;
+  }
+  for (size_t k = 0; k < program.size(); ++k) {
+    auto& c = FColumnInfos[program[k].InfoIndex];
+    c.DefaultPosition = static_cast<int32_t>(k);
+    c.DefaultVisible = program[k].Visible;
+  }
 }
 
 void TFileListViewModel::ApplyColumnArrangement(const TFileListViewColumnVisInfoArray& arrangement) {
+  KeepProgramColumns();
   ColumnOrder.clear();
   VisibleColumns.clear();
   for (size_t i = 0; i < arrangement.size(); ++i) {
@@ -1406,6 +1443,7 @@ std::string TFileListViewModel::ColumnWidthsSettingValue() const {
 
 bool TFileListViewModel::LoadColumnsSettingValue(const std::string& value) {
   if (value.empty()) return false;
+  KeepProgramColumns();
   ColumnOrder.clear();
   for (const auto& entry : SplitAt(value, '|')) {
     const size_t eq = entry.find('=');

@@ -412,7 +412,9 @@ class TFileListViewModel {
   // Available columns by (Position, registration order); positions outside
   // 0..count-1 drop the column.
   TFileListViewColumnVisInfoArray GetColumnArrangement() const;
-  // Available columns by (DefaultPosition, registration order).
+  // The arrangement a reset brings back: the columns the program showed
+  // before the user's arrangement (the settings or the columns dialog) first
+  // replaced them, in their order, then the other available columns hidden.
   TFileListViewColumnVisInfoArray GetDefaultColumnArrangement() const;
   void ApplyColumnArrangement(const TFileListViewColumnVisInfoArray& arrangement);
   // Widths that fill clientWidth (minus 25 for the scroll bar) in proportion
@@ -559,7 +561,13 @@ class TFileListViewModel {
   void CountPendingFolders();
   void SearchInto(const std::string& folder, std::set<std::pair<uint64_t, uint64_t>>& seen);
 
+  // The program's arrangement, before the first user's arrangement replaces
+  // it, becomes the default positions and visibility.
+  TFileListViewColumnVisInfoArray ProgramColumnArrangement() const;
+  void KeepProgramColumns();
+
   TFileListViewColumnInfos FColumnInfos;
+  bool FProgramColumnsKept = false;
   bool FFilterOn = false;
   int32_t FFileLimit = 0;
   std::unordered_multiset<std::string> FPaths;  // one entry per row

@@ -394,7 +394,10 @@ void TSettingsObj::ReadOptionValue(const TConfigSaver& ADoc, const std::string& 
   std::string text;
   if (!ADoc.TryReadString(ASection, AOption.Key, text)) {
     if (!FLoadDefaultValueIfNoKey) return;
-    text = AOption.DefaultValue;
+    // A missing key gives what a reset gives, both defaults as registered.
+    AOption.Value = AOption.DefaultValue;
+    AOption.ValueInt = AOption.DefaultInt;
+    return;
   }
   // A file may hold anything: a combo box takes only one of its items, and
   // anything else is the default, so the window and the program never see

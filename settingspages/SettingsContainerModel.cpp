@@ -39,14 +39,15 @@ int32_t TSettingsContainerModel::AddTab(const std::string& ACaption, int32_t ACa
 
 int32_t TSettingsContainerModel::AddControl(const TSettingsContainerControl& AControl) {
   TSettingsContainerControl c = AControl;
-  c.Value = c.DefaultValue;
-  c.ValueInt = c.DefaultInt;
   if (IsListBox(c.ControlType) && c.NumbersB.empty()) c.NumbersB = c.Members;
   if (IsListBox(c.ControlType)) c.NumbersA = c.NumbersB;
   c.Control = nullptr;
   c.Label = nullptr;
   c.Changed = false;
   FControls.push_back(std::move(c));
+  // Members and item lists may still follow; loading and resets ask again.
+  TSettingsContainerControl& d = FControls.back();
+  DefaultOf(d, d.Value, d.ValueInt);
   return ControlCount() - 1;
 }
 
@@ -329,7 +330,10 @@ void TSettingsContainerModel::SaveToSettings(TConfigSaver& ASettings, bool AWrit
       const TSettingsContainerControl& d = FControls[static_cast<std::size_t>(j)];
       if (!InTab(d, i) || !d.Saved || d.Key.empty() || !HasValue(d.ControlType)) continue;
       const std::string value = IsListBox(d.ControlType) ? JoinOrder(j) : d.Value;
-      if (AWriteAll || value != d.DefaultValue) ASettings.WriteString(t.Key, d.Key, value);
+      std::string def;
+      int32_t defInt = 0;
+      DefaultOf(d, def, defInt);
+      if (AWriteAll || value != def) ASettings.WriteString(t.Key, d.Key, value);
       if (const auto* w = d.ControlType == sct::ActionList ? ActionListWrapperOf(j) : nullptr) {
         if (!w->DefaultListText.empty()) ASettings.WriteString(t.Key, "default", w->DefaultListText);
         const int32_t height = ActionListPanelHeight(d.Link);
@@ -340,12 +344,68 @@ void TSettingsContainerModel::SaveToSettings(TConfigSaver& ASettings, bool AWrit
   }
 }
 
+bool TSettingsContainerModel::IntValued(int32_t AType) {
+  switch (AType) {
+    case sct::CheckPanel: case sct::CheckBox: case sct::RadioButton: case sct::RadioGroup: case sct::IDCombo:
+    case sct::IDComboLabel: case sct::Number: case sct::NumberLabel: case sct::Alignment: case sct::SizeType:
+    case sct::CodePage: case sct::LineBreak:
+      return true;
+    default: return false;
+  }
+}
+
+std::string TSettingsContainerModel::IntDefaultText(const TSettingsContainerControl& ADecl) const {
+  const int32_t n = ADecl.DefaultInt;
+  switch (ADecl.ControlType) {
+    case sct::CheckPanel: case sct::CheckBox: case sct::RadioButton: return n == 1 ? "1" : "0";
+    case sct::Number: case sct::NumberLabel: return std::to_string(n);
+    case sct::RadioGroup:
+      for (int32_t m : ADecl.Members)
+        if (ValidIndex(m) && Decl(m).OptionInt == n) return Decl(m).OptionKey;
+      return {};
+    case sct::IDCombo: case sct::IDComboLabel:
+      if (ADecl.ItemListIndex >= 0 && ADecl.ItemListIndex < static_cast<int32_t>(FItemLists.size()))
+        for (const auto& item : FItemLists[static_cast<std::size_t>(ADecl.ItemListIndex)])
+          if (item.IntId == n) return item.StrId;
+      return {};
+    case sct::Alignment: return n >= 0 && n <= 2 ? AlignmentToText(static_cast<TAlignment>(n)) : std::string();
+    case sct::SizeType:
+      return n >= sizeTypeBestUnit && n <= sizeTypeTB ? SizeTypeToStr(static_cast<TSizeType>(n)) : std::string();
+    case sct::CodePage: return EncodingKeyName(n);
+    case sct::LineBreak: return LineBreakAsIsoText(n);
+    default: return {};
+  }
+}
+
+void TSettingsContainerModel::DefaultOf(const TSettingsContainerControl& ADecl, std::string& AValue,
+                                        int32_t& AValueInt) const {
+  // One default, whichever field the declaration set: a default int alone
+  // gives the text its control would give, a default text alone the int a
+  // loaded text gives.
+  AValue = ADecl.DefaultValue;
+  AValueInt = ADecl.DefaultInt;
+  if (AValue.empty() && IntValued(ADecl.ControlType)) {
+    AValue = IntDefaultText(ADecl);
+  } else if (AValueInt == 0 && !AValue.empty() && HasValue(ADecl.ControlType) && !IsListBox(ADecl.ControlType)) {
+    AValueInt = LoadedValueInt(ADecl, AValue);
+  }
+}
+
 int32_t TSettingsContainerModel::LoadedValueInt(const TSettingsContainerControl& ADecl,
                                                 const std::string& AText) const {
   int32_t v = 0;
   if (TrimmedInt(AText, v)) return v;
   const std::string t = TrimText(AText);
   switch (ADecl.ControlType) {
+    case sct::Edit: case sct::EditLabel: case sct::EditSideLabel: case sct::EditMultiLabel: case sct::Memo:
+    case sct::MemoLabel:
+      return ADecl.DefaultInt;  // as for the same text typed
+    case sct::IDCombo: case sct::IDComboLabel:
+      // The item's ID, as the chooser gives once it shows the item.
+      if (ADecl.ItemListIndex >= 0 && ADecl.ItemListIndex < static_cast<int32_t>(FItemLists.size()))
+        for (const auto& item : FItemLists[static_cast<std::size_t>(ADecl.ItemListIndex)])
+          if (item.StrId == AText) return item.IntId;
+      return 0;
     case sct::RadioGroup:
       for (int32_t m : ADecl.Members)
         if (ValidIndex(m) && Decl(m).OptionKey == t) return Decl(m).OptionInt;
@@ -390,16 +450,18 @@ void TSettingsContainerModel::LoadFromSettings(TConfigSaver& ASettings, bool ARe
       }
       const bool present = ASettings.TryReadString(section, d.Key, text);
       if (!present && !AResetMissing) continue;
-      if (!present) text = d.DefaultValue;
-      d.Value = text;
       // Only a stored value counts as a change; a missing key keeps following
       // the translated default text.
       d.Changed = present;
       if (IsListBox(d.ControlType)) {
-        d.NumbersA = ParseOrder(j, text);
+        d.NumbersA = present ? ParseOrder(j, text) : d.NumbersB;
         d.Value = JoinOrder(j);
-      } else {
+      } else if (present) {
+        d.Value = text;
         d.ValueInt = LoadedValueInt(d, text);
+      } else {
+        // The same default as a reset.
+        DefaultOf(d, d.Value, d.ValueInt);
       }
     }
   }
@@ -415,8 +477,7 @@ void TSettingsContainerModel::ResetToDefaults() {
   }
   for (auto& d : FControls) {
     if (!d.Included) continue;
-    d.Value = d.DefaultValue;
-    d.ValueInt = d.DefaultInt;
+    DefaultOf(d, d.Value, d.ValueInt);
     d.NumbersA = d.NumbersB;
     d.Changed = false;
   }

@@ -280,6 +280,12 @@ class TSettingsContainerModel {
   virtual double ActionListScreenScale(bool /*AUseScreen*/) const { return 1.0; }
   static bool HasValue(int32_t AType);
   int32_t LoadedValueInt(const TSettingsContainerControl& ADecl, const std::string& AText) const;
+  // The default value and value int of a declaration, the same for a reset,
+  // a key missing when loading and the comparison when saving.
+  void DefaultOf(const TSettingsContainerControl& ADecl, std::string& AValue, int32_t& AValueInt) const;
+  // Types whose value text is a form of their value int.
+  static bool IntValued(int32_t AType);
+  std::string IntDefaultText(const TSettingsContainerControl& ADecl) const;
   bool InTab(const TSettingsContainerControl& ADecl, int32_t ATab) const {
     return ADecl.TabIndex == ATab && ADecl.Included;
   }

@@ -1,4 +1,5 @@
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include <functional>
 
@@ -276,6 +277,50 @@ TEST_F(ComboBoxes, NumberBoxShowsItsValueThroughEveryRefill) {
     }
 }
 
+// Typed with real keys into a box of 0..2000000000: what the box shows once
+// the focus has left it is the value, clamped or kept.
+TEST_F(ComboBoxes, TypedNumberIsClampedOrRefusedVisibly) {
+    auto* num = new TNumberComboBox(panel);
+    auto* next = new wxTextCtrl(panel, wxID_ANY);
+    Place({num, next});
+    num->SetRange(0, 2000000000, 1);
+    ASSERT_FALSE(num->Inner()->HasFlag(wxCB_READONLY));
+    num->SetValue(40);
+    struct Case {
+        const char* typed;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"1234567", 1234567},
+        {"2500000000", 2000000000},
+        {"99999999999", 2000000000},
+        {"-5", 0},
+        {"77", 77},
+        {"abc", 77},  // refused: the box shows the value again
+    };
+    wxUIActionSimulator sim;
+    for (const Case& c : cases) {
+        num->Inner()->SetFocus();
+        ASSERT_TRUE(testutil::PumpUntil([&] { return wxWindow::FindFocus() == num->Inner(); }, 2000));
+        testutil::Pump(60);
+        sim.Char('a', wxMOD_CONTROL);  // the old text goes with the first key
+        testutil::Pump(30);
+        for (const char* p = c.typed; *p; ++p) {
+            const char one[2] = {*p, 0};
+            sim.Text(one);
+            testutil::Pump(30);
+        }
+        testutil::Pump(60);
+        EXPECT_EQ(num->Text(), c.typed) << "typing is not interrupted";
+        EXPECT_EQ(num->Value(), c.value) << c.typed;
+        sim.Char(WXK_TAB);
+        ASSERT_TRUE(testutil::PumpUntil([&] { return wxWindow::FindFocus() == next; }, 2000)) << c.typed;
+        testutil::Pump(30);
+        EXPECT_EQ(num->Text(), std::to_string(c.value)) << c.typed;
+        EXPECT_EQ(num->Value(), c.value) << c.typed;
+    }
+}
+
 TEST_F(ComboBoxes, ReadOnlyAndEditableSwitching) {
     auto* num = new TNumberComboBox(panel);
     auto* fmt = new TFileFormatComboBox(panel);
@@ -290,10 +335,10 @@ TEST_F(ComboBoxes, ReadOnlyAndEditableSwitching) {
     int changes = 0;
     num->OnChange = [&](TComboBoxHost*) { ++changes; };
     Type(num->Inner(), "3");
-    EXPECT_EQ(num->Value(), 73) << "typed numbers are taken outside the range";
+    EXPECT_EQ(num->Value(), 10) << "a typed number above the range is its maximum";
     EXPECT_EQ(changes, 1);
     Type(num->Inner(), "a");
-    EXPECT_EQ(num->Value(), 73);
+    EXPECT_EQ(num->Value(), 10);
     num->SetAllowEditing(false);
     EXPECT_TRUE(num->Inner()->HasFlag(wxCB_READONLY));
 

@@ -81,15 +81,51 @@ TEST(NumberComboBoxModel, RangeSetAtOnceFillsOnceAndKeepsTheValueSelected) {
     EXPECT_EQ(m.Value(), 49999995);
 }
 
-TEST(NumberComboBoxModel, TypedTextSetsWholeNumbersOnly) {
-    const std::pair<const char*, int32_t> cases[] = {
-        {"123", 123}, {"-4", -4}, {"12a", 7}, {"", 7}, {" 5 ", 7}, {"99999999999", 7},
+// A typed number is never changed silently: beyond the range (or beyond 32
+// bits) it becomes the limit, which the box then shows; a text that is no
+// number leaves the value, and the box shows the value again.
+TEST(NumberComboBoxModel, TypedTextIsClampedToTheRangeOrRefused) {
+    struct Case {
+        int32_t min, max, step;
+        const char* text;
+        int32_t value;  // from 7
     };
-    for (const auto& [text, value] : cases) {
+    const Case cases[] = {
+        {0, 10, 1, "3", 3},
+        {0, 10, 1, "123", 10},  // above
+        {0, 10, 1, "-4", 0},    // below
+        {0, 10, 1, "12a", 7},   // no number
+        {0, 10, 1, "", 7},
+        {0, 10, 1, " 5 ", 7},
+        {0, 10, 1, "99999999999", 10},  // beyond 32 bits
+        {0, 2000000000, 1, "1234567", 1234567},
+        {0, 2000000000, 1, "2000000000", 2000000000},
+        {0, 2000000000, 1, "2000000001", 2000000000},
+        {0, 2000000000, 1, "2147483647", 2000000000},
+        {0, 2000000000, 1, "2500000000", 2000000000},  // the digit that made 250000000 before
+        {0, 2000000000, 1, "99999999999999999999999", 2000000000},
+        {0, 2000000000, 1, "-1", 0},
+        {0, 2000000000, 1, "-99999999999", 0},
+        {0, 2000000000, 1, "25e8", 7},
+        {0, 2000000000, 1, "2.5", 7},
+        {0, 2000000000, 1, "-", 7},
+        {0, 100000, 1000, "1500", 1500},  // between steps: taken as typed
+        {0, 100000, 1000, "150000", 100000},
+        {-50, 50, 25, "-51", -50},
+        {-50, 50, 25, "+40", 40},
+        {INT32_MIN, INT32_MAX, 1, "-2147483648", INT32_MIN},
+        {INT32_MIN, INT32_MAX, 1, "-2147483649", INT32_MIN},
+        {INT32_MIN, INT32_MAX, 1, "2147483648", INT32_MAX},
+    };
+    for (const Case& c : cases) {
         TNumberComboBoxModel m;
-        m.SetValue(7);
-        m.Change(text);
-        EXPECT_EQ(m.Value(), value) << text;
+        ASSERT_TRUE(m.SetRange(c.min, c.max, c.step) || (c.min == 0 && c.max == 10 && c.step == 1));
+        m.Change("7");
+        ASSERT_EQ(m.Value(), 7);
+        m.Change(c.text);
+        EXPECT_EQ(m.Value(), c.value) << c.min << ".." << c.max << ": " << c.text;
+        // What the box shows once left, and what a page stores and saves.
+        EXPECT_EQ(m.ValueAsString(), std::to_string(c.value)) << c.text;
     }
 }
 

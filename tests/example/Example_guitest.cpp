@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/wx.h>
@@ -100,6 +101,15 @@ class ExampleProgram : public testing::Test {
     ASSERT_TRUE(testutil::PumpUntil([&] { return nb->GetSelection() == index; }, 3000)) << "tab " << index;
     testutil::Pump(200);
   }
+  // A click in the middle of a GTK widget, where GTK put it.
+  void ClickGtk(GtkWidget* AWidget) {
+    GtkAllocation a{};
+    gtk_widget_get_allocation(AWidget, &a);
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(AWidget), &ox, &oy);
+    testutil::Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " + std::to_string(oy + a.y + a.height / 2) +
+                  " click 1", 300);
+  }
   std::string TabText(wxWindow* AContent) {
     wxNotebook* nb = Window()->PageControl();
     wxWindow* page = AContent;
@@ -155,6 +165,36 @@ TEST_F(ExampleProgram, NumberFieldsOpenAtOnceShowTheirValueAndTakeTypedNumbers) 
   // The program reads its settings from the declarations, which follow the
   // user at once.
   EXPECT_EQ(page->Decl(Frame->LargeNumberID).ValueInt, 1234567);
+
+  // A number beyond the range is its maximum, shown once the field is left,
+  // and that is what is saved; a text that is no number gives way to the value.
+  struct Typed {
+    const char* text;
+    const char* kept;
+  };
+  for (const Typed& t : {Typed{"2500000000", "2000000000"}, Typed{"99999999999", "2000000000"},
+                         Typed{"-7", "0"}, Typed{"4711", "4711"}, Typed{"abc", "4711"}}) {
+    testutil::Click(large->Inner(), 20, 200);
+    testutil::Xdo("key ctrl+a", 100);
+    testutil::Xdo(std::string("type --delay 40 -- ") + t.text, 300);
+    EXPECT_EQ(large->Text(), t.text);
+    testutil::Xdo("key Tab", 200);
+    ASSERT_TRUE(testutil::PumpUntil([&] { return wxWindow::FindFocus() != large->Inner(); }, 3000)) << t.text;
+    testutil::Pump(50);
+    EXPECT_EQ(large->Text(), t.kept) << t.text;
+    EXPECT_EQ(page->Decl(Frame->LargeNumberID).Value, t.kept) << t.text;
+  }
+  testutil::Click(large->Inner(), 20, 200);
+  testutil::Xdo("key ctrl+a", 100);
+  testutil::Xdo("type --delay 40 2500000000", 300);
+  testutil::Xdo("key Tab", 200);
+  ASSERT_TRUE(testutil::PumpUntil([&] { return wxWindow::FindFocus() != large->Inner(); }, 3000));
+  const std::string saved = ProgDir.File("typed.fex");
+  ASSERT_TRUE(S().SaveSettings(2, saved, false));
+  TConfigSaver written;
+  ASSERT_TRUE(written.LoadFromFile(saved));
+  EXPECT_EQ(written.ReadString("general", "bytes", ""), "2000000000");
+  EXPECT_EQ(large->Text(), "2000000000");
 
   // A value the program sets shows, the same value again too.
   number->SetValue(5000);
@@ -256,6 +296,49 @@ TEST_F(ExampleProgram, RegisteredFileListComesBackAfterARestartAndFollowsTheLang
   EXPECT_EQ(list->FileNameFilter->FilterStr(), "");
   EXPECT_FALSE(list->AddHiddenFiles);
   S().SetAutoSaveOnExit(false);
+}
+
+// The user's columns come from the start settings; Settings, Reset Settings
+// (clicked where GTK put the menu and its item) brings back the columns the
+// program set up, in its order.
+TEST_F(ExampleProgram, ResetSettingsBringsBackTheProgramsColumns) {
+  auto headers = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < Frame->List()->GetColumnCount(); ++i) out.push_back(ColumnHeader(i));
+    return out;
+  };
+  const std::vector<std::string> program = headers();
+  ASSERT_EQ(program.size(), 9u);
+  ASSERT_EQ(program.front(), FileListViewColumnCaption(flvColName));
+  Stop();
+  TConfigSaver start;
+  start.WriteString("filelist", "columns", "ext=1|name=1|size=0");
+  std::filesystem::create_directories(GetSettingsDirectory("FrameworkExample"));
+  ASSERT_TRUE(start.SaveToFile(GetSettingsDirectory("FrameworkExample") + "start.fex"));
+  Start();
+  const std::vector<std::string> user = {FileListViewColumnCaption(flvColExt), FileListViewColumnCaption(flvColName)};
+  ASSERT_EQ(headers(), user);
+
+  wxMenuBar* bar = Frame->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  int index = -1;
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+    if (bar->GetMenu(i) == Frame->VP().FindMenu("m_settings")) index = static_cast<int>(i);
+  ASSERT_GE(index, 0);
+  GList* items = gtk_container_get_children(GTK_CONTAINER(bar->GetHandle()));
+  auto* settings = static_cast<GtkWidget*>(g_list_nth_data(items, static_cast<guint>(index)));
+  g_list_free(items);
+  ASSERT_NE(settings, nullptr);
+  ClickGtk(settings);
+  wxMenuItem* reset = Frame->VP().FindMenuItem("m_settings_reset");
+  ASSERT_NE(reset, nullptr);
+  ASSERT_TRUE(testutil::PumpUntil([&] { return gtk_widget_get_mapped(reset->GetMenuItem()); }, 3000))
+      << "the settings menu did not open";
+  testutil::Pump(200);
+  ClickGtk(reset->GetMenuItem());
+  EXPECT_TRUE(testutil::PumpUntil([&] { return headers() != user; }, 5000)) << "no reset";
+  EXPECT_EQ(headers(), program);
+  testutil::Screenshot(Frame, "example_columns_after_reset");
 }
 
 TEST_F(ExampleProgram, CaptionsTheProgramSetsOnALanguageSwitchShowAtOnce) {

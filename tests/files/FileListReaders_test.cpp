@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -144,11 +146,12 @@ TEST_F(FileListReaderTest, EveryKindReadInTheBackground) {
       default: EXPECT_EQ(it.AudioInfoIndex, -1);
     }
   }
-  // Everything read: a new start finds nothing and starts no worker.
+  // Everything read: a new start finds nothing, starts no worker and ends
+  // no reading run.
   const int before = done;
   r->StartReadingOut(true);
   EXPECT_FALSE(r->AnyRunning());
-  EXPECT_GT(done, before);
+  EXPECT_EQ(done, before);
 }
 
 // The readers of the program over real sample files, with the categories of
@@ -336,11 +339,12 @@ TEST_F(FileListReaderTest, VanishedAndUnreadableFilesEndTheRun) {
   EXPECT_EQ(list.CellTextOfType(2, flvColCheckSumMD5), GetFileHash(dir.File("tree/cbr32.mp3"), 5003, 16));
   EXPECT_TRUE(list.AudioInfos.at(list.Items[0].AudioInfoIndex).Loaded);
   EXPECT_EQ(list.AudioInfos.at(list.Items[0].AudioInfoIndex).Artist, "");
-  // Files that gave no sum are not queued again: no endless restart.
+  // Files that gave no sum are not queued again: no endless restart, and
+  // nothing read is no end of a run.
   const int before = done;
   r->StartReader(flvReadCheckSums, true);
   EXPECT_FALSE(r->Running(flvReadCheckSums));
-  EXPECT_EQ(done, before + 1);
+  EXPECT_EQ(done, before);
   // A newly shown column is computed for the readable file only.
   list.SetVisibleColumns({flvColCheckSumMD5, flvColCheckSumCRC32});
   r->StartReader(flvReadCheckSums, true);
@@ -448,6 +452,69 @@ TEST_F(FileListReaderTest, AutoSortAgainOnlyByReadColumns) {
     EXPECT_EQ(names, c.names) << c.column;
     EXPECT_EQ(sorts, c.sorts) << c.column;
   }
+}
+
+// Reading done is the end of a run that read files. What a language pass, a
+// settings page or a redraw asks of the readers finds everything read and
+// reports nothing; the process reads no byte for it either.
+TEST_F(FileListReaderTest, ReadingDoneOnlyForRunsThatReadFiles) {
+  for (int k = 0; k < flvReadKindCount; ++k) list.ReadOut[k] = true;
+  list.SetVisibleColumns({flvColName, flvColCheckSumMD5, flvColTextLineCount});
+  list.AddFile(dir.File("tree"));
+  ASSERT_EQ(list.Items.size(), 7u);
+  std::atomic<int> reads{0};
+  TFileListInfoLoaders loaders = PathLoaders();
+  const auto text = loaders.Text;
+  loaders.Text = [&reads, text](const std::string& p, TFileListViewTextInfo& r) {
+    ++reads;
+    text(p, r);
+  };
+  auto r = Make(loaders);
+  const auto hash = r->CheckSumOfFile;
+  r->CheckSumOfFile = [&reads, hash](const std::string& p, int32_t alg) {
+    ++reads;
+    return hash(p, alg);
+  };
+
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    int done;  // reading-done events it raises
+    bool reads;
+  };
+  const Step steps[] = {
+      {"the run after adding", [&] { list.FinishAdding(); }, 1, true},
+      // The view's column update (captions after a language switch, a
+      // redraw) restarts the check sums from the first row.
+      {"column update", [&] { r->StartReader(flvReadCheckSums, true); }, 0, false},
+      {"every reader restarted", [&] { r->StartReadingOut(true); }, 0, false},
+      {"every reader again", [&] { r->StartReadingOut(false); }, 0, false},
+      {"folder counts", [&] { r->StartFolderInfo(); }, 0, false},
+      {"an addition that adds nothing", [&] { list.FinishAdding(); }, 0, false},
+      {"a column newly shown", [&] {
+         list.SetVisibleColumns({flvColName, flvColCheckSumMD5, flvColCheckSumCRC32});
+         r->StartReader(flvReadCheckSums, true);
+       }, 1, true},
+      {"a new file", [&] {
+         WriteFile(dir.File("late.txt"), "late");
+         list.AddFile(dir.File("late.txt"), true);
+       }, 1, true},
+      {"column update once more", [&] { r->StartReader(flvReadCheckSums, true); }, 0, false},
+  };
+  for (const Step& s : steps) {
+    const int before = done, readBefore = reads;
+    s.run();
+    ASSERT_TRUE(Finish(*r)) << s.what;
+    EXPECT_EQ(done - before, s.done) << s.what;
+    EXPECT_EQ(reads > readBefore, s.reads) << s.what;
+  }
+  // Without threads a run reads at once and ends once; a repeat reads nothing.
+  r->UseThreads = false;
+  WriteFile(dir.File("later.txt"), "later");
+  list.AddFile(dir.File("later.txt"), true);
+  EXPECT_EQ(done, 4);
+  r->StartReadingOut(true);
+  EXPECT_EQ(done, 4);
 }
 
 TEST_F(FileListReaderTest, WithoutThreadsReadAtOnce) {

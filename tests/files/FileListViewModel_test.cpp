@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -824,6 +825,66 @@ TEST(FileListSettings, SaveLoadAndReset) {
   EXPECT_EQ(m.FileNameFilter->FilterStr(), "");
   EXPECT_EQ(m.ColumnWidthsSettingValue(), "");
   EXPECT_EQ(m.ColumnsSettingValue(), "name=1|size=1|path=1");
+}
+
+// A program's list: five columns made available and shown, and a dynamic
+// column of its own shown after them. Whatever replaced that arrangement
+// first (the settings, the columns dialog, nothing), a reset and the columns
+// dialog's defaults bring the program's columns back.
+TEST(FileListSettings, ResetBringsBackTheProgramsColumns) {
+  auto setUp = [](TFileListViewModel& m) {
+    m.AllowColumnCustomization = true;
+    for (auto t : {flvColName, flvColSize, flvColImageWidth, flvColImageHeight, flvColCheckSumMD5, flvColExt}) {
+      const int32_t i = m.FindColumnInfo(t, 0, true);
+      const TFileListViewColumnInfo c = m.ColumnInfos()[i];
+      m.SetColumnInfo(i, c.Caption, c.Width, c.FetchID, c.Alignment, c.EditType, c.FormatType, c.EditItems, true,
+                      c.Visible);
+    }
+    m.SetVisibleColumns({flvColName, flvColSize, flvColImageWidth, flvColImageHeight, flvColCheckSumMD5});
+    const int32_t dyn = m.AddColumnInfo(flvColCustomDynamicContent, 4, "Mine", 90, 4, taLeftJustify, flvEditNone,
+                                        flvFormatDefault, {}, true, true);
+    m.VisibleColumns.push_back(dyn);
+  };
+  const std::string program = "name=1|size=1|image_width=1|image_height=1|checksum_md5=1|dyn4=1|ext=0";
+  struct Case {
+    const char* what;
+    std::function<void(TFileListViewModel&)> replace;
+  };
+  const Case cases[] = {
+      {"settings loaded", [](TFileListViewModel& m) {
+         TDocINI ini;
+         ini.WriteString("l", "columns", "ext=1|dyn4=0|name=1");
+         m.LoadSettings(ini, "l", true, false);
+       }},
+      {"settings without columns, then the dialog", [](TFileListViewModel& m) {
+         TDocINI ini;
+         m.LoadSettings(ini, "l", true, false);
+         m.ApplyColumnArrangement({{m.FindColumnInfo(flvColExt, 0, false), true}});
+       }},
+      {"nothing", [](TFileListViewModel&) {}},
+  };
+  for (const Case& c : cases) {
+    TFileListViewModel m;
+    setUp(m);
+    c.replace(m);
+    m.ResetSettings();
+    EXPECT_EQ(m.ColumnsSettingValue(), program) << c.what;
+    EXPECT_EQ(m.GetDefaultColumnArrangement(), m.GetColumnArrangement()) << c.what;
+    // A column the program makes available afterwards comes after them.
+    const int32_t late = m.AddColumnInfo(flvColPath, 0, "Path", 100, 0, taLeftJustify, flvEditNone,
+                                         flvFormatDefault, {}, true, false);
+    EXPECT_EQ(m.GetDefaultColumnArrangement().back(), (TFileListViewColumnVisInfoRec{late, false})) << c.what;
+  }
+  // One made unavailable later leaves the others in their places.
+  TFileListViewModel m;
+  setUp(m);
+  m.ResetSettings();
+  const int32_t size = m.FindColumnInfo(flvColSize, 0, false);
+  const TFileListViewColumnInfo info = m.ColumnInfos()[size];
+  m.SetColumnInfo(size, info.Caption, info.Width, info.FetchID, info.Alignment, info.EditType, info.FormatType,
+                  info.EditItems, false, false);
+  m.ResetSettings();
+  EXPECT_EQ(m.ColumnsSettingValue(), "name=1|image_width=1|image_height=1|checksum_md5=1|dyn4=1|ext=0");
 }
 
 TEST_F(FileListRows, PlainTextsAndCellNeighbours) {

@@ -627,6 +627,51 @@ TEST_F(FileListWindow, RightToLeftMirrorsHeaderColumnsAndCellsInEveryOrder) {
   for (const std::string& m : complaints.Messages()) ADD_FAILURE() << m;
 }
 
+TEST_F(FileListWindow, ReadingDoneNeverForALanguagePassOrARedraw) {
+  list->SetVisibleColumns({flvColName, flvColTextLineCount, flvColCheckSumMD5});
+  list->UpdateReadOutSwitches();
+  Fill();
+  int done = 0;
+  list->OnReadingOutDone = [&done](TFileListView*) { ++done; };
+  auto settle = [this] {
+    testutil::Pump(50);
+    ASSERT_TRUE(testutil::PumpUntil([&] { return !list->Readers().AnyRunning(); }, 20000));
+    testutil::Pump(50);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    int done;
+  };
+  const Step steps[] = {
+      {"language pass", [&] { list->SetLanguage(); }, 0},
+      {"another language", [&] {
+         LoadLanguageTexts(langDE);
+         list->SetLanguage();
+       }, 0},
+      {"columns rebuilt", [&] { list->UpdateColumns(true, true, true); }, 0},
+      {"the same columns again", [&] {
+         list->SetVisibleColumns({flvColName, flvColTextLineCount, flvColCheckSumMD5});
+         list->UpdateReadOutSwitches();
+       }, 0},
+      {"a redraw", [&] {
+         list->Refresh();
+         list->Update();
+       }, 0},
+      {"one more file", [&] {
+         std::ofstream(T.File("f.txt")) << "ff";
+         list->AddFile(T.File("f.txt"), true);
+       }, 1},
+  };
+  for (const Step& s : steps) {
+    const int before = done;
+    s.run();
+    settle();
+    EXPECT_EQ(done - before, s.done) << s.what;
+  }
+  list->OnReadingOutDone = nullptr;
+}
+
 TEST_F(FileListWindow, ReadOutSwitchesFollowTheVisibleColumns) {
   list->SetVisibleColumns({flvColName, flvColAudioTitle, flvColCombinedWidth});
   list->UpdateReadOutSwitches();

@@ -350,6 +350,22 @@ TEST_F(SettingsFiles, LoadedValuesTable) {
   }
 }
 
+// An option registered with a default int and no default text: a key
+// missing from the file gives what a reset gives.
+TEST_F(SettingsFiles, MissingKeyGivesTheResetDefaults) {
+  auto s = MakeSettings();
+  const int32_t id = s->AddCustomControl(0, 0, true, "limit", 50000, "", -1, false, 0, 0);
+  WriteFile(FBase / "in.ini", "[general]\nother=1\n");
+  s->CustomControl(id)->ValueInt = 7;
+  ASSERT_TRUE(s->LoadSettings((FBase / "in.ini").string(), false));
+  const TSOCustomControl loaded = *s->CustomControl(id);
+  s->CustomControl(id)->ValueInt = 7;
+  s->ResetSettings();
+  EXPECT_EQ(loaded.ValueInt, 50000);
+  EXPECT_EQ(loaded.Value, s->CustomControl(id)->Value);
+  EXPECT_EQ(loaded.ValueInt, s->CustomControl(id)->ValueInt);
+}
+
 TEST_F(SettingsFiles, RadioGroupChosenBackToDefaultIsWrittenAndReadBack) {
   auto* g = FSettings->CustomControl(6);
   g->Value = "clickmoveclick";  // the user picked the default item

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "controls/ValueComboBoxModels.h"
+#include "core/QelTextFiles.h"
+
 namespace {
 
 TSettingsContainerControl Decl(int32_t ATab, int32_t AType, const std::string& AKey, const std::string& ADefault,
@@ -47,8 +50,8 @@ TEST(SettingsContainerModel, LoadedValuesByTypeTable) {
   };
   const Case cases[] = {
       {&Page::edit, " 12 ", 12},           // trimmed integer
-      {&Page::edit, "abc", 0},             // letters on load: 0
-      {&Page::edit, "99999999999", 0},     // beyond 32 bits
+      {&Page::edit, "abc", 7},             // letters: the default int, as typed
+      {&Page::edit, "99999999999", 7},     // beyond 32 bits
       {&Page::group, "slow", 20},          // option key
       {&Page::group, "nonsense", 20},      // no option: group default
       {&Page::group, "30", 30},            // integer taken as it is
@@ -138,6 +141,80 @@ TEST(SettingsContainerModel, MissingKeysWithAndWithoutReset) {
   EXPECT_FALSE(p.m.Decl(p.edit).Changed);  // still follows the default text
   EXPECT_FALSE(p.m.Tab(p.tab).Open);
   EXPECT_FALSE(p.m.Tab(p.tab).Active);
+}
+
+// One default per declaration, whichever default field it set: a reset and
+// a load with the key missing give the same value and value int, and saving
+// that value writes nothing (and, written all the same, reads back as it).
+TEST(SettingsContainerModel, ResetAndMissingKeyGiveTheSameDefault) {
+  struct Case {
+    const char* what;
+    int32_t type;
+    std::string defaultValue;
+    int32_t defaultInt;
+    std::string value;  // expected after either
+    int32_t valueInt;
+  };
+  const Case cases[] = {
+      {"number, int only", sct::NumberLabel, "", 50000, "50000", 50000},
+      {"number, text only", sct::Number, "3000", 0, "3000", 3000},
+      {"number, both", sct::NumberLabel, "3000", 3000, "3000", 3000},
+      {"check box, int only", sct::CheckBox, "", 1, "1", 1},
+      {"check box, text only", sct::CheckBox, "1", 0, "1", 1},
+      {"check box, neither", sct::CheckBox, "", 0, "0", 0},
+      {"check panel, int only", sct::CheckPanel, "", 1, "1", 1},
+      {"radio button, int only", sct::RadioButton, "", 1, "1", 1},
+      {"edit, int only", sct::EditLabel, "", 5, "", 5},
+      {"edit, number text only", sct::Edit, " 12 ", 0, " 12 ", 12},
+      {"edit, words", sct::Edit, "abc", 0, "abc", 0},
+      {"ID chooser, int only", sct::IDComboLabel, "", 2, "b", 2},
+      {"ID chooser, text only", sct::IDCombo, "c", 0, "c", 3},
+      {"alignment, int only", sct::Alignment, "", 2, "center", 2},
+      {"alignment, text only", sct::Alignment, "right", 0, "right", 1},
+      {"size unit, int only", sct::SizeType, "", static_cast<int32_t>(sizeTypeKB), "KB",
+       static_cast<int32_t>(sizeTypeKB)},
+      {"code page, int only", sct::CodePage, "", 65001, EncodingKeyName(65001), 65001},
+      {"code page, text only", sct::CodePage, "utf8", 0, "utf8", 65001},
+      {"line break, int only", sct::LineBreak, "", 1310, LineBreakAsIsoText(1310), 1310},
+      {"line break, text only", sct::LineBreak, "lf", 0, "lf", 10},
+      {"folder", sct::Folder, "/tmp", 0, "/tmp", 0},
+  };
+  for (const Case& c : cases) {
+    auto make = [&](TSettingsContainerModel& m) {
+      const int32_t tab = m.AddTab("General", -1, "general", scTabTypeLabel);
+      TSettingsContainerControl d = Decl(tab, c.type, "key", c.defaultValue, c.defaultInt);
+      d.ItemListIndex = m.AddItemList({{1, "a", -1, "A"}, {2, "b", -1, "B"}, {3, "c", -1, "C"}});
+      return m.AddControl(d);
+    };
+    TSettingsContainerModel reset, loaded;
+    const int32_t r = make(reset), l = make(loaded);
+    reset.StoreControlValue(r, "x", 77, 0);
+    reset.ResetToDefaults();
+    loaded.StoreControlValue(l, "x", 77, 0);
+    TConfigSaver empty;
+    loaded.LoadFromSettings(empty, true, false);
+    for (const TSettingsContainerModel* m : {&reset, &loaded}) {
+      const char* how = m == &reset ? "reset" : "missing key";
+      EXPECT_EQ(m->Decl(r).Value, c.value) << c.what << ", " << how;
+      EXPECT_EQ(m->Decl(r).ValueInt, c.valueInt) << c.what << ", " << how;
+    }
+    // A new page starts with the same default.
+    TSettingsContainerModel fresh;
+    const int32_t f = make(fresh);
+    EXPECT_EQ(fresh.Decl(f).Value, c.value) << c.what << ", declared";
+    EXPECT_EQ(fresh.Decl(f).ValueInt, c.valueInt) << c.what << ", declared";
+
+    TConfigSaver some, all;
+    reset.SaveToSettings(some, false);
+    std::string written;
+    EXPECT_FALSE(some.TryReadString("general", "key", written)) << c.what << ": " << written;
+    reset.SaveToSettings(all, true);
+    TSettingsContainerModel again;
+    const int32_t a = make(again);
+    again.LoadFromSettings(all, true, false);
+    EXPECT_EQ(again.Decl(a).Value, c.value) << c.what << ", written";
+    EXPECT_EQ(again.Decl(a).ValueInt, c.valueInt) << c.what << ", written";
+  }
 }
 
 TEST(SettingsContainerModel, OrderedListsFromTheFile) {
