@@ -97,6 +97,7 @@ void TExampleFrame::DeclarePage() {
     return FPage->AddControl(d);
   };
   CheckID = add(sct::CheckBox, "subfolders", "1", 1, 29);
+  LongCheckID = add(sct::CheckBox, "hidden", "0", 0, 351);  // a caption as long as most
   const int32_t items = FPage->AddItemList({{1, "fast", -1, "Fast"}, {2, "full", -1, "Full"}});
   ChoiceID = add(sct::IDComboLabel, "mode", "fast", 1, -1);
   FPage->Decl(ChoiceID).ItemListIndex = items;

@@ -30,7 +30,7 @@ class TExampleFrame : public wxFrame {
   wxButton* FolderButton() const { return FFolderButton; }
 
   // Declarations of the settings page, by what they hold.
-  int32_t CheckID = -1, ChoiceID = -1, NumberID = -1, LargeNumberID = -1, OrderID = -1, FolderID = -1;
+  int32_t CheckID = -1, LongCheckID = -1, ChoiceID = -1, NumberID = -1, LargeNumberID = -1, OrderID = -1, FolderID = -1;
 
  private:
   void DeclarePage();
