@@ -5,6 +5,8 @@
 #include <wx/graphics.h>
 #include <wx/scrolwin.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <climits>
 #include <map>
@@ -572,4 +574,44 @@ void SetCheckedSilently(wxWindow* AControl, bool AChecked) {
         wxEventBlocker block(rb, wxEVT_RADIOBUTTON);
         rb->SetValue(AChecked);
     }
+}
+
+namespace {
+
+// Widens the check and radio buttons below AWindow that have less width than
+// GTK's current measure (GTK's complaint is about the width only).
+void WidenCheckButtons(wxWindow* AWindow) {
+    for (wxWindow* c : AWindow->GetChildren()) {
+        if (c->IsTopLevel() || c->IsBeingDeleted()) continue;
+        WidenCheckButtons(c);
+        if (!dynamic_cast<wxCheckBox*>(c) && !dynamic_cast<wxRadioButton*>(c)) continue;
+        auto* widget = static_cast<GtkWidget*>(c->GetHandle());
+        if (!widget || !gtk_widget_get_visible(widget)) continue;
+        int minWidth = 0, natural = 0;
+        gtk_widget_get_preferred_width(widget, &minWidth, &natural);
+        if (c->GetSize().x >= minWidth) continue;
+        c->InvalidateBestSize();
+        c->SetSize(-1, -1, minWidth, -1, wxSIZE_USE_EXISTING);
+    }
+}
+
+// A window's pending layout starts with "check-resize", after GTK has brought
+// the styles up to date and before it gives the children their room.
+gboolean BeforeWindowLayout(GSignalInvocationHint*, guint, const GValue* AParams, gpointer) {
+    auto* widget = GTK_WIDGET(g_value_get_object(&AParams[0]));
+    if (!GTK_IS_WINDOW(widget) || gtk_widget_in_destruction(widget)) return TRUE;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (top->GetHandle() == widget && !top->IsBeingDeleted()) WidenCheckButtons(top);
+    return TRUE;
+}
+
+}  // namespace
+
+void KeepCheckButtonsAtGtkMinimum() {
+    static const gulong hook = [] {
+        g_type_class_ref(GTK_TYPE_CONTAINER);  // its signals exist once its class does
+        const guint signal = g_signal_lookup("check-resize", GTK_TYPE_CONTAINER);
+        return signal ? g_signal_add_emission_hook(signal, 0, BeforeWindowLayout, nullptr, nullptr) : 0;
+    }();
+    (void)hook;
 }

@@ -76,3 +76,9 @@ void StackControlsVertically(wxWindow* C1, wxWindow* C2 = nullptr, wxWindow* C3 
                              wxWindow* C5 = nullptr, wxWindow* C6 = nullptr);
 // Checks or unchecks a check box or radio button without running its handlers.
 void SetCheckedSilently(wxWindow* AControl, bool AChecked);
+// GTK complains when it lays out a check or radio button in less room than
+// its box and caption need, and what they need can change after a window set
+// the control's size: a page not yet shown is measured with a stale style.
+// Once called, every window of the program widens such a control to GTK's
+// measure just before GTK lays the window out. Cheap to call more than once.
+void KeepCheckButtonsAtGtkMinimum();

@@ -13,6 +13,7 @@
 #include <wx/uiaction.h>
 #include <wx/bmpbuttn.h>
 #include <wx/clipbrd.h>
+#include <wx/menu.h>
 
 #include <cmath>
 #include <filesystem>
@@ -31,7 +32,9 @@
 #include "framework/SettingsWindow.h"
 #include "framework/VornProgObj.h"
 #include "core/QelBasic.h"
+#include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
+#include "support/XInput.h"
 #include "support/wx_test_util.h"
 
 namespace {
@@ -782,6 +785,45 @@ TEST_F(MainWindowTest, SettingsPagesShowWithoutComplaintsOrClippedCaptions) {
     testutil::Pump(100);
 }
 
+// The settings window shown again at another page while it is open, from
+// the Settings menu, after each language switch: GTK must not complain about
+// check or radio buttons given less room than they need (pages never shown
+// before are measured with the style of before until GTK lays them out).
+TEST_F(MainWindowTest, SettingsWindowShownAgainAtAnotherPageWithoutComplaints) {
+    TSettingsObj& settings = w->VP->SettingsObj();
+    auto choose = [&](const std::string& AItem) {
+        wxMenuItem* item = w->VP->FindMenuItem(AItem);
+        ASSERT_NE(item, nullptr) << AItem;
+        wxCommandEvent click(wxEVT_MENU, item->GetId());  // what the menu sends
+        click.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(click);
+        ASSERT_TRUE(testutil::PumpUntil([&] { return SettingsWindowOf(settings) && SettingsWindowOf(settings)->IsShownOnScreen(); }));
+        testutil::Pump(150);
+    };
+    // Every page reached from every other one at least once.
+    const char* const path[] = {"m_settings_tab1", "m_settings_tab0",     "m_settings_save",
+                                "m_settings_tab1", "m_settings_language", "m_settings_tab0",
+                                "m_settings_save", "m_settings_language", "m_settings_tab1",
+                                "m_settings_save", "m_settings_tab0",     "m_settings_language"};
+    for (int32_t language : {0, LANG_AR, 0}) {
+        SCOPED_TRACE(language);
+        const size_t before = complaints->Messages().size();
+        if (TSOWindow* open = SettingsWindowOf(settings)) {
+            // The language switch as the user makes it, with the window open.
+            choose("m_settings_language");
+            auto* rb = dynamic_cast<wxRadioButton*>(open->FindControl("rb_language_" + std::to_string(language)));
+            ASSERT_NE(rb, nullptr);
+            testutil::Click(rb, 8, 300);
+            ASSERT_TRUE(testutil::PumpUntil([&] { return settings.Language() == language; }));
+        }
+        for (const char* item : path) choose(item);
+        const std::vector<std::string> logged = complaints->Messages();
+        EXPECT_EQ(logged.size(), before) << (logged.size() > before ? logged[before] : "");
+    }
+    SettingsWindowOf(settings)->Close(true);
+    testutil::Pump(100);
+}
+
 // Every decimal field shows its widest value whole at the window's first
 // size, whatever the decimal places, CMYK's four fields included.
 TEST_F(MainWindowTest, NumberFieldsShowTheirWidestValue) {
@@ -805,7 +847,7 @@ TEST_F(MainWindowTest, NumberFieldsShowTheirWidestValue) {
 // logs a critical for each; the rows must fit at every size down to the
 // window's minimum, also after the decimal places changed.
 TEST_F(MainWindowTest, NoGtkComplaintsFromCreatingAndResizing) {
-    for (int32_t decimals : {2, 6, 0, 2}) {
+    for (int32_t decimals : {2, 6, 0, 2, 9, 0, 2}) {
         w->ApplyDecimalPlaces(decimals);
         for (const wxSize size : {w->GetMinSize(), wxSize(431, 582), wxSize(360, 500), wxSize(1000, 800)}) {
             w->SetSize(size);

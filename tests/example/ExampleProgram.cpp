@@ -146,6 +146,7 @@ void TExampleFrame::DeclarePage() {
     return FPage->AddControl(d);
   };
   CheckID = add(sct::CheckBox, "subfolders", "1", 1, 29);
+  LongCheckID = add(sct::CheckBox, "hidden", "0", 0, 351);  // a caption as long as most
   // An ID combo with a label: its items are an item list ({IntId, StrId,
   // caption text ID, caption}); the value saved is the chosen StrId, so the
   // default names one. It lists its items sorted by caption (Variant 0);

@@ -32,7 +32,7 @@ class TExampleFrame : public wxFrame {
   // Declarations of the settings page, by what they hold: the indices
   // AddControl returned. Page()->Decl(i).Value / ValueInt is the current
   // value; Page()->GetControl(i) its window once the page is built.
-  int32_t CheckID = -1, ChoiceID = -1, NumberID = -1, LargeNumberID = -1, OrderID = -1, FolderID = -1;
+  int32_t CheckID = -1, LongCheckID = -1, ChoiceID = -1, NumberID = -1, LargeNumberID = -1, OrderID = -1, FolderID = -1;
 
  private:
   void DeclarePage();

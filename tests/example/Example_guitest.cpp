@@ -26,6 +26,7 @@
 #include "files/FileListViewSpr.h"
 #include "files/FileListViewTexts.h"
 #include "files/QelFileFilterObjects.h"
+#include "files/QelFileFilterOptionsDialog.h"
 #include "files/QelFileListViewColumnsDialog.h"
 #include "framework/SettingsWindow.h"
 #include "lang/SprResGlobal.h"
@@ -89,8 +90,11 @@ class ExampleProgram : public testing::Test {
     ASSERT_NE(page, nullptr);
     const int index = nb->FindPage(page);
     ASSERT_NE(index, wxNOT_FOUND);
-    auto* book = GTK_NOTEBOOK(nb->GetHandle());
-    GtkWidget* label = gtk_notebook_get_tab_label(book, gtk_notebook_get_nth_page(book, index));
+    ClickTabOf(nb, index);
+  }
+  static void ClickTabOf(wxNotebook* ABook, int AIndex) {
+    auto* book = GTK_NOTEBOOK(ABook->GetHandle());
+    GtkWidget* label = gtk_notebook_get_tab_label(book, gtk_notebook_get_nth_page(book, AIndex));
     ASSERT_NE(label, nullptr);
     GtkAllocation a{};
     gtk_widget_get_allocation(label, &a);
@@ -98,7 +102,7 @@ class ExampleProgram : public testing::Test {
     gdk_window_get_origin(gtk_widget_get_window(label), &ox, &oy);
     testutil::Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " + std::to_string(oy + a.y + a.height / 2) +
                   " click 1", 300);
-    ASSERT_TRUE(testutil::PumpUntil([&] { return nb->GetSelection() == index; }, 3000)) << "tab " << index;
+    ASSERT_TRUE(testutil::PumpUntil([&] { return ABook->GetSelection() == AIndex; }, 3000)) << "tab " << AIndex;
     testutil::Pump(200);
   }
   // A click in the middle of a GTK widget, where GTK put it.
@@ -386,6 +390,58 @@ TEST_F(ExampleProgram, SavePageLooksLikeTheOtherPages) {
   }
   ClickTab(save);
   testutil::Screenshot(Window(), "example_save_page_ar");
+}
+
+// GTK must not complain about a check or radio button given less room than
+// it needs, whatever the language, the caption's length or the page the
+// settings window first opens at; nor in the file list's filter dialog.
+TEST_F(ExampleProgram, NoGtkComplaintInAnyLanguageOnAnyFirstPageOrInTheFilterDialog) {
+  struct Case {
+    int32_t language;
+    int32_t firstPage;  // the tag the window opens at
+  };
+  for (const Case& c : {Case{0, SOTabSave}, Case{0, 0}, Case{1, SOTabSave}, Case{LANG_AR, SOTabSave},
+                        Case{LANG_AR, 0}}) {
+    SCOPED_TRACE(std::to_string(c.language) + " at " + std::to_string(c.firstPage));
+    // A fresh start in the language, so the window opens for the first time.
+    Stop();
+    Start();
+    S().SetLanguage(c.language);
+    if (c.firstPage == SOTabSave) {
+      OpenSettings();
+    } else {
+      S().ShowSettingsWindow(c.firstPage);
+      ASSERT_TRUE(testutil::PumpUntil([&] { return Window() && Window()->IsShownOnScreen(); }));
+    }
+    ASSERT_NE(Window(), nullptr);
+    testutil::Pump(300);
+    wxWindow* longBox = Frame->Page()->GetControl(Frame->LongCheckID);
+    ASSERT_NE(longBox, nullptr);
+    ClickTab(longBox);
+    EXPECT_TRUE(longBox->IsShownOnScreen());
+    ClickTab(Frame->SavePage());
+    ClickTab(Window()->FindControl("cb_save_auto"));
+
+    // The filter dialog, both of its pages.
+    TFileListViewSpr* list = Frame->List();
+    wxTheApp->CallAfter([&] {
+      ASSERT_TRUE(testutil::PumpUntil([&] {
+        auto* d = list->RunningFilterDialog();
+        return d && d->Form() && d->Form()->IsShownOnScreen();
+      }, 5000));
+      TFileFilterOptionsDialog& dialog = *list->RunningFilterDialog();
+      testutil::Pump(300);
+      ClickTabOf(dialog.Pages(), 1);
+      EXPECT_TRUE(dialog.SingleFilesRadio()->IsShownOnScreen());
+      testutil::Click(dialog.CancelButton());
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+    });
+    list->ShowFilterDialog();
+    testutil::Pump(100);
+    EXPECT_TRUE(Complaints.Messages().empty()) << Complaints.Messages().front();
+  }
+  S().SetLanguage(0);
 }
 
 }  // namespace
