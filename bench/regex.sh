@@ -24,7 +24,7 @@ bin="$1/bench/bench_regex"
 bl_pin
 
 names=(literal alternation classes anchored_lines backref url pathological pathological_short)
-rows=(literal alternation classes anchored_lines backref url "pathological, 10 MB (give up)" "pathological, 18 chars")
+rows=(literal alternation classes anchored_lines backref url "pathological 10 MB, give up" "pathological, 18 chars")
 engines=(BM_TRegExprA BM_PCRE2 BM_PCRE2JIT)
 peers=("" "PCRE2 (no JIT)" "PCRE2 JIT")
 # CPU seconds per search, matches found and whether the search gave up, of
