@@ -57,9 +57,10 @@ algos=(MD4 MD5 SHA1 SHA224 SHA256 SHA384 SHA512 RIPEMD160 SHA3_224 SHA3_256 SHA3
 
 # The digest a side printed for the file, in lower case: the run of hex
 # digits left once the file's name is taken out (coreutils and rhash print
-# "HEX  FILE", openssl "ALG(FILE)= HEX", rhash's CRC32 "FILE HEX").
+# "HEX  FILE", openssl "ALG(FILE)= HEX", rhash's CRC32 "FILE HEX" after
+# ";" comment lines that hold the file's size).
 digest() {
-  eval "$1" 2>/dev/null | awk -v f="$file" '{ i = index($0, f); if (i) $0 = substr($0, 1, i - 1) substr($0, i + length(f))
+  eval "$1" 2>/dev/null | awk -v f="$file" '/^;/ { next } { i = index($0, f); if (i) $0 = substr($0, 1, i - 1) substr($0, i + length(f))
     if (match($0, /[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]+/)) { print tolower(substr($0, RSTART, RLENGTH)); exit } }'
 }
 
