@@ -179,12 +179,12 @@ bl_files_read() {
 bl_info_sides=()
 bl_info_compare() {
   local row=$1 count=$2; shift 2
-  local dir i label parser cmd n s both=()
+  local dir i label parser cmd n s who both=()
   dir=$(mktemp -d)
   mkdir "$dir/samples"
   cp "$@" "$dir/samples/"
-  local ours_label ours_parser ours_cmd
-  IFS='|' read -r ours_label ours_parser ours_cmd <<< "${bl_info_sides[0]}"
+  local ours_parser ours_cmd
+  IFS='|' read -r _ ours_parser ours_cmd <<< "${bl_info_sides[0]}"
   bl_info_run() { # PARSER COMMAND FOLDER OUT: the names of the files read
     eval "${2//@DIR@/$(printf '%q' "$3")}" > "$4.raw" 2>/dev/null || true
     bl_files_read "$1" "$4.raw" | sort > "$4"
@@ -196,7 +196,10 @@ bl_info_compare() {
     mapfile -t both < <(comm -12 "$dir/read0" "$dir/read$i")
     s=$(comm -3 <(find "$dir/samples" -type f -printf '%f\n' | sort) <(printf '%s\n' "${both[@]}") | sed 's/^\t//' |
         while IFS= read -r f; do
-          printf ' %s (%s)' "$f" "$(grep -qxF -- "$f" "$dir/read0" && echo "$label" || { grep -qxF -- "$f" "$dir/read$i" && echo ours || echo both; })"
+          if grep -qxF -- "$f" "$dir/read0"; then who=$label
+          elif grep -qxF -- "$f" "$dir/read$i"; then who=ours
+          else who=both; fi
+          printf ' %s (%s)' "$f" "$who"
         done)
     echo "$row, ours beside $label: samples left out (not read by):${s:- none}"
     ((${#both[@]})) || continue

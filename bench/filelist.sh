@@ -38,7 +38,7 @@ find "$tree" -type f -print0 | xargs -0 cat > /dev/null  # all sides read from t
 q=$(printf '%q' "$tree")
 rows_peer="find $q -type f -printf '%p %s %T@\n'"
 # The peer's steps over the given folders, one after another.
-steps() { echo "find $1 -type f -printf '%p %s %T@ %A@ %C@ %l\n'; find $1 -type f -print0 | xargs -0 md5sum; find $1 -type f -print0 | xargs -0 sha256sum"; }
+steps() { printf '%s' "find $1 -type f -printf '%p %s %T@ %A@ %C@ %l\n'; find $1 -type f -print0 | xargs -0 md5sum; find $1 -type f -print0 | xargs -0 sha256sum"; }
 results_peer=$(steps "$q")
 # The same steps two at a time, over the first and the second half of the
 # folders (each half holds every file size alike).

@@ -11,9 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 tintlet="$build/app/tintlet"
 bare="$build/bench/bare_frame"
 [ -x "$tintlet" ] || { echo "no $tintlet; build the program first" >&2; exit 1; }
-for tool in xvfb-run; do
-  command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
-done
+command -v xvfb-run >/dev/null || { echo "needs xvfb-run" >&2; exit 1; }
 watch="$build/bench/map_watch"
 mkdir -p "$build/bench"
 if [ ! -x "$bare" ] || [ "$here/bare_frame.cpp" -nt "$bare" ]; then
