@@ -1,11 +1,13 @@
-// Throughput of every hash algorithm on a 256 MB buffer and on a 256 MB file.
-// The file is HASH_BENCH_FILE when set (bench/hash.sh shares it with the
-// coreutils tools), else a temporary file written once and removed at exit.
+// Throughput of every hash algorithm on a 256 MB buffer and on a file: the
+// file is HASH_BENCH_FILE when set (bench/hash.sh shares it with the
+// coreutils tools), else a 256 MB temporary file written once and removed at
+// exit. The file rows count the bytes of the file, whatever its size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -70,8 +72,9 @@ void HashBuffer(benchmark::State& state, int32_t id) {
 
 void HashFile(benchmark::State& state, int32_t id) {
   const std::string& path = FilePath();
+  const auto size = static_cast<int64_t>(std::filesystem::file_size(path));
   for (auto _ : state) benchmark::DoNotOptimize(GetFileHash(path, id, 16));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kSize));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
 }
 
 const bool kRegistered = [] {

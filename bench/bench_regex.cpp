@@ -1,6 +1,8 @@
-// The byte engine beside PCRE2 (no JIT) and std::regex, on the same patterns
-// over a 10 MB text. std::regex recurses per character and overflows the
-// stack on long texts, so it gets a 64 KB slice (see each run's label).
+// The byte engine beside PCRE2 (without and with its JIT) and std::regex, on
+// the same patterns over a 10 MB text. std::regex recurses per character and
+// overflows the stack on long texts, so it gets a 64 KB slice (see each run's
+// label). The last pattern runs over a short text instead, where every engine
+// ends its search without giving up.
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <benchmark/benchmark.h>
 #include <pcre2.h>
@@ -39,9 +41,17 @@ const std::string& Text() {
   return text;
 }
 
+// Backtracking that every engine finishes: (\w+\s?)+$ tries every split of
+// the letters before it fails at the '!', from every start.
+const std::string& ShortText() {
+  static const std::string text = std::string(17, 'a') + "!";
+  return text;
+}
+
 struct Pattern {
   const char* name;
   const char* expr;
+  bool shortText = false;
 };
 const Pattern kPatterns[] = {
     {"literal", "needle-at-the-end"},
@@ -51,10 +61,14 @@ const Pattern kPatterns[] = {
     {"backref", "\\b(\\w+) \\1\\b"},
     {"url", "www\\.[a-z]+\\.[a-z]+/[a-z]*"},
     {"pathological", "(\\w+\\s?)+$"},  // nested repetition, no match
+    {"pathological_short", "(\\w+\\s?)+$", true},
 };
 // Our engine gives up after this many choice points behind the furthest place
-// one attempt reached; PCRE2 counts its match calls against the same number.
+// one attempt reached; PCRE2 counts its match calls (with the JIT, its own
+// steps) against the same number: the same figure, not the same thing.
 constexpr uint32_t kChoiceLimit = 3'000'000;
+
+const std::string& TextOf(const Pattern& p) { return p.shortText ? ShortText() : Text(); }
 
 const char* PcreForm(const Pattern& p) {
   // PCRE2 spells the multi-line flag as an option.
@@ -63,7 +77,7 @@ const char* PcreForm(const Pattern& p) {
 
 void BM_TRegExprA(benchmark::State& state) {
   const Pattern& p = kPatterns[state.range(0)];
-  const std::string& text = Text();
+  const std::string& text = TextOf(p);
   int64_t matches = 0;
   std::string label = p.name;
   // Compiled once, as PCRE2's pattern is below.
@@ -80,13 +94,19 @@ void BM_TRegExprA(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
-void BM_PCRE2(benchmark::State& state) {
+void RunPCRE2(benchmark::State& state, bool jit) {
   const Pattern& p = kPatterns[state.range(0)];
-  const std::string& text = Text();
+  const std::string& text = TextOf(p);
   int err;
   PCRE2_SIZE errOff;
   const uint32_t opts = std::string(p.name) == "anchored_lines" ? PCRE2_MULTILINE : 0;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(PcreForm(p)), PCRE2_ZERO_TERMINATED, opts, &err, &errOff, nullptr);
+  // pcre2_match takes the JIT code when there is some, as pcre2grep does.
+  if (jit && pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) != 0) {
+    state.SkipWithError("PCRE2 built without its JIT");
+    pcre2_code_free(code);
+    return;
+  }
   pcre2_match_data* md = pcre2_match_data_create_from_pattern(code, nullptr);
   // The same bound on backtracking as ours, so a search that gives up does so
   // after as many choice points on both sides.
@@ -117,6 +137,9 @@ void BM_PCRE2(benchmark::State& state) {
   pcre2_code_free(code);
 }
 
+void BM_PCRE2(benchmark::State& state) { RunPCRE2(state, false); }
+void BM_PCRE2JIT(benchmark::State& state) { RunPCRE2(state, true); }
+
 void BM_StdRegex(benchmark::State& state) {
   const Pattern& p = kPatterns[state.range(0)];
   const std::string text = Text().substr(Text().size() - (64u << 10));
@@ -125,7 +148,7 @@ void BM_StdRegex(benchmark::State& state) {
   std::string expr = PcreForm(p);
   if (std::string(p.name) == "anchored_lines") f |= std::regex::multiline;
   if (std::string(p.name) == "backref") expr = "\\b([A-Za-z0-9]+) \\1\\b";
-  if (std::string(p.name) == "pathological") {
+  if (std::string(p.name).rfind("pathological", 0) == 0) {
     state.SkipWithError("std::regex: exponential backtracking, left out");
     return;
   }
@@ -145,4 +168,5 @@ constexpr int kCount = int(sizeof(kPatterns) / sizeof(kPatterns[0]));
 
 BENCHMARK(BM_TRegExprA)->DenseRange(0, kCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PCRE2)->DenseRange(0, kCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PCRE2JIT)->DenseRange(0, kCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdRegex)->DenseRange(0, kCount - 1)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,9 @@
 # fields per file: ours (tool_fileinfo document) beside exiftool, over all
 # files and over the PDF files only, interleaved on the same cores. (pdfinfo
 # reads one file per process, so it cannot be timed over a folder: left out.)
-# Ratio = peer time / ours (above 1: ours faster).
+# Both are timed over copies of the samples that both read, and each row says
+# how many files each side read. Ratio = peer time / ours (above 1: ours
+# faster).
 # Usage: bench/docinfo.sh BENCH_BUILD_DIR   (the folder holding bench/tool_fileinfo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,19 +23,20 @@ trap 'rm -rf "$work"' EXIT
 printf '{\\rtf1{\\info{\\title Bench}{\\author Script}{\\nofpages3}}}Body}' > "$work/base.rtf"
 printf '<html lang="en"><head><title>Bench</title><meta name="author" content="Script"></head><body><p>x</p></body></html>' \
   > "$work/base.html"
-mkdir "$work/docs"
 mapfile -t samples < <( (find "$root/tests/data/fileinfo/documents" -type f; echo "$work/base.rtf"; echo "$work/base.html") | sort)
-bl_copies "$work/docs" "$count" "${samples[@]}"
-pdfs=("$work"/docs/*.pdf)
-q=$(printf '%q' "$work/docs")
+pdfs=()
+for s in "${samples[@]}"; do if [[ $s == *.pdf ]]; then pdfs+=("$s"); fi; done
+# As many PDF files as the whole mix holds.
+npdf=0
+for ((i = 0; i < count; i++)); do
+  if [[ ${samples[$((i % ${#samples[@]}))]} == *.pdf ]]; then npdf=$((npdf + 1)); fi
+done
 
 bl_begin
-bl_group "all, $count files"
-bl_side ours "$(printf '%q' "$tool") document $q"
-bl_side "exiftool -fast" "exiftool -fast -q $q"
-bl_measure
-bl_group "PDF only, ${#pdfs[@]} files"
-bl_side ours "$(printf '%q' "$tool") document $q .pdf"
-bl_side "exiftool -fast -ext pdf" "exiftool -fast -q -ext pdf $q"
-bl_measure
+bl_info_sides=("ours|ours|$(printf '%q' "$tool") document @DIR@"
+  "exiftool -fast|exiftool|exiftool -fast -q @DIR@")
+bl_info_compare "all, $count files" "$count" "${samples[@]}"
+bl_info_sides=("ours|ours|$(printf '%q' "$tool") document @DIR@ .pdf"
+  "exiftool -fast -ext pdf|exiftool|exiftool -fast -q -ext pdf @DIR@")
+bl_info_compare "PDF only, $npdf files" "$npdf" "${pdfs[@]}"
 bl_table "Document information, whole processes over one folder (seconds)"

@@ -4,6 +4,8 @@
 # tool_hashsum (the file list's GetFileHash, printing "HEX  FILE" lines as
 # the coreutils tools do), the peers coreutils, openssl dgst and rhash. Per
 # algorithm, the rounds interleave ours and every peer on the same cores.
+# Before timing, each peer's digest of the file is compared with ours: a peer
+# that differs is named and left out, and each row says the digests agree.
 # Ratio = peer time / ours (above 1: ours faster). First our throughput
 # alone, in process, on a buffer and on the file (bench_hash; no peer).
 # Usage: bench/hash.sh BENCH_BUILD_DIR   (the folder holding bench/tool_hashsum)
@@ -53,17 +55,36 @@ peers() {
 }
 algos=(MD4 MD5 SHA1 SHA224 SHA256 SHA384 SHA512 RIPEMD160 SHA3_224 SHA3_256 SHA3_384 SHA3_512 WHIRLPOOL GOST CRC32)
 
+# The digest a side printed for the file, in lower case: the run of hex
+# digits left once the file's name is taken out (coreutils and rhash print
+# "HEX  FILE", openssl "ALG(FILE)= HEX", rhash's CRC32 "FILE HEX" after
+# ";" comment lines that hold the file's size).
+digest() {
+  eval "$1" 2>/dev/null | awk -v f="$file" '/^;/ { next } { i = index($0, f); if (i) $0 = substr($0, 1, i - 1) substr($0, i + length(f))
+    if (match($0, /[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]+/)) { print tolower(substr($0, RSTART, RLENGTH)); exit } }'
+}
+
 bl_begin
 for a in "${algos[@]}"; do
   bl_group "$a"
-  bl_side ours "$(printf '%q %q %q' "$tool" "$a" "$file")"
+  ours_cmd=$(printf '%q %q %q' "$tool" "$a" "$file")
+  bl_side ours "$ours_cmd"
+  want=$(digest "$ours_cmd")
+  [ -n "$want" ] || { echo "$a: ours printed no digest" >&2; exit 1; }
+  short=${want:0:16}; ((${#want} > 16)) && short+=...
   IFS='|' read -r -a list <<< "$(peers "$a")"
   for p in "${list[@]}"; do
     cmd=${p#*:}
     command -v "${cmd%% *}" > /dev/null || continue
     # A peer that lacks the algorithm (e.g. no legacy provider) is left out.
     eval "$cmd $(printf '%q' "$file")" > /dev/null 2>&1 || continue
+    got=$(digest "$cmd $(printf '%q' "$file")")
+    if [ "$got" != "$want" ]; then
+      echo "$a: ${p%%:*} left out, its digest differs (ours $want, its ${got:-none})"
+      continue
+    fi
     bl_side "${p%%:*}" "$cmd $(printf '%q' "$file")"
+    bl_work "${p%%:*}" "1 file, $mb MB each; digests equal ($short)"
   done
   ((${#bl_cmds[@]} > 1)) && bl_measure
 done
