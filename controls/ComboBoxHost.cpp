@@ -68,8 +68,10 @@ int TComboBoxHost::EntryFocusOut(void*, void*, void* AHost) {
 
 std::string TComboBoxHost::Key() const {
     const int sel = FCombo->GetSelection();
-    if (sel != wxNOT_FOUND) return "#" + std::to_string(sel);
-    return "=" + FCombo->GetValue().utf8_string();
+    // Appended rather than "#" + text: GCC 12 at -O3 warns falsely on the latter.
+    std::string key(1, sel != wxNOT_FOUND ? '#' : '=');
+    key += sel != wxNOT_FOUND ? std::to_string(sel) : FCombo->GetValue().utf8_string();
+    return key;
 }
 
 void TComboBoxHost::InnerEvent() {

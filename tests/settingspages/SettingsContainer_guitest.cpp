@@ -430,27 +430,37 @@ TEST_F(SettingsContainerTest, MenuItemTabPopupAndRightToLeftHeaders) {
   // A right-to-left language puts each caption at the right of its header
   // and the opener at the left, exactly once; and back.
   // Which end of its header each part stands at: -1 left, 1 right.
-  auto ends = [&](int32_t tab) {
+  auto ends = [&](int32_t tab, bool check = true) {
     wxWindow* h = C->GetTabHeader(tab);
     const wxRect area(h->GetScreenPosition(), h->GetSize());
     std::vector<int> result;
     for (wxWindow* k : h->GetChildren()) {
       const wxRect r(k->GetScreenPosition(), k->GetSize());
-      EXPECT_TRUE(area.Contains(r)) << tab;
-      EXPECT_LE(r.width, k->GetBestSize().x + 8) << tab;  // a stretched caption shows its text at the far end
+      if (check) {
+        EXPECT_TRUE(area.Contains(r)) << tab;
+        EXPECT_LE(r.width, k->GetBestSize().x + 8) << tab;  // a stretched caption shows its text at the far end
+      }
       result.push_back(r.x - area.x <= 8 ? -1 : area.GetRight() - r.GetRight() <= 8 ? 1 : 0);
     }
     return result;
   };
   const std::vector<int> leftToRight{-1, 1}, rightToLeft{1, -1};  // caption, opener
   EXPECT_EQ(ends(on), leftToRight);
+  // A busy machine may take a while to place the headers anew.
+  auto settled = [&](const std::vector<int>& AEnds) {
+    return testutil::PumpUntil([&] {
+      for (int32_t tab : {group, on, off})
+        if (ends(tab, false) != AEnds) return false;
+      return true;
+    }, 10000);
+  };
   S.SetLanguage(LANG_AR);
-  testutil::Pump(100);
+  settled(rightToLeft);
   EXPECT_EQ(C->BiDiMode(), bdRightToLeft);
   for (int32_t tab : {group, on, off}) EXPECT_EQ(ends(tab), rightToLeft) << tab;
   testutil::Screenshot(C->GetParent(), "settings_container_rtl");
   S.SetLanguage(0);
-  testutil::Pump(100);
+  settled(leftToRight);
   for (int32_t tab : {group, on, off}) EXPECT_EQ(ends(tab), leftToRight) << tab;
 
   // The menu may go before the page.
