@@ -133,7 +133,7 @@ stop_display() {
 # A window manager (openbox); $@ more options.
 start_wm() {
     # A property left by an earlier one would pass for the new one's.
-    xprop -root -remove _NET_SUPPORTING_WM_CHECK
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
     openbox "$@" >"$WORK/openbox.log" 2>&1 &
     WMPID=$!
     wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
@@ -286,10 +286,15 @@ others() { program_windows | grep -vx "$WIN"; }
 others_shown() { [ -n "$(others)" ]; }
 only_main_shown() { [ -z "$(others)" ]; }
 
-# The newest titled window of the program other than the main window (a
-# menu has no title), into NEWWIN; false while there is none.
-titled_window_shown() {
-    NEWWIN=$(program_windows --name '.' | grep -vx "$WIN" | tail -1)
+# The newest window of the program other than the main window that is no
+# menu or tooltip (those pass the window manager by), into NEWWIN; false
+# while there is none.
+new_window_shown() {
+    local w
+    NEWWIN=""
+    for w in $(others); do
+        xwininfo -id "$w" 2>/dev/null | grep -q "Override Redirect State: no" && NEWWIN=$w
+    done
     [ -n "$NEWWIN" ]
 }
 

@@ -307,7 +307,7 @@ xdotool key Right
 settle
 xdotool key Down Return
 SETWIN=""
-wait_until 60 titled_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
+wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
 if [ -z "$SETWIN" ]; then
     fail "the settings window did not open"
 else

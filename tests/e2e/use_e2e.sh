@@ -98,7 +98,7 @@ open_settings() {
     settle
     xdotool key Down Return
     SETWIN=""
-    wait_until 60 titled_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
+    wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
 }
 
 for lang in en ar; do

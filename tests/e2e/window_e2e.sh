@@ -69,7 +69,7 @@ open_settings() {
     settle
     xdotool key Down Return
     SETWIN=""
-    wait_until 60 titled_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
+    wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
 }
 
 # With the window manager's own key.
@@ -281,7 +281,7 @@ tintletmode=$mode" ""
         settle
         xdotool key "$keys"
         other=""
-        wait_until 60 titled_window_shown && wait_until 60 window_at_rest "$NEWWIN" && other=$NEWWIN
+        wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && other=$NEWWIN
         if [ -z "$other" ]; then
             fail "mode $mode: $keys opened no window"
         else
