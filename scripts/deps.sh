@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
 set -euo pipefail
-pkgs=(g++ cmake make pkg-config ccache libwxgtk3.2-dev libglib2.0-dev libgtk-3-dev zlib1g-dev
+pkgs=(g++ cmake make pkg-config ccache git libwxgtk3.2-dev libglib2.0-dev libgtk-3-dev zlib1g-dev
       libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils x11-xserver-utils
       xserver-xorg-video-dummy clang libclang-rt-14-dev
-      libpcre2-dev libssl-dev libminizip-dev qpdf locales shared-mime-info adwaita-icon-theme
+      libpcre2-dev libssl-dev libminizip-dev qpdf locales
+      # What GTK only recommends and --no-install-recommends leaves out: the
+      # theme's SVG assets (radio bullets, check marks) need the SVG pixbuf
+      # loader, and the icons, MIME data and fonts must be there too.
+      librsvg2-common shared-mime-info adwaita-icon-theme hicolor-icon-theme
       fonts-dejavu-core fonts-noto-core fonts-noto-cjk)
 missing=()
 for p in "${pkgs[@]}"; do

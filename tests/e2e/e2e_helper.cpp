@@ -1,6 +1,9 @@
 // Helper of the end-to-end pick tests.
-//   e2e_helper window RRGGBB X Y W H   shows a borderless window of one colour
+//   e2e_helper window RRGGBB X Y W H   shows a borderless window of one colour;
+//                                     prints "shown" once the screen shows it
 //   e2e_helper clipboard              prints the clipboard's text
+//   e2e_helper clipboard-watch        prints "ready" once it watches the clipboard,
+//                                     then the text of every new owner, a line each
 //   e2e_helper shot FILE [X Y W H]    saves the screen (or a part) as PNG
 //   e2e_helper pixels X Y [X Y ...]   prints the screen's colour (RRGGBB) at each point
 //   e2e_helper ink FILE X Y W H       bounds of the dark pixels (text) in a part
@@ -12,6 +15,7 @@
 #include <wx/wx.h>
 
 #include <gdk/gdk.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +52,27 @@ void PrintBounds(const wxString& AFile, int AX, int AY, int AW, int AH, Test ATe
 
 int Arg(const wxString& AText) { return std::atoi(AText.utf8_str()); }
 
+// A copy first gives the clipboard up (no owner), then takes it: the text is
+// read once someone owns it again.
+void ClipboardOwnerChanged(GtkClipboard* AClipboard, GdkEventOwnerChange* AEvent, gpointer) {
+    if (!AEvent->owner) return;
+    gchar* text = gtk_clipboard_wait_for_text(AClipboard);
+    std::printf("%s\n", text ? text : "");
+    std::fflush(stdout);
+    g_free(text);
+}
+
+// The colour at the middle of a shown window as the screen has it.
+unsigned long ScreenColourAt(const wxRect& ARect) {
+    GdkPixbuf* pix = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), ARect.x + ARect.width / 2,
+                                                ARect.y + ARect.height / 2, 1, 1);
+    if (!pix) return 0xFFFFFFFF;
+    const guchar* p = gdk_pixbuf_get_pixels(pix);
+    const unsigned long rgb = (unsigned long)p[0] << 16 | p[1] << 8 | p[2];
+    g_object_unref(pix);
+    return rgb;
+}
+
 }  // namespace
 
 class HelperApp : public wxApp {
@@ -79,6 +104,15 @@ public:
             }
             std::printf("%s\n", text.utf8_str().data());
             return false;
+        }
+        if (command == "clipboard-watch") {
+            GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+            g_signal_connect(clipboard, "owner-change", G_CALLBACK(ClipboardOwnerChanged), nullptr);
+            // The server knows whom to tell before the caller acts.
+            gdk_display_sync(gdk_display_get_default());
+            std::printf("ready\n");
+            std::fflush(stdout);
+            return true;
         }
         if (argc >= 3 && std::string(argv[1].utf8_string()) == "shot") {
             GdkWindow* root = gdk_get_default_root_window();
@@ -118,11 +152,19 @@ public:
                                       wxBORDER_NONE);
             frame->SetBackgroundColour(wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
             frame->Show();
+            auto* timer = new wxTimer(frame);
+            frame->Bind(wxEVT_TIMER, [frame, timer, rgb](wxTimerEvent&) {
+                if (!frame->IsShownOnScreen() || ScreenColourAt(frame->GetScreenRect()) != rgb) return;
+                timer->Stop();
+                std::printf("shown\n");
+                std::fflush(stdout);
+            });
+            timer->Start(50);
             return true;
         }
         std::fprintf(stderr,
-                     "usage: e2e_helper window RRGGBB X Y W H | clipboard | shot FILE [X Y W H] | pixels X Y ... | "
-                     "ink FILE X Y W H | colour FILE RRGGBB X Y W H\n");
+                     "usage: e2e_helper window RRGGBB X Y W H | clipboard | clipboard-watch | shot FILE [X Y W H] | "
+                     "pixels X Y ... | ink FILE X Y W H | colour FILE RRGGBB X Y W H\n");
         return false;
     }
 };

@@ -18,51 +18,78 @@ HELPER=$2
 . "$(dirname "$0")/e2e_lib.sh"
 
 command -v openbox >/dev/null || { echo "openbox is missing (scripts/deps.sh installs it)"; exit 1; }
-WMPID=""
-trap '[ -n "$WMPID" ] && kill "$WMPID" 2>/dev/null; cleanup' EXIT
-
 start_display
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-WMPID=$!
-sleep 1
+start_wm --sm-disable
 
 # Under a window manager the window is framed; xwininfo gives the corner of
-# its client area, where the places below are measured from.
+# its client area, where the places below are measured from: X Y WIDTH
+# HEIGHT of window $1, false when it has gone away.
+client_area() {
+    local out
+    out=$(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { print "X=" $4 }
+        /Absolute upper-left Y/ { print "Y=" $4 } /Width:/ { print "WIDTH=" $2 } /Height:/ { print "HEIGHT=" $2 }')
+    [[ "$out" == *HEIGHT=* ]] || return 1
+    eval "$out"
+}
+
+# The main window's client area (a main window that went away is looked up
+# again).
+main_client_area() {
+    client_area "$WIN" && return 0
+    wait_until 30 main_shown && client_area "$WIN" || die "the main window has gone away"
+}
+
 place_window() {
-    WX=$(xwininfo -id "$WIN" | awk '/Absolute upper-left X/ { print $4 }')
-    WY=$(xwininfo -id "$WIN" | awk '/Absolute upper-left Y/ { print $4 }')
+    local X Y WIDTH HEIGHT
+    settle
+    main_client_area
+    WX=$X; WY=$Y
     find_rows
 }
 
-# As the shared one, with the framed window's client area from xwininfo.
+# As the shared one, with the framed window's client area.
 shot() {
     local dir=${TINTLET_SHOTS:-$WORK/shots} X Y WIDTH HEIGHT
     mkdir -p "$dir"
-    eval "$(xwininfo -id "${2:-$WIN}" | awk '/Absolute upper-left X/ { print "X=" $4 }
-        /Absolute upper-left Y/ { print "Y=" $4 } /Width:/ { print "WIDTH=" $2 } /Height:/ { print "HEIGHT=" $2 }')"
+    settle
+    if [ -z "${2:-}" ]; then
+        main_client_area
+    elif ! client_area "$2"; then
+        fail "picture $1: window $2 has gone away"
+        return
+    fi
     "$HELPER" shot "$dir/$1.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
 }
 
 # The rows' heights follow the font the number fields need at the current
 # decimals, so the rows are found afresh from their copy buttons, whose
 # pictures are drawn in one dark grey: nine groups down the buttons' column.
-find_rows() {
-    local args="" y rows width
+# The rows found on the screen now, into ROWS; false unless there are nine.
+rows_shown() {
+    local args="" y X Y WIDTH HEIGHT
     # The window widens when the decimals need it; the buttons keep their
     # distance to its right edge.
-    width=$(xwininfo -id "$WIN" | awk '/Width:/ { print $2 }')
-    COPY_X=$((width - 28))
+    main_client_area
+    COPY_X=$((WIDTH - 28))
     for y in $(seq 280 640); do args="$args $((WX + COPY_X)) $((WY + y))"; done
     # shellcheck disable=SC2086
-    rows=$("$HELPER" pixels $args | awk '$1 == "464646" { y = NR + 279
+    ROWS=$("$HELPER" pixels $args | awk '$1 == "464646" { y = NR + 279
             if (n == 0 || y - last > 12) { if (n) printf "%d ", (first + last) / 2; first = y; n++ }
             last = y }
         END { if (n) printf "%d", (first + last) / 2 }')
-    set -- $rows
-    if [ $# -ne 9 ]; then
-        fail "found $# copy buttons ($rows), expected nine"
+    [ "$(echo $ROWS | wc -w)" -eq 9 ]
+}
+
+# A new layout is drawn once the program has settled; until then some rows
+# may be missing.
+find_rows() {
+    settle
+    if ! wait_until 30 rows_shown; then
+        fail "found $(echo $ROWS | wc -w) copy buttons ($ROWS), expected nine"
         return
     fi
+    # shellcheck disable=SC2086
+    set -- $ROWS
     ROW_HEX=$1; ROW_RGB=$2; ROW_RGBP=$3; ROW_CMYK=$4; ROW_CMY=$5; ROW_HSV=$6; ROW_XYZ=$8; ROW_XYZK=$9
 }
 
@@ -90,9 +117,9 @@ list_state() {
 # on the colour field.
 add_colour() {
     xdotool mousemove $((WX + HEX_X)) $((WY + ROW_HEX)) click --repeat 3 --delay 80 1
-    sleep 0.2
+    settle
     xdotool type --delay 30 "#$1"
-    sleep 0.3
+    settle
     click_at $SWATCH_X $SWATCH_Y
 }
 
@@ -100,10 +127,11 @@ focus_list() { click_at 330 $LIST_EMPTY_Y; }
 click_item() { click_at 330 $((LIST_Y0 + $1 * LIST_DY)); }
 popup() {
     xdotool mousemove $((WX + 330)) $((WY + LIST_EMPTY_Y)) click 3
-    sleep 0.6
+    wait_until 60 others_shown || fail "the list's popup did not open"
+    settle
     # shellcheck disable=SC2068
     xdotool key $@ Return
-    sleep 0.4
+    settle
 }
 
 expect_list() {
@@ -125,7 +153,7 @@ scenario() {
     n=$((n + 1))
     focus_list
     xdotool key ctrl+Delete
-    sleep 0.3
+    settle
     local base=$((n * 16))
     local c1 c2 c3 c4 c5 c6
     c1=$(printf '%02X1010' $base); c2=$(printf '%02X2020' $base); c3=$(printf '%02X3030' $base)
@@ -135,7 +163,7 @@ scenario() {
         all) click_item 0; xdotool key ctrl+a ;;
         some) click_item 1; xdotool keydown ctrl; click_item 3; xdotool keyup ctrl ;;
     esac
-    sleep 0.3
+    settle
     case $command in
         popup_all) popup Up ;;
         popup_selected) popup Down Down Down ;;
@@ -144,13 +172,13 @@ scenario() {
         shift_del) xdotool key shift+Delete ;;
         ctrl_del) xdotool key ctrl+Delete ;;
     esac
-    sleep 0.4
+    settle
     subst() { echo "$1" | sed "s/c1/$c1/g; s/c2/$c2/g; s/c3/$c3/g; s/c4/$c4/g; s/c5/$c5/g; s/c6/$c6/g"; }
     expect_list "$name" "$(subst "$after")"
     add_colour "$c5"
     add_colour "$c6"
     xdotool key ctrl+r
-    sleep 0.4
+    settle
     local got want
     got=$(list_state | sed -E 's/(^| )[0-9A-F]{6}(\*?)$/\1??????\2/')
     want=$(subst "$added")
@@ -158,7 +186,7 @@ scenario() {
     shot "list_$n"
     focus_list
     xdotool key Delete
-    sleep 0.4
+    settle
     got=$(list_state | sed -E 's/(^| )[0-9A-F]{6}(\*?)$/\1??????\2/')
     want=$(subst "$deleted")
     [ "$got" = "$want" ] || fail "$name, then Del: list shows '$got', expected '$want'"
@@ -184,13 +212,13 @@ xdotool key ctrl+a
 popup Up
 for c in 404040 405050 406060; do add_colour $c; done
 xdotool mousemove $((WX + 330)) $((WY + LIST_Y0)) mousedown 1
-sleep 0.2
+settle
 for dy in 10 25 40 55 75 $((LIST_EMPTY_Y - LIST_Y0 - 60)); do
     xdotool mousemove $((WX + 330)) $((WY + LIST_Y0 + dy))
-    sleep 0.1
+    settle
 done
 xdotool mouseup 1
-sleep 0.4
+settle
 expect_list "drag after Remove All" "405050 406060 404040*"
 shot list_drag
 n=$(gtk_complaints)
@@ -263,40 +291,40 @@ autosave=0"
 # The main window at the left: it widens with the decimals, and the settings
 # window, which stays above it, must not cover its copy buttons.
 xdotool windowmove "$WIN" 20 40
-sleep 0.6
+wait_until 60 window_at_rest "$WIN"
 place_window
 xdotool mousemove $((WX + HEX_X)) $((WY + ROW_HEX)) click --repeat 3 --delay 80 1
-sleep 0.2
+settle
 xdotool type --delay 30 "#4080C0"
-sleep 0.3
+settle
 # The settings window beside the main window; its first box is the decimals.
 xdotool mousemove $((WX + 200)) $((WY + 120))
 xdotool windowfocus "$WIN" 2>/dev/null
-sleep 0.2
+settle
 xdotool key F10
-sleep 0.4
+settle
 xdotool key Right
-sleep 0.4
+settle
 xdotool key Down Return
-sleep 1.5
-SETWIN=$(xdotool search --onlyvisible --pid "$PPID_PROG" 2>/dev/null | grep -vx "$WIN" | tail -1)
+SETWIN=""
+wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
 if [ -z "$SETWIN" ]; then
     fail "the settings window did not open"
 else
     xdotool windowmove "$SETWIN" 1040 40
-    sleep 0.6
-    SX=$(xwininfo -id "$SETWIN" | awk '/Absolute upper-left X/ { print $4 }')
-    SY=$(xwininfo -id "$SETWIN" | awk '/Absolute upper-left Y/ { print $4 }')
+    wait_until 60 window_at_rest "$SETWIN"
+    client_area "$SETWIN" || die "the settings window has gone away"
+    SX=$X; SY=$Y
     # The decimals box takes typing; it keeps the keyboard while the main
     # window is used, and has it again when its window is activated.
     xdotool mousemove $((SX + 66)) $((SY + 101)) click 1
-    sleep 0.3
+    settle
     set_decimals() {
         xdotool windowactivate --sync "$SETWIN" 2>/dev/null
-        sleep 0.3
+        settle
         xdotool key ctrl+a
         xdotool type "$1"
-        sleep 0.6
+        settle
     }
     for d in 3 0 1 2 4 5 6 7 8 9; do
         set_decimals $d
@@ -321,19 +349,19 @@ swatch() { "$HELPER" pixels $((WX + SWATCH_X)) $((WY + SWATCH_Y)); }
 # typed, $7 swatch after leaving, $8 row copied after leaving, $9 its text.
 leave_case() {
     xdotool mousemove $((WX + HEX_X)) $((WY + ROW_HEX)) click --repeat 3 --delay 80 1
-    sleep 0.2
+    settle
     xdotool type --delay 30 "#$2"
-    sleep 0.3
+    settle
     xdotool mousemove $((WX + $3)) $((WY + $4)) click --repeat 3 --delay 80 1
-    sleep 0.2
+    settle
     xdotool key ctrl+a
     xdotool type --delay 60 "$5"
-    sleep 0.4
+    settle
     local got
     got=$(swatch)
     [ "$got" = "$6" ] || fail "$1: while the field shows $5 the colour is $got, expected $6"
     xdotool key Tab
-    sleep 0.4
+    settle
     got=$(swatch)
     [ "$got" = "$7" ] || fail "$1: after leaving the field the colour is $got, expected $7"
     got=$(copy_row $ROW_HEX)
@@ -348,7 +376,6 @@ n=$(gtk_complaints)
 [ "$n" -eq 0 ] || fail "fields: $n GTK complaints: $(grep -m1 -E 'Gtk-|GLib-' "$WORK/prog.log")"
 quit_program
 
-kill "$WMPID" 2>/dev/null
-WMPID=""
+stop_wm
 stop_display
 finish "end-to-end colour list and fields"

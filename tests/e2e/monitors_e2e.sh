@@ -45,20 +45,11 @@ EndSection
 CONF
 
 start_display() {
-    for n in $(seq 140 199); do
-        [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-        Xorg :$n -config "$WORK/xorg.conf" -logfile "$WORK/xorg.log" -noreset -nolisten tcp \
-            >"$WORK/xorg.out" 2>&1 &
-        XPID=$!
-        export DISPLAY=:$n
-        for _ in $(seq 80); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-        kill "$XPID" 2>/dev/null; XPID=""
-        echo "skipped: Xorg did not start: $(tail -3 "$WORK/xorg.out")"
-        exit 77
-    done
-    echo "skipped: no free display number"
-    exit 77
+    start_server Xorg -displayfd 3 -config "$WORK/xorg.conf" -logfile "$WORK/xorg.log" -noreset -nolisten tcp ||
+        { echo "skipped: Xorg did not start: $(tail -3 "$WORK/xserver.log")"; exit 77; }
 }
+
+picking_gone() { ! picking_shown; }
 
 start_display
 xrandr --addmode DUMMY1 1280x960 >/dev/null 2>&1
@@ -83,22 +74,22 @@ top=100
 autosave=0"
 [ "$WX" -ge 1280 ] || fail "the main window did not start on the right monitor (x $WX)"
 for colour in 30C060 B04090; do
-    "$HELPER" window "$colour" 2200 500 200 200 >/dev/null 2>&1 &
-    HPID=$!
-    sleep 1
+    show_colour "$colour" 2200 500
     click_at $PICK_X $PICK_Y
-    sleep 1
+    picking=""
+    picking_shown() { picking=$(program_windows --name '^Tintlet$' | head -1); [ -n "$picking" ]; }
+    wait_until 60 picking_shown && wait_until 60 window_at_rest "$picking"
     # The picking window covers the right monitor, not the left one.
     geometry=""
-    for w in $(xdotool search --onlyvisible --pid "$PPID_PROG" 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] && geometry="$X,$Y"
+    for w in $(program_windows); do
+        window_geometry "$w" && [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] && geometry="$X,$Y"
     done
     [ "$geometry" = "1280,0" ] || fail "picking window at '$geometry', expected over the right monitor at 1280,0"
     xdotool mousemove 2290 590
-    sleep 0.3
+    settle
     xdotool mousemove 2300 600 click 1
-    sleep 0.7
+    wait_until 60 picking_gone
+    settle
     got=$(copy_row $ROW_HEX)
     [ "$got" = "#$colour" ] || fail "pick on the right monitor: HEX copied '$got', expected '#$colour'"
     kill "$HPID"; HPID=""

@@ -14,30 +14,36 @@ SETTINGS_COMMON='[settings]
 autosave=1
 colorlist=1'
 
+# The picking window, the program's window as large as the screen.
+picking_shown() { [ -n "$(program_windows --name '^Tintlet$')" ]; }
+picking_gone() { ! picking_shown; }
+
 # $1 RRGGBB: click, move over the screen, click.
 pick_frozen() {
     show_colour "$1"
     click_at $PICK_X $PICK_Y
-    sleep 1.1
+    wait_until 60 picking_shown || die "frozen pick: the picking window did not show"
+    settle
     xdotool mousemove 1240 390
-    sleep 0.3
+    settle
     xdotool mousemove 1250 400
-    sleep 0.3
+    settle
     xdotool click 1
-    sleep 0.7
+    wait_until 60 picking_gone || die "frozen pick: the picking window did not close on the click"
+    settle
 }
 
 # $1 RRGGBB: press, move over the screen, release.
 pick_held() {
     show_colour "$1"
     xdotool mousemove $((WX + PICK_X)) $((WY + PICK_Y)) mousedown 1
-    sleep 0.3
+    settle
     xdotool mousemove 1240 390
-    sleep 0.3
+    settle
     xdotool mousemove 1250 400
-    sleep 0.3
+    settle
     xdotool mouseup 1
-    sleep 0.5
+    settle
 }
 
 for mode in frozen held; do

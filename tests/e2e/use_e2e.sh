@@ -19,7 +19,7 @@ autosave=0"
 click_at $FIELD_RGBP_R_X $ROW_RGBP
 xdotool key ctrl+a
 xdotool type --delay 60 "50,5"
-sleep 0.5
+settle
 got=$(copy_row $ROW_RGB)
 [ "$got" = "129 255 255" ] || fail "typing 50,5: RGB copied '$got', expected '129 255 255'"
 got=$(copy_row $ROW_RGBP)
@@ -35,8 +35,8 @@ autosave=0"
 got=$(copy_row $ROW_RGBP)
 [ "$got" = "100.0000% 100.0000% 100.0000%" ] || fail "before reset: RGB % copied '$got'"
 click_at $MENU_SETTINGS_X $MENU_Y
+wait_until 60 others_shown || fail "the Settings menu did not open"
 click_at 112 $RESET_Y
-sleep 0.5
 got=$(copy_row $ROW_RGBP)
 [ "$got" = "100.00% 100.00% 100.00%" ] || fail "after reset: RGB % copied '$got', expected two decimals"
 quit_program
@@ -66,22 +66,19 @@ seq 0 99999 | awk '{ printf "#%06X\n", $1 * 167 }' >"$(CONF)/colors.txt"
 before=$(md5sum <"$(CONF)/colors.txt")
 start_program_keep
 xdotool key ctrl+r
-sleep 1
-[ "$(xdotool search --onlyvisible --pid "$PPID_PROG" 2>/dev/null | wc -l)" -ge 2 ] ||
-    fail "full list: adding a colour said nothing"
-shot list_full "$(xdotool search --onlyvisible --pid "$PPID_PROG" | tail -1)"
+wait_until 60 others_shown || fail "full list: adding a colour said nothing"
+shot list_full "$(others | tail -1)"
 xdotool key Return
-sleep 0.5
+wait_until 60 only_main_shown
 quit_program
 [ "$(md5sum <"$(CONF)/colors.txt")" = "$before" ] || fail "full list: the stored list changed"
 # One colour more than fits: the start says so, the exit keeps the file.
 echo "#ABCDEF" >>"$(CONF)/colors.txt"
 before=$(md5sum <"$(CONF)/colors.txt")
 start_program_keep
-[ "$(xdotool search --onlyvisible --pid "$PPID_PROG" 2>/dev/null | wc -l)" -ge 2 ] ||
-    fail "too long a list: the start said nothing"
+wait_until 60 others_shown || fail "too long a list: the start said nothing"
 xdotool key Return
-sleep 0.5
+wait_until 60 only_main_shown
 quit_program
 [ "$(md5sum <"$(CONF)/colors.txt")" = "$before" ] || fail "too long a list: the stored list was replaced at exit"
 
@@ -94,13 +91,14 @@ quit_program
 open_settings() {
     xdotool mousemove $((WX + 200)) $((WY + 120))
     xdotool windowfocus "$WIN" 2>/dev/null
-    sleep 0.2
+    settle
     xdotool key F10
-    sleep 0.4
+    settle
     xdotool key "$1"
-    sleep 0.4
+    settle
     xdotool key Down Return
-    sleep 1
+    SETWIN=""
+    wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
 }
 
 for lang in en ar; do
@@ -118,22 +116,21 @@ autosave=0"
         start_program_keep
         shot "main_${lang}_$decimals"
         open_settings $next_menu
-        SETWIN=$(xdotool search --onlyvisible --pid "$PPID_PROG" 2>/dev/null | grep -vx "$WIN" | tail -1)
         [ -z "$SETWIN" ] && { fail "$lang, $decimals decimals: settings window did not open"; quit_program; continue; }
         got=$(xdotool getwindowname "$SETWIN")
         [ "$got" = "$title" ] || fail "$lang: settings window titled '$got', expected '$title'"
-        eval "$(xdotool getwindowgeometry --shell "$SETWIN")"
+        window_geometry "$SETWIN" || { fail "$lang, $decimals decimals: settings window went away"; quit_program; continue; }
         SX=$X; SY=$Y; SW=$WIDTH
         xdotool mousemove $((SX + SW / 2)) $((SY + HEIGHT - 8))
         xdotool windowfocus "$SETWIN" 2>/dev/null
-        sleep 0.2
+        settle
         strips=""
         for page in 1 2 3 4; do
             shot "settings_${lang}_${decimals}_$page" "$SETWIN"
             "$HELPER" shot "$WORK/strip.png" "$SX" "$SY" "$SW" 40
             strips="$strips $(md5sum <"$WORK/strip.png" | cut -c1-32)"
             xdotool key ctrl+Next
-            sleep 0.8
+            settle
         done
         [ "$(echo $strips | tr ' ' '\n' | sort -u | wc -l)" -eq 4 ] ||
             fail "$lang, $decimals decimals: Ctrl+Page Down did not show four different pages"

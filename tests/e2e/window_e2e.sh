@@ -15,26 +15,28 @@ command -v openbox >/dev/null || { echo "openbox is missing (scripts/deps.sh ins
 command -v xprop >/dev/null || { echo "xprop is missing"; exit 77; }
 SHOTS=${TINTLET_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
-WMPID=""
-trap 'cleanup; [ -n "$WMPID" ] && kill "$WMPID" 2>/dev/null' EXIT
-
-start_wm() {
-    openbox >/dev/null 2>&1 &
-    WMPID=$!
-    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
-}
-stop_wm() { kill "$WMPID" 2>/dev/null; wait "$WMPID" 2>/dev/null; WMPID=""; }
 
 # Place and size of window $1 on the screen (a window manager reparents,
 # so xwininfo's absolute corner is the one to trust): GX GY GW GH, all 0
-# for a window that has gone away.
+# and false for a window that has gone away.
 geom() {
-    GX=0; GY=0; GW=0; GH=0  # a window that has just gone away
-    eval "$(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {print "GX=" $4} /Absolute upper-left Y/ {print "GY=" $4}
-                                   /Width:/ {print "GW=" $2} /Height:/ {print "GH=" $2}')"
+    GX=0; GY=0; GW=0; GH=0
+    local out
+    out=$(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {print "GX=" $4} /Absolute upper-left Y/ {print "GY=" $4}
+                                   /Width:/ {print "GW=" $2} /Height:/ {print "GH=" $2}')
+    [[ "$out" == *GH=* ]] || return 1
+    eval "$out"
 }
-# Picture of window $2 as $SHOTS/$1.png.
-xshot() { geom "$2"; "$HELPER" shot "$SHOTS/$1.png" "$GX" "$GY" "$GW" "$GH"; }
+# Window $1 at $2 x $3.
+sized() { geom "$1" && [ "$GW" = "$2" ] && [ "$GH" = "$3" ]; }
+# Picture of window $2 as $SHOTS/$1.png, once everything is drawn.
+xshot() {
+    settle
+    if ! geom "$2"; then
+        [ "$2" = "$WIN" ] && wait_until 30 main_shown && geom "$WIN" || { fail "picture $1: window $2 has gone away"; return; }
+    fi
+    "$HELPER" shot "$SHOTS/$1.png" "$GX" "$GY" "$GW" "$GH"
+}
 # Bounds of the text (dark pixels) in a part of a picture: MINX MAXX MINY MAXY COUNT.
 ink() { read -r MINX MAXX MINY MAXY COUNT < <("$HELPER" ink "$SHOTS/$1.png" "$2" "$3" "$4" "$5"); }
 # Bounds of the pixels of colour $2 in a part of a picture, the same way.
@@ -53,41 +55,44 @@ colorlist=1"
     printf '%s' "$4" >"$(CONF)/colors.txt"
     start_program_keep
     xdotool mousemove 0 0
-    sleep 0.3
+    settle
 }
-
-# Windows of the program other than the main window, newest last.
-others() { xdotool search --onlyvisible --pid "$PPID_PROG" 2>/dev/null | grep -vx "$WIN"; }
 
 # F10 opens File, the arrow towards the next menu reaches Settings, its
 # first item opens the window (see use_e2e.sh). SETWIN is the new window.
 open_settings() {
     xdotool windowfocus "$WIN" 2>/dev/null
-    sleep 0.2
+    settle
     xdotool key F10
-    sleep 0.4
+    settle
     xdotool key "$1"
-    sleep 0.4
+    settle
     xdotool key Down Return
-    sleep 1.2
-    SETWIN=$(others | tail -1)
+    SETWIN=""
+    wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
 }
 
 # With the window manager's own key.
+gone() { ! xdotool search --all --onlyvisible --pid "$PPID_PROG" 2>/dev/null | grep -qx "$1"; }
 close_window() {
     xdotool windowactivate --sync "$1" key alt+F4 2>/dev/null
-    sleep 0.6
+    wait_until 60 gone "$1" || fail "window $1 did not close on Alt+F4"
+    settle
 }
 
 # Sizes window $1 down to the smallest its size hints allow: a window manager
 # would stop there, and without one nothing else resizes a window.
+min_hint() {
+    HINT=$(xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null | grep -o 'minimum size: [0-9]* by [0-9]*' | grep -o '[0-9]*' | tr '\n' ' ')
+    [ -n "$HINT" ]
+}
 to_smallest() {
-    local hint
-    hint=$(xprop -id "$1" WM_NORMAL_HINTS | grep -o 'minimum size: [0-9]* by [0-9]*' | grep -o '[0-9]*' | tr '\n' ' ')
-    [ -n "$hint" ] || { fail "window $1 has no minimum size"; return; }
+    wait_until 30 min_hint "$1" || { fail "window $1 has no minimum size"; return; }
     # shellcheck disable=SC2086
-    xdotool windowsize "$1" $hint
-    sleep 1
+    xdotool windowsize "$1" $HINT
+    # shellcheck disable=SC2086
+    wait_until 60 sized "$1" $HINT
+    settle
 }
 
 no_complaints() {
@@ -130,7 +135,7 @@ for wm in 1 0; do
         [ "$COUNT" -gt 0 ] && [ $((MAXY - MINY)) -ge 40 ] ||
             fail "$name: the swatch at the smallest size is $((MAXY - MINY)) px high"
         xdotool windowsize "$WIN" "$W0" "$H0"
-        sleep 1
+        wait_until 60 sized "$WIN" "$W0" "$H0"
         xshot "${name}_back" "$WIN"
         cmp -s "$SHOTS/${name}_first.png" "$SHOTS/${name}_back.png" ||
             fail "$name: the window at its first size looks different after the smallest size"
@@ -188,13 +193,14 @@ for lang in en ar; do
     geom "$WIN"
     px=$((GX + listLeft + half / 2)); py=$((GY + 70))
     xdotool mousemove "$px" "$py" click 3
-    sleep 0.8
-    MENU=""
-    for id in $(xdotool search --onlyvisible --pid "$PPID_PROG" 2>/dev/null); do
-        [ "$id" -eq "$WIN" ] && continue
-        geom "$id"
-        [ "$GW" -gt 20 ] && [ "$GH" -gt 20 ] && MENU=$id
-    done
+    popup_shown() {
+        MENU=""
+        for id in $(others); do
+            geom "$id" && [ "$GW" -gt 20 ] && [ "$GH" -gt 20 ] && MENU=$id
+        done
+        [ -n "$MENU" ]
+    }
+    wait_until 60 popup_shown && wait_until 60 window_at_rest "$MENU"
     if [ -z "$MENU" ]; then
         fail "$lang: the list's popup did not open"
     else
@@ -217,7 +223,8 @@ for lang in en ar; do
         fi
     fi
     xdotool key Escape
-    sleep 0.4
+    wait_until 60 only_main_shown
+    settle
     # The Save page's footer: text, then its link; right to left the link has
     # a line of its own below the text rather than being glued to its start.
     [ "$lang" = ar ] && next_menu=Left || next_menu=Right
@@ -226,9 +233,9 @@ for lang in en ar; do
         fail "$lang: settings window did not open"
     else
         xdotool windowfocus "$SETWIN" 2>/dev/null
-        sleep 0.2
+        settle
         xdotool key ctrl+Next ctrl+Next ctrl+Next
-        sleep 1
+        settle
         xshot "rtl_${lang}_save" "$SETWIN"
         colour "rtl_${lang}_save" 5472B5 0 $((GH / 2)) "$GW" $((GH / 2))
         linkMin=$MINX; linkMax=$MAXX; linkTop=$MINY; linkBottom=$MAXY
@@ -263,18 +270,18 @@ tintletmode=$mode" ""
         # A click on the main window leaves the settings window above it.
         geom "$WIN"
         xdotool mousemove $((GX + 20)) $((GY + GH - 20)) click 1
-        sleep 0.6
+        settle
         above_main "$SETWIN" "mode $mode, settings window after a click on the main window"
-        xshot "ontop_${mode}_settings" "$(xdotool search --name '^Tintlet - Quorlen$' | head -1)"
+        xshot "ontop_${mode}_settings" "$WIN"
         close_window "$SETWIN"
     fi
     # The info window (F1) and the open dialog (Ctrl+O).
     for keys in F1 ctrl+o; do
         xdotool windowfocus "$WIN" 2>/dev/null
-        sleep 0.2
+        settle
         xdotool key "$keys"
-        sleep 1.5
-        other=$(others | tail -1)
+        other=""
+        wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && other=$NEWWIN
         if [ -z "$other" ]; then
             fail "mode $mode: $keys opened no window"
         else
@@ -289,14 +296,14 @@ done
 list=$(seq 0 100000 | awk '{ printf "#%06X\n", $1 * 167 }')
 start_in en 2 "alwaysontop=1" "$list
 "
-for _ in $(seq 30); do [ -n "$(others)" ] && break; sleep 0.2; done
+wait_until 60 others_shown
 box=$(others | tail -1)
 if [ -z "$box" ]; then
     fail "too long a list: no message"
 else
     above_main "$box" "message box"
     xdotool windowactivate --sync "$box" key Return 2>/dev/null
-    sleep 0.5
+    wait_until 60 only_main_shown
 fi
 quit_program
 stop_wm
@@ -315,11 +322,11 @@ for wm in 1 0; do
         else
             for size in first smallest; do
                 [ "$size" = smallest ] && to_smallest "$SETWIN"
-                sleep 0.6
+                settle
                 xdotool windowfocus "$SETWIN" 2>/dev/null
                 for page in 1 2 3 4; do
                     xdotool key ctrl+Next
-                    sleep 0.6
+                    settle
                 done
                 xshot "pages_${lang}_${size}_wm$wm" "$SETWIN"
                 no_complaints "settings pages, $lang, $size size, window manager $wm"

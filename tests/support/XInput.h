@@ -13,10 +13,12 @@
 
 namespace testutil {
 
-// xdotool with AArgs; fails the test when xdotool fails.
+// xdotool with AArgs; fails the test when xdotool fails. What it sent has
+// arrived and been handled before the pump.
 inline void Xdo(const std::string& AArgs, int APumpMs = 150) {
     const std::string cmd = "xdotool " + AArgs;
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Settle();
     Pump(APumpMs);
 }
 

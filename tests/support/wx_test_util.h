@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <wx/wx.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -24,11 +25,43 @@ inline void Pump(int ms = 50) {
     } while (std::chrono::steady_clock::now() < end);
 }
 
-// Pump until cond() holds or the time runs out; returns cond().
+// Limits of waits grow by TINTLET_TIME_FACTOR (a whole number, default 1).
+inline int TimeFactor() {
+    const char* f = std::getenv("TINTLET_TIME_FACTOR");
+    const int n = f ? std::atoi(f) : 1;
+    return n > 1 ? n : 1;
+}
+
+// Pump until cond() holds or the time runs out; returns cond(). The limit
+// only stops a test that would hang: a busy machine may take many times the
+// usual time, so it is never less than 30 s.
 inline bool PumpUntil(const std::function<bool()>& cond, int ms = 3000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(ms, 30000)) * TimeFactor();
     while (!cond() && std::chrono::steady_clock::now() < end) Pump(10);
     return cond();
+}
+
+// Waits until the X server has handled every request made so far (another
+// program's too, once that one has closed its connection, as xdotool does),
+// then handles the events that brought and what follows from them, until
+// nothing has been pending for a while.
+inline void Settle() {
+    GdkDisplay* display = gdk_display_get_default();
+    int quiet = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30) * TimeFactor();
+    while (quiet < 5 && std::chrono::steady_clock::now() < end) {
+        if (display) gdk_display_sync(display);
+        bool busy = false;
+        wxTheApp->ProcessPendingEvents();
+        while (wxTheApp->Pending()) {
+            wxTheApp->Dispatch();
+            busy = true;
+        }
+        wxTheApp->ProcessIdle();
+        quiet = busy ? 0 : quiet + 1;
+        wxMilliSleep(5);
+    }
 }
 
 // The pixels of a shown window as GTK drew them: a top-level window with its
