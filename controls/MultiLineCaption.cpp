@@ -44,16 +44,22 @@ std::string ReplaceAllOnce(std::string s, const std::string& from, const std::st
 }
 
 // The width GTK's check or radio button needs beside its caption: the box,
-// the spacing and the padding.
+// the spacing and the padding. The size wx requested is set aside meanwhile,
+// since GTK reports it instead of its own measure.
 int BoxRoom(wxWindow* AControl) {
     auto* widget = static_cast<GtkWidget*>(AControl->GetHandle());
     if (!widget || !GTK_IS_BIN(widget)) return 0;
     GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
     if (!label) return 0;
-    int buttonMin = 0, labelMin = 0, natural = 0;
-    gtk_widget_get_preferred_width(widget, &buttonMin, &natural);
-    gtk_widget_get_preferred_width(label, &labelMin, &natural);
-    return std::max(0, buttonMin - labelMin);
+    int w = -1, h = -1;
+    gtk_widget_get_size_request(widget, &w, &h);
+    if (w != -1) gtk_widget_set_size_request(widget, -1, h);
+    // Natural widths: the caption's least width may be an ellipsis.
+    int minimum = 0, button = 0, caption = 0;
+    gtk_widget_get_preferred_width(widget, &minimum, &button);
+    gtk_widget_get_preferred_width(label, &minimum, &caption);
+    if (w != -1) gtk_widget_set_size_request(widget, w, h);
+    return std::max(0, button - caption);
 }
 
 // GTK's least width for the control with its caption as it stands.
