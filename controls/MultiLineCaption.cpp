@@ -43,6 +43,34 @@ std::string ReplaceAllOnce(std::string s, const std::string& from, const std::st
     return s;
 }
 
+// The width GTK's check or radio button needs beside its caption: the box,
+// the spacing and the padding. The size wx requested is set aside meanwhile,
+// since GTK reports it instead of its own measure.
+int BoxRoom(wxWindow* AControl) {
+    auto* widget = static_cast<GtkWidget*>(AControl->GetHandle());
+    if (!widget || !GTK_IS_BIN(widget)) return 0;
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
+    if (!label) return 0;
+    int w = -1, h = -1;
+    gtk_widget_get_size_request(widget, &w, &h);
+    if (w != -1) gtk_widget_set_size_request(widget, -1, h);
+    // Natural widths: the caption's least width may be an ellipsis.
+    int minimum = 0, button = 0, caption = 0;
+    gtk_widget_get_preferred_width(widget, &minimum, &button);
+    gtk_widget_get_preferred_width(label, &minimum, &caption);
+    if (w != -1) gtk_widget_set_size_request(widget, w, h);
+    return std::max(0, button - caption);
+}
+
+// GTK's least width for the control with its caption as it stands.
+int GtkMinWidth(wxWindow* AControl) {
+    auto* widget = static_cast<GtkWidget*>(AControl->GetHandle());
+    if (!widget) return 0;
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(widget, &minimum, &natural);
+    return minimum;
+}
+
 }  // namespace
 
 template <class TBase>
@@ -89,7 +117,9 @@ void TMultiLineCaption<TBase>::CalculatePreferredSize(int& APreferredWidth, int&
     wxBitmap bmp(8, 8);
     wxMemoryDC dc(bmp);
     dc.SetFont(this->GetFont());
-    const int available = this->GetSize().x - dc.GetTextExtent("ww").x;
+    // Lines narrower than the width less the box's room never make GTK ask
+    // for more than the width.
+    const int available = this->GetSize().x - std::max(dc.GetTextExtent("ww").x, BoxRoom(this));
     if (text.find_first_of("\r\n") != std::string::npos) {
         text = ReplaceAllOnce(text, "\r", " ");
         text = ReplaceAllOnce(text, "\n", " ");
@@ -99,7 +129,9 @@ void TMultiLineCaption<TBase>::CalculatePreferredSize(int& APreferredWidth, int&
     const wxString wxText = wxString::FromUTF8(text);
     if (dc.GetTextExtent(wxText).x < available) {
         TBase::SetLabel(wxText);
-        APreferredHeight = TBase::DoGetBestSize().y;  // one line again
+        const wxSize oneLine = TBase::DoGetBestSize();  // one line again
+        APreferredWidth = std::max(oneLine.x, GtkMinWidth(this));
+        APreferredHeight = oneLine.y;
         return;
     }
     const TStrArray lines = WrapTextToWidthOn(text, available, dc);
@@ -111,6 +143,9 @@ void TMultiLineCaption<TBase>::CalculatePreferredSize(int& APreferredWidth, int&
     std::string joined;
     for (int i = 0; i < n; ++i) joined += (i ? "\n" : "") + lines[i];
     TBase::SetLabel(wxString::FromUTF8(joined));
+    // Measured on the caption as now wrapped, and never below GTK's least
+    // width: a layout that gave less would make GTK complain.
+    APreferredWidth = std::max(TBase::DoGetBestSize().x, GtkMinWidth(this));
 }
 
 template <class TBase>

@@ -234,7 +234,11 @@ TSOWindow::TSOWindow(TSettingsObj& ASettings, wxWindow* AParent)
 // their own parents before the window's children are destroyed.
 TSOWindow::~TSOWindow() {
   for (auto& [page, parent] : FContainerPages) {
-    if (page->GetSizer() == nullptr && page->GetContainingSizer()) page->GetContainingSizer()->Detach(page);
+    // A window opened before this one went has taken the page already.
+    if (wxGetTopLevelParent(page) != this) continue;
+    // Out of the sizer this window put it in, whatever its own sizer: the
+    // next window adds it again.
+    if (wxSizer* holder = page->GetContainingSizer()) holder->Detach(page);
     page->Hide();
     if (wxWindow* own = parent.get()) page->Reparent(own);
   }
@@ -323,6 +327,8 @@ void TSOWindow::BuildContainerTabs() {
     // refuses when the page is first shown.
     page->Create(FPageControl, wxID_ANY, wxDefaultPosition, GetClientSize() - FromDIP(wxSize(20, 50)),
                  wxTAB_TRAVERSAL, "tab_container");
+    // A closed window waiting to be deleted may still hold it in its sizer.
+    if (wxSizer* holder = w->GetContainingSizer()) holder->Detach(w);
     w->Reparent(page);
     auto* box = new wxBoxSizer(wxVERTICAL);
     if (c->WantsPageMargins()) {

@@ -78,10 +78,17 @@ TYPED_TEST(MultiLineCaption, NeverShorterThanTheToolkitNeeds) {
 TYPED_TEST(MultiLineCaption, TwiceTheAvailableWidthGivesTwoLines) {
     auto* probe = this->Make("x", 100);
     const int word = this->Text(probe, "abcdefghij").x;
-    const int ww = this->Text(probe, "ww").x;
+    // The room kept beside the lines: "ww", or GTK's box with its spacing
+    // when that is wider.
+    auto* widget = GTK_WIDGET(probe->GetHandle());
+    gtk_widget_set_size_request(widget, -1, -1);
+    int minimum = 0, button = 0, caption = 0;
+    gtk_widget_get_preferred_width(widget, &minimum, &button);
+    gtk_widget_get_preferred_width(gtk_bin_get_child(GTK_BIN(widget)), &minimum, &caption);
+    const int room = std::max(this->Text(probe, "ww").x, button - caption);
     const int blank = this->Text(probe, "abcdefghij abcdefghij").x - 2 * word;
     // room for exactly two words per line
-    auto* c = this->Make("abcdefghij abcdefghij abcdefghij abcdefghij", 2 * word + blank + ww + 1);
+    auto* c = this->Make("abcdefghij abcdefghij abcdefghij abcdefghij", 2 * word + blank + room + 1);
     int w, h;
     c->CalculatePreferredSize(w, h);
     EXPECT_EQ(c->GetLabel(), "abcdefghij abcdefghij\nabcdefghij abcdefghij");

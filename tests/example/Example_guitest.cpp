@@ -422,6 +422,13 @@ TEST_F(ExampleProgram, NoGtkComplaintInAnyLanguageOnAnyFirstPageOrInTheFilterDia
     ClickTab(Frame->SavePage());
     ClickTab(Window()->FindControl("cb_save_auto"));
 
+    // Closed and opened again: the declared page moves into the new window.
+    Window()->Close(true);
+    ASSERT_TRUE(testutil::PumpUntil([&] { return Window() == nullptr; }));
+    ASSERT_NE(OpenSettings(), nullptr);
+    ClickTab(longBox);
+    EXPECT_TRUE(longBox->IsShownOnScreen());
+
     // The filter dialog, both of its pages.
     TFileListViewSpr* list = Frame->List();
     wxTheApp->CallAfter([&] {
