@@ -147,7 +147,9 @@ void TFileFilterOptionsDialog::Build() {
   FNever = new wxRadioButton(group, wxID_ANY, W(StrNever));
   FAsk = new wxRadioButton(group, wxID_ANY, W(StrAsk));
   for (auto* r : {FAlways, FNever, FAsk}) groupSizer->Add(r, 0, wxBOTTOM, 4);
-  group->SetSizer(groupSizer);
+  // Sized to its buttons at once: laid out at a default size while its page
+  // is hidden, GTK would get buttons narrower than it needs.
+  group->SetSizerAndFit(groupSizer);
   p2.Add(group);
   UpdateRadio(UpdateFileListAfterFilterChange)->SetValue(true);
   FPages->AddPage(page2, W(StrSettings));
