@@ -49,7 +49,9 @@ inline bool PumpUntil(const std::function<bool()>& cond, int ms = 3000) {
 inline void Settle() {
     GdkDisplay* display = gdk_display_get_default();
     int quiet = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30) * TimeFactor();
+    // Some windows (the file chooser) never fall quiet: give up after a
+    // moment, as the callers wait on their own conditions afterwards.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2) * TimeFactor();
     while (quiet < 5 && std::chrono::steady_clock::now() < end) {
         if (display) gdk_display_sync(display);
         bool busy = false;
