@@ -613,6 +613,20 @@ void Tprog::FormDestroy(wxObject*) {
 
 void Tprog::FormResize(wxObject*) {
     if (!e_hex) return;
+    // Minimums left from the previous size would make the first layout of a
+    // smaller window squeeze the rows' copy buttons below what GTK needs: the
+    // list's share follows the new width, the fields start from their
+    // readable width and get their share below. The list's group takes 45 %
+    // of the window's width.
+    if (wxSizerItem* item = pa_top->GetSizer()->GetItem(static_cast<size_t>(1))) {
+        const int listWidth = static_cast<int>(0.45 * GetSize().x);
+        item->SetMinSize(wxSize(std::max(0, listWidth - 16), -1));
+        item->GetSizer()->SetMinSize(wxSize(std::max(0, listWidth - 16), -1));
+    }
+    for (TNumberEdit* f : {e_rgb_r, e_rgb_g, e_rgb_b, e_rgb_rp, e_rgb_gp, e_rgb_bp, e_cmy_c, e_cmy_m, e_cmy_y, e_hsv_h,
+                           e_hsv_s, e_hsv_v, e_xyz_x, e_xyz_y, e_xyz_z, e_xyz_xk, e_xyz_yk, e_xyz_zk, e_cmyk_c,
+                           e_cmyk_m, e_cmyk_y, e_cmyk_k})
+        f->SetMinSize(wxSize(f->ReadableWidth(), -1));
     Layout();
     if (wxWindow* root = pa_top->GetParent()) root->Layout();
     for (TRawPanel* p : {pa_hex, pa_rgb, pa_rgb_p, pa_cmyk, pa_cmy, pa_hsv, pa_tcolor, pa_xyz, pa_xyzk}) p->Layout();
@@ -633,12 +647,6 @@ void Tprog::FormResize(wxObject*) {
     const wxSize copySize(copy_hex->GetSize().x, copy_hex->GetSize().y);
     for (wxWindow* b : {copy_rgb, copy_rgbp, copy_cmyk, copy_cmy, copy_hsv, copy_tcol, copy_xyz, copy_xyzk})
         b->SetMinSize(wxSize(b->GetMinSize().x, copySize.y));
-    // The list's group takes 45 % of the window's width.
-    if (wxSizerItem* item = pa_top->GetSizer()->GetItem(static_cast<size_t>(1))) {
-        const int listWidth = static_cast<int>(0.45 * GetSize().x);
-        item->SetMinSize(wxSize(std::max(0, listWidth - 16), -1));
-        item->GetSizer()->SetMinSize(wxSize(std::max(0, listWidth - 16), -1));
-    }
     if (wxWindow* root = pa_top->GetParent()) root->Layout();
     for (TRawPanel* p : {pa_hex, pa_rgb, pa_rgb_p, pa_cmyk, pa_cmy, pa_hsv, pa_tcolor, pa_xyz, pa_xyzk}) p->Layout();
     // The layout above is left to right; mirrored panels are mirrored again.

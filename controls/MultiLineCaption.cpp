@@ -71,6 +71,19 @@ int GtkMinWidth(wxWindow* AControl) {
     return minimum;
 }
 
+// GTK's least width for the caption as it stands, without the size wx
+// requested last, which GTK would report instead when it is larger.
+int GtkOwnMinWidth(wxWindow* AControl) {
+    auto* widget = static_cast<GtkWidget*>(AControl->GetHandle());
+    if (!widget) return 0;
+    int w = -1, h = -1;
+    gtk_widget_get_size_request(widget, &w, &h);
+    if (w != -1) gtk_widget_set_size_request(widget, -1, h);
+    const int minimum = GtkMinWidth(AControl);
+    if (w != -1) gtk_widget_set_size_request(widget, w, h);
+    return minimum;
+}
+
 }  // namespace
 
 template <class TBase>
@@ -108,18 +121,23 @@ void TMultiLineCaption<TBase>::SetLabel(const wxString& ALabel) {
 
 template <class TBase>
 void TMultiLineCaption<TBase>::CalculatePreferredSize(int& APreferredWidth, int& APreferredHeight) {
+    const wxSize best = WrapCaption(this->GetSize().x);
+    APreferredWidth = best.x;
+    APreferredHeight = best.y;
+}
+
+template <class TBase>
+wxSize TMultiLineCaption<TBase>::WrapCaption(int AWidth) {
     const wxSize base = TBase::DoGetBestSize();
-    APreferredWidth = base.x;
-    APreferredHeight = base.y;
     std::string text = this->GetLabel().utf8_string();
-    if (!FWordWrap || text.empty()) return;
+    if (!FWordWrap || text.empty()) return base;
 
     wxBitmap bmp(8, 8);
     wxMemoryDC dc(bmp);
     dc.SetFont(this->GetFont());
     // Lines narrower than the width less the box's room never make GTK ask
     // for more than the width.
-    const int available = this->GetSize().x - std::max(dc.GetTextExtent("ww").x, BoxRoom(this));
+    const int available = AWidth - std::max(dc.GetTextExtent("ww").x, BoxRoom(this));
     if (text.find_first_of("\r\n") != std::string::npos) {
         text = ReplaceAllOnce(text, "\r", " ");
         text = ReplaceAllOnce(text, "\n", " ");
@@ -130,22 +148,20 @@ void TMultiLineCaption<TBase>::CalculatePreferredSize(int& APreferredWidth, int&
     if (dc.GetTextExtent(wxText).x < available) {
         TBase::SetLabel(wxText);
         const wxSize oneLine = TBase::DoGetBestSize();  // one line again
-        APreferredWidth = std::max(oneLine.x, GtkMinWidth(this));
-        APreferredHeight = oneLine.y;
-        return;
+        return wxSize(std::max(oneLine.x, GtkMinWidth(this)), oneLine.y);
     }
     const TStrArray lines = WrapTextToWidthOn(text, available, dc);
     const int n = static_cast<int>(lines.size());
     // Never below the toolkit's own height for one line: the box beside the
     // caption may be taller than a line, and less makes GTK complain.
     const int oneLine = TBase::DoGetBestSize().y;  // the label is one line here
-    APreferredHeight = std::max(oneLine, n * dc.GetTextExtent(wxText).y + 2 * n);
+    const int height = std::max(oneLine, n * dc.GetTextExtent(wxText).y + 2 * n);
     std::string joined;
     for (int i = 0; i < n; ++i) joined += (i ? "\n" : "") + lines[i];
     TBase::SetLabel(wxString::FromUTF8(joined));
     // Measured on the caption as now wrapped, and never below GTK's least
     // width: a layout that gave less would make GTK complain.
-    APreferredWidth = std::max(TBase::DoGetBestSize().x, GtkMinWidth(this));
+    return wxSize(std::max(TBase::DoGetBestSize().x, GtkMinWidth(this)), height);
 }
 
 template <class TBase>
@@ -160,6 +176,13 @@ void TMultiLineCaption<TBase>::DoSetSize(int AX, int AY, int AWidth, int AHeight
     const wxRect r = this->GetRect();
     if (AX == r.x && AY == r.y && AWidth == r.width && AHeight == r.height) return;
     if (FAutoSize && FWordWrap) this->InvalidateBestSize();
+    // Inside the parent's allocation GTK allocates the new width at once,
+    // before the size event could wrap the caption anew: wrap it for the new
+    // width first, and never give less than GTK's least width for it.
+    if (FWordWrap && AWidth > 0 && AWidth != r.width && !this->GetLabel().empty()) {
+        WrapCaption(AWidth);
+        AWidth = std::max(AWidth, GtkOwnMinWidth(this));
+    }
     TBase::DoSetSize(AX, AY, AWidth, AHeight, AFlags);
 }
 
@@ -191,14 +214,11 @@ void TMultiLineCaption<TBase>::FitHeight() {
     }
     // GTK cannot lay out the box and the widest line of the caption as
     // wrapped in less width, and complains when it is given less.
-    if (auto* widget = static_cast<GtkWidget*>(this->GetHandle())) {
-        int minimum = 0, natural = 0;
-        gtk_widget_get_preferred_width(widget, &minimum, &natural);
-        if (minimum > this->GetSize().x) {
-            this->SetSize(-1, -1, minimum, -1, wxSIZE_USE_EXISTING);
-            FitHeight();
-            return;
-        }
+    const int minimum = GtkOwnMinWidth(this);
+    if (minimum > this->GetSize().x) {
+        this->SetSize(-1, -1, minimum, -1, wxSIZE_USE_EXISTING);
+        FitHeight();
+        return;
     }
     if (h > 0 && h != this->GetSize().y) this->SetSize(-1, -1, -1, h, wxSIZE_USE_EXISTING);
 }

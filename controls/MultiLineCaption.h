@@ -36,6 +36,8 @@ protected:
     void DoSetSize(int AX, int AY, int AWidth, int AHeight, int AFlags) override;
 
 private:
+    // Rewrites the caption as lines for AWidth and gives the size wanted.
+    wxSize WrapCaption(int AWidth);
     void Resized(wxSizeEvent& AEvent);
     void FitHeight();
     bool FWordWrap = true;

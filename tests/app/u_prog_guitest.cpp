@@ -37,6 +37,9 @@
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
 
+// From GDK's X11 header, whose macros clash with the names used here.
+extern "C" unsigned long gdk_x11_window_get_xid(GdkWindow* AWindow);
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -858,6 +861,35 @@ TEST_F(MainWindowTest, NoGtkComplaintsFromCreatingAndResizing) {
     testutil::Pump(60);
     const std::vector<std::string> logged = complaints->Messages();
     EXPECT_TRUE(logged.empty()) << logged.size() << " complaints, the first: " << logged.front();
+}
+
+// A window manager resizes the window from outside: the new size arrives
+// while GTK allocates the window, and a layout that gives a row less than its
+// buttons need is drawn at once. From a large size to the smallest the hints
+// allow, after the decimal places changed, GTK must have nothing to say.
+TEST_F(MainWindowTest, NoGtkComplaintsWhenResizedFromOutside) {
+    auto* top = static_cast<GtkWidget*>(w->GetHandle());
+    const unsigned long xid = gdk_x11_window_get_xid(gtk_widget_get_window(top));
+    // X sizes are the window's inside; the minimum is kept with the frame.
+    auto sizeTo = [&](wxSize AInside) {
+        testutil::Xdo("windowsize " + std::to_string(xid) + " " + std::to_string(AInside.x) + " " +
+                      std::to_string(AInside.y));
+        ASSERT_TRUE(testutil::PumpUntil([&] {
+            return gtk_widget_get_allocated_width(top) == AInside.x &&
+                   gtk_widget_get_allocated_height(top) == AInside.y;
+        })) << AInside.x << "x" << AInside.y;
+        testutil::Pump(60);
+    };
+    for (int32_t decimals : {9, 0, 2, 6, 0}) {
+        w->ApplyDecimalPlaces(decimals);
+        testutil::Pump(100);
+        sizeTo(wxSize(1000, 800));
+        const wxSize frame =
+            w->GetSize() - wxSize(gtk_widget_get_allocated_width(top), gtk_widget_get_allocated_height(top));
+        sizeTo(w->GetMinSize() - frame);
+        EXPECT_TRUE(complaints->Messages().empty())
+            << "after " << decimals << " decimals: " << complaints->Messages().front();
+    }
 }
 
 }  // namespace

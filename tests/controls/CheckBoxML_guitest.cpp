@@ -4,6 +4,7 @@
 #include "controls/RadioButtonML.h"
 
 #include <gtk/gtk.h>
+#include <wx/notebook.h>
 
 namespace {
 
@@ -72,6 +73,42 @@ TYPED_TEST(MultiLineCaption, NeverShorterThanTheToolkitNeeds) {
         EXPECT_GE(c->GetSize().y, minimum) << "at width " << width;
     }
     EXPECT_EQ(c->GetSize().y, oneLine);
+    EXPECT_TRUE(complaints.Messages().empty()) << complaints.Messages().front();
+}
+
+// On a notebook page not yet shown, the control is laid out while GTK
+// allocates the window for the first time and gets its width at once: its
+// caption, one long line until then, must already be wrapped for it.
+TYPED_TEST(MultiLineCaption, NarrowedByItsParentsLayoutWithoutComplaint) {
+    testutil::GtkComplaints complaints;
+    for (int width : {160, 260, 400}) {
+        auto* window = new wxFrame(nullptr, wxID_ANY, "narrow", wxPoint(60, 60), wxSize(width, 200));
+        auto* pages = new wxNotebook(window, wxID_ANY);
+        pages->AddPage(new wxPanel(pages), "first");
+        auto* page = new wxPanel(pages);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        auto* c = new TypeParam(page, wxID_ANY,
+                                wxString::FromUTF8("Den Filter auch auf einzeln hinzugefügte Dateien anwenden, "
+                                                   "nicht nur bei der Suche in Ordnern"),
+                                wxDefaultPosition, wxDefaultSize, 0);
+        sizer->Add(c, 0, wxEXPAND | wxALL, 10);
+        page->SetSizer(sizer);
+        pages->AddPage(page, "second");
+        window->Layout();
+        window->Show();
+        ASSERT_TRUE(testutil::PumpUntil([&] { return window->IsShownOnScreen(); }));
+        testutil::Pump(100);
+        pages->SetSelection(1);
+        ASSERT_TRUE(testutil::PumpUntil([&] { return c->IsShownOnScreen(); }));
+        testutil::Pump(100);
+        int minimum = 0, natural = 0;
+        gtk_widget_get_preferred_width(GTK_WIDGET(c->GetHandle()), &minimum, &natural);
+        EXPECT_LE(minimum, c->GetSize().x) << "in a window " << width << " wide: " << c->GetLabel();
+        EXPECT_GE(c->GetLabel().Freq('\n'), 1u)
+            << "in a window " << width << " wide: " << c->GetSize().x << " px on a page of " << page->GetSize().x;
+        window->Destroy();
+        testutil::Pump(20);
+    }
     EXPECT_TRUE(complaints.Messages().empty()) << complaints.Messages().front();
 }
 

@@ -400,7 +400,9 @@ TEST_F(ExampleProgram, NoGtkComplaintInAnyLanguageOnAnyFirstPageOrInTheFilterDia
     int32_t language;
     int32_t firstPage;  // the tag the window opens at
   };
-  for (const Case& c : {Case{0, SOTabSave}, Case{0, 0}}) {
+  for (const Case& c : {Case{0, SOTabSave}, Case{0, 0}, Case{1, SOTabSave}, Case{1, 0},
+                        Case{static_cast<int32_t>(LANG_AR), SOTabSave},
+                        Case{static_cast<int32_t>(LANG_AR), 0}}) {
     SCOPED_TRACE(std::to_string(c.language) + " at " + std::to_string(c.firstPage));
     // A fresh start in the language, so the window opens for the first time.
     Stop();
