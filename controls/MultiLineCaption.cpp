@@ -43,23 +43,32 @@ std::string ReplaceAllOnce(std::string s, const std::string& from, const std::st
     return s;
 }
 
+// Runs AMeasure with the size wx requested set aside, since GTK reports that
+// size instead of its own measure when it is larger.
+template <class F>
+int WithoutSizeRequest(GtkWidget* AWidget, F AMeasure) {
+    int w = -1, h = -1;
+    gtk_widget_get_size_request(AWidget, &w, &h);
+    if (w != -1) gtk_widget_set_size_request(AWidget, -1, h);
+    const int result = AMeasure();
+    if (w != -1) gtk_widget_set_size_request(AWidget, w, h);
+    return result;
+}
+
 // The width GTK's check or radio button needs beside its caption: the box,
-// the spacing and the padding. The size wx requested is set aside meanwhile,
-// since GTK reports it instead of its own measure.
+// the spacing and the padding.
 int BoxRoom(wxWindow* AControl) {
     auto* widget = static_cast<GtkWidget*>(AControl->GetHandle());
     if (!widget || !GTK_IS_BIN(widget)) return 0;
     GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
     if (!label) return 0;
-    int w = -1, h = -1;
-    gtk_widget_get_size_request(widget, &w, &h);
-    if (w != -1) gtk_widget_set_size_request(widget, -1, h);
-    // Natural widths: the caption's least width may be an ellipsis.
-    int minimum = 0, button = 0, caption = 0;
-    gtk_widget_get_preferred_width(widget, &minimum, &button);
-    gtk_widget_get_preferred_width(label, &minimum, &caption);
-    if (w != -1) gtk_widget_set_size_request(widget, w, h);
-    return std::max(0, button - caption);
+    return WithoutSizeRequest(widget, [&] {
+        // Natural widths: the caption's least width may be an ellipsis.
+        int minimum = 0, button = 0, caption = 0;
+        gtk_widget_get_preferred_width(widget, &minimum, &button);
+        gtk_widget_get_preferred_width(label, &minimum, &caption);
+        return std::max(0, button - caption);
+    });
 }
 
 // GTK's least width for the control with its caption as it stands.
@@ -71,17 +80,10 @@ int GtkMinWidth(wxWindow* AControl) {
     return minimum;
 }
 
-// GTK's least width for the caption as it stands, without the size wx
-// requested last, which GTK would report instead when it is larger.
+// The same without the size wx requested last.
 int GtkOwnMinWidth(wxWindow* AControl) {
     auto* widget = static_cast<GtkWidget*>(AControl->GetHandle());
-    if (!widget) return 0;
-    int w = -1, h = -1;
-    gtk_widget_get_size_request(widget, &w, &h);
-    if (w != -1) gtk_widget_set_size_request(widget, -1, h);
-    const int minimum = GtkMinWidth(AControl);
-    if (w != -1) gtk_widget_set_size_request(widget, w, h);
-    return minimum;
+    return widget ? WithoutSizeRequest(widget, [&] { return GtkMinWidth(AControl); }) : 0;
 }
 
 }  // namespace
