@@ -121,7 +121,7 @@ bool TManualDispatchQueue::PumpUntil(const std::function<bool()>& pred, int32_t 
   }
 }
 
-TFileListInfoLoaders DefaultFileListInfoLoaders() {
+TFileListInfoLoaders DefaultFileListInfoLoaders(TFileStatusFunction attributeStatus) {
   TFileListInfoLoaders l;
   l.Audio = [](const std::string& path, TFileListViewAudioInfo& r) {
     TAudioInfo info;
@@ -183,9 +183,13 @@ TFileListInfoLoaders DefaultFileListInfoLoaders() {
     r.Title = info.MetaTitle;
     r.PageCount = info.PageCount;
   };
-  l.Attributes = [](const std::string& path, TFileListViewAttributeInfo& r) {
+  l.Attributes = [attributeStatus](const std::string& path, TFileListViewAttributeInfo& r) {
     TAttributeInfo info;
-    info.LoadFromFile(path);
+    info.StatusOf = attributeStatus;
+    if (r.DatesListed)
+      info.LoadFromFile(path, {r.DateAccessed, r.DateAttrChanged, r.DateModified});
+    else
+      info.LoadFromFile(path);
     r.Link = info.Link;
     r.DateAccessed = info.DateAccessedUnix;
     r.DateAttrChanged = info.DateAttrChangedUnix;
@@ -197,6 +201,23 @@ TFileListInfoLoaders DefaultFileListInfoLoaders() {
     r.VolumeName = info.VolumeName;
   };
   return l;
+}
+
+void TFileListReaders::TJobList::AddListedDates(const TFileListViewAttributeInfo& placeholder) {
+  if (placeholder.DatesListed)
+    Listed.push_back({static_cast<int32_t>(Slots.size() - 1),
+                      {placeholder.DateAccessed, placeholder.DateAttrChanged, placeholder.DateModified}});
+}
+
+void TFileListReaders::TJobList::Seed(size_t i, TFileListViewAttributeInfo& r) const {
+  // Listed is in job order: the job's entry, if any, is found by halving.
+  const auto at = std::lower_bound(Listed.begin(), Listed.end(), static_cast<int32_t>(i),
+                                   [](const auto& e, int32_t job) { return e.first < job; });
+  if (at == Listed.end() || at->first != static_cast<int32_t>(i)) return;
+  r.DateAccessed = at->second.Accessed;
+  r.DateAttrChanged = at->second.AttrChanged;
+  r.DateModified = at->second.Modified;
+  r.DatesListed = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -381,8 +402,12 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       else break;
     }
   }
-  std::vector<TJob> jobs;
+  auto jobs = std::make_shared<TJobList>();
   if (start >= 0) {
+    // Slots for the rows that have none, made in one go.
+    size_t missing = 0;
+    for (int32_t i = start; i < count; ++i) missing += items[i].*slot == -2;
+    if (arr.size() + missing > arr.capacity()) arr.reserve(std::max(arr.size() + missing, 2 * arr.capacity()));
     for (int32_t i = start; i < count; ++i) {
       auto& it = items[i];
       if (!needs(it)) continue;
@@ -392,25 +417,29 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
         Placeholder(arr.back(), it.FilePath);
         it.*slot = static_cast<int32_t>(arr.size() - 1);
       }
-      jobs.push_back({it.FilePath, it.*slot, {}, false});
+      jobs->Add(it.FilePath, it.*slot);
+      if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) jobs->AddListedDates(arr[it.*slot]);
     }
   }
-  if (jobs.empty()) {
+  if (jobs->Size() == 0) {
     ReaderFinished();
     return;
   }
   FReadFiles = true;
   if (!UseThreads) {
-    for (const auto& j : jobs) {
+    std::string path;
+    for (size_t i = 0; i < jobs->Size(); ++i) {
+      path.assign(jobs->Path(i));
       Rec r;
-      r.FileName = j.FileName;
+      if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) jobs->Seed(i, r);
       try {
-        loader(j.FileName, r);
+        loader(path, r);
       } catch (const std::exception&) {
         // As in the workers: read, with empty values.
       }
+      r.FileName = path;
       r.Loaded = true;
-      arr[j.InfoIndex] = std::move(r);
+      arr[jobs->Slots[i]] = std::move(r);
     }
     if constexpr (std::is_same_v<Rec, TFileListViewFolderInfo>) FolderSizesToRows();
     if (FList.OnInvalidate) FList.OnInvalidate();
@@ -422,7 +451,7 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
   ks.Control = std::make_shared<TControl>();
   ks.Generation = FList.Generation();
   ks.Current = 0;
-  ks.Count = static_cast<int32_t>(jobs.size());
+  ks.Count = static_cast<int32_t>(jobs->Size());
   auto ctl = ks.Control;
   auto shared = FShared;
   const uint64_t gen = ks.Generation;
@@ -442,33 +471,37 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       break;
   }
   WorkerStarted();
-  std::thread([jobs = std::move(jobs), loader, ctl, shared, gen, interval, dispatch, kind, member]() mutable {
+  std::thread([jobs = std::shared_ptr<const TJobList>(std::move(jobs)), loader, ctl, shared, gen, interval,
+               dispatch, kind, member]() mutable {
+    const int32_t count = static_cast<int32_t>(jobs->Size());
+    // Results name their job, whose path stays with the shared job list.
     auto handBack = [&](std::vector<std::pair<int32_t, Rec>>&& batch, int32_t current) {
-      dispatch([shared, ctl, gen, kind, member, batch = std::move(batch), current,
-                count = static_cast<int32_t>(jobs.size())]() mutable {
+      dispatch([shared, ctl, gen, kind, member, jobs, batch = std::move(batch), current, count]() mutable {
         if (!shared->Alive) return;
         auto* self = shared->Owner;
-        self->TakeResults(kind, ctl, gen, self->FList.*member, batch, current, count);
+        self->TakeResults(kind, ctl, gen, self->FList.*member, *jobs, batch, current, count);
       });
     };
     std::vector<std::pair<int32_t, Rec>> batch;
     auto last = Clock::now();
     int32_t current = 0;
+    std::string path;
     // Readers of large files stop between buffers once the run is cancelled.
     SetReadCancelFlag(&ctl->Canceled);
-    for (size_t i = 0; i < jobs.size(); ++i) {
-      current = static_cast<int32_t>(i);
+    for (int32_t i = 0; i < count; ++i) {
+      current = i;
       if (ctl->Canceled) break;
+      path.assign(jobs->Path(static_cast<size_t>(i)));
       Rec r;
-      r.FileName = jobs[i].FileName;
+      if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) jobs->Seed(static_cast<size_t>(i), r);
       try {
-        loader(jobs[i].FileName, r);
+        loader(path, r);
       } catch (const std::exception&) {
         // A file that cannot be read still counts as read, with empty values.
       }
       // A read cut short is no result: the file is read again by the next run.
       if (ctl->Canceled) break;
-      batch.emplace_back(jobs[i].InfoIndex, std::move(r));
+      batch.emplace_back(i, std::move(r));
       if (i % 2 == 1 && Clock::now() - last > std::chrono::milliseconds(interval)) {
         handBack(std::move(batch), current);
         batch.clear();
@@ -520,13 +553,16 @@ void TFileListReaders::EndResults(TFileListViewReaderKind kind, const std::share
 
 template <class Rec>
 void TFileListReaders::TakeResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl,
-                                   uint64_t gen, std::vector<Rec>& arr,
+                                   uint64_t gen, std::vector<Rec>& arr, const TJobList& jobs,
                                    std::vector<std::pair<int32_t, Rec>>& results, int32_t current,
                                    int32_t count) {
   if (ctl != FKinds[kind].Control || !BeginResults(kind, ctl, gen)) return;
-  for (auto& [slot, rec] : results) {
+  for (auto& [job, rec] : results) {
+    const int32_t slot = jobs.Slots[static_cast<size_t>(job)];
     // The slot must still be the one made for this file.
-    if (slot < 0 || slot >= static_cast<int32_t>(arr.size()) || arr[slot].FileName != rec.FileName) continue;
+    if (slot < 0 || slot >= static_cast<int32_t>(arr.size()) || arr[slot].FileName != jobs.Path(static_cast<size_t>(job)))
+      continue;
+    rec.FileName = std::move(arr[slot].FileName);
     rec.Loaded = true;
     arr[slot] = std::move(rec);
   }
@@ -577,11 +613,14 @@ void TFileListReaders::StartCheckSums(bool restart) {
       algorithms.push_back({kFileListCheckSumAlgorithms[s], s});
     }
   }
-  std::vector<TJob> jobs;
+  auto jobs = std::make_shared<TJobList>();
   if (!algorithms.empty() && UseThreads) {
     // Passes by size, smallest files first; a pass is made only when the one
     // before saw a larger file.
     static const int64_t bands[] = {0, 100000, 1000000, 10000000, 100000000, 500000000, INT64_MAX};
+    size_t missing = 0;
+    for (int32_t i = start; i < count; ++i) missing += items[i].CheckSumInfoIndex == -2 && items[i].Size >= 0;
+    if (arr.size() + missing > arr.capacity()) arr.reserve(std::max(arr.size() + missing, 2 * arr.capacity()));
     for (int b = 0; b < 6; ++b) {
       bool larger = false;
       for (int32_t i = start; i < count; ++i) {
@@ -591,23 +630,23 @@ void TFileListReaders::StartCheckSums(bool restart) {
         if (it.Size < bands[b] || it.Size >= bands[b + 1]) continue;
         if (it.CheckSumInfoIndex == -2) {
           arr.emplace_back();
-          arr.back().FileName = it.FilePath;
           it.CheckSumInfoIndex = static_cast<int32_t>(arr.size() - 1);
         }
         if (it.CheckSumInfoIndex >= static_cast<int32_t>(arr.size())) continue;
         const auto& rec = arr[it.CheckSumInfoIndex];
-        bool wanted = false;
-        for (auto [alg, s] : algorithms) wanted |= rec.Sums[s].empty() && !rec.Tried[s];
+        // Only the slots still empty and never tried, so a file without a
+        // sum is not hashed again.
+        uint8_t wanted = 0;
+        for (auto [alg, s] : algorithms)
+          if (rec.Sums[s].empty() && !rec.Tried[s]) wanted |= static_cast<uint8_t>(1u << s);
         if (!wanted) continue;
-        TJob j{it.FilePath, it.CheckSumInfoIndex, {}, false};
-        // Tried slots count as filled, so a file without a sum is not hashed again.
-        for (auto [alg, s] : algorithms) j.Sums[s] = rec.Tried[s] && rec.Sums[s].empty() ? std::string("-") : rec.Sums[s];
-        jobs.push_back(std::move(j));
+        jobs->Add(it.FilePath, it.CheckSumInfoIndex);
+        jobs->Wanted.push_back(wanted);
       }
       if (!larger) break;
     }
   }
-  if (jobs.empty()) {
+  if (jobs->Size() == 0) {
     ReaderFinished();
     return;
   }
@@ -617,7 +656,7 @@ void TFileListReaders::StartCheckSums(bool restart) {
   ks.Control = std::make_shared<TControl>();
   ks.Generation = FList.Generation();
   ks.Current = 0;
-  ks.Count = static_cast<int32_t>(jobs.size());
+  ks.Count = static_cast<int32_t>(jobs->Size());
   auto ctl = ks.Control;
   auto shared = FShared;
   const uint64_t gen = ks.Generation;
@@ -625,36 +664,40 @@ void TFileListReaders::StartCheckSums(bool restart) {
   auto dispatch = FDispatch;
   auto hash = CheckSumOfFile;
   WorkerStarted();
-  std::thread([jobs = std::move(jobs), algorithms, ctl, shared, gen, interval, dispatch, hash]() mutable {
-    const int32_t count = static_cast<int32_t>(jobs.size());
-    std::vector<TJob> done;
+  std::thread([jobs = std::shared_ptr<const TJobList>(std::move(jobs)), algorithms, ctl, shared, gen, interval,
+               dispatch, hash]() mutable {
+    const int32_t count = static_cast<int32_t>(jobs->Size());
+    std::vector<TSumsDone> done;
     auto handBack = [&](int32_t current) {
-      dispatch([shared, ctl, gen, algorithms, done = std::move(done), current, count] {
-        if (shared->Alive) shared->Owner->TakeCheckSums(ctl, gen, done, algorithms, current, count);
+      dispatch([shared, ctl, gen, algorithms, jobs, done = std::move(done), current, count] {
+        if (shared->Alive) shared->Owner->TakeCheckSums(ctl, gen, *jobs, done, algorithms, current, count);
       });
       done.clear();
     };
     auto last = Clock::now();
     int32_t current = 0;
+    std::string path;
     SetReadCancelFlag(&ctl->Canceled);
     for (int32_t i = 0; i < count; ++i) {
       current = i;
       if (ctl->Canceled) break;
-      auto& j = jobs[i];
+      path.assign(jobs->Path(static_cast<size_t>(i)));
+      TSumsDone d;
+      d.Job = i;
+      const uint8_t wanted = jobs->Wanted[static_cast<size_t>(i)];
       for (auto [alg, s] : algorithms) {
-        if (!j.Sums[s].empty() || ctl->Canceled) continue;
+        if (!(wanted & (1u << s)) || ctl->Canceled) continue;
         try {
-          j.Sums[s] = hash(j.FileName, alg);
+          d.Sums.Set(s, hash(path, alg));
         } catch (const std::exception&) {
           // An unreadable file leaves its slot empty and its row marked; the
           // run goes on.
-          j.Failed = !ctl->Canceled;
+          d.Failed = !ctl->Canceled;
         }
       }
       // A sum cut short is no sum: the file is hashed again by the next run.
       if (ctl->Canceled) break;
-      j.Done = true;
-      done.push_back(j);
+      done.push_back(std::move(d));
       if (Clock::now() - last > std::chrono::milliseconds(interval)) {
         handBack(current);
         last = Clock::now();
@@ -669,27 +712,28 @@ void TFileListReaders::StartCheckSums(bool restart) {
   }).detach();
 }
 
-void TFileListReaders::TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint64_t gen,
-                                     const std::vector<TJob>& done,
+void TFileListReaders::TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint64_t gen, const TJobList& jobs,
+                                     const std::vector<TSumsDone>& done,
                                      const std::vector<std::pair<int32_t, int32_t>>& algorithms,
                                      int32_t current, int32_t count) {
   if (ctl != FKinds[flvReadCheckSums].Control || !BeginResults(flvReadCheckSums, ctl, gen)) return;
   auto& arr = FList.CheckSumInfos;
   std::set<int32_t> failed;  // slots of files that could not be read
-  for (const auto& j : done) {
-    if (j.InfoIndex < 0 || j.InfoIndex >= static_cast<int32_t>(arr.size()) || arr[j.InfoIndex].FileName != j.FileName)
-      continue;
-    auto& rec = arr[j.InfoIndex];
+  for (const auto& d : done) {
+    const int32_t slot = jobs.Slots[static_cast<size_t>(d.Job)];
+    // Slots are made once per row and only dropped with every row.
+    if (slot < 0 || slot >= static_cast<int32_t>(arr.size())) continue;
+    auto& rec = arr[slot];
+    const uint8_t wanted = jobs.Wanted[static_cast<size_t>(d.Job)];
     for (auto [alg, s] : algorithms) {
       rec.Tried[s] = true;
-      if (j.Sums[s] != "-") rec.Sums[s] = j.Sums[s];
+      if (wanted & (1u << s)) rec.Sums[s] = d.Sums[s];
     }
-    if (j.Failed) failed.insert(j.InfoIndex);
+    if (d.Failed) failed.insert(slot);
   }
   if (!failed.empty()) {
     for (auto& it : FList.Items)
-      if (failed.count(it.CheckSumInfoIndex) && it.FilePath == arr[it.CheckSumInfoIndex].FileName)
-        it.Status = StatusAfterFailedRead(it.Status);
+      if (failed.count(it.CheckSumInfoIndex)) it.Status = StatusAfterFailedRead(it.Status);
   }
   EndResults(flvReadCheckSums, ctl, current, count);
 }

@@ -13,8 +13,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "fileinfo/attributes/QelAttributeInfo.h"
 #include "files/FileListViewModel.h"
 
 // Runs a call later on the GUI thread (wx CallAfter in the program).
@@ -49,8 +52,10 @@ struct TFileListInfoLoaders {
 // Readers run on a worker thread with the run's cancel flag installed
 // (SetReadCancelFlag of fileinfo/QelBinaryReader.h): the file readers stop
 // between buffers, and so does the default check sum.
-// Audio through TAudioInfo, attributes from the directory entry.
-TFileListInfoLoaders DefaultFileListInfoLoaders();
+// Audio through TAudioInfo, attributes through TAttributeInfo: the dates a
+// row's folder listing gave, or else one look-up of the file's status
+// through `attributeStatus`.
+TFileListInfoLoaders DefaultFileListInfoLoaders(TFileStatusFunction attributeStatus = &::stat);
 
 struct TFileListViewReadingOutStatusInfoRec {
   std::string Caption;
@@ -98,12 +103,35 @@ class TFileListReaders {
   // destroyed readers); false on timeout.
   static bool WaitForAllWorkers(int32_t timeoutMs);
 
-  struct TJob {
-    std::string FileName;
-    int32_t InfoIndex = 0;
-    std::string Sums[8];
-    bool Done = false;
+  // The files of one worker: their paths in one block (each ends in a NUL),
+  // with the slot each result goes to.
+  struct TJobList {
+    std::string Paths;
+    std::vector<size_t> Ends;
+    std::vector<int32_t> Slots;
+    // Check sums: the algorithm slots still to compute (bit s for slot s).
+    std::vector<uint8_t> Wanted;
+    // Attributes: the dates a row's listing gave, for the rows that have them.
+    std::vector<std::pair<int32_t, TAttributeDates>> Listed;
+
+    size_t Size() const { return Slots.size(); }
+    std::string_view Path(size_t i) const {
+      const size_t from = i == 0 ? 0 : Ends[i - 1] + 1;
+      return std::string_view(Paths).substr(from, Ends[i] - from);
+    }
+    void Add(const std::string& path, int32_t slot) {
+      Paths += path;
+      Ends.push_back(Paths.size());
+      Paths += '\0';
+      Slots.push_back(slot);
+    }
+    void AddListedDates(const TFileListViewAttributeInfo& placeholder);
+    void Seed(size_t i, TFileListViewAttributeInfo& r) const;
+  };
+  struct TSumsDone {
+    int32_t Job = 0;
     bool Failed = false;  // the file could not be read for some sum
+    TFileListCheckSumTexts Sums;
   };
   struct TControl {
     std::atomic<bool> Canceled{false};
@@ -138,9 +166,10 @@ class TFileListReaders {
   void StartCheckSums(bool restart);
   template <class Rec>
   void TakeResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl, uint64_t gen,
-                   std::vector<Rec>& arr, std::vector<std::pair<int32_t, Rec>>& results, int32_t current,
-                   int32_t count);
-  void TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint64_t gen, const std::vector<TJob>& done,
+                   std::vector<Rec>& arr, const TJobList& jobs, std::vector<std::pair<int32_t, Rec>>& results,
+                   int32_t current, int32_t count);
+  void TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint64_t gen, const TJobList& jobs,
+                     const std::vector<TSumsDone>& done,
                      const std::vector<std::pair<int32_t, int32_t>>& algorithms, int32_t current,
                      int32_t count);
 

@@ -20,6 +20,7 @@
 #include "core/QelBasicDates.h"
 #include "core/QelRegExpr.h"
 #include "core/QelTextFiles.h"
+#include "fileinfo/attributes/QelAttributeInfo.h"
 #include "files/QelFileExtensions.h"
 #include "files/QelFileFinderObjects.h"
 #include "files/QelFolderWalk.h"
@@ -438,23 +439,23 @@ TFileListAddResult TFileListViewModel::AddPath(const std::string& path, bool fro
   return AdmitRow(path, false, st);
 }
 
-TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool isFolder, const struct stat& st,
+TFileListAddResult TFileListViewModel::AdmitRow(std::string path, bool isFolder, const struct stat& st,
                                                 bool fromSearch) {
   if (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit) return flvAddLimit;
-  std::string name = path;
-  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  std::string_view name = path;
+  while (name.size() > 1 && name.back() == '/') name.remove_suffix(1);
   const size_t slash = name.rfind('/');
-  name = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
   const bool hidden = !name.empty() && name[0] == '.';
   // Searches leave hidden entries out; a single hidden path only when the
   // filters apply to single paths too.
   if (hidden && !AddHiddenFiles && (fromSearch || ApplyFilterForSingleFiles)) return flvAddFilteredOut;
-  if (!AllowDublicates && FPaths.count(path)) return flvAddDuplicate;
+  if (!AllowDublicates && RowPaths().count(path)) return flvAddDuplicate;
   // Searches always filter; single files only when asked, and then against
   // the current extensions instead of the general list.
   const bool filterAll = fromSearch || ApplyFilterForSingleFiles;
   if (!isFolder) {
-    if (filterAll && !FileNameFilter->AllowAllNames() && !FileNameFilter->MatchesFileName(name))
+    if (filterAll && !FileNameFilter->AllowAllNames() && !FileNameFilter->MatchesFileName(std::string(name)))
       return flvAddFilteredOut;
     if (!FileExtensionFilter->AllowAll() &&
         !FileExtensionFilter->IsExtensionAllowed(UTF8UpperCase(ExtractFileExtNoDot(name)), !filterAll))
@@ -471,7 +472,6 @@ TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool is
   TFileListViewItem it;
   it.ID = AutoItemIDs ? NextItemID++ : 0;
   it.FileName = name;
-  it.FilePath = path;
   it.IsFolder = isFolder;
   if (isFolder) {
     it.Ext = "DIR";
@@ -522,10 +522,23 @@ TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool is
     it.FolderInfoIndex = -2;
     if (ReadOutFolderInfo && !FolderInfoInBackground) FPendingFolderCounts.push_back(row);
   }
+  // The listing's status holds the dates the attribute reader would look up
+  // again, so the row's slot is made with them now.
+  if (ReadOut[flvReadAttributes]) {
+    TFileListViewAttributeInfo& a = AttributeInfos.emplace_back();
+    const TAttributeDates d = AttributeDatesOfStatus(st);
+    a.FileName = path;
+    a.DateAccessed = d.Accessed;
+    a.DateAttrChanged = d.AttrChanged;
+    a.DateModified = d.Modified;
+    a.DatesListed = true;
+    it.AttributeInfoIndex = static_cast<int32_t>(AttributeInfos.size() - 1);
+  }
   // The system cannot open such a path by name; the row shows why its
   // information stays empty.
   if (path.size() >= PATH_MAX) it.Status = kStatusInvalidFileName;
-  FPaths.insert(path);
+  if (FPathsKept) FPaths.insert(path);
+  it.FilePath = std::move(path);
   Items.push_back(std::move(it));
   RecentlyAdded.push_back(row);
   return flvAddOK;
@@ -634,7 +647,7 @@ void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pai
     if (FSearchAborted || (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit)) break;
     const size_t index = top.Next++;
     const TFolderWalkEntry& e = top.Entries[index];
-    const std::string p = path + e.Name;
+    std::string p = path + e.Name;
     if (OnSearchStep && !OnSearchStep(p, false)) {
       FSearchAborted = true;
       break;
@@ -658,7 +671,7 @@ void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pai
       if (!enter(fd, p)) path.resize(parentLength);
     } else if (S_ISREG(e.St.st_mode)) {
       if (IsListFile(p)) continue;
-      if (AddFiles) AdmitRow(p, false, e.St, true);
+      if (AddFiles) AdmitRow(std::move(p), false, e.St, true);
     }
   }
   cleanup();
@@ -835,8 +848,10 @@ void TFileListViewModel::RemoveRows(const TIntArray& rowIndices) {
     }
     if (CollectFilesRemoved) FilesRemoved.push_back(Items[i].FilePath);
     // One entry per row: another row of the same path stays known.
-    const auto f = FPaths.find(Items[i].FilePath);
-    if (f != FPaths.end()) FPaths.erase(f);
+    if (FPathsKept) {
+      const auto f = FPaths.find(Items[i].FilePath);
+      if (f != FPaths.end()) FPaths.erase(f);
+    }
   }
   Items = std::move(kept);
   RecentlyAdded.clear();
@@ -865,6 +880,7 @@ void TFileListViewModel::AfterRemoval(bool emptied) {
     DocumentInfos.clear(); AttributeInfos.clear(); VolumeInfos.clear(); FolderInfos.clear();
     CheckSumInfos.clear();
     FPaths.clear();
+    FPathsKept = false;
     ++FGeneration;
     if (AutoItemIDResetOnDeletion) NextItemID = 1;
   }
@@ -1021,7 +1037,7 @@ std::string TFileListViewModel::RawCellTextOfType(int32_t row, TFileListViewColu
     case flvColCheckSumMD5: case flvColCheckSumCRC32: case flvColCheckSumCRC32B: case flvColCheckSumSHA1:
     case flvColCheckSumSHA2_224: case flvColCheckSumSHA2_256: case flvColCheckSumSHA2_384:
     case flvColCheckSumSHA2_512:
-      return cs ? cs->Sums[type - flvColCheckSumMD5] : (asSubItem ? "" : none);
+      return cs ? std::string(cs->Sums[type - flvColCheckSumMD5]) : (asSubItem ? "" : none);
     case flvColCombinedWidth: return im ? imageValue(im->Width) : vi ? n(vi->Width) : none;
     case flvColCombinedHeight: return im ? imageValue(im->Height) : vi ? n(vi->Height) : none;
     case flvColCombinedAspectRatio:
@@ -1776,7 +1792,35 @@ void TFileListViewModel::GetDistinctFileTypes(TIntStrArray& fileTypes, bool sort
   if (other) fileTypes.push_back({13, GetFileTypeText(13, true)});
 }
 
-bool TFileListViewModel::ContainsPath(const std::string& path) const { return FPaths.count(path) > 0; }
+bool TFileListViewModel::ContainsPath(const std::string& path) const { return RowPaths().count(path) > 0; }
+
+const std::unordered_multiset<std::string>& TFileListViewModel::RowPaths() const {
+  if (!FPathsKept) {
+    FPaths.clear();
+    FPaths.reserve(Items.size());
+    for (const auto& it : Items) FPaths.insert(it.FilePath);
+    FPathsKept = true;
+  }
+  return FPaths;
+}
+
+std::string_view TFileListCheckSumTexts::Get(int32_t slot) const {
+  if (slot < 0 || slot >= 8) return {};
+  size_t at = 0;
+  for (int32_t i = 0; i < slot; ++i) at += FLength[i];
+  return std::string_view(FText).substr(at, FLength[slot]);
+}
+
+void TFileListCheckSumTexts::Set(int32_t slot, std::string_view text) {
+  if (slot < 0 || slot >= 8) return;
+  text = text.substr(0, UINT16_MAX);
+  size_t at = 0;
+  for (int32_t i = 0; i < slot; ++i) at += FLength[i];
+  FText.replace(at, FLength[slot], text);
+  FLength[slot] = static_cast<uint16_t>(text.size());
+  // Kept one per file: no room beyond the texts.
+  if (FText.capacity() > FText.size() + 16) FText.shrink_to_fit();
+}
 
 bool TFileListViewModel::HasBinaryFiles() const {
   for (const auto& it : Items)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -160,6 +161,9 @@ struct TFileListViewDocumentInfo {
 };
 struct TFileListViewAttributeInfo {
   bool Loaded = false;
+  // The dates came with the row from its folder listing; reading the file
+  // takes them instead of looking its status up again.
+  bool DatesListed = false;
   std::string Link;
   double DateAccessed = 0, DateAttrChanged = 0, DateModified = 0;
   std::string FileName;
@@ -175,12 +179,40 @@ struct TFileListViewFolderInfo {
   bool Unreadable = false;  // the counts are no real ones: the row shows the error status
   std::string FileName;
 };
+// The eight check-sum texts of a file in one block, as the list keeps one
+// per file: texts[s] reads a text, texts[s] = "..." sets it.
+class TFileListCheckSumTexts {
+ public:
+  class TRef {
+   public:
+    TRef(TFileListCheckSumTexts& texts, int32_t slot) : FTexts(texts), FSlot(slot) {}
+    TRef& operator=(std::string_view text) {
+      FTexts.Set(FSlot, text);
+      return *this;
+    }
+    operator std::string_view() const { return FTexts.Get(FSlot); }
+    bool empty() const { return FTexts.Get(FSlot).empty(); }
+
+   private:
+    TFileListCheckSumTexts& FTexts;
+    int32_t FSlot;
+  };
+  std::string_view operator[](int32_t slot) const { return Get(slot); }
+  TRef operator[](int32_t slot) { return TRef(*this, slot); }
+  std::string_view Get(int32_t slot) const;
+  // A text longer than 65,535 bytes (no check sum is) is cut there.
+  void Set(int32_t slot, std::string_view text);
+
+ private:
+  std::string FText;  // the texts of slots 0 to 7, one after another
+  uint16_t FLength[8] = {};
+};
+
 // Slots MD5, CRC32, CRC32B, SHA1, SHA224, SHA256, SHA384, SHA512. Tried marks
 // a slot that was attempted, so a file that gives no sum is not queued again.
 struct TFileListViewCheckSumInfo {
-  std::string Sums[8];
+  TFileListCheckSumTexts Sums;
   bool Tried[8] = {};
-  std::string FileName;
 };
 
 // One row filter over the path or an audio text: match mode 0 equals,
@@ -555,8 +587,9 @@ class TFileListViewModel {
  private:
   std::string RawCellTextOfType(int32_t row, TFileListViewColumnType type, int32_t columnID, bool asSubItem) const;
   TFileListAddResult AddPath(const std::string& path, bool fromSearch);
-  TFileListAddResult AdmitRow(const std::string& path, bool isFolder, const struct stat& st,
-                              bool fromSearch = false);
+  TFileListAddResult AdmitRow(std::string path, bool isFolder, const struct stat& st, bool fromSearch = false);
+  // The paths of the rows, kept only once duplicates are looked for.
+  const std::unordered_multiset<std::string>& RowPaths() const;
   void FillFolderInfo(TFileListViewItem& item, TFolderStatsCache* cache);
   void CountPendingFolders();
   void SearchInto(const std::string& folder, std::set<std::pair<uint64_t, uint64_t>>& seen);
@@ -570,7 +603,10 @@ class TFileListViewModel {
   bool FProgramColumnsKept = false;
   bool FFilterOn = false;
   int32_t FFileLimit = 0;
-  std::unordered_multiset<std::string> FPaths;  // one entry per row
+  // One entry per row while FPathsKept; a list that allows duplicates and is
+  // never asked for a path does without.
+  mutable std::unordered_multiset<std::string> FPaths;
+  mutable bool FPathsKept = false;
   std::set<std::string> FListFilesOpen;  // list files being expanded (canonical)
   TIntArray FPendingFolderCounts;  // folder rows to count when the adding call ends
   int32_t FSearchDepth = 0;

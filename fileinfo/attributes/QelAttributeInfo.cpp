@@ -1,7 +1,5 @@
 #include "fileinfo/attributes/QelAttributeInfo.h"
 
-#include <sys/stat.h>
-
 #include <ctime>
 
 #include "core/QelBasic.h"
@@ -28,10 +26,14 @@ std::string UpperASCII(std::string s) {
 
 }  // namespace
 
+TAttributeDates AttributeDatesOfStatus(const struct stat& st) {
+  return {UnixToLocalDateTime(st.st_atim.tv_sec), UnixToLocalDateTime(st.st_ctim.tv_sec),
+          UnixToLocalDateTime(st.st_mtim.tv_sec)};
+}
+
 std::string ReadUrlShortcut(const std::string& path) {
-  struct stat st {};
-  // Only regular files: a FIFO named *.url would block the reader.
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+  // The settings reader opens regular files only, so a FIFO named *.url
+  // cannot block it, and a missing file gives an empty document.
   TDocINI ini = TDocINI::CreateFromFile(path);
   return ini.ReadString("InternetShortcut", "URL", "");
 }
@@ -50,27 +52,41 @@ void TAttributeInfo::Clear() {
   DateAccessedUnix = DateAttrChangedUnix = DateModifiedUnix = 0;
 }
 
-bool TAttributeInfo::ReadDates(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return false;
-  DateAccessedUnix = UnixToLocalDateTime(st.st_atim.tv_sec);
-  DateAttrChangedUnix = UnixToLocalDateTime(st.st_ctim.tv_sec);
-  DateModifiedUnix = UnixToLocalDateTime(st.st_mtim.tv_sec);
+bool TAttributeInfo::ReadDates(const struct stat& st) {
+  const TAttributeDates d = AttributeDatesOfStatus(st);
+  DateAccessedUnix = d.Accessed;
+  DateAttrChangedUnix = d.AttrChanged;
+  DateModifiedUnix = d.Modified;
   return true;
 }
 
-bool TAttributeInfo::LoadFromFile(const std::string& path) {
-  Clear();
-  FileName = path;
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return false;
-  ReadDates(path);
+void TAttributeInfo::ReadByExtension(const std::string& path) {
   const std::string ext = UpperASCII(ExtractFileExtNoDot(path));
   if (ext == "URL")
     Link = ReadUrlShortcut(path);
   else if (ext == "LNK")
     Link = ReadLinkShortcut();
   // Ratings of media files are not stored where this platform can read them.
+}
+
+bool TAttributeInfo::LoadFromFile(const std::string& path) {
+  Clear();
+  FileName = path;
+  // One look-up gives both whether the path exists and its dates.
+  struct stat st {};
+  if (!StatusOf || StatusOf(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return false;
+  ReadDates(st);
+  ReadByExtension(path);
+  return true;
+}
+
+bool TAttributeInfo::LoadFromFile(const std::string& path, const TAttributeDates& listed) {
+  Clear();
+  FileName = path;
+  DateAccessedUnix = listed.Accessed;
+  DateAttrChangedUnix = listed.AttrChanged;
+  DateModifiedUnix = listed.Modified;
+  ReadByExtension(path);
   return true;
 }
 
