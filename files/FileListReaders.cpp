@@ -17,6 +17,7 @@
 #include "fileinfo/image/QelImageInfo.h"
 #include "fileinfo/text/QelTextInfo.h"
 #include "fileinfo/video/QelVideoInfo.h"
+#include "files/FileListRoom.h"
 #include "files/QelFolderWalk.h"
 #include "hash/QelHashDispatch.h"
 
@@ -201,6 +202,13 @@ TFileListInfoLoaders DefaultFileListInfoLoaders(TFileStatusFunction attributeSta
     r.VolumeName = info.VolumeName;
   };
   return l;
+}
+
+void TFileListReaders::TJobList::Reserve(size_t files, size_t bytes) {
+  Paths.reserve(bytes);
+  AdviseHugePages(Paths.data(), bytes);
+  Ends.reserve(files);
+  Slots.reserve(files);
 }
 
 void TFileListReaders::TJobList::AddListedDates(const TFileListViewAttributeInfo& placeholder) {
@@ -404,10 +412,16 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
   }
   auto jobs = std::make_shared<TJobList>();
   if (start >= 0) {
-    // Slots for the rows that have none, made in one go.
-    size_t missing = 0;
-    for (int32_t i = start; i < count; ++i) missing += items[i].*slot == -2;
-    if (arr.size() + missing > arr.capacity()) arr.reserve(std::max(arr.size() + missing, 2 * arr.capacity()));
+    // Slots for the rows that have none, and the job list, made in one go.
+    size_t missing = 0, files = 0, bytes = 0;
+    for (int32_t i = start; i < count; ++i) {
+      if (!needs(items[i])) continue;
+      missing += items[i].*slot == -2;
+      ++files;
+      bytes += items[i].FilePath.size() + 1;
+    }
+    if (arr.size() + missing > arr.capacity()) ReserveLarge(arr, std::max(arr.size() + missing, 2 * arr.capacity()));
+    jobs->Reserve(files, bytes);
     for (int32_t i = start; i < count; ++i) {
       auto& it = items[i];
       if (!needs(it)) continue;
@@ -482,7 +496,10 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
         self->TakeResults(kind, ctl, gen, self->FList.*member, *jobs, batch, current, count);
       });
     };
+    // Room for every file still to read: pages are only taken as results
+    // come, and a batch is never copied to grow.
     std::vector<std::pair<int32_t, Rec>> batch;
+    ReserveLarge(batch, static_cast<size_t>(count));
     auto last = Clock::now();
     int32_t current = 0;
     std::string path;
@@ -504,7 +521,8 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       batch.emplace_back(i, std::move(r));
       if (i % 2 == 1 && Clock::now() - last > std::chrono::milliseconds(interval)) {
         handBack(std::move(batch), current);
-        batch.clear();
+        batch = {};
+        ReserveLarge(batch, static_cast<size_t>(count - i - 1));
         last = Clock::now();
       }
     }
@@ -620,7 +638,7 @@ void TFileListReaders::StartCheckSums(bool restart) {
     static const int64_t bands[] = {0, 100000, 1000000, 10000000, 100000000, 500000000, INT64_MAX};
     size_t missing = 0;
     for (int32_t i = start; i < count; ++i) missing += items[i].CheckSumInfoIndex == -2 && items[i].Size >= 0;
-    if (arr.size() + missing > arr.capacity()) arr.reserve(std::max(arr.size() + missing, 2 * arr.capacity()));
+    if (arr.size() + missing > arr.capacity()) ReserveLarge(arr, std::max(arr.size() + missing, 2 * arr.capacity()));
     for (int b = 0; b < 6; ++b) {
       bool larger = false;
       for (int32_t i = start; i < count; ++i) {
@@ -667,12 +685,15 @@ void TFileListReaders::StartCheckSums(bool restart) {
   std::thread([jobs = std::shared_ptr<const TJobList>(std::move(jobs)), algorithms, ctl, shared, gen, interval,
                dispatch, hash]() mutable {
     const int32_t count = static_cast<int32_t>(jobs->Size());
+    // As in the information workers: room for the files still to hash.
     std::vector<TSumsDone> done;
+    ReserveLarge(done, static_cast<size_t>(count));
     auto handBack = [&](int32_t current) {
       dispatch([shared, ctl, gen, algorithms, jobs, done = std::move(done), current, count] {
         if (shared->Alive) shared->Owner->TakeCheckSums(ctl, gen, *jobs, done, algorithms, current, count);
       });
-      done.clear();
+      done = {};
+      ReserveLarge(done, static_cast<size_t>(count - current - 1));
     };
     auto last = Clock::now();
     int32_t current = 0;

@@ -125,6 +125,7 @@ class TFileListReaders {
       Paths += '\0';
       Slots.push_back(slot);
     }
+    void Reserve(size_t files, size_t bytes);
     void AddListedDates(const TFileListViewAttributeInfo& placeholder);
     void Seed(size_t i, TFileListViewAttributeInfo& r) const;
   };

@@ -21,6 +21,7 @@
 #include "core/QelRegExpr.h"
 #include "core/QelTextFiles.h"
 #include "fileinfo/attributes/QelAttributeInfo.h"
+#include "files/FileListRoom.h"
 #include "files/QelFileExtensions.h"
 #include "files/QelFileFinderObjects.h"
 #include "files/QelFolderWalk.h"
@@ -525,6 +526,7 @@ TFileListAddResult TFileListViewModel::AdmitRow(std::string path, bool isFolder,
   // The listing's status holds the dates the attribute reader would look up
   // again, so the row's slot is made with them now.
   if (ReadOut[flvReadAttributes]) {
+    MakeRoom(AttributeInfos);
     TFileListViewAttributeInfo& a = AttributeInfos.emplace_back();
     const TAttributeDates d = AttributeDatesOfStatus(st);
     a.FileName = path;
@@ -539,6 +541,7 @@ TFileListAddResult TFileListViewModel::AdmitRow(std::string path, bool isFolder,
   if (path.size() >= PATH_MAX) it.Status = kStatusInvalidFileName;
   if (FPathsKept) FPaths.insert(path);
   it.FilePath = std::move(path);
+  MakeRoom(Items);
   Items.push_back(std::move(it));
   RecentlyAdded.push_back(row);
   return flvAddOK;

@@ -113,7 +113,15 @@ bool ReadFolderEntries(int fd, bool followLinks, std::vector<TFolderWalkEntry>& 
   // A listing that breaks off is a folder not read whole.
   if (errno != 0 && unreadable) ++*unreadable;
   ::closedir(d);
-  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
+  // Sorted through their indices: each entry (its status included) is moved
+  // once, not at every swap.
+  std::vector<uint32_t> order(out.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return out[a].Name < out[b].Name; });
+  std::vector<TFolderWalkEntry> sorted;
+  sorted.reserve(out.size());
+  for (uint32_t i : order) sorted.push_back(std::move(out[i]));
+  out.swap(sorted);
   return true;
 }
 

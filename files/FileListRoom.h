@@ -1,0 +1,44 @@
+#pragma once
+// Room for the file list's large arrays (rows, slots, a reader's results).
+// Filling fresh memory makes the system supply its pages one fault at a
+// time, which on some machines (virtual ones above all) costs more than the
+// work on the rows; growing in large steps and asking for huge pages keeps
+// those faults few. Room not yet used takes no memory.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+// Asks for huge pages under a block that is large enough to hold some;
+// nothing happens where the system offers none.
+inline void AdviseHugePages(const void* data, size_t bytes) {
+  constexpr size_t kHuge = size_t(2) << 20;
+  if (!data || bytes < 2 * kHuge) return;
+  const auto from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~uintptr_t(kHuge - 1);
+  const auto to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~uintptr_t(kHuge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+// Gives v room for `capacity` elements, advised as above before the
+// elements move in.
+template <class V>
+void ReserveLarge(V& v, size_t capacity) {
+  if (capacity <= v.capacity()) return;
+  V bigger;
+  bigger.reserve(capacity);
+  AdviseHugePages(bigger.data(), capacity * sizeof(typename V::value_type));
+  std::move(v.begin(), v.end(), std::back_inserter(bigger));
+  v.swap(bigger);
+}
+
+// Room for one more element: growing moves every element into fresh memory,
+// so the steps are fourfold, which keeps the moves to a third of the
+// elements.
+template <class V>
+void MakeRoom(V& v) {
+  if (v.size() == v.capacity()) ReserveLarge(v, std::max<size_t>(64, v.capacity() * 4));
+}
