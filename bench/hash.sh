@@ -6,16 +6,19 @@
 # algorithm, the rounds interleave ours and every peer on the same cores.
 # Before timing, each peer's digest of the file is compared with ours: a peer
 # that differs is named and left out, and each row says the digests agree.
-# Ratio = peer time / ours (above 1: ours faster). First our throughput
-# alone, in process, on a buffer and on the file (bench_hash; no peer).
+# Ratio = peer time / ours (above 1: ours faster). The file is large enough
+# that starting a process weighs little in any side's time. First our
+# throughput alone, in process, on a buffer and on the file (bench_hash; no
+# peer); last the ratios of some rows once more from an independent measure
+# (hyperfine).
 # Usage: bench/hash.sh BENCH_BUILD_DIR   (the folder holding bench/tool_hashsum)
-#   HASH_BENCH_MB  size of the file in MB (default 128)
+#   HASH_BENCH_MB  size of the file in MB (default 512)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/bench_lib.sh"
 tool="$1/bench/tool_hashsum"
 [ -x "$tool" ] || { echo "missing $tool (configure with -DTINTLET_BENCH=ON)" >&2; exit 1; }
-mb=${HASH_BENCH_MB:-128}
+mb=${HASH_BENCH_MB:-512}
 bl_install rhash openssl coreutils
 bl_pin
 
@@ -89,3 +92,24 @@ for a in "${algos[@]}"; do
   ((${#bl_cmds[@]} > 1)) && bl_measure
 done
 bl_table "Hashing one $mb MB file, whole processes (seconds)"
+
+# The same ratios for some rows from an independent measure: hyperfine, each
+# side timed on its own (not interleaved), mean of 5 runs after one warm-up,
+# on the same cores.
+if command -v hyperfine > /dev/null && command -v jq > /dev/null; then
+  echo
+  echo "Independent measure (hyperfine, mean of 5 runs; ratio = peer / ours)"
+  printf '%-12s %-14s %10s %10s %7s\n' algorithm peer "ours s" "peer s" ratio
+  f=$(printf '%q' "$file")
+  for row in "MD5|md5sum|md5sum $f" "MD5|openssl dgst|openssl dgst -md5 $f" "SHA1|openssl dgst|openssl dgst -sha1 $f" \
+             "SHA256|sha256sum|sha256sum $f" "SHA256|openssl dgst|openssl dgst -sha256 $f" \
+             "SHA512|openssl dgst|openssl dgst -sha512 $f" "CRC32|rhash|rhash --crc32 $f"; do
+    IFS='|' read -r a label cmd <<< "$row"
+    command -v "${cmd%% *}" > /dev/null || continue
+    hyperfine -N -w 1 -r 5 --export-json "$work/hf.json" "$(printf '%q %q %q' "$tool" "$a" "$file")" "$cmd" \
+      > /dev/null 2>&1 || { echo "$a $label: hyperfine failed"; continue; }
+    jq -r --arg a "$a" --arg p "$label" '.results | "\($a)\t\($p)\t\(.[0].mean)\t\(.[1].mean)"' "$work/hf.json" |
+      awk -F'\t' '{ printf "%-12s %-14s %10.4f %10.4f %7.2f\n", $1, $2, $3, $4, $4 / $3 }'
+  done
+  echo "load average: $(bl_load)"
+fi
