@@ -6,11 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 
 #include "tests/support/TempDir.h"
 
 namespace {
+
+std::atomic<int> gLookUps{0};
+int CountingStat(const char* path, struct stat* st) {
+  ++gLookUps;
+  return ::stat(path, st);
+}
 
 TEST(AttributeInfo, DatesLinksAndFolders) {
   TempDir dir;
@@ -51,6 +58,60 @@ TEST(AttributeInfo, DatesLinksAndFolders) {
   EXPECT_EQ(vol.VolumeName, "/");
   vol.LoadFromFile("");
   EXPECT_EQ(vol.VolumeName, "/");
+}
+
+// Each file's status is looked up once, and not at all when the caller
+// brings it; either way the values are those of the file's own status.
+TEST(AttributeInfo, OneStatusLookUpPerFile) {
+  TempDir dir;
+  WriteFile(dir.File("plain.txt"), "x");
+  struct timespec times[2] = {{1000000000, 0}, {1200000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.File("plain.txt").c_str(), times, 0), 0);
+  ASSERT_EQ(symlink(dir.File("plain.txt").c_str(), dir.File("link.txt").c_str()), 0);
+  WriteFile(dir.File("page.url"), "[InternetShortcut]\nURL=https://example.org/\n");
+  ASSERT_EQ(mkfifo(dir.File("pipe.url").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    bool exists;
+    const char* link;
+  } cases[] = {
+      {"plain.txt", true, ""},
+      {"link.txt", true, ""},
+      {"page.url", true, "https://example.org/"},
+      {"", true, ""},  // the folder itself
+      {"pipe.url", false, ""},  // neither file nor folder: never opened
+      {"missing.url", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File(c.name);
+    TAttributeInfo info;
+    info.StatusOf = CountingStat;
+    gLookUps = 0;
+    EXPECT_EQ(info.LoadFromFile(path), c.exists);
+    EXPECT_EQ(gLookUps, 1);
+    EXPECT_EQ(info.Link, c.link);
+    struct stat st {};
+    if (!c.exists) {
+      EXPECT_EQ(info.DateModifiedUnix, 0);
+      continue;
+    }
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    const TAttributeDates d = AttributeDatesOfStatus(st);
+    EXPECT_EQ(info.DateAccessedUnix, d.Accessed);
+    EXPECT_EQ(info.DateAttrChangedUnix, d.AttrChanged);
+    EXPECT_EQ(info.DateModifiedUnix, d.Modified);
+
+    TAttributeInfo listed;
+    listed.StatusOf = CountingStat;
+    gLookUps = 0;
+    ASSERT_TRUE(listed.LoadFromFile(path, d));
+    EXPECT_EQ(gLookUps, 0);
+    EXPECT_EQ(listed.FileName, path);
+    EXPECT_EQ(listed.DateModifiedUnix, info.DateModifiedUnix);
+    EXPECT_EQ(listed.DateAccessedUnix, info.DateAccessedUnix);
+    EXPECT_EQ(listed.Link, c.link);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // files: results land in the rows they were read for, also when rows are
 // removed, the list is emptied and refilled, or the readers are destroyed
 // while a worker runs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -526,6 +528,63 @@ TEST_F(FileListReaderTest, WithoutThreadsReadAtOnce) {
   EXPECT_FALSE(r->AnyRunning());
   EXPECT_EQ(list.CellTextOfType(0, flvColAudioArtist), "Tintlet Band");
   EXPECT_EQ(done, 1);
+}
+
+std::atomic<int> gStatusLookUps{0};
+int CountingStatus(const char* path, struct stat* st) {
+  ++gStatusLookUps;
+  return ::stat(path, st);
+}
+
+// A searched file is looked at once: the attribute reader takes the dates of
+// the listing that found it (links followed, as the reader follows them).
+// Rows whose attributes are switched on after adding are looked up once each.
+// Either way every row gets the values the reader gives the file on its own.
+TEST_F(FileListReaderTest, AttributesLookEachFileUpOnce) {
+  WriteFile(dir.File("tree/sub/site.url"), "[InternetShortcut]\nURL=https://example.org/x\n");
+  ASSERT_EQ(symlink(dir.File("tree/sub/note.txt").c_str(), dir.File("tree/sub/link.txt").c_str()), 0);
+  struct timespec times[2] = {{1000000000, 0}, {1200000000, 0}};  // access, modification
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.File("tree/sub/note.txt").c_str(), times, 0), 0);
+  struct Case {
+    const char* what;
+    bool onWhileAdding, threads;
+    int lookUpsPerRow;
+  } cases[] = {
+      {"on while adding, read in the background", true, true, 0},
+      {"on while adding, read at once", true, false, 0},
+      {"switched on after adding", false, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFileListViewModel m;
+    m.AddFolders = true;
+    m.ReadOut[flvReadAttributes] = c.onWhileAdding;
+    m.AddFile(dir.File("tree"));
+    ASSERT_EQ(m.Items.size(), 11u);  // the folder, sub, three audio files, six in sub
+    m.ReadOut[flvReadAttributes] = true;
+    auto r = std::make_unique<TFileListReaders>(m, queue.Dispatcher(), DefaultFileListInfoLoaders(CountingStatus));
+    r->UseThreads = c.threads;
+    r->HandBackIntervalMs = 0;
+    gStatusLookUps = 0;
+    r->StartReadingOut();
+    ASSERT_TRUE(Finish(*r));
+    EXPECT_EQ(gStatusLookUps, c.lookUpsPerRow * static_cast<int>(m.Items.size()));
+    for (const auto& it : m.Items) {
+      SCOPED_TRACE(it.FilePath);
+      ASSERT_GE(it.AttributeInfoIndex, 0);
+      const auto& at = m.AttributeInfos.at(it.AttributeInfoIndex);
+      const TAttributeInfo own(it.FilePath);
+      EXPECT_TRUE(at.Loaded);
+      EXPECT_EQ(at.FileName, it.FilePath);
+      EXPECT_EQ(at.Link, own.Link);
+      EXPECT_EQ(at.DateModified, own.DateModifiedUnix);
+      EXPECT_EQ(at.DateAttrChanged, own.DateAttrChangedUnix);
+      // Reading the shortcut for its link may move its access time.
+      if (it.Ext != "URL") {
+        EXPECT_EQ(at.DateAccessed, own.DateAccessedUnix);
+      }
+    }
+  }
 }
 
 }  // namespace

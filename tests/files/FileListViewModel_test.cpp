@@ -988,6 +988,66 @@ TEST(FileListQueries, DistinctValuesAndPaths) {
   EXPECT_FALSE(m.ContainsPath(dir.File("A.txt")));
 }
 
+// The index of the rows' paths is made only when first needed; once made it
+// follows every addition and removal, and emptying the list drops it.
+TEST(FileListQueries, PathIndexFollowsTheRows) {
+  TempDir dir;
+  for (auto n : {"a.txt", "b.txt", "c.txt"}) WriteFile(dir.File(n), n);
+  TFileListViewModel m;
+  m.AddFile(dir.File("a.txt"));
+  m.AddFile(dir.File("a.txt"));  // duplicates allowed: no index needed
+  m.AddFile(dir.File("b.txt"));
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool a, b, c;
+  } steps[] = {
+      {"rows added before the index", [] {}, true, true, false},
+      {"refused as duplicate",
+       [&] {
+         m.AllowDublicates = false;
+         EXPECT_EQ(m.AddFile(dir.File("b.txt")), flvAddDuplicate);
+         EXPECT_EQ(m.AddFile(dir.File("c.txt")), flvAddOK);
+       },
+       true, true, true},
+      {"one of two rows of a path removed", [&] { m.RemoveRows({0}); }, true, true, true},
+      {"the last row of a path removed", [&] { m.RemoveRows({0}); }, false, true, true},
+      {"added again", [&] { EXPECT_EQ(m.AddFile(dir.File("a.txt")), flvAddOK); }, true, true, true},
+      {"emptied", [&] { m.Clear(); }, false, false, false},
+      {"refilled", [&] { EXPECT_EQ(m.AddFile(dir.File("c.txt")), flvAddOK); }, false, false, true},
+  };
+  for (const auto& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.act();
+    EXPECT_EQ(m.ContainsPath(dir.File("a.txt")), st.a);
+    EXPECT_EQ(m.ContainsPath(dir.File("b.txt")), st.b);
+    EXPECT_EQ(m.ContainsPath(dir.File("c.txt")), st.c);
+  }
+  EXPECT_EQ(m.AddFile(dir.File("c.txt")), flvAddDuplicate);
+}
+
+// The eight check-sum texts share one block: setting one, in any order and
+// to any length, leaves the others as they were.
+TEST(FileListQueries, CheckSumTextsKeepEachSlot) {
+  TFileListCheckSumTexts t;
+  struct Step {
+    int32_t slot;
+    const char* text;
+  } steps[] = {{5, "B5B5B5B5"}, {0, "A0"}, {7, "C7C7C7"}, {5, ""}, {5, "LONGER-THAN-BEFORE"}, {0, "X"}, {3, "33"}};
+  std::string want[8];
+  for (const auto& st : steps) {
+    t[st.slot] = st.text;
+    want[st.slot] = st.text;
+    for (int32_t s = 0; s < 8; ++s) EXPECT_EQ(std::string(t[s]), want[s]) << "slot " << s << " after " << st.text;
+  }
+  EXPECT_FALSE(t[3].empty());
+  EXPECT_TRUE(t[4].empty());
+  const TFileListCheckSumTexts& c = t;
+  EXPECT_EQ(c[-1], "");  // outside the eight slots: empty, nothing set
+  t[8] = "ignored";
+  EXPECT_EQ(c[7], "C7C7C7");
+}
+
 TEST(FileListQueries, DateFormatFromTheLocale) {
   const struct {
     const char* date;
