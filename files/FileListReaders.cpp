@@ -206,7 +206,6 @@ TFileListInfoLoaders DefaultFileListInfoLoaders(TFileStatusFunction attributeSta
 
 void TFileListReaders::TJobList::Reserve(size_t files, size_t bytes) {
   Paths.reserve(bytes);
-  AdviseHugePages(Paths.data(), bytes);
   Ends.reserve(files);
   Slots.reserve(files);
 }
@@ -489,7 +488,7 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
                dispatch, kind, member]() mutable {
     const int32_t count = static_cast<int32_t>(jobs->Size());
     // Results name their job, whose path stays with the shared job list.
-    auto handBack = [&](std::vector<std::pair<int32_t, Rec>>&& batch, int32_t current) {
+    auto handBack = [&](TLargeVector<std::pair<int32_t, Rec>>&& batch, int32_t current) {
       dispatch([shared, ctl, gen, kind, member, jobs, batch = std::move(batch), current, count]() mutable {
         if (!shared->Alive) return;
         auto* self = shared->Owner;
@@ -498,7 +497,7 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     };
     // Room for every file still to read: pages are only taken as results
     // come, and a batch is never copied to grow.
-    std::vector<std::pair<int32_t, Rec>> batch;
+    TLargeVector<std::pair<int32_t, Rec>> batch;
     ReserveLarge(batch, static_cast<size_t>(count));
     auto last = Clock::now();
     int32_t current = 0;
@@ -572,7 +571,7 @@ void TFileListReaders::EndResults(TFileListViewReaderKind kind, const std::share
 template <class Rec>
 void TFileListReaders::TakeResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl,
                                    uint64_t gen, std::vector<Rec>& arr, const TJobList& jobs,
-                                   std::vector<std::pair<int32_t, Rec>>& results, int32_t current,
+                                   TLargeVector<std::pair<int32_t, Rec>>& results, int32_t current,
                                    int32_t count) {
   if (ctl != FKinds[kind].Control || !BeginResults(kind, ctl, gen)) return;
   for (auto& [job, rec] : results) {
@@ -686,7 +685,7 @@ void TFileListReaders::StartCheckSums(bool restart) {
                dispatch, hash]() mutable {
     const int32_t count = static_cast<int32_t>(jobs->Size());
     // As in the information workers: room for the files still to hash.
-    std::vector<TSumsDone> done;
+    TLargeVector<TSumsDone> done;
     ReserveLarge(done, static_cast<size_t>(count));
     auto handBack = [&](int32_t current) {
       dispatch([shared, ctl, gen, algorithms, jobs, done = std::move(done), current, count] {
@@ -734,7 +733,7 @@ void TFileListReaders::StartCheckSums(bool restart) {
 }
 
 void TFileListReaders::TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint64_t gen, const TJobList& jobs,
-                                     const std::vector<TSumsDone>& done,
+                                     const TLargeVector<TSumsDone>& done,
                                      const std::vector<std::pair<int32_t, int32_t>>& algorithms,
                                      int32_t current, int32_t count) {
   if (ctl != FKinds[flvReadCheckSums].Control || !BeginResults(flvReadCheckSums, ctl, gen)) return;

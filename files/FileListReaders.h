@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fileinfo/attributes/QelAttributeInfo.h"
+#include "files/FileListRoom.h"
 #include "files/FileListViewModel.h"
 
 // Runs a call later on the GUI thread (wx CallAfter in the program).
@@ -106,13 +107,13 @@ class TFileListReaders {
   // The files of one worker: their paths in one block (each ends in a NUL),
   // with the slot each result goes to.
   struct TJobList {
-    std::string Paths;
-    std::vector<size_t> Ends;
-    std::vector<int32_t> Slots;
+    TLargeString Paths;
+    TLargeVector<size_t> Ends;
+    TLargeVector<int32_t> Slots;
     // Check sums: the algorithm slots still to compute (bit s for slot s).
-    std::vector<uint8_t> Wanted;
+    TLargeVector<uint8_t> Wanted;
     // Attributes: the dates a row's listing gave, for the rows that have them.
-    std::vector<std::pair<int32_t, TAttributeDates>> Listed;
+    TLargeVector<std::pair<int32_t, TAttributeDates>> Listed;
 
     size_t Size() const { return Slots.size(); }
     std::string_view Path(size_t i) const {
@@ -167,10 +168,10 @@ class TFileListReaders {
   void StartCheckSums(bool restart);
   template <class Rec>
   void TakeResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl, uint64_t gen,
-                   std::vector<Rec>& arr, const TJobList& jobs, std::vector<std::pair<int32_t, Rec>>& results,
+                   std::vector<Rec>& arr, const TJobList& jobs, TLargeVector<std::pair<int32_t, Rec>>& results,
                    int32_t current, int32_t count);
   void TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint64_t gen, const TJobList& jobs,
-                     const std::vector<TSumsDone>& done,
+                     const TLargeVector<TSumsDone>& done,
                      const std::vector<std::pair<int32_t, int32_t>>& algorithms, int32_t current,
                      int32_t count);
 

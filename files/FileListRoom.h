@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
 
 // Asks for huge pages under a block that is large enough to hold some;
 // nothing happens where the system offers none.
@@ -42,3 +46,38 @@ template <class V>
 void MakeRoom(V& v) {
   if (v.size() == v.capacity()) ReserveLarge(v, std::max<size_t>(64, v.capacity() * 4));
 }
+
+// An allocator for a reader's own arrays (its job list, its batches of
+// results): blocks of a megabyte and more are mapped on their own, on huge
+// pages where offered, and given back to the system as soon as they are
+// freed. Through the heap they would raise its thresholds and stay with the
+// process after the reader has ended.
+template <class T>
+struct TLargeBlockAllocator {
+  using value_type = T;
+  static constexpr size_t kOwnMapping = size_t(1) << 20;
+  TLargeBlockAllocator() = default;
+  template <class U>
+  TLargeBlockAllocator(const TLargeBlockAllocator<U>&) {}
+  T* allocate(size_t n) {
+    const size_t bytes = n * sizeof(T);
+    if (bytes < kOwnMapping) return std::allocator<T>().allocate(n);
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    AdviseHugePages(p, bytes);
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t n) {
+    const size_t bytes = n * sizeof(T);
+    if (bytes < kOwnMapping) {
+      std::allocator<T>().deallocate(p, n);
+      return;
+    }
+    ::munmap(p, bytes);
+  }
+  template <class U>
+  bool operator==(const TLargeBlockAllocator<U>&) const { return true; }
+};
+template <class T>
+using TLargeVector = std::vector<T, TLargeBlockAllocator<T>>;
+using TLargeString = std::basic_string<char, std::char_traits<char>, TLargeBlockAllocator<char>>;
