@@ -625,16 +625,18 @@ void TFileListViewModel::SearchInto(const std::string& folder, TSearchTrail& tra
   std::string path = folder;
   if (path.empty() || path.back() != '/') path += '/';
   auto cleanup = [&] {
-    for (auto& f : stack)
+    for (auto& f : stack) {
       if (f.Fd >= 0) ::close(f.Fd);
+      if (f.Place >= 0) trail.Places[static_cast<size_t>(f.Place)].End = trail.Entered.size();
+    }
   };
-  // Takes over fd; false when the folder was seen before or the search stops.
   // A folder row gets its place when the search will walk into it.
   auto place = [&](size_t row, const std::string& rowPath) {
     if (!SearchSubDirectories) return -1;
     trail.Places.push_back({row, rowPath, trail.Entered.size(), trail.Entered.size()});
     return static_cast<int32_t>(trail.Places.size() - 1);
   };
+  // Takes over fd; false when the folder was seen before or the search stops.
   auto enter = [&](int fd, const std::string& shownPath, int32_t at) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || !seen.insert(key(st)).second) {
