@@ -84,25 +84,102 @@ int32_t SignatureID(const uint8_t h[5], uint64_t size) {
   return -1;
 }
 
+// Whether a byte or code unit below 32 is a control character that text
+// does not hold (the binary test's view: TAB to CR, 21 and 26 are text).
+constexpr bool IsForeignControl(uint32_t c) { return c < 32 && !(c >= 9 && c <= 13) && c != 21 && c != 26; }
+
+// Whether the scanned bytes read as wide text of one byte order: every code
+// unit a character (surrogates paired, no U+0000 and no control character
+// text does not hold). A high surrogate as the last unit is a pair cut off
+// by the end of the scan, not a fault.
+class WideReading {
+ public:
+  explicit WideReading(int unit) : unit_(unit) {}
+  void Feed(uint8_t b, uint64_t index) {
+    const int pos = static_cast<int>(index & static_cast<uint64_t>(unit_ - 1));
+    bytes_[pos] = b;
+    if (pos != unit_ - 1) return;
+    ++units_;
+    if (unit_ == 2) {
+      Check16(bytes_[0] | bytes_[1] << 8, le_);
+      Check16(bytes_[0] << 8 | bytes_[1], be_);
+    } else {
+      Check32(bytes_[0] | bytes_[1] << 8 | bytes_[2] << 16 | uint32_t(bytes_[3]) << 24, le_);
+      Check32(uint32_t(bytes_[0]) << 24 | bytes_[1] << 16 | bytes_[2] << 8 | bytes_[3], be_);
+    }
+  }
+  bool Live() const { return le_.ok || be_.ok; }
+  bool WantsLow() const { return le_.wantLow || be_.wantLow; }
+  void Fail() { le_.ok = be_.ok = false; }
+  bool Little() const { return le_.ok; }
+  bool Big() const { return be_.ok; }
+  uint64_t Units() const { return units_; }
+
+ private:
+  struct Order {
+    bool ok = true;
+    bool wantLow = false;
+  };
+  static void Check16(uint32_t u, Order& o) {
+    if (!o.ok) return;
+    const bool high = u >= 0xD800 && u <= 0xDBFF, low = u >= 0xDC00 && u <= 0xDFFF;
+    if (o.wantLow) {
+      o.ok = low;
+      o.wantLow = false;
+      return;
+    }
+    if (low || u == 0 || IsForeignControl(u)) o.ok = false;
+    o.wantLow = high;
+  }
+  static void Check32(uint32_t u, Order& o) {
+    if (o.ok && (u == 0 || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) || IsForeignControl(u))) o.ok = false;
+  }
+  int unit_;
+  uint8_t bytes_[4] = {0, 0, 0, 0};
+  uint64_t units_ = 0;
+  Order le_, be_;
+};
+
 // Detection without a signature, fed chunk by chunk in constant memory: the
 // zero-byte counters by index mod 4 (stopping at a byte above 127 past index
-// 750) and the UTF-8 shape walk (stopping at the first ill-shaped sequence).
+// 750) with the wide readings of the same bytes, and the UTF-8 shape walk
+// (stopping at the first ill-shaped sequence).
 class ContentDetector {
  public:
   void Feed(const uint8_t* p, size_t n) {
     if (!zeroDone_) {
       size_t i = 0;
       for (; i < n; ++i) {
+        const uint64_t at = index_ + i;
+        // Eight bytes of printable ASCII or blanks, from a unit border: no
+        // count changes, they make whole UTF-16 units that are characters
+        // and whole UTF-32 units that are none.
+        if ((at & 3) == 0 && i + 8 <= n && !wide16_.WantsLow() && Plain(p + i)) {
+          for (size_t k = 0; k < 8; ++k) {
+            const uint8_t c = p[i + k];
+            uint64_t* set = (k & 1) ? seenOdd_ : seenEven_;
+            set[c >> 6] |= uint64_t{1} << (c & 63);
+          }
+          wide32_.Fail();
+          i += 7;
+          continue;
+        }
         const uint8_t b = p[i];
+        uint64_t* seen = (at & 1) ? seenOdd_ : seenEven_;
+        seen[b >> 6] |= uint64_t{1} << (b & 63);
+        if (wide16_.Live()) wide16_.Feed(b, at);
+        if (wide32_.Live()) wide32_.Feed(b, at);
         if (b > 127) {
           allAscii_ = false;
-          if (index_ + i > 750) {
+          if (at > 750) {
             zeroDone_ = true;
             ++i;
             break;
           }
         } else if (b == 0) {
-          ++counters_[(index_ + i) & 3];
+          ++counters_[at & 3];
+        } else if (IsForeignControl(b)) {
+          controls_ = true;
         }
       }
       scanned_ += i;
@@ -125,16 +202,56 @@ class ContentDetector {
 
  private:
   int32_t CounterResult() const {
-    // Wide text is at least a quarter zero bytes (half for UTF-16 of ASCII,
-    // three quarters for UTF-32); a few stray NULs in 8-bit text are not.
     const uint64_t zeros = counters_[0] + counters_[1] + counters_[2] + counters_[3];
-    if (zeros * 4 < scanned_) return -1;
-    const bool z0 = counters_[0] == 0, z1 = counters_[1] == 0, z2 = counters_[2] == 0, z3 = counters_[3] == 0;
-    if (z0 && z2 && !z1 && !z3) return 1200;
-    if (!z0 && !z2 && z1 && z3) return 1201;
-    if (z0 && !z1 && !z2 && !z3) return 12000;
-    if (!z0 && !z1 && !z2 && z3) return 12001;
+    // Wide text of Latin letters is a quarter zero bytes or more (half for
+    // UTF-16, three quarters for UTF-32), in one of these patterns.
+    if (zeros * 4 >= scanned_) {
+      const bool z0 = counters_[0] == 0, z1 = counters_[1] == 0, z2 = counters_[2] == 0, z3 = counters_[3] == 0;
+      if (z0 && z2 && !z1 && !z3) return 1200;
+      if (!z0 && !z2 && z1 && z3) return 1201;
+      if (z0 && !z1 && !z2 && !z3) return 12000;
+      if (!z0 && !z1 && !z2 && z3) return 12001;
+    }
+    if (zeros == 0) return -1;
+    // Other scripts have fewer: their zero bytes come from spaces, digits and
+    // line ends, mostly at the high byte of a unit. Such text is wide when
+    // the bytes are no 8-bit text (they hold control characters) and read
+    // whole as characters in one byte order. Stray NULs in 8-bit text hold no
+    // such controls, so that text stays 8-bit.
+    if (controls_) {
+      // The high byte of a unit takes few values in text of one script (the
+      // script's block and zero); the low byte many. That names the byte
+      // order, then the zero bytes at the high byte, at least one per 256
+      // units (a line end now and then), and the reading decide.
+      const int distinctOdd = Distinct(seenOdd_), distinctEven = Distinct(seenEven_);
+      const uint64_t odd = counters_[1] + counters_[3], even = counters_[0] + counters_[2];
+      const bool little = distinctOdd != distinctEven ? distinctOdd < distinctEven : odd >= even;
+      const uint64_t high = little ? odd : even;
+      if (high > 0 && high * 512 >= scanned_ && (little ? wide16_.Little() : wide16_.Big())) return little ? 1200 : 1201;
+    }
+    // UTF-32 is wide by its form alone: every unit a character needs a zero
+    // top byte, which 8-bit text does not have in every fourth place.
+    if (wide32_.Units() >= 2) {
+      if (wide32_.Little()) return 12000;
+      if (wide32_.Big()) return 12001;
+    }
     return -1;
+  }
+
+  static bool Plain(const uint8_t* p) {
+    uint64_t w;
+    __builtin_memcpy(&w, p, 8);
+    if (w & 0x8080808080808080ull) return false;
+    // Any byte below 32 must be a blank (TAB to CR).
+    if (((w - 0x2020202020202020ull) & ~w & 0x8080808080808080ull) == 0) return true;
+    for (int k = 0; k < 8; ++k)
+      if (p[k] < 32 && (p[k] < 9 || p[k] > 13)) return false;
+    return true;
+  }
+
+  static int Distinct(const uint64_t (&seen)[4]) {
+    return __builtin_popcountll(seen[0]) + __builtin_popcountll(seen[1]) + __builtin_popcountll(seen[2]) +
+           __builtin_popcountll(seen[3]);
   }
 
   void Walk(const uint8_t* p, size_t n) {
@@ -175,6 +292,9 @@ class ContentDetector {
   uint64_t index_ = 0;
   uint64_t scanned_ = 0;  // bytes the zero counters looked at
   uint64_t counters_[4] = {0, 0, 0, 0};
+  WideReading wide16_{2}, wide32_{4};
+  uint64_t seenOdd_[4] = {0, 0, 0, 0}, seenEven_[4] = {0, 0, 0, 0};  // byte values met at odd and even indices
+  bool controls_ = false;  // a control character 8-bit text does not hold
   bool allAscii_ = true;
   bool zeroDone_ = false;
   bool utf8Failed_ = false;

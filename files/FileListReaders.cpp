@@ -289,7 +289,10 @@ void TFileListReaders::StartFolderInfo() {
   // is walked once.
   auto cache = std::make_shared<TFolderStatsCache>();
   for (const auto& it : FList.Items)
-    if (it.IsFolder) cache->Wanted.insert(it.FilePath);
+    if (it.IsFolder) {
+      cache->Wanted.insert(it.FilePath);
+      if (it.WalkSeen.Entered) cache->Before.emplace(it.FilePath, it.WalkSeen);
+    }
   std::function<void(const std::string&, TFileListViewFolderInfo&)> loader =
       [cache](const std::string& path, TFileListViewFolderInfo& r) {
         TFolderStats st;

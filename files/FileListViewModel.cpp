@@ -553,7 +553,10 @@ void TFileListViewModel::CountPendingFolders() {
   FPendingFolderCounts.clear();
   TFolderStatsCache cache;
   for (int32_t r : rows)
-    if (r >= 0 && r < static_cast<int32_t>(Items.size())) cache.Wanted.insert(Items[r].FilePath);
+    if (r >= 0 && r < static_cast<int32_t>(Items.size())) {
+      cache.Wanted.insert(Items[r].FilePath);
+      if (Items[r].WalkSeen.Entered) cache.Before.emplace(Items[r].FilePath, Items[r].WalkSeen);
+    }
   for (int32_t r : rows)
     if (r >= 0 && r < static_cast<int32_t>(Items.size()) && Items[r].IsFolder && Items[r].FolderInfoIndex == -2)
       FillFolderInfo(Items[r], &cache);
@@ -564,7 +567,7 @@ void TFileListViewModel::FillFolderInfo(TFileListViewItem& item, TFolderStatsCac
   TFileListViewFolderInfo fi;
   fi.FileName = item.FilePath;
   fi.Loaded = true;
-  if (GetFolderStats(item.FilePath, stats, nullptr, cache)) {
+  if (GetFolderStats(item.FilePath, stats, nullptr, cache, &item.WalkSeen)) {
     fi.FileCountAll = stats.FileCountAll;
     fi.FileCountDirect = stats.FileCountDirect;
     fi.FolderCountAll = stats.FolderCountAll;
@@ -579,6 +582,19 @@ void TFileListViewModel::FillFolderInfo(TFileListViewItem& item, TFolderStatsCac
   item.FolderInfoIndex = static_cast<int32_t>(FolderInfos.size() - 1);
 }
 
+// What one search entered (each folder once, in order) and where in that
+// order it added each folder row and left the folder again.
+struct TFileListViewModel::TSearchTrail {
+  std::set<std::pair<uint64_t, uint64_t>> Seen;
+  std::vector<std::pair<uint64_t, uint64_t>> Entered;
+  struct Place {
+    size_t Row;
+    std::string Path;
+    size_t Count, End;
+  };
+  std::vector<Place> Places;
+};
+
 int32_t TFileListViewModel::SearchFolder(const std::string& folder) {
   const size_t before = Items.size();
   // Re-entrant: a nested search (from a list file naming a folder) keeps the
@@ -587,8 +603,18 @@ int32_t TFileListViewModel::SearchFolder(const std::string& folder) {
   ++FSearchDepth;
   if (SaveBaseDir) BaseDir = folder;
   if (FSearchDepth == 1) FSearchAborted = false;
-  std::set<std::pair<uint64_t, uint64_t>> seen;
-  SearchInto(folder, seen);
+  TSearchTrail trail;
+  // The folder's own row, when the call added it just before.
+  const bool ownRow = before > 0 && Items[before - 1].IsFolder && Items[before - 1].FilePath == folder &&
+                      !Items[before - 1].WalkSeen.Entered;
+  SearchInto(folder, trail, ownRow ? static_cast<int32_t>(before - 1) : -1);
+  // Each folder row learns its place in the search (rows removed meanwhile
+  // are passed over).
+  if (!trail.Places.empty()) {
+    auto entered = std::make_shared<const std::vector<std::pair<uint64_t, uint64_t>>>(std::move(trail.Entered));
+    for (const auto& p : trail.Places)
+      if (p.Row < Items.size() && Items[p.Row].FilePath == p.Path) Items[p.Row].WalkSeen = {entered, p.Count, p.End};
+  }
   BaseDir = savedBase;
   --FSearchDepth;
   if (FSearchDepth == 0) CountPendingFolders();
@@ -596,7 +622,7 @@ int32_t TFileListViewModel::SearchFolder(const std::string& folder) {
   return static_cast<int32_t>(Items.size() - before);
 }
 
-void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pair<uint64_t, uint64_t>>& seen) {
+void TFileListViewModel::SearchInto(const std::string& folder, TSearchTrail& trail, int32_t folderRow) {
   // Walked without recursion and with folders opened relative to their
   // parent, so neither a deep chain nor a path beyond PATH_MAX ends the
   // search; those rows get an error status instead of being left out.
@@ -605,7 +631,9 @@ void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pai
     std::vector<TFolderWalkEntry> Entries;
     size_t Next = 0, LastFolder = 0;
     size_t PathLength = 0;
+    int32_t Place = -1;  // the folder's row in trail.Places
   };
+  auto& seen = trail.Seen;
   auto key = [](const struct stat& st) {
     return std::pair<uint64_t, uint64_t>(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
   };
@@ -613,16 +641,25 @@ void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pai
   std::string path = folder;
   if (path.empty() || path.back() != '/') path += '/';
   auto cleanup = [&] {
-    for (auto& f : stack)
+    for (auto& f : stack) {
       if (f.Fd >= 0) ::close(f.Fd);
+      if (f.Place >= 0) trail.Places[static_cast<size_t>(f.Place)].End = trail.Entered.size();
+    }
+  };
+  // A folder row gets its place when the search will walk into it.
+  auto place = [&](size_t row, const std::string& rowPath) {
+    if (!SearchSubDirectories) return -1;
+    trail.Places.push_back({row, rowPath, trail.Entered.size(), trail.Entered.size()});
+    return static_cast<int32_t>(trail.Places.size() - 1);
   };
   // Takes over fd; false when the folder was seen before or the search stops.
-  auto enter = [&](int fd, const std::string& shownPath) {
+  auto enter = [&](int fd, const std::string& shownPath, int32_t at) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || !seen.insert(key(st)).second) {
       ::close(fd);
       return false;
     }
+    trail.Entered.push_back(key(st));
     if (FSearchAborted || (OnSearchStep && !OnSearchStep(shownPath, true))) {
       FSearchAborted = true;
       ::close(fd);
@@ -631,6 +668,7 @@ void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pai
     Frame f;
     f.Fd = fd;
     f.PathLength = path.size();
+    f.Place = at;
     ReadFolderEntries(fd, true, f.Entries);
     for (size_t i = 0; i < f.Entries.size(); ++i)
       if (S_ISDIR(f.Entries[i].St.st_mode)) f.LastFolder = i + 1;
@@ -638,10 +676,12 @@ void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pai
     return true;
   };
   const int rootFd = OpenFolderPath(folder);
-  if (rootFd < 0 || !enter(rootFd, folder)) return;
+  const int32_t rootPlace = folderRow >= 0 ? place(static_cast<size_t>(folderRow), folder) : -1;
+  if (rootFd < 0 || !enter(rootFd, folder, rootPlace)) return;
   while (!stack.empty()) {
     Frame& top = stack.back();
     if (top.Next >= top.Entries.size()) {
+      if (top.Place >= 0) trail.Places[static_cast<size_t>(top.Place)].End = trail.Entered.size();
       if (top.Fd >= 0) ::close(top.Fd);
       stack.pop_back();
       if (!stack.empty()) path.resize(stack.back().PathLength);
@@ -659,7 +699,8 @@ void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pai
       if (e.Name[0] == '.' && !AddHiddenFiles) continue;
       // A folder reached twice (a link loop) is neither a row nor searched again.
       if (seen.count(key(e.St))) continue;
-      if (AddFolders) AdmitRow(p, true, e.St, true);
+      int32_t at = -1;
+      if (AddFolders && AdmitRow(p, true, e.St, true) == flvAddOK) at = place(Items.size() - 1, p);
       if (!SearchSubDirectories || top.Fd < 0) continue;
       const int fd = ::openat(top.Fd, e.Name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
       // After its last subfolder a folder needs no descriptor: a chain keeps
@@ -671,7 +712,7 @@ void TFileListViewModel::SearchInto(const std::string& folder, std::set<std::pai
       if (fd < 0) continue;
       const size_t parentLength = path.size();
       path = p + '/';
-      if (!enter(fd, p)) path.resize(parentLength);
+      if (!enter(fd, p, at)) path.resize(parentLength);
     } else if (S_ISREG(e.St.st_mode)) {
       if (IsListFile(p)) continue;
       if (AddFiles) AdmitRow(std::move(p), false, e.St, true);

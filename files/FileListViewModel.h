@@ -16,6 +16,7 @@
 #include "core/QelBasic.h"
 #include "fileinfo/audio/QelAudioInfoConsts.h"
 #include "files/QelFileFilterObjects.h"
+#include "files/QelFolderWalk.h"
 
 class TDocINI;
 struct TFolderStatsCache;
@@ -120,6 +121,9 @@ struct TFileListViewItem {
   bool IsFolder = false;
   int32_t SortKeyPos = 0;
   bool Checked = false;
+  // A folder row a search added: what that search had entered before it, so
+  // its counts are the rows the search added from it.
+  TFolderWalkSeen WalkSeen;
 };
 using TFileListViewItems = std::vector<TFileListViewItem>;
 
@@ -592,7 +596,8 @@ class TFileListViewModel {
   const std::unordered_multiset<std::string>& RowPaths() const;
   void FillFolderInfo(TFileListViewItem& item, TFolderStatsCache* cache);
   void CountPendingFolders();
-  void SearchInto(const std::string& folder, std::set<std::pair<uint64_t, uint64_t>>& seen);
+  struct TSearchTrail;
+  void SearchInto(const std::string& folder, TSearchTrail& trail, int32_t folderRow);
 
   // The program's arrangement, before the first user's arrangement replaces
   // it, becomes the default positions and visibility.

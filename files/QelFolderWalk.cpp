@@ -22,6 +22,8 @@ struct StatsFrame {
   // A folder of the subtree was left out as reached before: the counts hold
   // for this walk only, so they are not kept for other rows.
   bool SkippedSeen = false;
+  // The walk stood where the folder's own search stood on entering it.
+  bool Storable = false;
 };
 
 void Merge(TFolderStats& into, const TFolderStats& child) {
@@ -126,7 +128,7 @@ bool ReadFolderEntries(int fd, bool followLinks, std::vector<TFolderWalkEntry>& 
 }
 
 bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::atomic<bool>* cancel,
-                    TFolderStatsCache* cache) {
+                    TFolderStatsCache* cache, const TFolderWalkSeen* before) {
   std::string cur = path;
   while (cur.size() > 1 && cur.back() == '/') cur.pop_back();
   if (cache) {
@@ -136,11 +138,27 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
       return true;
     }
   }
+  // The folder's place in the search that added it, when it has one.
+  auto placeOf = [&](const std::string& folder) -> const TFolderWalkSeen* {
+    if (!cache) return nullptr;
+    const auto it = cache->Before.find(folder);
+    return it != cache->Before.end() && it->second.Entered ? &it->second : nullptr;
+  };
+  if (!before || !before->Entered) before = placeOf(cur);
+  const auto* trail = before ? before->Entered.get() : nullptr;
   std::vector<TFolderWalkEntry> entries;
   std::vector<StatsFrame> stack;
   // Every folder entered, as in the folder search: a link (or bind mount)
-  // leading back up or to a folder counted before adds nothing.
+  // leading back up or to a folder counted before adds nothing. A folder a
+  // search added starts with what that search had entered before it.
   std::set<std::pair<uint64_t, uint64_t>> seen;
+  if (trail) seen.insert(trail->begin(), trail->begin() + static_cast<std::ptrdiff_t>(before->Count));
+  // Whether this walk stands where the search stood on reaching a folder of
+  // the same search: then their counts are the same, both ways. (A walk that
+  // entered a folder the search left out, a hidden one, stands elsewhere.)
+  auto samePlace = [&](const TFolderWalkSeen* place) {
+    return trail && place && place->Entered.get() == trail && seen.size() == place->Count;
+  };
   auto closeAll = [&] {
     for (auto& f : stack)
       if (f.Fd >= 0) ::close(f.Fd);
@@ -150,6 +168,7 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
   auto push = [&](int fd) {
     struct stat st {};
     int32_t hidden = 0;
+    const bool storable = !cache || !cache->Wanted.count(cur) || !placeOf(cur) || samePlace(placeOf(cur));
     if (::fstat(fd, &st) != 0 || !seen.insert(KeyOf(st)).second || !ReadFolderEntries(fd, true, entries, &hidden)) {
       ::close(fd);
       return false;
@@ -157,6 +176,7 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
     StatsFrame f;
     f.Fd = fd;
     f.PathLength = cur.size();
+    f.Storable = storable;
     f.Stats.Unreadable = hidden > 0;
     for (auto& e : entries) {
       if (S_ISDIR(e.St.st_mode)) {
@@ -191,10 +211,10 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
       const TFolderWalkEntry& sub = top.Subfolders[top.Next++];
       const bool last = top.Next == top.Subfolders.size();
       // A folder reached before (a link loop) is neither counted nor walked.
-      const bool before = seen.count(KeyOf(sub.St)) != 0;
-      if (before) top.SkippedSeen = true;
+      const bool reached = seen.count(KeyOf(sub.St)) != 0;
+      if (reached) top.SkippedSeen = true;
       int fd = -1;
-      if (!before) {
+      if (!reached) {
         // Counted even when it cannot be opened: it then adds nothing more.
         ++top.Stats.FolderCountDirect;
         ++top.Stats.FolderCountAll;
@@ -212,10 +232,17 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
       const size_t parentLength = cur.size();
       if (cur != "/") cur += '/';
       cur += name;
+      // A folder of the same search counted before, reached where the
+      // search reached it: its counts, and what the search entered in it.
       if (cache) {
         const auto hit = cache->Done.find(cur);
-        if (hit != cache->Done.end()) {
+        const TFolderWalkSeen* place = placeOf(cur);
+        if (hit != cache->Done.end() && samePlace(place) && place->End >= place->Count &&
+            place->End <= trail->size()) {
           Merge(top.Stats, hit->second);
+          top.SkippedSeen = true;
+          seen.insert(trail->begin() + static_cast<std::ptrdiff_t>(place->Count),
+                      trail->begin() + static_cast<std::ptrdiff_t>(place->End));
           ::close(fd);
           cur.resize(parentLength);
           continue;
@@ -227,7 +254,11 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
     StatsFrame done = std::move(top);
     stack.pop_back();
     if (done.Fd >= 0) ::close(done.Fd);
-    if (cache && !done.SkippedSeen && cache->Wanted.count(cur)) cache->Done[cur] = done.Stats;
+    // Kept for a folder of this walk's search when the walk stood where the
+    // search did; for any other folder only when nothing in it was left out
+    // as reached before, so its counts hold for every walk.
+    if (cache && cache->Wanted.count(cur) && (placeOf(cur) ? done.Storable : !done.SkippedSeen))
+      cache->Done[cur] = done.Stats;
     if (stack.empty()) {
       stats = done.Stats;
       return true;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,7 +35,8 @@ bool EntryHiddenByFolder(int err);
 
 // Counts of a folder's subtree; hidden entries count. Links are followed as
 // the folder search follows them, and a folder reached twice counts once, so
-// the counts agree with the rows a search of the folder adds.
+// the counts agree with the rows a search of the folder adds (or, given its
+// place in a search, with the rows that search added from it).
 struct TFolderStats {
   int32_t FileCountAll = 0, FileCountDirect = 0, FolderCountAll = 0, FolderCountDirect = 0, Deepness = 0;
   int64_t Size = 0;
@@ -42,14 +44,27 @@ struct TFolderStats {
   // so its counts are not real ones (unreadable sub-folders only add nothing).
   bool Unreadable = false;
 };
+// Where a folder stood in the search that added it: the folders the search
+// had entered before it (Entered, in the order entered, shared by every
+// folder of that search; the first Count of them) and how far the list had
+// grown when the search left the folder again (End). Counted with those as
+// reached before, a folder's counts are the rows the search added from it,
+// also where links lead back up, to a sibling or round in a loop.
+struct TFolderWalkSeen {
+  std::shared_ptr<const std::vector<std::pair<uint64_t, uint64_t>>> Entered;
+  size_t Count = 0, End = 0;
+};
 // Subtrees counted in one run: a walk keeps the counts of the folders named
 // in Wanted (paths as the walk spells them: parent, "/", name), so a chain of
-// folder rows is walked once, not once per row.
+// folder rows is walked once, not once per row. Before holds the place in
+// their search of the wanted folders a search added.
 struct TFolderStatsCache {
   std::unordered_set<std::string> Wanted;
+  std::unordered_map<std::string, TFolderWalkSeen> Before;
   std::unordered_map<std::string, TFolderStats> Done;
 };
 // False when the folder cannot be opened (stats.Unreadable set) or `cancel`
-// was set during the walk.
+// was set during the walk. Without `before`, the folder's place in its search
+// is taken from the cache; without either, nothing counts as reached before.
 bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::atomic<bool>* cancel = nullptr,
-                    TFolderStatsCache* cache = nullptr);
+                    TFolderStatsCache* cache = nullptr, const TFolderWalkSeen* before = nullptr);

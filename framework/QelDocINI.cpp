@@ -30,6 +30,22 @@ bool SplitListKey(const std::string& AKey, std::string& ABase) {
   return true;
 }
 
+// Lines of a settings text: CR LF, LF and CR each end a line, so a file
+// that two editors left with mixed line ends keeps every key. A text with
+// none of them is split at the kind of break it holds.
+void SplitSettingsLines(TStrArray& ALines, const std::string& AText) {
+  if (AText.find_first_of("\r\n") == std::string::npos) {
+    SplitLines(ALines, AText);
+    return;
+  }
+  std::size_t start = 0;
+  for (std::size_t i = AText.find_first_of("\r\n"); i != std::string::npos; i = AText.find_first_of("\r\n", start)) {
+    ALines.push_back(AText.substr(start, i - start));
+    start = i + (AText[i] == '\r' && i + 1 < AText.size() && AText[i + 1] == '\n' ? 2 : 1);
+  }
+  ALines.push_back(AText.substr(start));
+}
+
 // Split at every ASep, replace inside each piece, join again with AJoin.
 std::string ReplaceInPieces(const std::string& AText, const std::string& ASep, const std::string& ASearch,
                             const std::string& AReplacement, const std::string& AJoin) {
@@ -315,7 +331,7 @@ bool TDocINI::LoadFromText(const std::string& AText) {
   int32_t sectionSlot = -1, keySlot = -1;
   bool storedAny = false;
   TStrArray lines;
-  SplitLines(lines, AText);
+  SplitSettingsLines(lines, AText);
   for (const std::string& L : lines) {
     if (L.size() < 2) continue;
     std::string T = TrimText(L);

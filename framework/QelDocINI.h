@@ -79,6 +79,7 @@ class TDocINI {
   // True only when the whole text reached the disk; the old file is replaced
   // atomically and survives a failed write.
   bool SaveToFile(const std::string& AFileName) const;
+  // CR LF, LF and CR each end a line.
   bool LoadFromText(const std::string& AText);
   bool LoadFromFile(const std::string& AFileName);
 

@@ -31,12 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, std::size_t ASize) {
   TDocINI doc;
   doc.LoadFromText(text);
 
-  // Lines that themselves hold CR or LF (a text split at another break
-  // kind) split differently once written with LF; then only no crash counts.
-  bool linesClean = true;
-  TStrArray lines;
-  SplitLines(lines, text);
-  for (const auto& l : lines) linesClean = linesClean && !HasLineBreak(l);
   for (const auto& sec : doc.Sections) {
     Check(!sec.Keys.empty());
     for (const auto& k : sec.Keys) {
@@ -62,10 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, std::size_t ASize) {
       }
     }
   }
+  // CR LF, LF and CR each end a line, so no line read holds one: what was
+  // written reads back to the same text, whatever line ends the input mixed.
   const std::string first = doc.SaveToText();
   TDocINI again;
   again.LoadFromText(first);
-  if (linesClean) Check(again.SaveToText() == first);
+  Check(again.SaveToText() == first);
 
   // Deleting keys and rewriting tables must keep the document consistent.
   if (!doc.Sections.empty() && !doc.Sections[0].Keys.empty()) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/TextSamples.h"
 
 namespace fs = std::filesystem;
 
@@ -276,6 +277,26 @@ TEST(EncodingDetection, StrayZeroBytesDoNotMakeTextWide) {
   // The colour list with its NULs still loads with every line.
   WriteRaw(dir.File("f"), listWithNuls);
   EXPECT_EQ(LoadTextFile(dir.File("f")).substr(0, 16), list.substr(0, 16));
+}
+
+// Wide text without a mark is wide in any script, though only Latin letters
+// make a quarter of its bytes zero; NULs in 8-bit text, at odd or even places
+// or in a row, leave it 8-bit. The whole file, the bytes and a 64 KiB prefix
+// (what the only-text filter judges) agree, and wide text loads as written.
+TEST(EncodingDetection, WideTextInEveryScriptAndStrayNuls) {
+  TempDir dir;
+  const std::string file = dir.File("f");
+  for (const auto& c : TextSamples()) {
+    SCOPED_TRACE(c.Name);
+    WriteRaw(file, c.Bytes);
+    EXPECT_EQ(DetectEncodingOfBytes(c.Bytes, false), c.ID);
+    EXPECT_EQ(DetectFileEncoding(file, true), c.ID);
+    EXPECT_EQ(DetectEncodingOfBytes(std::string_view(c.Bytes).substr(0, 64 * 1024), false), c.ID);
+    EXPECT_EQ(IsBinaryFile(file), c.Binary);
+    if (!c.UTF8.empty()) {
+      EXPECT_EQ(LoadTextFile(file), c.UTF8);
+    }
+  }
 }
 
 TEST(EncodingDetection, MissingFileOrFolderGivesZero) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -386,6 +387,79 @@ TEST_F(HostileTree, FolderCountsAgreeWithTheRowsAdded) {
     EXPECT_EQ(list->Items[row].Status, 0);
   }
   EXPECT_EQ(list->CellTextOfType(0, flvColFileCountAll), "4");
+}
+
+// Links back up, to siblings and round in loops: every folder row counts
+// exactly the rows the search added from it, whether the counts come from a
+// worker or when adding ends, and whatever folders the search entered first.
+TEST_F(HostileTree, FolderCountsAgreeWithTheRowsAddedAcrossLinks) {
+  struct Shape {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> files;  // path, content
+    std::vector<std::pair<const char*, const char*>> links;  // link, target
+  } shapes[] = {
+      {"link to the parent", {{"x", "1"}, {"sub/f", "22"}}, {{"sub/up", ".."}}},
+      {"link to the top from deep",
+       {{"x", "1"}, {"a/f", "22"}, {"a/b/f", "333"}, {"a/b/c/f", "4444"}},
+       {{"a/b/c/top", "../../.."}, {"a/b/back", ".."}}},
+      {"link to a sibling walked before", {{"a/f", "1"}, {"b/f", "22"}}, {{"b/l", "../a"}}},
+      {"link to a sibling walked after", {{"b/f", "1"}, {"b/c/f", "22"}, {"a/f", "333"}}, {{"a/l", "../b"}}},
+      {"two folders linking to each other", {{"x/f", "1"}, {"y/f", "22"}}, {{"x/toy", "../y"}, {"y/tox", "../x"}}},
+      {"a folder linking to itself", {{"s/f", "1"}, {"s/t/f", "22"}}, {{"s/self", "."}, {"s/t/loop", "../.."}}},
+      {"link into a cousin walked before",
+       {{"a/deep/f", "1"}, {"a/deep/er/f", "22"}, {"b/f", "333"}},
+       {{"b/l", "../a/deep"}, {"b/m", "../a"}}},
+      {"a larger tree with a link back up",
+       {{"x", "1"}, {"sub/f1", "22"}, {"sub/f2", "333"}, {"sub/in/f3", "4444"}, {"sub/in/deep/f4", "5"},
+        {"zed/f5", "66"}},
+       {{"sub/in/up", "../.."}, {"sub/in/deep/side", "../../../zed"}, {"zed/back", "../sub"}}},
+  };
+  int n = 0;
+  for (const auto& shape : shapes) {
+    const std::string top = dir.File("shape" + std::to_string(n++));
+    fs::create_directories(top);
+    for (const auto& [path, content] : shape.files) WriteFile(top + "/" + path, content);
+    for (const auto& [link, target] : shape.links) fs::create_directory_symlink(target, top + "/" + link);
+    for (bool inBackground : {true, false}) {
+      SCOPED_TRACE(std::string(shape.name) + (inBackground ? ", counted by a worker" : ", counted when adding ends"));
+      TearDown();
+      list = std::make_unique<TFileListViewModel>();
+      list->AddFolders = true;
+      if (inBackground) Attach();
+      ASSERT_EQ(list->AddFile(top, true), flvAddOK);
+      if (inBackground) {
+        ASSERT_TRUE(Settle());
+      }
+      const auto& rows = list->Items;
+      for (int32_t row = 0; row < static_cast<int32_t>(rows.size()); ++row) {
+        if (!rows[row].IsFolder) continue;
+        const std::string prefix = rows[row].FilePath + "/";
+        int files = 0, folders = 0, filesDirect = 0, foldersDirect = 0, deepness = 0;
+        int64_t size = 0;
+        for (const auto& it : rows) {
+          if (it.FilePath.compare(0, prefix.size(), prefix) != 0) continue;
+          const std::string rest = it.FilePath.substr(prefix.size());
+          const int level = 1 + static_cast<int>(std::count(rest.begin(), rest.end(), '/'));
+          if (it.IsFolder) {
+            ++folders;
+            foldersDirect += level == 1;
+            deepness = std::max(deepness, level);
+          } else {
+            ++files;
+            filesDirect += level == 1;
+            size += it.Size;
+          }
+        }
+        SCOPED_TRACE(rows[row].FilePath.substr(top.size()));
+        EXPECT_EQ(list->CellTextOfType(row, flvColFileCountAll), std::to_string(files));
+        EXPECT_EQ(list->CellTextOfType(row, flvColFileCountDirect), std::to_string(filesDirect));
+        EXPECT_EQ(list->CellTextOfType(row, flvColFolderCountAll), std::to_string(folders));
+        EXPECT_EQ(list->CellTextOfType(row, flvColFolderCountDirect), std::to_string(foldersDirect));
+        EXPECT_EQ(list->CellTextOfType(row, flvColFolderDeepness), std::to_string(deepness));
+        EXPECT_EQ(rows[row].Size, size);
+      }
+    }
+  }
 }
 
 // What cannot be read says so: folders without the right to list, to enter

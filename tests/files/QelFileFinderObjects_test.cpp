@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/QelTextFiles.h"
 #include "support/TempDir.h"
+#include "support/TextSamples.h"
 
 namespace fs = std::filesystem;
 
@@ -259,6 +261,18 @@ TEST(FileFinderText, BinaryPrefixTest) {
     EXPECT_EQ(IsBinaryFilePrefix(t.File("f")), c.Binary) << c.Data.size();
   }
   EXPECT_FALSE(IsBinaryFilePrefix(t.Path()));
+}
+
+// The prefix judges as the whole file does: wide text without a mark in any
+// script is text, 8-bit text with stray NULs is not.
+TEST(FileFinderText, BinaryPrefixAgreesWithTheWholeFile) {
+  TempDir t{"bin"};
+  for (const auto& c : TextSamples()) {
+    SCOPED_TRACE(c.Name);
+    WriteFile(t.File("f"), c.Bytes);
+    EXPECT_EQ(IsBinaryFilePrefix(t.File("f")), c.Binary);
+    EXPECT_EQ(IsBinaryFile(t.File("f")), c.Binary);
+  }
 }
 
 }  // namespace

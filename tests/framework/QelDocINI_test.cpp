@@ -55,7 +55,10 @@ TEST(DocINI, TextRoundTripTable) {
        "#top\n[s]\n#head\na=1\n#after a\nb=2\n"},
       {"CRLF and CR become LF", "[s]\r\nk=v\r\nj=w\r\n", "[s]\nk=v\nj=w\n"},
       {"CR only", "[s]\rk=v\r", "[s]\nk=v\n"},
-      {"bare LF stays inside a CRLF text", "[s]\r\nk=a\nb\r\n", "[s]\nk=a\nb\n"},
+      {"bare LF ends a line in a CRLF text", "[s]\r\nk=a\nb=c\r\n", "[s]\nk=a\nb=c\n"},
+      {"CRLF after LF lines", "[s]\nk=a\nb=c\r\nd=e\r\n", "[s]\nk=a\nb=c\nd=e\n"},
+      {"CR, LF and CRLF side by side", "[s]\rk=a\nb=c\r\nd=e\r[t]\n\rf=g", "[s]\nk=a\nb=c\nd=e\n[t]\nf=g\n"},
+      {"CR LF pairs are one break, LF CR two", "#c\r\n\r\n[s]\n\rk=v\n\r", "#c\n[s]\nk=v\n"},
       {"repeated sections and keys stay", "[s]\nk=1\nk=2\n[s]\nk=3\n", "[s]\nk=1\nk=2\n[s]\nk=3\n"},
       {"case of names stays", "[Sec]\nKey=V\n", "[Sec]\nKey=V\n"},
       {"only comments", "#a\n#b\n", "#a\n#b\n"},
@@ -261,6 +264,36 @@ TEST_F(DocINIFiles, SaveCreatesFoldersAndLoadSkipsBOM) {
   EXPECT_EQ(loaded.ReadString("s", "k", ""), "v");
   ASSERT_TRUE(loaded.SaveToFile((FDir / "bom.ini").string()));
   EXPECT_EQ(ReadFile(FDir / "bom.ini"), "[s]\nk=v\n");
+}
+
+// A settings file touched by two editors: its first lines end in CR LF, the
+// rest in LF. Every key is read, and saving and loading again keeps them all.
+TEST_F(DocINIFiles, MixedLineEndsKeepEveryKey) {
+  const std::string file = (FDir / "start.tlx").string();
+  WriteFile(file,
+            "[main]\r\nleft=10\r\ntop=20\r\ndecimalplaces=3\ncolorlist_format=1\ninitial_dir=/home/u/pics\n"
+            "[textfiles]\ncodepage=UTF-8\nbom=0\n");
+  const struct {
+    const char *Section, *Key, *Value;
+  } keys[] = {{"main", "left", "10"},
+              {"main", "top", "20"},
+              {"main", "decimalplaces", "3"},
+              {"main", "colorlist_format", "1"},
+              {"main", "initial_dir", "/home/u/pics"},
+              {"textfiles", "codepage", "UTF-8"},
+              {"textfiles", "bom", "0"}};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    TDocINI doc = TDocINI::CreateFromFile(file);
+    for (const auto& k : keys) EXPECT_EQ(doc.ReadString(k.Section, k.Key, "missing"), k.Value) << k.Key;
+    doc.WriteInteger("main", "left", 10);
+    ASSERT_TRUE(doc.SaveToFile(file));
+  }
+  // What the program writes reads back unchanged.
+  EXPECT_EQ(ReadFile(file),
+            "[main]\nleft=10\ntop=20\ndecimalplaces=3\ncolorlist_format=1\ninitial_dir=/home/u/pics\n"
+            "[textfiles]\ncodepage=UTF-8\nbom=0\n");
+  EXPECT_EQ(TDocINI::CreateFromFile(file).SaveToText(), ReadFile(file));
 }
 
 TEST_F(DocINIFiles, EmptyAndMissingFiles) {
