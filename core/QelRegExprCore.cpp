@@ -243,6 +243,11 @@ struct TRegExprCore<Traits>::TImpl {
     // the first units of a match.
     TByteAnalysis analysis;
     TPrefixScan prefixScan;
+    // Where an attempt begins: the first node past a top that has one
+    // alternative; afterEdge, past a leading word edge too, for places
+    // already tested for that edge.
+    int32_t runStart = -1;
+    int32_t afterEdge = -1;
     // Where the required literal was last found in the input of epoch
     // reqEpoch: later searches from before that place need no new scan.
     int32_t reqAt = -1;
@@ -448,6 +453,10 @@ struct TRegExprCore<Traits>::TImpl {
         p->start = top.first;
         ComputeHints(top.flags);
         SkipNoOps(*p);
+        const TNode& t0 = p->nodes[size_t(p->start)];
+        p->runStart = t0.role == roleNone && t0.next >= 0 && p->nodes[size_t(t0.next)].op != rxAlternative && t0.opnd >= 0
+                          ? t0.opnd
+                          : p->start;
       }
     }
     compiling = false;
@@ -1243,6 +1252,10 @@ struct TRegExprCore<Traits>::TImpl {
       for (uint32_t c = 0; c < 256; ++c)
         if (wordBits.Test(c) == inside) before.Set(c);
       p.prefixScan.Build(p.analysis.prefixWays, (outside || inside) && !p.firstChars.Test(0) ? &before : nullptr, outside);
+      p.afterEdge = p.runStart;
+      if (p.firstEdge != 0 && p.runStart >= 0 && p.nodes[size_t(p.runStart)].op == p.firstEdge &&
+          p.nodes[size_t(p.runStart)].next >= 0)
+        p.afterEdge = p.nodes[size_t(p.runStart)].next;
     }
   }
 
@@ -1378,8 +1391,9 @@ struct TRegExprCore<Traits>::TImpl {
           // Cheap tests of the second unit and a leading word edge weed
           // out most candidates before a run is set up.
           if (pr.hasSecond && p < inputLen && !pr.secondChars.Test(b[p + 1])) continue;
+          // The leading word edge, tested here, need not be tested again.
           if (pr.firstEdge != 0 && WordEdgeAt(p) != (pr.firstEdge == rxWordEdge)) continue;
-          if (TryAt(p)) return true;
+          if (TryAt(p, pr.afterEdge)) return true;
           if (aborted) return false;
         }
         return false;
@@ -1392,10 +1406,11 @@ struct TRegExprCore<Traits>::TImpl {
     return false;
   }
 
-  bool TryAt(int32_t APos) {
+  bool TryAt(int32_t APos) { return TryAt(APos, prog->runStart); }
+  bool TryAt(int32_t APos, int32_t AStart) {
     choices = 0;
     farChoice = -1;
-    bool ok = Run(APos);
+    bool ok = Run(APos, AStart);
     if (ok) {
       // Undo what the match left in loopPos, newest first, so the next
       // search starts from the same state without refilling it.
@@ -1714,13 +1729,13 @@ struct TRegExprCore<Traits>::TImpl {
   // Runs the program from APos; explicit backtracking, no recursion.
   // The step count lives in st while the loop runs and goes back to steps
   // around every call that counts steps itself.
-  bool Run(int32_t APos) {
+  bool Run(int32_t APos, int32_t AStart) {
     bt.clear();
     const TNode* nodes = prog->nodes.data();
     const UnitT* t = in;
     const int32_t end = inputLen;
     const int64_t stepLimit = maxSteps;
-    int32_t node = prog->start;
+    int32_t node = AStart;
     int32_t pos = APos;
     int64_t st = steps;
     for (;;) {
