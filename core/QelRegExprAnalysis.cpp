@@ -113,7 +113,7 @@ class TWalker {
     return true;
   }
 
-  static constexpr int64_t kBudget = int64_t(1) << 20;
+  static constexpr int64_t kBudget = int64_t(1) << 16;  // node visits per program
   std::vector<uint32_t> stamp;
   uint32_t round = 0;
   int64_t visits = 0;
