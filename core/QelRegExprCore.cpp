@@ -1,5 +1,8 @@
 #include "core/QelRegExprCore.h"
 
+#include "core/QelRegExprAnalysis.h"
+#include "core/QelRegExprProgram.h"
+#include "core/QelRegExprScan.h"
 #include "core/QelTextCodecs.h"
 
 #include <string.h>
@@ -11,61 +14,11 @@
 #include <utility>
 #include <vector>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+using namespace qelrx;
 
 namespace {
 
-// Node codes of a compiled program.
-enum : uint8_t {
-  rxEnd = 0,
-  rxTextStart = 1,
-  rxTextEnd = 2,
-  rxAnyChar = 3,
-  rxInList = 4,
-  rxNotInList = 5,
-  rxAlternative = 6,
-  rxJumpBack = 7,
-  rxLiteral = 8,
-  rxEmpty = 9,
-  rxStar = 10,
-  rxPlus = 11,
-  rxDigit = 12,
-  rxNonDigit = 13,
-  rxWordChar = 14,
-  rxNonWordChar = 15,
-  rxSpaceChar = 16,
-  rxNonSpaceChar = 17,
-  rxCount = 18,
-  rxSkip = 19,
-  rxLiteralNoCase = 20,
-  rxInListNoCase = 21,
-  rxNotInListNoCase = 22,
-  rxLoopStart = 23,
-  rxLoop = 24,
-  rxInTriple = 25,
-  rxNotInTriple = 26,
-  rxInSet = 27,
-  rxBackRef = 28,
-  rxBackRefNoCase = 29,
-  rxStarLazy = 30,
-  rxPlusLazy = 31,
-  rxCountLazy = 32,
-  rxLoopLazy = 33,
-  rxLineStart = 34,
-  rxLineEnd = 35,
-  rxAnyInLine = 36,
-  rxWordEdge = 37,
-  rxNotWordEdge = 38,
-  rxGroupStart = 39,  // + group number 1..14
-  rxGroupEnd = 54,    // + group number 1..14
-};
-
 constexpr uint8_t kMagic = 216;
-constexpr int kGroupCount = 15;
 constexpr int kMaxLoopLevel = 10;
 constexpr int32_t kBraceInfinity = 2147483646;
 constexpr int32_t kRepeatInfinity = 2147483647;
@@ -76,46 +29,6 @@ constexpr uint32_t kDefaultModifiers = kModR | kModS | kModG;
 
 // Compile flags.
 constexpr int kHasWidth = 1, kSimple = 2, kStarStart = 4;
-
-// Roles that let the interpreter end a "*" / "+" loop whose iteration
-// consumed nothing (a back-reference to an empty group, an escaped NUL).
-enum : uint8_t {
-  roleNone = 0,
-  roleStarHead,    // alternative that starts a star iteration
-  roleStarBack,    // jump back at the end of a star iteration
-  rolePlusChoice,  // alternative after a plus iteration
-  rolePlusExit,    // alternative that leaves a plus loop
-};
-
-struct TNode {
-  uint8_t op = 0;
-  uint8_t role = roleNone;
-  int32_t next = -1;  // successor, -1 = none
-  int32_t opnd = -1;  // alternative's first node, repeated node, loop body
-  int32_t arg = 0;    // literal offset, class index, group number
-  int32_t len = 0;    // literal length
-  int32_t min = 0;
-  int32_t max = 0;
-  int32_t loopId = -1;
-};
-
-// Membership bits over every value of the unit type.
-template <class UnitT>
-struct TUnitBits {
-  static constexpr size_t kWords = sizeof(UnitT) == 1 ? 4 : 1024;
-  std::array<uint64_t, kWords> w{};
-  bool Test(uint32_t c) const { return c < kWords * 64 && ((w[c >> 6] >> (c & 63)) & 1u); }
-  void Set(uint32_t c) {
-    if (c < kWords * 64) w[c >> 6] |= uint64_t(1) << (c & 63);
-  }
-  void SetAll() { w.fill(~uint64_t(0)); }
-  void Clear() { w.fill(0); }
-  int Count() const {
-    int n = 0;
-    for (uint64_t x : w) n += __builtin_popcountll(x);
-    return n;
-  }
-};
 
 bool IsXSpace(uint32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsDigitUnit(uint32_t c) { return c >= '0' && c <= '9'; }
@@ -293,126 +206,6 @@ std::string RegExprUtf16ToUtf8(std::u16string_view AText) {
   return out;
 }
 
-// Finds the next byte of a set: memchr for one byte, a 16-byte compare for
-// two or three, a nibble-table lookup 32 bytes at a time on AVX2 processors,
-// else a table walk.
-struct TByteScan {
-  std::array<uint8_t, 256> table{};
-  int count = 0;
-  uint8_t few[3] = {};
-  alignas(16) uint8_t loLow[16] = {};   // members with high nibble 0-7, bit per high nibble
-  alignas(16) uint8_t loHigh[16] = {};  // members with high nibble 8-15
-
-  void Build(const TUnitBits<uint8_t>& ASet) {
-    count = 0;
-    std::fill(std::begin(loLow), std::end(loLow), uint8_t(0));
-    std::fill(std::begin(loHigh), std::end(loHigh), uint8_t(0));
-    for (uint32_t c = 0; c < 256; ++c) {
-      table[c] = ASet.Test(c) ? 1 : 0;
-      if (!table[c]) continue;
-      if (count < 3) few[count] = uint8_t(c);
-      ++count;
-      (c < 128 ? loLow : loHigh)[c & 15] |= uint8_t(1u << ((c >> 4) & 7));
-    }
-  }
-
-  // First position in [AFrom, AEnd) holding a member, or AEnd.
-  int32_t Next(const uint8_t* t, int32_t AFrom, int32_t AEnd) const;
-};
-
-#if defined(__x86_64__)
-__attribute__((target("avx2"))) int32_t ScanNibblesAvx2(const TByteScan& s, const uint8_t* t, int32_t i, int32_t AEnd) {
-  const __m256i lo0 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(s.loLow)));
-  const __m256i lo1 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(s.loHigh)));
-  const __m256i bits = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128,
-                                        1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
-  const __m256i nib = _mm256_set1_epi8(0x0F);
-  const __m256i zero = _mm256_setzero_si256();
-  for (; i + 32 <= AEnd; i += 32) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
-    const __m256i lo = _mm256_and_si256(x, nib);
-    const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(x, 4), nib);
-    const __m256i row = _mm256_blendv_epi8(_mm256_shuffle_epi8(lo0, lo), _mm256_shuffle_epi8(lo1, lo), x);
-    const __m256i hit = _mm256_and_si256(row, _mm256_shuffle_epi8(bits, hi));
-    const unsigned miss = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
-    if (miss != 0xFFFFFFFFu) return i + __builtin_ctz(~miss);
-  }
-  return i;
-}
-#endif
-
-// First occurrence of ALit (ALen >= 1 bytes) in t[AFrom, AEnd), or -1. Two or
-// more bytes: 16 places at a time are tested for the literal's first and
-// last byte together, and only those pass to a full compare.
-int32_t FindBytes(const uint8_t* t, int32_t AFrom, int32_t AEnd, const uint8_t* ALit, int32_t ALen) {
-  if (ALen <= 0 || AEnd - AFrom < ALen) return ALen <= 0 ? AFrom : -1;
-  if (ALen == 1) {
-    const void* f = std::memchr(t + AFrom, ALit[0], size_t(AEnd - AFrom));
-    return f ? int32_t(static_cast<const uint8_t*>(f) - t) : -1;
-  }
-  const int32_t last = AEnd - ALen;  // the last place the literal can start
-  int32_t i = AFrom;
-#ifdef __SSE2__
-  const __m128i first = _mm_set1_epi8(char(ALit[0])), tail = _mm_set1_epi8(char(ALit[ALen - 1]));
-  for (; i + 16 <= last + 1; i += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + ALen - 1));
-    unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, tail))));
-    while (mask) {
-      const int32_t p = i + __builtin_ctz(mask);
-      if (std::memcmp(t + p + 1, ALit + 1, size_t(ALen - 2)) == 0) return p;
-      mask &= mask - 1;
-    }
-  }
-#endif
-  for (; i <= last; ++i)
-    if (t[i] == ALit[0] && t[i + ALen - 1] == ALit[ALen - 1] && std::memcmp(t + i + 1, ALit + 1, size_t(ALen - 2)) == 0)
-      return i;
-  return -1;
-}
-
-bool HasAvx2() {
-#if defined(__x86_64__)
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-#else
-  return false;
-#endif
-}
-
-int32_t TByteScan::Next(const uint8_t* t, int32_t AFrom, int32_t AEnd) const {
-  if (AFrom >= AEnd) return AEnd;
-  if (count == 1) {
-    const void* f = std::memchr(t + AFrom, few[0], size_t(AEnd - AFrom));
-    return f ? int32_t(static_cast<const uint8_t*>(f) - t) : AEnd;
-  }
-  int32_t i = AFrom;
-  if (count == 2 || count == 3) {
-    const uint8_t c0 = few[0], c1 = few[1], c2 = count == 3 ? few[2] : few[1];
-#ifdef __SSE2__
-    const __m128i v0 = _mm_set1_epi8(char(c0)), v1 = _mm_set1_epi8(char(c1)), v2 = _mm_set1_epi8(char(c2));
-    for (; i + 16 <= AEnd; i += 16) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, v0), _mm_cmpeq_epi8(x, v1)), _mm_cmpeq_epi8(x, v2));
-      const int mask = _mm_movemask_epi8(hit);
-      if (mask) return i + __builtin_ctz(unsigned(mask));
-    }
-#endif
-    for (; i < AEnd; ++i)
-      if (t[i] == c0 || t[i] == c1 || t[i] == c2) return i;
-    return AEnd;
-  }
-  if (count == 0) return AEnd;
-#if defined(__x86_64__)
-  if (HasAvx2() && count < 256) {
-    i = ScanNibblesAvx2(*this, t, i, AEnd);
-    if (i + 32 <= AEnd) return i;  // found inside a whole block
-  }
-#endif
-  for (; i < AEnd; ++i)
-    if (table[t[i]]) return i;
-  return AEnd;
-}
 
 // ---------------------------------------------------------------------------
 // Engine state
@@ -446,6 +239,15 @@ struct TRegExprCore<Traits>::TImpl {
     bool hasSecond = false;
     TUnitBits<uint8_t> secondChars;
     uint8_t firstEdge = 0;  // rxWordEdge / rxNotWordEdge when the match starts with one
+    // Byte engine: what each choice allows (see QelRegExprAnalysis.h) and
+    // the first units of a match.
+    TByteAnalysis analysis;
+    TPrefixScan prefixScan;
+    // Where an attempt begins: the first node past a top that has one
+    // alternative; afterEdge, past a leading word edge too, for places
+    // already tested for that edge.
+    int32_t runStart = -1;
+    int32_t afterEdge = -1;
     // Where the required literal was last found in the input of epoch
     // reqEpoch: later searches from before that place need no new scan.
     int32_t reqAt = -1;
@@ -488,9 +290,9 @@ struct TRegExprCore<Traits>::TImpl {
     bool empty() const { return n == 0; }
     size_t size() const { return n; }
     void clear() { n = 0; }
-    TBt& back() { return n <= kChunk ? front[n - 1] : At(n - 1); }
+    __attribute__((always_inline)) TBt& back() { return n <= kChunk ? front[n - 1] : At(n - 1); }
     void pop_back() { --n; }
-    void push_back(const TBt& e) {
+    __attribute__((always_inline)) void push_back(const TBt& e) {
       if (__builtin_expect(n < front.size(), 1)) {
         front[n++] = e;
         return;
@@ -650,6 +452,11 @@ struct TRegExprCore<Traits>::TImpl {
       if (ok) {
         p->start = top.first;
         ComputeHints(top.flags);
+        SkipNoOps(*p);
+        const TNode& t0 = p->nodes[size_t(p->start)];
+        p->runStart = t0.role == roleNone && t0.next >= 0 && p->nodes[size_t(t0.next)].op != rxAlternative && t0.opnd >= 0
+                          ? t0.opnd
+                          : p->start;
       }
     }
     compiling = false;
@@ -1255,6 +1062,33 @@ struct TRegExprCore<Traits>::TImpl {
     }
   }
 
+  // Lets the interpreter step over nodes that do nothing: an empty node, a
+  // comment or modifier group, a plain jump, and the alternative that heads
+  // a group without "|". An alternative's own successor stays, since it
+  // tells whether there is a next alternative to try.
+  static void SkipNoOps(TProgram& p) {
+    auto idle = [&p](int32_t n) {
+      if (n < 0 || size_t(n) >= p.nodes.size()) return false;
+      const TNode& x = p.nodes[size_t(n)];
+      if (x.op == rxEmpty || x.op == rxSkip || (x.op == rxJumpBack && x.role == roleNone)) return x.next >= 0;
+      return x.op == rxAlternative && x.role == roleNone && x.next >= 0 && size_t(x.next) < p.nodes.size() &&
+             p.nodes[size_t(x.next)].op != rxAlternative && x.opnd >= 0;
+    };
+    auto resolve = [&](int32_t n) {
+      for (int hops = 0; hops < 64 && idle(n); ++hops) {
+        const TNode& x = p.nodes[size_t(n)];
+        n = x.op == rxAlternative ? x.opnd : x.next;
+      }
+      return n;
+    };
+    for (TNode& x : p.nodes) {
+      if (x.op == rxAlternative)
+        x.opnd = resolve(x.opnd);
+      else
+        x.next = resolve(x.next);
+    }
+  }
+
   // Characters at which a match can begin (byte engine only).
   void WalkFirst(TProgram& p, int32_t n, std::vector<bool>& seen) { WalkFirst(p, n, seen, p.firstChars); }
   void WalkFirst(TProgram& p, int32_t n, std::vector<bool>& seen, TUnitBits<uint8_t>& s) {
@@ -1383,10 +1217,46 @@ struct TRegExprCore<Traits>::TImpl {
             prog->hasSecond = prog->secondChars.Count() < 256;
           }
         }
+        Analyse(*prog);
         prog->firstCharsVersion = listVersion;
       }
     }
     return true;
+  }
+
+  // Byte engine only: annotates the program so that the interpreter skips
+  // choices that cannot succeed. Without search hints nothing is skipped.
+  void Analyse(TProgram& p) {
+    if constexpr (!Wide) {
+      TByteEnv env;
+      env.lineEnd.Set(0);
+      for (UnitT c : sepList) env.lineEnd.Set(c);
+      if (pairSet) env.lineEnd.Set(pair1);
+      for (uint32_t c = 0; c < 256; ++c) env.otherCase[c] = OC(UnitT(c));
+      if (useHints)
+        AnalyseByteProgram(p.nodes, p.start, p.pool, p.sets, env, p.analysis);
+      else
+        ClearByteAnalysis(p.nodes, p.analysis);
+      // A leading word edge before units that are all word units (or none
+      // is) also tells which unit can stand before a match.
+      TByteBits chars = p.firstChars, before;
+      chars.w[0] &= ~uint64_t(1);
+      bool allWord = true, noWord = true;
+      for (uint32_t c = 1; c < 256; ++c)
+        if (chars.Test(c)) (wordBits.Test(c) ? noWord : allWord) = false;
+      const bool edge = p.firstEdge == rxWordEdge, notEdge = p.firstEdge == rxNotWordEdge;
+      // Places where the unit before must be outside the word units, which
+      // the text start counts as, or inside them.
+      const bool outside = (edge && allWord) || (notEdge && noWord && !allWord);
+      const bool inside = (edge && noWord && !allWord) || (notEdge && allWord && !noWord);
+      for (uint32_t c = 0; c < 256; ++c)
+        if (wordBits.Test(c) == inside) before.Set(c);
+      p.prefixScan.Build(p.analysis.prefixWays, (outside || inside) && !p.firstChars.Test(0) ? &before : nullptr, outside);
+      p.afterEdge = p.runStart;
+      if (p.firstEdge != 0 && p.runStart >= 0 && p.nodes[size_t(p.runStart)].op == p.firstEdge &&
+          p.nodes[size_t(p.runStart)].next >= 0)
+        p.afterEdge = p.nodes[size_t(p.runStart)].next;
+    }
   }
 
   // Views AText; the engine stops at its first NUL, as before.
@@ -1513,14 +1383,17 @@ struct TRegExprCore<Traits>::TImpl {
       if (hints) {
         const TProgram& pr = *prog;
         const uint8_t* b = reinterpret_cast<const uint8_t*>(t);
+        const bool prefix = pr.prefixScan.len > 0;
+        TPrefixScan::TCursor cursor;
         for (int32_t p = cand; p <= inputLen; ++p) {
-          p = pr.firstScan.Next(b, p, inputLen);
+          p = prefix ? pr.prefixScan.Next(b, p, inputLen, cursor) : pr.firstScan.Next(b, p, inputLen);
           if (p == inputLen && !pr.firstChars.Test(0)) return false;
           // Cheap tests of the second unit and a leading word edge weed
           // out most candidates before a run is set up.
           if (pr.hasSecond && p < inputLen && !pr.secondChars.Test(b[p + 1])) continue;
+          // The leading word edge, tested here, need not be tested again.
           if (pr.firstEdge != 0 && WordEdgeAt(p) != (pr.firstEdge == rxWordEdge)) continue;
-          if (TryAt(p)) return true;
+          if (TryAt(p, pr.afterEdge)) return true;
           if (aborted) return false;
         }
         return false;
@@ -1533,10 +1406,11 @@ struct TRegExprCore<Traits>::TImpl {
     return false;
   }
 
-  bool TryAt(int32_t APos) {
+  bool TryAt(int32_t APos) { return TryAt(APos, prog->runStart); }
+  bool TryAt(int32_t APos, int32_t AStart) {
     choices = 0;
     farChoice = -1;
-    bool ok = Run(APos);
+    bool ok = Run(APos, AStart);
     if (ok) {
       // Undo what the match left in loopPos, newest first, so the next
       // search starts from the same state without refilling it.
@@ -1571,7 +1445,7 @@ struct TRegExprCore<Traits>::TImpl {
   // whole search.
   static constexpr int64_t kMaxChoices = 3'000'000;
 
-  void Push(int32_t kind, int32_t a, int32_t b = 0, int32_t c = 0) {
+  __attribute__((always_inline)) void Push(int32_t kind, int32_t a, int32_t b = 0, int32_t c = 0) {
     if (int64_t(bt.size()) >= maxBacktrack) {
       aborted = true;
       return;
@@ -1690,6 +1564,14 @@ struct TRegExprCore<Traits>::TImpl {
           owner->Error(1000);
           return 0;
         }
+        if constexpr (!Wide) {
+          if (x.op == rxInSet || x.op == rxInTriple || x.op == rxNotInTriple) {
+            const Bits& b = prog->sets[size_t(x.arg)];
+            const bool member = x.op != rxNotInTriple;
+            while (n < limit && b.Test(t[APos + n]) == member) ++n;
+            break;
+          }
+        }
         while (n < limit && MatchOne(x, t[APos + n])) ++n;
         break;
     }
@@ -1719,11 +1601,19 @@ struct TRegExprCore<Traits>::TImpl {
       nn = nx.next;
     }
     const UnitT* t = in;
+    // The byte engine knows every unit the successor can start with.
+    const TByteBits* follow = nullptr;
+    if constexpr (!Wide) {
+      if (x.followSet >= 0) {
+        follow = &prog->analysis.sets[size_t(x.followSet)];
+        hint = -1;
+      }
+    }
     int32_t k = AK;
     while (lazy ? k <= ACount : k >= mn) {
       ++steps;
       const int32_t p = AStart + (ARep > 0 ? k * ARep : 0);
-      if (hint < 0 || t[p] == UnitT(hint)) {
+      if ((hint < 0 || t[p] == UnitT(hint)) && (!follow || follow->Test(t[p]))) {
         const bool more = ARep > 0 && (lazy ? k < ACount : k > mn);
         if (more) {
           Push(btRepeatAux, ACount, ARep);
@@ -1829,7 +1719,7 @@ struct TRegExprCore<Traits>::TImpl {
     return IsSep(c);
   }
 
-  bool WordEdgeAt(int32_t APos) const {
+  __attribute__((always_inline)) bool WordEdgeAt(int32_t APos) const {
     const UnitT* t = in;
     const bool before = APos > 0 && IsWord(t[APos - 1]);
     const bool after = APos < inputLen && IsWord(t[APos]);
@@ -1837,16 +1727,23 @@ struct TRegExprCore<Traits>::TImpl {
   }
 
   // Runs the program from APos; explicit backtracking, no recursion.
-  bool Run(int32_t APos) {
+  // The step count lives in st while the loop runs and goes back to steps
+  // around every call that counts steps itself.
+  bool Run(int32_t APos, int32_t AStart) {
     bt.clear();
     const TNode* nodes = prog->nodes.data();
     const UnitT* t = in;
     const int32_t end = inputLen;
-    int32_t node = prog->start;
+    const int64_t stepLimit = maxSteps;
+    int32_t node = AStart;
     int32_t pos = APos;
+    int64_t st = steps;
     for (;;) {
-      if (++steps > maxSteps) aborted = true;
-      if (aborted) return false;
+      if (++st > stepLimit) aborted = true;
+      if (aborted) {
+        steps = st;
+        return false;
+      }
       bool ok = true;
       if (node < 0) {
         owner->Error(1002);
@@ -1860,6 +1757,7 @@ struct TRegExprCore<Traits>::TImpl {
               break;
             }
             matchEnd = pos;
+            steps = st;
             return true;
           case rxTextStart: ok = pos == 0; node = n.next; break;
           case rxTextEnd: ok = pos == end; node = n.next; break;
@@ -1886,7 +1784,7 @@ struct TRegExprCore<Traits>::TImpl {
                   break;
                 }
               pos += len;
-              steps += len >> 3;
+              st += len >> 3;
             }
             node = n.next;
             break;
@@ -1905,7 +1803,7 @@ struct TRegExprCore<Traits>::TImpl {
                   break;
                 }
               pos += len;
-              steps += len >> 3;
+              st += len >> 3;
             }
             node = n.next;
             break;
@@ -1915,13 +1813,25 @@ struct TRegExprCore<Traits>::TImpl {
             const int32_t len = GroupLen(n.arg);
             ok = len >= 0 && end - pos >= len && SameText(n.arg, pos, len, n.op == rxBackRefNoCase);
             pos += std::max(len, 0);
-            steps += std::max(len, 0) >> 3;
+            st += std::max(len, 0) >> 3;
             node = n.next;
             break;
           }
           case rxEmpty:
           case rxSkip:
             node = n.next;
+            break;
+          case rxInSet:
+          case rxInTriple:
+          case rxNotInTriple:
+            if constexpr (Wide) {
+              owner->Error(1001);  // never compiled for this engine
+              ok = false;
+            } else {
+              ok = pos < end && prog->sets[size_t(n.arg)].Test(t[pos]) == (n.op != rxNotInTriple);
+              ++pos;
+              node = n.next;
+            }
             break;
           case rxJumpBack:
             if (n.role == roleStarBack && pos == loopPos[size_t(n.loopId)]) {
@@ -1936,9 +1846,37 @@ struct TRegExprCore<Traits>::TImpl {
               ok = false;
               break;
             }
+            if (n.altTable >= 0) {
+              // Only the alternatives that can start with this unit.
+              const TAltTable& tab = prog->analysis.altTables[size_t(n.altTable)];
+              uint64_t m = tab.mask[uint8_t(t[pos])] >> n.altIndex;
+              if (m == 0) {
+                ok = false;
+                break;
+              }
+              const int32_t j = n.altIndex + __builtin_ctzll(m);
+              m &= m - 1;
+              if (m) Push(btChoice, tab.nodes[size_t(n.altIndex + __builtin_ctzll(m))], pos);
+              node = nodes[tab.nodes[size_t(j)]].opnd;
+              break;
+            }
             if (n.role == rolePlusChoice && loopPos[size_t(n.loopId)] == pos) {
               node = n.next;  // the last iteration was empty: leave the loop
               break;
+            }
+            if (n.exitSet >= 0) {
+              const uint8_t c = uint8_t(t[pos]);
+              if (!prog->analysis.sets[size_t(n.followSet)].Test(c)) {
+                node = n.next;  // no iteration can start here
+                break;
+              }
+              if (!prog->analysis.sets[size_t(n.exitSet)].Test(c)) {
+                // Leaving cannot succeed here: iterate without a choice.
+                Push(btLoopPos, n.loopId, loopPos[size_t(n.loopId)]);
+                loopPos[size_t(n.loopId)] = pos;
+                node = n.opnd;
+                break;
+              }
             }
             if (n.role == roleStarHead || n.role == rolePlusChoice) {
               // One entry both resumes the exit branch and restores the
@@ -1969,12 +1907,40 @@ struct TRegExprCore<Traits>::TImpl {
             const TNode& o = nodes[n.opnd];
             int32_t rep = 1;
             if (o.op == rxBackRef || o.op == rxBackRefNoCase) rep = GroupLen(o.arg);
-            const int32_t count = CountRepeats(o, pos, mx, rep);
+            int32_t count;
+            if constexpr (!Wide) {
+              if (o.op == rxInSet || o.op == rxInTriple || o.op == rxNotInTriple) {
+                // The common case without a call: a run of class members.
+                const Bits& b = prog->sets[size_t(o.arg)];
+                const bool member = o.op != rxNotInTriple;
+                const int32_t limit = std::min(mx, end - pos);
+                count = 0;
+                while (count < limit && b.Test(t[pos + count]) == member) ++count;
+                st += count;
+              } else {
+                steps = st;
+                count = CountRepeats(o, pos, mx, rep);
+                st = steps;
+              }
+            } else {
+              steps = st;
+              count = CountRepeats(o, pos, mx, rep);
+              st = steps;
+            }
             if (count < mn) {
               ok = false;
               break;
             }
+            if (n.possessive) {  // nothing it took can start what follows
+              ++st;
+              pos += count;
+              ok = prog->analysis.sets[size_t(n.followSet)].Test(t[pos]);
+              node = n.next;
+              break;
+            }
+            steps = st;
             ok = NextRepeat(node, pos, lazy ? mn : count, count, rep, node, pos);
+            st = steps;
             break;
           }
           case rxLoopStart: {
@@ -2046,7 +2012,11 @@ struct TRegExprCore<Traits>::TImpl {
             break;
         }
       }
-      if (!ok && !Backtrack(node, pos)) return false;
+      if (!ok) {
+        steps = st;
+        if (!Backtrack(node, pos)) return false;
+        st = steps;
+      }
     }
   }
 };
@@ -2327,7 +2297,10 @@ void TRegExprCore<Traits>::SetMatchLimits(int64_t AMaxSteps, int64_t AMaxBacktra
 }
 
 template <class Traits>
-void TRegExprCore<Traits>::SetUseSearchHints(bool AValue) { fImpl->useHints = AValue; }
+void TRegExprCore<Traits>::SetUseSearchHints(bool AValue) {
+  fImpl->useHints = AValue;
+  ++fImpl->listVersion;  // the byte engine's analysis follows the hints
+}
 
 template <class Traits>
 void TRegExprCore<Traits>::Error(int32_t ACode) {
