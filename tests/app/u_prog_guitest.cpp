@@ -614,7 +614,16 @@ TEST_F(MainWindowTest, SwitchingTheStoredListOnJoinsTheStoredColours) {
     }));
     auto* check = dynamic_cast<wxCheckBox*>(window->FindControl("cb" + std::to_string(siColorList)));
     ASSERT_NE(check, nullptr);
-    ASSERT_TRUE(testutil::PumpUntil([&] { return check->IsShownOnScreen(); }));
+    // Under a window manager the window is placed after it is shown: click
+    // once the box stays where it is.
+    wxPoint last(-1, -1);
+    ASSERT_TRUE(testutil::PumpUntil([&] {
+        testutil::Settle();
+        const wxPoint at = check->GetScreenPosition();
+        const bool still = check->IsShownOnScreen() && at == last;
+        last = at;
+        return still;
+    }));
     testutil::Click(check, 8);
     ASSERT_TRUE(testutil::PumpUntil([&] { return w->VP->GetSettingBool(siColorList, false); }));
     const std::string expected = "#FFFFFF\n#000000\n#996633\n" + thousand;
@@ -633,7 +642,9 @@ TEST_F(MainWindowTest, SwitchingTheStoredListOnJoinsTheStoredColours) {
     settings.SetAutoSaveOnExit(true);
     settings.SaveOnExit();
     settings.SetAutoSaveOnExit(autoSave);
-    EXPECT_EQ(Read(stored), expected);
+    const std::string written = Read(stored);
+    EXPECT_TRUE(written == expected) << "colors.txt holds " << std::count(written.begin(), written.end(), '\n')
+                                     << " lines, starting " << written.substr(0, 40);
     // Read, not kept aside: only the list and the settings in the folder.
     for (const auto& e : fs::directory_iterator(fs::path(stored).parent_path()))
         EXPECT_EQ(e.path().filename().string().find("-kept-"), std::string::npos) << e.path();
