@@ -69,15 +69,13 @@ int CopyExclusive(const std::string& ASource, const std::string& AKept) {
     }
     // The copy is as private as the file it keeps.
     ok = ok && ::fchmod(out.Fd, st.st_mode & 07777) == 0 && ::fsync(out.Fd) == 0;
-    const int err = ok ? 0 : (errno ? errno : EIO);
     const int fd = out.Fd;
     out.Fd = -1;
-    if (::close(fd) != 0 && ok) {
-        ::unlink(AKept.c_str());
-        return EIO;
-    }
-    if (!ok) ::unlink(AKept.c_str());
-    return err;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) return 0;
+    // The name was free: whatever failed, another name would not help.
+    ::unlink(AKept.c_str());
+    return EIO;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #!/bin/bash
 # The program in a user's hands, under Xvfb and driven by xdotool: typing a
 # decimal comma, Reset Settings, a settings file named on the command line,
-# a colour list at its limit, a stored list that did not load whole, the
-# settings window's pages in English and Arabic without GTK complaints, and
-# pictures of the windows at 0, 2 and 4 decimals (saved to $TINTLET_SHOTS
-# when set, else to the test's temporary folder).
+# a colour list at its limit, a stored list that did not load whole, ticking
+# "Save Color List" over a stored list, the settings window's pages in
+# English and Arabic without GTK complaints, and pictures of the windows at
+# 0, 2 and 4 decimals (saved to $TINTLET_SHOTS when set, else to the test's
+# temporary folder).
 # Usage: use_e2e.sh <tintlet> <e2e_helper>
 set -u
 PROG=$1
@@ -118,6 +119,44 @@ added=$(copy_row $ROW_HEX)
 [[ "$added" =~ ^#[0-9A-F]{6}$ ]] || fail "bad line: the new colour copied as '$added'"
 quit_program
 check_kept "bad line" "$WORK/bad.txt" "$(printf '#102030\n#405060\n%s' "$added")"
+
+# --- ticking "Save Color List" with a stored list this run has not read ------
+# Its 1,000 colours join the list; the exit writes them after this run's.
+rm -rf "$XDG_CONFIG_HOME"; mkdir -p "$(CONF)"
+printf '[settings]\nautosave=1\n' >"$(CONF)/start.tlx"
+seq 1 1000 | awk '{ printf "#%06X\n", $1 * 4099 }' >"$WORK/thousand.txt"
+cp "$WORK/thousand.txt" "$(CONF)/colors.txt"
+start_program_keep
+xdotool windowfocus "$WIN" 2>/dev/null
+settle
+xdotool key ctrl+r
+added=$(copy_row $ROW_HEX)
+[[ "$added" =~ ^#[0-9A-F]{6}$ ]] || fail "switching on: the new colour copied as '$added'"
+# The Settings menu's fourth item opens the save page; from its first check
+# box, nine steps reach "Save Color List".
+xdotool windowfocus "$WIN" 2>/dev/null
+settle
+xdotool key F10
+settle
+xdotool key Right
+settle
+xdotool key Down Down Down Down Return
+SETWIN=""
+wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
+if [ -z "$SETWIN" ]; then
+    fail "switching on: the settings window did not open"
+else
+    xdotool windowfocus "$SETWIN" 2>/dev/null
+    settle
+    xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+    settle
+fi
+# Closing the program with the settings window open.
+quit_program
+grep -qx "colorlist=1" "$(CONF)/start.tlx" || fail "switching on: Save Color List was not ticked"
+{ printf '#FFFFFF\n#000000\n%s\n' "$added"; cat "$WORK/thousand.txt"; } | cmp -s - "$(CONF)/colors.txt" ||
+    fail "switching on: colors.txt holds $(wc -l <"$(CONF)/colors.txt") lines, starting '$(head -c 60 "$(CONF)/colors.txt" | tr '\n' ' ')'"
+[ -z "$(kept_lists)" ] || fail "switching on: the stored list was kept aside rather than read: $(kept_lists)"
 
 # --- settings pages in English and Arabic; pictures at 0, 2 and 4 decimals --
 # The menus' places move with the language's words and direction, so the
