@@ -7,12 +7,12 @@ namespace {
 
 using TAppFiller = void (*)(int32_t);
 
-// Indexed by language number. English and Korean have no filler of their
-// own: English is written on every load and Korean keeps it.
+// Indexed by language number. English has no filler of its own: it is
+// written on every load.
 constexpr TAppFiller kAppFillers[LanguageCount] = {
     nullptr,          FillAppTextsDE, FillAppTextsDA, FillAppTextsPTBR, FillAppTextsES,
     FillAppTextsZHSIMP, FillAppTextsFR, FillAppTextsRU, FillAppTextsNL,   FillAppTextsIT,
-    FillAppTextsJA,   FillAppTextsSR, FillAppTextsPL, FillAppTextsAR,   nullptr,
+    FillAppTextsJA,   FillAppTextsSR, FillAppTextsPL, FillAppTextsAR,   FillAppTextsKO,
 };
 
 } // namespace

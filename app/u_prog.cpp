@@ -689,6 +689,24 @@ std::string Tprog::ColorListLimitText() const {
 
 void Tprog::ReportColorListFull() { ShowErrorMessage(this, SprText(7), ColorListLimitText()); }
 
+void Tprog::ReportStoredListKept(const std::string& AFileName, const std::string& AKeptName) {
+    // One pass: a file name may hold the other placeholder.
+    const std::string form = SprText(1021);
+    std::string text;
+    for (size_t i = 0; i < form.size();) {
+        if (form.compare(i, 3, "<X>") == 0) {
+            text += AFileName;
+            i += 3;
+        } else if (form.compare(i, 3, "<Y>") == 0) {
+            text += AKeptName;
+            i += 3;
+        } else {
+            text += form[i++];
+        }
+    }
+    ShowErrorMessage(this, SprText(7), text);
+}
+
 void Tprog::ReportIncompleteLoad(const std::string& AFileName, TColorListReadResult AResult, bool ALinesSkipped) {
     std::string text;
     if (AResult == TColorListReadResult::Ok && !ALinesSkipped)
@@ -881,10 +899,25 @@ void Tprog::ApplyIncrement(double AIncrement) {
 std::string Tprog::StoredColorListPath() const { return VP->GetSettingsFilePath("colors.txt"); }
 
 bool Tprog::SaveStoredColorList() {
-    // A stored list that did not load whole would lose its other colours.
-    if (FStoredListIncomplete) return false;
-    return ColorList->SaveColorListToFile(StoredColorListPath());
+    const std::string path = StoredColorListPath();
+    if (path.empty()) return false;
+    // Nothing of a file the list does not hold whole may be lost.
+    if (!FStoredList.PrepareWrite(path, LocalTimeNow())) return false;
+    if (!ColorList->SaveColorListToFile(path)) return false;
+    FStoredList.Written(path);
+    return true;
 }
+
+namespace {
+
+// Every line of the file taken: read, no colour over the limit, and no line
+// skipped (one written by hand or by another version would be dropped with
+// the next save). Blank lines do not count.
+bool LoadedWhole(const TAdvancedColorListBox& AList, bool ALoaded) {
+    return ALoaded && AList.LastLoadComplete() && AList.LastLoadSkippedLines() == 0;
+}
+
+}  // namespace
 
 void Tprog::LoadStoredColorList() {
     // Only the file that saving writes: a stale copy in another settings
@@ -893,16 +926,30 @@ void Tprog::LoadStoredColorList() {
     if (path.empty()) return;
     const bool loaded = ColorList->LoadColorListFromFile(path, true);
     const bool missing = ColorList->LastLoadResult() == TColorListReadResult::Missing;
-    // A line that is not a colour may be one written by hand or by another
-    // version; saving would drop it with the colours around it.
-    const bool whole = loaded && ColorList->LastLoadComplete();
-    const bool skipped = whole && ColorList->LastLoadSkippedLines() > 0;
-    FStoredListIncomplete = !missing && (!whole || skipped);
-    if (FStoredListIncomplete) {
-        // Said once the window is up; the stored file stays as it is.
-        const TColorListReadResult result = ColorList->LastLoadResult();
-        CallAfter([this, path, result, skipped] { ReportIncompleteLoad(path, result, skipped); });
-    }
+    FStoredList.Loaded(path, missing || LoadedWhole(*ColorList, loaded), LocalTimeNow());
+    ReportStoredListLoad(path);
+}
+
+void Tprog::JoinStoredColorList() {
+    const std::string path = StoredColorListPath();
+    if (path.empty() || !FStoredList.Unread(path)) return;
+    const bool loaded = ColorList->LoadColorListFromFile(path, false);
+    FStoredList.Loaded(path, LoadedWhole(*ColorList, loaded), LocalTimeNow());
+    ReportStoredListLoad(path);
+}
+
+void Tprog::ReportStoredListLoad(const std::string& APath) {
+    if (!FStoredList.Incomplete()) return;
+    // Said once the window is up.
+    const std::string kept = FStoredList.PlannedKeptName();
+    const TColorListReadResult result = ColorList->LastLoadResult();
+    const bool skipped = ColorList->LastLoadSkippedLines() > 0;
+    CallAfter([this, APath, kept, result, skipped] {
+        if (kept.empty())
+            ReportIncompleteLoad(APath, result, skipped);  // no regular file: nothing to keep
+        else
+            ReportStoredListKept(APath, kept);
+    });
 }
 
 void Tprog::VPSettingsSave(TConfigSaver& ASettings) {

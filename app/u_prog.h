@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/AdvancedColorListBox.h"
+#include "app/StoredColorList.h"
 #include "core/QelColorConv.h"
 #include "app/u_progRows.h"
 
@@ -209,12 +210,16 @@ public:
     void VPSettingsReset(TSettingsObj* Sender);
     // The colour list kept between runs in "colors.txt" of the settings folder.
     std::string StoredColorListPath() const;
-    // False, and the stored file left alone, while the stored list did not
-    // load whole: unreadable, over the limit, or with lines that were
-    // neither colours nor blank.
+    // A stored file the list does not hold whole (it did not load whole:
+    // unreadable, over the limit, lines that are neither colours nor blank;
+    // or this run never read it) is kept aside beside itself first. False,
+    // and nothing written, when that or the write failed.
     bool SaveStoredColorList();
     void LoadStoredColorList();
-    bool StoredListIncomplete() const { return FStoredListIncomplete; }
+    // The setting was switched on: a stored file this run has not read
+    // joins the list, as a loaded list file does.
+    void JoinStoredColorList();
+    bool StoredListIncomplete() const { return FStoredList.Incomplete(); }
     // The messages about the list's limit and about files that loaded only
     // in part or not at all.
     std::string ColorListLimitText() const;
@@ -222,6 +227,10 @@ public:
     // ALinesSkipped: read, every colour taken, but other lines were skipped.
     void ReportIncompleteLoad(const std::string& AFileName, TColorListReadResult AResult,
                               bool ALinesSkipped = false);
+    // The stored list did not load whole: AFileName will be kept as AKeptName.
+    void ReportStoredListKept(const std::string& AFileName, const std::string& AKeptName);
+    // After the stored list was read: says so when it did not load whole.
+    void ReportStoredListLoad(const std::string& APath);
 
     // ---- Clipboard ----
     void copy_hexClick(wxObject* Sender);
@@ -270,7 +279,7 @@ private:
     wxSizer* FRowsSizer = nullptr;
     int32_t FDecimalPlaces = 2;
     bool FFullReported = false;
-    bool FStoredListIncomplete = false;
+    TStoredColorList FStoredList;
     bool FRightToLeft = false;  // the language's reading direction
     std::vector<std::pair<wxMenuItem*, bool>> FPopupItems;  // all popup items in order, attached or not
 };

@@ -146,6 +146,8 @@ void Tprog::ApplySettings() {
 void Tprog::VPSettingsCustomInputChange(int32_t AControlID, const std::string& ANewValue, int32_t ANewValueInt) {
     TProgView view(*this);
     PreviewProgSetting(view, AControlID, ANewValue, ANewValueInt);
+    // From now on the list is written over the stored one at each save.
+    if (AControlID == siColorList && ANewValueInt == 1) JoinStoredColorList();
 }
 
 // ---------------------------------------------------------------------------

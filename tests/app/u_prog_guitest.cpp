@@ -25,6 +25,7 @@
 
 #include "app/NumberEdit.h"
 #include "app/ProgPictures.h"
+#include "app/ProgSettings.h"
 #include "app/u_lang.h"
 #include "MakerSites.h"
 #include "controls/RawPanel.h"
@@ -47,6 +48,17 @@ namespace fs = std::filesystem;
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The message about a stored list that did not load whole names the kept
+// file on its last line.
+std::string KeptNameIn(const std::string& AMessage) { return AMessage.substr(AMessage.rfind('\n') + 1); }
+
+std::string ExpectedKeptMessage(const std::string& AStored, const std::string& AKept) {
+    std::string text = SprText(1021);
+    text.replace(text.find("<X>"), 3, AStored);
+    text.replace(text.find("<Y>"), 3, AKept);
+    return text;
 }
 
 // One main window for the whole binary, with its settings in a temporary folder.
@@ -487,20 +499,24 @@ TEST_F(MainWindowTest, ColorListLimitIsVisibleAndSymmetric) {
     EXPECT_TRUE(w->ColorList->LastLoadComplete());
     EXPECT_EQ(w->ColorList->Count(), kMaxColorListColors);
 
-    // The stored list too long to load whole stays on disk as it was.
+    // The stored list too long to load whole is kept aside as it was before
+    // the list is written.
     messages.clear();
     const std::string stored = w->StoredColorListPath();
     fs::create_directories(fs::path(stored).parent_path());
     fs::copy_file(over, stored, fs::copy_options::overwrite_existing);
     const std::string before = Read(stored);
     w->LoadStoredColorList();
-    testutil::Pump(50);
+    ASSERT_TRUE(testutil::PumpUntil([&] { return !messages.empty(); }));
     EXPECT_TRUE(w->StoredListIncomplete());
     EXPECT_EQ(messages.size(), 1u);
+    const std::string kept = KeptNameIn(messages[0]);
     w->ColorList->Clear();
     w->AddColorToList(0x123456);
-    EXPECT_FALSE(w->SaveStoredColorList());
-    EXPECT_EQ(Read(stored), before);
+    EXPECT_TRUE(w->SaveStoredColorList());
+    EXPECT_EQ(Read(stored), "#563412\n");
+    EXPECT_EQ(Read(kept), before);
+    fs::remove(kept);
     // A stored list that loads whole is saved again.
     std::ofstream(stored) << "#102030\n";
     w->LoadStoredColorList();
@@ -513,9 +529,10 @@ TEST_F(MainWindowTest, ColorListLimitIsVisibleAndSymmetric) {
 }
 
 // A stored list with lines that are neither colours nor blank did not load
-// whole: it is said once, with the message of lists that could not be read,
-// and the file is not written over at exit. Blank lines alone are no reason.
-TEST_F(MainWindowTest, StoredListWithSkippedLinesIsKept) {
+// whole: the start says so and where the file will be kept; the first save
+// keeps it there byte for byte, then writes the list with what was added.
+// Blank lines alone are no reason.
+TEST_F(MainWindowTest, StoredListWithSkippedLinesIsKeptAside) {
     std::vector<std::string> messages;
     auto saved = ShowErrorMessage;
     ShowErrorMessage = [&](wxWindow*, const std::string&, const std::string& m) { messages.push_back(m); };
@@ -527,13 +544,15 @@ TEST_F(MainWindowTest, StoredListWithSkippedLinesIsKept) {
         const char* Name;
         std::string Bytes;
         bool Kept;
+        const char* Written;  // the list written at the save
     } cases[] = {
-        {"colours with names", named, true},
-        {"three digits", "#F00\n#0F0\n#00F\n", true},
-        {"trailing commas", "FF0000,\n00FF00,\n", true},
-        {"one bad line among colours", "#102030\nnot a colour\n#405060\n", true},
-        {"blank lines only", "\n#102030\n\n  \t\n#405060\n\n", false},
+        {"colours with names", named, true, "#FF0000\n"},
+        {"three digits", "#F00\n#0F0\n#00F\n", true, "#FF0000\n"},
+        {"trailing commas", "FF0000,\n00FF00,\n", true, "#FF0000\n"},
+        {"one bad line among colours", "#102030\nnot a colour\n#405060\n", true, "#102030\n#405060\n#FF0000\n"},
+        {"blank lines only", "\n#102030\n\n  \t\n#405060\n\n", false, "#102030\n#405060\n#FF0000\n"},
     };
+    std::set<std::string> keptFiles;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         messages.clear();
@@ -541,23 +560,96 @@ TEST_F(MainWindowTest, StoredListWithSkippedLinesIsKept) {
         w->LoadStoredColorList();
         EXPECT_EQ(w->StoredListIncomplete(), c.Kept);
         w->AddColorToList(0x0000FF);  // what a session adds
-        EXPECT_EQ(w->SaveStoredColorList(), !c.Kept);
+        std::string kept;
         if (c.Kept) {
             ASSERT_TRUE(testutil::PumpUntil([&] { return !messages.empty(); }));
-            EXPECT_EQ(Read(stored), c.Bytes);
-            // Saving again, as at exit, says nothing more.
-            EXPECT_FALSE(w->SaveStoredColorList());
-            testutil::Pump(50);
             ASSERT_EQ(messages.size(), 1u);
-            EXPECT_EQ(messages[0], SprText(154) + "\n" + stored);
-        } else {
-            EXPECT_EQ(Read(stored), "#102030\n#405060\n#FF0000\n");
-            testutil::Pump(50);
-            EXPECT_TRUE(messages.empty());
+            kept = KeptNameIn(messages[0]);
+            EXPECT_EQ(messages[0], ExpectedKeptMessage(stored, kept));
+            EXPECT_EQ(fs::path(kept).parent_path(), fs::path(stored).parent_path());
+            EXPECT_FALSE(fs::exists(kept)) << "kept only when the list is written";
+            // Never over a file kept earlier in the same second.
+            EXPECT_TRUE(keptFiles.insert(kept).second);
         }
+        EXPECT_TRUE(w->SaveStoredColorList());
+        EXPECT_EQ(Read(stored), c.Written);
+        if (c.Kept) {
+            EXPECT_EQ(Read(kept), c.Bytes);
+        }
+        // Saving again, as at exit, keeps nothing more and says nothing more.
+        const size_t files = std::distance(fs::directory_iterator(fs::path(stored).parent_path()), {});
+        EXPECT_TRUE(w->SaveStoredColorList());
+        testutil::Pump(50);
+        EXPECT_EQ(messages.size(), c.Kept ? 1u : 0u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(stored).parent_path()), {}), files);
+        EXPECT_EQ(Read(stored), c.Written);
     }
+    for (const std::string& k : keptFiles) fs::remove(k);
     fs::remove(stored);
     ShowErrorMessage = saved;
+}
+
+// Ticking "Save Color List" on the settings window's save page with a stored
+// list this run never read: the stored colours join the list, so the save
+// at exit loses none of them, and ticking it again does not read them twice.
+TEST_F(MainWindowTest, SwitchingTheStoredListOnJoinsTheStoredColours) {
+    TSettingsObj& settings = w->VP->SettingsObj();
+    settings.ResetControlToDefault(siColorList);
+    ASSERT_FALSE(w->VP->GetSettingBool(siColorList, true));
+    const std::string stored = w->StoredColorListPath();
+    fs::create_directories(fs::path(stored).parent_path());
+    std::string thousand;
+    for (int i = 1; i <= 1000; ++i) thousand += "#" + ColorToHexStr(static_cast<TColor>(i * 4099)) + "\n";
+    // Written by another run; an editor's save puts a new file in place.
+    std::ofstream(stored + ".new", std::ios::binary) << thousand;
+    fs::rename(stored + ".new", stored);
+    w->ColorList->Clear();
+    for (TColor c : {0xFFFFFF, 0x000000, 0x336699}) w->AddColorToList(c);
+
+    settings.ShowSettingsWindow(SOTabSave);
+    TSOWindow* window = nullptr;
+    ASSERT_TRUE(testutil::PumpUntil([&] {
+        window = SettingsWindowOf(settings);
+        return window && window->IsShownOnScreen();
+    }));
+    auto* check = dynamic_cast<wxCheckBox*>(window->FindControl("cb" + std::to_string(siColorList)));
+    ASSERT_NE(check, nullptr);
+    // Under a window manager the window is placed after it is shown: click
+    // once the box stays where it is.
+    wxPoint last(-1, -1);
+    ASSERT_TRUE(testutil::PumpUntil([&] {
+        testutil::Settle();
+        const wxPoint at = check->GetScreenPosition();
+        const bool still = check->IsShownOnScreen() && at == last;
+        last = at;
+        return still;
+    }));
+    testutil::Click(check, 8);
+    ASSERT_TRUE(testutil::PumpUntil([&] { return w->VP->GetSettingBool(siColorList, false); }));
+    const std::string expected = "#FFFFFF\n#000000\n#996633\n" + thousand;
+    EXPECT_EQ(w->ColorList->Count(), 1003);
+    // Off and on again: the stored file was read, nothing joins twice.
+    testutil::Click(check, 8);
+    ASSERT_TRUE(testutil::PumpUntil([&] { return !w->VP->GetSettingBool(siColorList, true); }));
+    testutil::Click(check, 8);
+    ASSERT_TRUE(testutil::PumpUntil([&] { return w->VP->GetSettingBool(siColorList, false); }));
+    EXPECT_EQ(w->ColorList->Count(), 1003);
+    window->Close(true);
+    testutil::Pump(100);
+
+    // What closing the program does with automatic saving on.
+    const bool autoSave = settings.AutoSaveOnExit();
+    settings.SetAutoSaveOnExit(true);
+    settings.SaveOnExit();
+    settings.SetAutoSaveOnExit(autoSave);
+    const std::string written = Read(stored);
+    EXPECT_TRUE(written == expected) << "colors.txt holds " << std::count(written.begin(), written.end(), '\n')
+                                     << " lines, starting " << written.substr(0, 40);
+    // Read, not kept aside: only the list and the settings in the folder.
+    for (const auto& e : fs::directory_iterator(fs::path(stored).parent_path()))
+        EXPECT_EQ(e.path().filename().string().find("-kept-"), std::string::npos) << e.path();
+    settings.ResetControlToDefault(siColorList);
+    fs::remove(stored);
 }
 
 TEST_F(MainWindowTest, ResizeGivesFieldsTheirShare) {

@@ -1,10 +1,11 @@
 #!/bin/bash
 # The program in a user's hands, under Xvfb and driven by xdotool: typing a
 # decimal comma, Reset Settings, a settings file named on the command line,
-# a colour list at its limit, the settings window's pages in English and
-# Arabic without GTK complaints, and pictures of the windows at 0, 2 and 4
-# decimals (saved to $TINTLET_SHOTS when set, else to the test's temporary
-# folder).
+# a colour list at its limit, a stored list that did not load whole, ticking
+# "Save Color List" over a stored list, the settings window's pages in
+# English and Arabic without GTK complaints, and pictures of the windows at
+# 0, 2 and 4 decimals (saved to $TINTLET_SHOTS when set, else to the test's
+# temporary folder).
 # Usage: use_e2e.sh <tintlet> <e2e_helper>
 set -u
 PROG=$1
@@ -56,6 +57,22 @@ got=$(copy_row $ROW_RGBP)
 quit_program
 unset RUNDIR
 
+# The stored lists kept aside beside the stored one.
+kept_lists() { find "$(CONF)" -maxdepth 1 -name 'colors-kept-*.txt' | sort; }
+
+# $1 the case, $2 the file the stored list was, $3 the lines colors.txt must
+# hold now: exactly one kept file with $2's bytes, and the list written.
+check_kept() {
+    local kept
+    kept=$(kept_lists)
+    if [ "$(echo "$kept" | grep -c .)" -ne 1 ]; then
+        fail "$1: expected one kept list, found '$kept'"
+    else
+        cmp -s "$kept" "$2" || fail "$1: the kept list differs from the stored one"
+    fi
+    printf '%s\n' "$3" | cmp -s - "$(CONF)/colors.txt" || fail "$1: colors.txt holds '$(head -c 200 "$(CONF)/colors.txt")'"
+}
+
 # --- a colour list at its limit ---------------------------------------------
 # 100,000 colours fill the list; a random colour is refused and said so; the
 # stored list comes back unchanged.
@@ -72,15 +89,74 @@ xdotool key Return
 wait_until 60 only_main_shown
 quit_program
 [ "$(md5sum <"$(CONF)/colors.txt")" = "$before" ] || fail "full list: the stored list changed"
-# One colour more than fits: the start says so, the exit keeps the file.
+[ -z "$(kept_lists)" ] || fail "full list: a list that loaded whole was kept aside: $(kept_lists)"
+# One colour more than fits: the start says so, the exit keeps the file
+# aside as it was and writes the colours the list holds.
 echo "#ABCDEF" >>"$(CONF)/colors.txt"
-before=$(md5sum <"$(CONF)/colors.txt")
+cp "$(CONF)/colors.txt" "$WORK/over.txt"
 start_program_keep
 wait_until 60 others_shown || fail "too long a list: the start said nothing"
 xdotool key Return
 wait_until 60 only_main_shown
 quit_program
-[ "$(md5sum <"$(CONF)/colors.txt")" = "$before" ] || fail "too long a list: the stored list was replaced at exit"
+check_kept "too long a list" "$WORK/over.txt" "$(head -n 100000 "$WORK/over.txt")"
+
+# --- a stored list with a line that is no colour ------------------------------
+# The start says so; a colour added afterwards is saved at exit, and the
+# stored file is kept aside byte for byte.
+rm -rf "$XDG_CONFIG_HOME"; mkdir -p "$(CONF)"
+printf '[settings]\nautosave=1\ncolorlist=1\n' >"$(CONF)/start.tlx"
+printf '#102030\r\nnot a colour\r\n#405060\r\n' >"$WORK/bad.txt"
+cp "$WORK/bad.txt" "$(CONF)/colors.txt"
+start_program_keep
+wait_until 60 others_shown || fail "bad line: the start said nothing"
+xdotool key Return
+wait_until 60 only_main_shown || fail "bad line: the message did not close"
+xdotool windowfocus "$WIN" 2>/dev/null
+settle
+xdotool key ctrl+r
+added=$(copy_row $ROW_HEX)
+[[ "$added" =~ ^#[0-9A-F]{6}$ ]] || fail "bad line: the new colour copied as '$added'"
+quit_program
+check_kept "bad line" "$WORK/bad.txt" "$(printf '#102030\n#405060\n%s' "$added")"
+
+# --- ticking "Save Color List" with a stored list this run has not read ------
+# Its 1,000 colours join the list; the exit writes them after this run's.
+rm -rf "$XDG_CONFIG_HOME"; mkdir -p "$(CONF)"
+printf '[settings]\nautosave=1\n' >"$(CONF)/start.tlx"
+seq 1 1000 | awk '{ printf "#%06X\n", $1 * 4099 }' >"$WORK/thousand.txt"
+cp "$WORK/thousand.txt" "$(CONF)/colors.txt"
+start_program_keep
+xdotool windowfocus "$WIN" 2>/dev/null
+settle
+xdotool key ctrl+r
+added=$(copy_row $ROW_HEX)
+[[ "$added" =~ ^#[0-9A-F]{6}$ ]] || fail "switching on: the new colour copied as '$added'"
+# The Settings menu's fourth item opens the save page; from its first check
+# box, nine steps reach "Save Color List".
+xdotool windowfocus "$WIN" 2>/dev/null
+settle
+xdotool key F10
+settle
+xdotool key Right
+settle
+xdotool key Down Down Down Down Return
+SETWIN=""
+wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
+if [ -z "$SETWIN" ]; then
+    fail "switching on: the settings window did not open"
+else
+    xdotool windowfocus "$SETWIN" 2>/dev/null
+    settle
+    xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+    settle
+fi
+# Closing the program with the settings window open.
+quit_program
+grep -qx "colorlist=1" "$(CONF)/start.tlx" || fail "switching on: Save Color List was not ticked"
+{ printf '#FFFFFF\n#000000\n%s\n' "$added"; cat "$WORK/thousand.txt"; } | cmp -s - "$(CONF)/colors.txt" ||
+    fail "switching on: colors.txt holds $(wc -l <"$(CONF)/colors.txt") lines, starting '$(head -c 60 "$(CONF)/colors.txt" | tr '\n' ' ')'"
+[ -z "$(kept_lists)" ] || fail "switching on: the stored list was kept aside rather than read: $(kept_lists)"
 
 # --- settings pages in English and Arabic; pictures at 0, 2 and 4 decimals --
 # The menus' places move with the language's words and direction, so the

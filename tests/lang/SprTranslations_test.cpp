@@ -278,7 +278,7 @@ protected:
         OnLoadAppTexts = nullptr;
         LoadLanguageTexts(LANG_EN);
         english_ = new std::vector<std::string>(SprTexts);
-        for (const TEntry& e : ReadEntries(kSourceDir + "/app/texts/en.txt", 0, 82))
+        for (const TEntry& e : ReadEntries(kSourceDir + "/app/texts/en.txt", 0, 83))
             englishApp_[e.Id] = e.Text;
         OnLoadAppTexts = saved;
     }
@@ -357,13 +357,17 @@ TEST_P(SprTranslationsTest, CoverageData)
     partial.erase(34); // "Create Random Color"
     partial.erase(69); // "Used Color Model in the Color List"
     const int32_t n = GetParam().Number;
+    ASSERT_TRUE(app.contains(Code()));
+    const TCoverage& a = app.at(Code());
+    EXPECT_EQ(static_cast<int32_t>(a.Ids.size()), a.Count);
+    // Every language translates the texts added later; Korean only those.
+    EXPECT_EQ(a.Extra, std::set<int32_t>{83});
     if (n == LANG_KO) {
-        EXPECT_FALSE(app.contains(Code())) << "Korean has no program texts";
+        EXPECT_TRUE(a.Ids.empty());
     } else {
-        ASSERT_TRUE(app.contains(Code()));
         const bool all = n == LANG_DE || n == LANG_ES || n == LANG_FR || n == LANG_SR || n == LANG_AR;
-        EXPECT_EQ(app.at(Code()).Ids, all ? full : partial);
-        EXPECT_EQ(app.at(Code()).Count, all ? 57 : 55);
+        EXPECT_EQ(a.Ids, all ? full : partial);
+        EXPECT_EQ(a.Count, all ? 57 : 55);
     }
 }
 
@@ -542,7 +546,7 @@ TEST_P(SprTranslationsTest, ZipWarningLayout)
 TEST(SprTranslationsArabic, SegmentsInScreenOrderAndNoDirectionControls)
 {
     const std::vector<TEntry> entries = ReadEntries(kSourceDir + "/lang/texts/ar.txt", 1, 937);
-    const std::vector<TEntry> app = ReadEntries(kSourceDir + "/app/texts/ar.txt", 0, 82);
+    const std::vector<TEntry> app = ReadEntries(kSourceDir + "/app/texts/ar.txt", 0, 83);
     for (const std::vector<TEntry>* list : {&entries, &app})
         for (const TEntry& e : *list)
             for (char32_t c : Decode(e.Text))
@@ -564,11 +568,9 @@ TEST(SprTranslationsArabic, SegmentsInScreenOrderAndNoDirectionControls)
 TEST_P(SprTranslationsTest, ProgramTexts)
 {
     const int32_t n = GetParam().Number;
-    if (n == LANG_KO)
-        GTEST_SKIP() << "Korean has no program texts";
     // A file may hold the quoted texts before the rest is translated; the
     // language counts as translated once its framework texts are there.
-    const std::vector<TEntry> entries = ReadEntries(kSourceDir + "/app/texts/" + Code() + ".txt", 0, 82);
+    const std::vector<TEntry> entries = ReadEntries(kSourceDir + "/app/texts/" + Code() + ".txt", 0, 83);
     if (entries.empty() || ReadEntries(kSourceDir + "/lang/texts/" + Code() + ".txt", 1, 937).empty())
         GTEST_SKIP() << Code() << " is not translated yet: its program texts are English";
     const auto coverage = ReadCoverage(kSourceDir + "/app/texts/coverage.txt");
@@ -581,7 +583,9 @@ TEST_P(SprTranslationsTest, ProgramTexts)
         EXPECT_NE(t, std::to_string(938 + num));
         ASSERT_TRUE(englishApp_.contains(num));
         EXPECT_EQ(CompareMarkup(t, englishApp_.at(num), false), "");
-        EXPECT_EQ(t.find('\n'), std::string::npos);
+        // Lines as in English: a file name stands on a line of its own.
+        EXPECT_EQ(std::count(t.begin(), t.end(), '\n'),
+                  std::count(englishApp_.at(num).begin(), englishApp_.at(num).end(), '\n'));
     }
     // Quoted letter for letter: the tool's name and the colour model caption.
     if (texts.contains(0)) {
