@@ -80,6 +80,8 @@ class TSOWindow : public wxFrame {
   void LayoutStandardPage(TControlArranger& A, int32_t ATag);
   // The window is never narrower than the tab strip with every caption whole.
   void KeepTabsWhole();
+  // The least width of a page's contents, in the page's pixels.
+  int PageLeastWidth(wxWindow* APage) const;
   void LayoutLanguageButtons(TControlArranger& A);
   void CaptionAndPlace(TControlArranger& A, const std::string& AName, const std::string& ACaption);
   void SetMarkup(TControlArranger& A, const std::string& AName, int32_t ALanguage);

@@ -10,6 +10,7 @@
 #include <wx/notebook.h>
 #include <wx/wx.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -206,22 +207,30 @@ TEST_F(ExampleSettings, SettingsWindowCanBeMadeNarrowAgainAfterATabChange) {
     Start(language);
     TSOWindow* w = OpenSettings();
     ASSERT_NE(w, nullptr);
-    const int least = w->GetMinSize().x;
-    EXPECT_GE(least, w->FromDIP(500));
-    EXPECT_LT(least, w->GetSize().x) << "the window's first width is no minimum";
+    wxNotebook* nb = w->PageControl();
+    const int first = nb->GetSelection();
+    const int start = w->GetSize().x;
+    EXPECT_GE(w->GetMinSize().x, w->FromDIP(500));
+    EXPECT_LT(w->GetMinSize().x, start) << "the window's first width is no minimum";
+    // Each page's minimum before the window is widened.
+    std::vector<int> least(nb->GetPageCount());
+    for (int page = 0; page < static_cast<int>(nb->GetPageCount()); ++page) {
+      if (page != nb->GetSelection()) ClickTab(page);
+      least[static_cast<size_t>(page)] = w->GetMinSize().x;
+      EXPECT_GE(least[static_cast<size_t>(page)], w->FromDIP(500)) << "page " << page;
+    }
+    ClickTab(first);
     // Widened as the user does, by the window's edge (or, without a window
     // manager, as a resize request).
-    const int wide = w->GetSize().x + w->FromDIP(200);
+    const int wide = std::max(start, *std::max_element(least.begin(), least.end())) + w->FromDIP(200);
     testutil::Xdo("windowsize " + XId(w) + " " + std::to_string(wide) + " " + std::to_string(w->GetSize().y));
     ASSERT_TRUE(testutil::PumpUntil([&] { return w->GetSize().x >= wide - 2; }, 5000)) << w->GetSize().x;
-    wxNotebook* nb = w->PageControl();
     for (int page = 0; page < static_cast<int>(nb->GetPageCount()); ++page) {
       if (page == nb->GetSelection()) continue;
       ClickTab(page);
-      EXPECT_LE(w->GetMinSize().x, least + w->FromDIP(100)) << "page " << page;
-      EXPECT_LT(w->GetMinSize().x, wide - w->FromDIP(100)) << "page " << page;
+      EXPECT_EQ(w->GetMinSize().x, least[static_cast<size_t>(page)]) << "page " << page;
     }
-    // Made narrow again: to its minimum.
+    // Made narrow again: to the minimum of the page shown.
     const int narrow = w->GetMinSize().x;
     testutil::Xdo("windowsize " + XId(w) + " " + std::to_string(narrow) + " " + std::to_string(w->GetSize().y));
     EXPECT_TRUE(testutil::PumpUntil([&] { return w->GetSize().x <= narrow + 2; }, 5000)) << w->GetSize().x;
