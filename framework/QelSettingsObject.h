@@ -211,8 +211,16 @@ class TSettingsObj {
 
   // ---- Published properties ----
   int32_t Language() const { return FLanguage; }
-  // The framework's language switch: reloads the catalogue when the number
-  // changes, then captions the open window.
+  // The settings object's part of a language switch: reloads the catalogue
+  // when the number changes, passes the language to the registered pages
+  // and components and captions the open settings window. It raises no
+  // OnLanguageChange and leaves the shared menus, the title and the
+  // application object's language as they were, so a program that calls it
+  // alone keeps its menus and its own texts in the old language. A program
+  // switches its language whole through its application object:
+  // TVornProgObj::SettingsLanguageChange, which runs this pass, translates
+  // the menus and raises the program's OnLanguageChange (picking a language
+  // on the settings window does the same).
   void SetLanguage(int32_t ANewLanguage);
   TLanguageSet Languages() const { return FLanguages; }
   void SetLanguages(TLanguageSet AValue) { FLanguages = AValue; }
@@ -296,6 +304,11 @@ class TSettingsObj {
   int32_t CustomTabCount() const { return static_cast<int32_t>(FTabs.size()); }
 
   // ---- Events ----
+  // The application object hooks these for its relays; a program hooks the
+  // application object's events instead. OnLanguageChange comes when a
+  // language is picked on the settings window, never from SetLanguage.
+  // ResetSettings raises OnResetSettings and nothing else (no load, change,
+  // language or code-page event, although the code page returns to UTF-8).
   TLanguageChangeNotification OnLanguageChange;
   TCodePageChangeNotification OnCodePageChange;
   TSettingsObjChangeNotification OnSaveSettingsChange;

@@ -606,13 +606,51 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
   FUpdating = wasUpdating;
 }
 
+int TSOWindow::PageLeastWidth(wxWindow* APage) const {
+  // A declared page lays itself out: its sizer knows what it needs.
+  if (wxSizer* sizer = APage->GetSizer()) return sizer->CalcMin().x;
+  // Controls placed on the page keep their width and the start margin on
+  // their right; those that follow the page's width need only their margins.
+  int least = 0;
+  for (wxWindow* c : APage->GetChildren()) {
+    if (!c->IsShown()) continue;
+    if (auto m = FRightMargins.find(c); m != FRightMargins.end())
+      least = std::max(least, c->GetPosition().x + m->second);
+    else
+      least = std::max(least, c->GetRect().GetRight() + 1 + FromDIP(FSettings.ControlArrangementStartPositionLeft()));
+  }
+  return least;
+}
+
 void TSOWindow::KeepTabsWhole() {
   // GTK does not shrink the tab strip below its tabs' captions: a narrower
-  // window would leave the notebook less than its minimum.
-  int minimum = 0, natural = 0;
-  if (auto* w = static_cast<GtkWidget*>(FPageControl->GetHandle())) gtk_widget_get_preferred_width(w, &minimum, &natural);
+  // window would leave the notebook less than its minimum. wxGTK has the
+  // notebook and its pages ask GTK for the sizes they were given, so the
+  // notebook's own minimum is its width once widened: it is measured with
+  // those requests set aside, which leaves the tab strip, and the page shown
+  // counts with its least width instead.
+  int tabs = 0;
+  if (auto* book = static_cast<GtkWidget*>(FPageControl->GetHandle())) {
+    struct TRequest {
+      GtkWidget* Widget;
+      int Width, Height;
+    };
+    std::vector<TRequest> requests{{book, -1, -1}};
+    for (int i = 0; i < gtk_notebook_get_n_pages(GTK_NOTEBOOK(book)); ++i)
+      requests.push_back({gtk_notebook_get_nth_page(GTK_NOTEBOOK(book), i), -1, -1});
+    for (TRequest& r : requests) {
+      gtk_widget_get_size_request(r.Widget, &r.Width, &r.Height);
+      gtk_widget_set_size_request(r.Widget, -1, -1);
+    }
+    int natural = 0;
+    gtk_widget_get_preferred_width(book, &tabs, &natural);
+    for (const TRequest& r : requests) gtk_widget_set_size_request(r.Widget, r.Width, r.Height);
+  }
+  int page = 0;
+  if (wxWindow* p = FPageControl->GetCurrentPage())
+    page = PageLeastWidth(p) + FPageControl->GetSize().x - p->GetSize().x;
   const wxSize frame = GetSize() - GetClientSize();
-  const wxSize least(std::max(FromDIP(500), minimum + 2 * 5 + frame.x), FromDIP(300));
+  const wxSize least(std::max(FromDIP(500), std::max(tabs, page) + 2 * 5 + frame.x), FromDIP(300));
   if (GetMinSize() != least) SetMinSize(least);
   if (GetSize().x < least.x) SetSize(wxSize(least.x, GetSize().y));
 }

@@ -54,6 +54,9 @@ class TSOWindow : public wxFrame {
   // Every registered option's control takes its value, without events.
   void UpdateWindowControls();
   void ResetWindowControl(int32_t AID);
+  // Each declared page's tab takes the page's current caption (a program
+  // captions its pages in its language handler, after the pass).
+  void CaptionContainerPages();
 
   // The Tag of a control or page (-1 when it has none).
   int32_t TagOf(const wxWindow* AControl) const;
@@ -77,9 +80,9 @@ class TSOWindow : public wxFrame {
   void LayoutStandardPage(TControlArranger& A, int32_t ATag);
   // The window is never narrower than the tab strip with every caption whole.
   void KeepTabsWhole();
+  // The least width of a page's contents, in the page's pixels.
+  int PageLeastWidth(wxWindow* APage) const;
   void LayoutLanguageButtons(TControlArranger& A);
-  // Each declared page's tab takes the page's current caption.
-  void CaptionContainerPages();
   void CaptionAndPlace(TControlArranger& A, const std::string& AName, const std::string& ACaption);
   void SetMarkup(TControlArranger& A, const std::string& AName, int32_t ALanguage);
   void UpdateOptionControl(const TSOCustomControl& AOption);

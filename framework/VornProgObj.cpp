@@ -10,6 +10,8 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+#include <gtk/gtk.h>
+
 #include <cstdlib>
 
 #include "controls/MirrorPanels.h"
@@ -237,6 +239,9 @@ void TVornProgObj::SettingsLanguageChange(int32_t ALanguage) {
   FLanguage = ALanguage;
   ApplyLanguage(ALanguage);
   if (OnLanguageChange) OnLanguageChange(ALanguage);
+  // The captions the handler gave the registered pages reach the open
+  // settings window's tabs.
+  if (TSOWindow* w = SettingsWindowOf(SettingsObj())) w->CaptionContainerPages();
 }
 
 void TVornProgObj::SettingsCodePageChange(int32_t ACodePage, bool AWriteBOM) {
@@ -617,7 +622,15 @@ void TVornProgObj::LoadWindowSize(TConfigSaver& ASettings) {
     wxPoint pos = FOwnerForm->GetPosition();
     if (r.HasTop) pos.y = r.Top;
     if (r.HasLeft) pos.x = r.Left;
-    if (r.HasTop || r.HasLeft) FOwnerForm->Move(pos);
+    if (r.HasTop || r.HasLeft) {
+      FOwnerForm->Move(pos);
+      // wxGTK takes a window not yet shown to be at 0,0 and skips a move
+      // to where it believes the window is: a window saved at the screen's
+      // corner would be placed by the window manager instead. GTK is told
+      // the place itself (a move to where the window is changes nothing).
+      if (auto* w = static_cast<GtkWidget*>(FOwnerForm->GetHandle()); w && GTK_IS_WINDOW(w))
+        gtk_window_move(GTK_WINDOW(w), pos.x, pos.y);
+    }
     wxSize size = FOwnerForm->GetClientSize();
     if (r.HasWidth) size.x = r.Width;
     if (r.HasHeight) size.y = r.Height;

@@ -211,9 +211,12 @@ class TVornProgObj : public TVornProgObjSettings {
   void SetColorLinks(TColor AValue) { FColorLinks = AValue; }
 
   // ---- Events ----
-  // Raised after the settings object's language pass (the catalogue, the
-  // registered pages and lists, the open settings window); captions the
-  // handler gives the registered pages reach the window's tabs at once.
+  // Raised by a whole language switch (SettingsLanguageChange, which picking
+  // a language on the settings window runs) after the settings object's
+  // language pass (the catalogue, the registered pages and lists, the open
+  // settings window) and the shared menus; captions the handler gives the
+  // registered pages reach the window's tabs at once. Settings().SetLanguage
+  // alone does not raise it.
   TLanguageChangeNotification OnLanguageChange;
   TCodePageChangeNotification OnCodePageChange;
   TTabCustomControlChangeNotification OnSettingsCustomInputChange;
@@ -225,6 +228,11 @@ class TVornProgObj : public TVornProgObjSettings {
   // which loads the start settings.
   TSettingsLoadOrSaveNotification OnSettingsLoad;
   TSettingsLoadOrSaveNotification OnSettingsSave;
+  // A reset (the settings menu's Reset Settings, Settings().ResetSettings)
+  // raises OnSettingsReset and nothing else: no OnSettingsLoad, no
+  // OnSettingsCustomInputChange, no OnCodePageChange, no OnLanguageChange.
+  // The options, pages and lists hold their defaults when it comes, so a
+  // program that keeps copies of their values reads them again here.
   TSettingsObjChangeNotification OnSettingsReset;
   TSettingsButtonClickNotification OnSettingsButtonClick;
   TWindowSizeLoadOrSaveNotification OnWindowSizeLoad;
@@ -314,6 +322,11 @@ class TVornProgObj : public TVornProgObjSettings {
   void InstanceActivate();
 
   // ---- Relays from the settings object ----
+  // Switches the program's language whole: the settings object's pass
+  // (catalogue, registered pages and lists, open settings window), the
+  // shared menus, link labels and title, then OnLanguageChange. Picking a
+  // language on the settings window runs it; a program with a language
+  // switch of its own calls it (not Settings().SetLanguage).
   void SettingsLanguageChange(int32_t ALanguage);
   void SettingsCodePageChange(int32_t ACodePage, bool AWriteBOM);
   void SettingsSaveOptionsChange();

@@ -13,6 +13,29 @@ bool TrimmedInt(const std::string& AText, int32_t& AValue) {
   return !t.empty() && TryStrToInt(t, AValue);
 }
 bool IsListBox(int32_t AType) { return AType == sct::ListBox || AType == sct::ListBox2; }
+
+// A loaded number outside the numbers its field offers becomes the nearest
+// one it offers: the range's minimum, or its highest step (the maximum when
+// the steps reach it). A field can show only those, so without this it
+// would show another number than the one used and saved. Numbers inside the
+// range, steps or not, stay as loaded, and so does every number of a
+// declaration that gives no valid {minimum, maximum, step}.
+void KeepLoadedNumberInRange(TSettingsContainerControl& ADecl, const std::string& AText) {
+  const TIntArray& r = ADecl.NumbersA;
+  if (r.size() < 3 || r[0] > r[1] || r[2] < 1) return;
+  const int64_t lo = r[0], hi = r[1], step = r[2];
+  int64_t n = ADecl.ValueInt;
+  // More digits than 32 bits hold are a number beyond the limit on its side,
+  // as when typed.
+  const std::string t = TrimText(AText);
+  int32_t parsed = 0;
+  if (!TrimmedInt(t, parsed) && t.size() > 1 && (t[0] == '-' || t[0] == '+' || (t[0] >= '0' && t[0] <= '9')) &&
+      std::all_of(t.begin() + 1, t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    n = t[0] == '-' ? lo - 1 : hi + 1;
+  if (n >= lo && n <= hi) return;
+  ADecl.ValueInt = static_cast<int32_t>(n < lo ? lo : lo + (hi - lo) / step * step);
+  ADecl.Value = std::to_string(ADecl.ValueInt);
+}
 }  // namespace
 
 int32_t TSettingsContainerModel::AddTab(const std::string& ACaption, int32_t ACaptionTextID, const std::string& AKey,
@@ -459,6 +482,7 @@ void TSettingsContainerModel::LoadFromSettings(TConfigSaver& ASettings, bool ARe
       } else if (present) {
         d.Value = text;
         d.ValueInt = LoadedValueInt(d, text);
+        if (d.ControlType == sct::Number || d.ControlType == sct::NumberLabel) KeepLoadedNumberInRange(d, text);
       } else {
         // The same default as a reset.
         DefaultOf(d, d.Value, d.ValueInt);

@@ -32,7 +32,16 @@ TExampleFrame::TExampleFrame() : wxFrame(nullptr, wxID_ANY, "Example", wxDefault
   vp.SetShowWarningIfAppIsNotExtracted(false);
   vp.SetEnableAutoMaximizeIfProgIsTooBigForScreen(false);
   vp.SetSettingsTabFileAssociations(false);
-  // Texts the program sets itself follow a language switch here.
+  // Texts the program sets itself follow a language switch here. The
+  // program hooks the application object's events, never those of
+  // vp.Settings(), which the application object relays. A whole switch
+  // (the settings window's language page, or vp.SettingsLanguageChange for
+  // a switch of the program's own) raises OnLanguageChange;
+  // vp.Settings().SetLanguage alone translates only the settings object's
+  // part and raises nothing. A reset (Settings, Reset Settings) raises
+  // OnSettingsReset and nothing else: no load, change, code-page or
+  // language event. This program keeps no copies of its values, so it
+  // needs no reset handler.
   vp.OnLanguageChange = [this](int32_t ALanguage) { LanguageChanged(ALanguage); };
 
   // 2. The windows. Everything sits on one panel, which the frame (without

@@ -64,6 +64,8 @@ TEST(WindowSizeTest, WhatIsRead) {
       // the limit is strict: value + 50 must stay below the extent
       {"[windowsize]\ntop=1029\nleft=1869\n", 1, {false, true, true, false, false, 1869, 1029, 0, 0, true}},
       {"[windowsize]\ntop=1030\nleft=1870\n", 1, {}},
+      // the screen's corner is a place like any other
+      {"[windowsize]\ntop=0\nleft=0\n", 1, {false, true, true, false, false, 0, 0, 0, 0, true}},
       // a fixed-size window wrote no size; nothing invents one
       {"[windowsize]\ntop=10\nleft=20\n", 1, {false, true, true, false, false, 20, 10, 0, 0, true}},
       // broken or empty values

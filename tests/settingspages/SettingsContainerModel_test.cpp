@@ -217,6 +217,57 @@ TEST(SettingsContainerModel, ResetAndMissingKeyGiveTheSameDefault) {
   }
 }
 
+// A stored number outside its field's range is loaded as the nearest number
+// the field offers, so the field, the value the program reads and the text
+// saved back agree; a number inside the range, on a step or not, loads as
+// it is stored.
+TEST(SettingsContainerModel, LoadedNumbersOutsideTheRangeComeIntoIt) {
+  struct Case {
+    TIntArray range;  // {minimum, maximum, step}; empty: none declared
+    std::string text;
+    std::string value;  // expected value text, also what is saved
+    int32_t valueInt;
+  };
+  const TIntArray tens{10, 100, 10}, thousands{0, 100000, 1000}, typed{0, 2000000000, 1}, odd{0, 95, 10};
+  const Case cases[] = {
+      {tens, "500", "100", 100},                  // above
+      {tens, "5", "10", 10},                      // below
+      {tens, "-5", "10", 10},
+      {tens, "55", "55", 55},                     // inside, off the steps: as stored
+      {tens, "40", "40", 40},                     // inside
+      {tens, "100", "100", 100},                  // the limits themselves
+      {tens, "10", "10", 10},
+      {tens, " 70 ", " 70 ", 70},                 // inside with blanks: as stored
+      {tens, "abc", "10", 10},                    // no number is 0, below the range
+      {thousands, "250000", "100000", 100000},
+      {thousands, "abc", "abc", 0},               // 0 is inside: as stored
+      {typed, "-5", "0", 0},
+      {typed, "99999999999", "2000000000", 2000000000},  // beyond 32 bits: the limit on its side
+      {typed, "-99999999999", "0", 0},
+      {odd, "500", "90", 90},                     // above: the highest step
+      {odd, "93", "93", 93},                      // inside, above the highest step
+      {{}, "50000", "50000", 50000},              // no range declared: as stored
+      {{50, 10, 1}, "5", "5", 5},                 // no valid range: as stored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " in " + (c.range.empty() ? std::string("none") : std::to_string(c.range[0]) + ".." +
+                                                                               std::to_string(c.range[1])));
+    TSettingsContainerModel m;
+    const int32_t tab = m.AddTab("General", -1, "general", scTabTypeLabel);
+    TSettingsContainerControl d = Decl(tab, sct::NumberLabel, "n", "", c.range.empty() ? 0 : c.range[0]);
+    d.NumbersA = c.range;
+    const int32_t j = m.AddControl(d);
+    TConfigSaver doc;
+    doc.WriteString("general", "n", c.text);
+    m.LoadFromSettings(doc, false, false);
+    EXPECT_EQ(m.Decl(j).Value, c.value);
+    EXPECT_EQ(m.Decl(j).ValueInt, c.valueInt);
+    TConfigSaver saved;
+    m.SaveToSettings(saved, true);
+    EXPECT_EQ(saved.ReadString("general", "n", "-"), c.value);
+  }
+}
+
 TEST(SettingsContainerModel, OrderedListsFromTheFile) {
   struct Case {
     std::string stored;

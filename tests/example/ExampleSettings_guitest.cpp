@@ -1,0 +1,307 @@
+// The example program's window place, its number fields loaded from a
+// settings file, its settings window made narrow again and the events a
+// language switch and a reset raise, in English, German and Arabic, driven
+// with real input. Any GTK complaint fails.
+#include <gtest/gtest.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/wx.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ExampleProgram.h"
+#include "controls/NumberComboBox.h"
+#include "framework/SettingsWindow.h"
+#include "lang/SprResGlobal.h"
+#include "settingspages/SettingsContainerSpr.h"
+#include "support/TempDir.h"
+#include "support/XInput.h"
+#include "support/wx_test_util.h"
+
+namespace {
+
+testutil::TPrivateUserFolders Folders("example_settings_user");
+
+struct TLanguageCase {
+  int32_t Number;
+  const char* Code;  // as lang.cfg names it
+};
+const TLanguageCase kLanguages[] = {{0, "en"}, {LANG_DE, "de"}, {LANG_AR, "ar"}};
+
+class ExampleSettings : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(GetSettingsDirectory("FrameworkExample"));
+    SetCmdLineItems({ProgDir.File("example")});
+  }
+  void TearDown() override {
+    Stop();
+    SetCmdLineItems({});
+    LoadLanguageTexts(0);
+    EXPECT_TRUE(Complaints.Messages().empty()) << Complaints.Messages().front();
+  }
+  // The program starts in ALanguage (its lang.cfg beside it) with AStart as
+  // its start settings.
+  void Start(const TLanguageCase& ALanguage, const TConfigSaver* AStart = nullptr) {
+    {
+      std::ofstream cfg(ProgDir.File("lang.cfg"), std::ios::binary | std::ios::trunc);
+      cfg << "lang=" << ALanguage.Code;
+    }
+    std::filesystem::remove(ProgDir.File("start.fex"));
+    if (AStart) {
+      ASSERT_TRUE(AStart->SaveToFile(ProgDir.File("start.fex")));
+    }
+    Frame = new TExampleFrame();
+    ASSERT_EQ(Frame->VP().Language(), ALanguage.Number);
+    Frame->Show();
+    ASSERT_TRUE(testutil::PumpUntil([&] { return Frame->IsShownOnScreen(); }, 5000));
+    testutil::Settle();
+  }
+  void Stop() {
+    if (!Frame) return;
+    if (TSOWindow* w = Window()) w->Close(true);
+    Frame->Close();
+    wxTheApp->ProcessIdle();
+    testutil::Pump(100);
+    Frame = nullptr;
+  }
+  TSettingsObj& S() { return Frame->VP().Settings(); }
+  TSOWindow* Window() { return Frame ? SettingsWindowOf(S()) : nullptr; }
+  TSOWindow* OpenSettings() {
+    testutil::Click(Frame->SettingsButton());
+    EXPECT_TRUE(testutil::PumpUntil([&] { return Window() && Window()->IsShownOnScreen(); }, 20000))
+        << "the settings window did not open";
+    testutil::Settle();
+    return Window();
+  }
+  void ClickTab(int AIndex) {
+    wxNotebook* nb = Window()->PageControl();
+    auto* book = GTK_NOTEBOOK(nb->GetHandle());
+    GtkWidget* label = gtk_notebook_get_tab_label(book, gtk_notebook_get_nth_page(book, AIndex));
+    ASSERT_NE(label, nullptr);
+    GtkAllocation a{};
+    gtk_widget_get_allocation(label, &a);
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(label), &ox, &oy);
+    testutil::Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " + std::to_string(oy + a.y + a.height / 2) +
+                  " click 1");
+    ASSERT_TRUE(testutil::PumpUntil([&] { return nb->GetSelection() == AIndex; }, 3000)) << "tab " << AIndex;
+    testutil::Settle();
+  }
+  // Where the window manager (or, without one, the X server) put the
+  // window: its frame's top left corner on the screen.
+  static wxPoint FramePlace(wxWindow* AWindow) {
+    GdkRectangle r{};
+    gdk_window_get_frame_extents(gtk_widget_get_window(static_cast<GtkWidget*>(AWindow->GetHandle())), &r);
+    return {r.x, r.y};
+  }
+  // The X id of a top-level window (the window manager's frame is its parent).
+  static std::string XId(wxWindow* AWindow) {
+    return std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(static_cast<GtkWidget*>(AWindow->GetHandle()))));
+  }
+
+  testutil::GtkComplaints Complaints;
+  TempDir ProgDir{"example_settings_prog"};
+  TExampleFrame* Frame = nullptr;
+};
+
+// A window saved at the screen's corner, or on one of its edges, comes back
+// exactly there, and is saved there again.
+TEST_F(ExampleSettings, MainWindowComesBackWhereItWasSavedCornerAndEdgesIncluded) {
+  const wxPoint places[] = {{0, 0}, {1, 1}, {0, 140}, {230, 0}};
+  for (const TLanguageCase& language : kLanguages) {
+    for (const wxPoint& place : places) {
+      SCOPED_TRACE(std::string(language.Code) + " at " + std::to_string(place.x) + "," + std::to_string(place.y));
+      TConfigSaver start;
+      start.WriteInteger("windowsize", "top", place.y);
+      start.WriteInteger("windowsize", "left", place.x);
+      start.WriteInteger("windowsize", "width", 700);
+      start.WriteInteger("windowsize", "height", 420);
+      start.WriteBool("settings", "autosave", true);
+      Start(language, &start);
+      ASSERT_TRUE(testutil::PumpUntil([&] { return FramePlace(Frame) == place; }, 5000))
+          << "at " << FramePlace(Frame).x << "," << FramePlace(Frame).y;
+      EXPECT_EQ(Frame->GetPosition(), place);
+
+      // Saved on closing and read by the next start: the same place.
+      Frame->Close();
+      wxTheApp->ProcessIdle();
+      testutil::Pump(100);
+      Frame = nullptr;
+      TConfigSaver saved;
+      ASSERT_TRUE(saved.LoadFromFile(GetSettingsDirectory("FrameworkExample") + "start.fex"));
+      EXPECT_EQ(saved.ReadString("windowsize", "top", ""), std::to_string(place.y));
+      EXPECT_EQ(saved.ReadString("windowsize", "left", ""), std::to_string(place.x));
+      std::filesystem::remove_all(GetSettingsDirectory("FrameworkExample"));
+    }
+  }
+}
+
+// A settings file holding numbers outside their fields' ranges: each field
+// shows the number the program then reads and saves back, the nearest the
+// field offers; a number inside its range loads as it was stored.
+TEST_F(ExampleSettings, NumberFieldsShowTheLoadedValueThatIsUsedAndSaved) {
+  struct Case {
+    const char* limit;  // 0..100000 step 1000, a list
+    const char* bytes;  // 0..2000000000, typed
+    const char* limitShown;
+    const char* bytesShown;
+  };
+  const Case cases[] = {
+      {"250000", "-5", "100000", "0"},
+      {"-1000", "99999999999", "0", "2000000000"},
+      {"42000", "4711", "42000", "4711"},
+  };
+  for (const TLanguageCase& language : kLanguages) {
+    Start(language);
+    OpenSettings();
+    TSettingsContainerSpr* page = Frame->Page();
+    wxNotebook* nb = Window()->PageControl();
+    wxWindow* tab = page;
+    while (tab && tab->GetParent() != nb) tab = tab->GetParent();
+    ASSERT_NE(tab, nullptr);
+    ClickTab(nb->FindPage(tab));
+    auto* limit = dynamic_cast<TNumberComboBox*>(page->GetControl(Frame->NumberID));
+    auto* bytes = dynamic_cast<TNumberComboBox*>(page->GetControl(Frame->LargeNumberID));
+    ASSERT_NE(limit, nullptr);
+    ASSERT_NE(bytes, nullptr);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(language.Code) + ": " + c.limit + ", " + c.bytes);
+      TConfigSaver doc;
+      doc.WriteString("general", "limit", c.limit);
+      doc.WriteString("general", "bytes", c.bytes);
+      const std::string file = ProgDir.File("numbers.fex");
+      ASSERT_TRUE(doc.SaveToFile(file));
+      ASSERT_TRUE(S().LoadSettings(file, false));
+      testutil::Settle();
+      EXPECT_EQ(limit->Text(), c.limitShown);
+      EXPECT_EQ(bytes->Text(), c.bytesShown);
+      EXPECT_EQ(page->Decl(Frame->NumberID).Value, c.limitShown);
+      EXPECT_EQ(std::to_string(page->Decl(Frame->NumberID).ValueInt), c.limitShown);
+      EXPECT_EQ(page->Decl(Frame->LargeNumberID).Value, c.bytesShown);
+      EXPECT_EQ(std::to_string(page->Decl(Frame->LargeNumberID).ValueInt), c.bytesShown);
+      const std::string saved = ProgDir.File("saved.fex");
+      ASSERT_TRUE(S().SaveSettings(2, saved, false));
+      TConfigSaver written;
+      ASSERT_TRUE(written.LoadFromFile(saved));
+      EXPECT_EQ(written.ReadString("general", "limit", "0"), c.limitShown);
+      EXPECT_EQ(written.ReadString("general", "bytes", "0"), c.bytesShown);
+    }
+    Stop();
+  }
+}
+
+// The settings window, widened by the user and then shown another page, can
+// be made as narrow as before: its minimum is its own least width or what
+// the page shown needs, never the width it was given.
+TEST_F(ExampleSettings, SettingsWindowCanBeMadeNarrowAgainAfterATabChange) {
+  for (const TLanguageCase& language : kLanguages) {
+    SCOPED_TRACE(language.Code);
+    Start(language);
+    TSOWindow* w = OpenSettings();
+    ASSERT_NE(w, nullptr);
+    wxNotebook* nb = w->PageControl();
+    const int first = nb->GetSelection();
+    const int start = w->GetSize().x;
+    EXPECT_GE(w->GetMinSize().x, w->FromDIP(500));
+    EXPECT_LT(w->GetMinSize().x, start) << "the window's first width is no minimum";
+    // Each page's minimum before the window is widened.
+    std::vector<int> least(nb->GetPageCount());
+    for (int page = 0; page < static_cast<int>(nb->GetPageCount()); ++page) {
+      if (page != nb->GetSelection()) ClickTab(page);
+      least[static_cast<size_t>(page)] = w->GetMinSize().x;
+      EXPECT_GE(least[static_cast<size_t>(page)], w->FromDIP(500)) << "page " << page;
+    }
+    ClickTab(first);
+    // Widened as the user does, by the window's edge (or, without a window
+    // manager, as a resize request).
+    const int wide = std::max(start, *std::max_element(least.begin(), least.end())) + w->FromDIP(200);
+    testutil::Xdo("windowsize " + XId(w) + " " + std::to_string(wide) + " " + std::to_string(w->GetSize().y));
+    ASSERT_TRUE(testutil::PumpUntil([&] { return w->GetSize().x >= wide - 2; }, 5000)) << w->GetSize().x;
+    for (int page = 0; page < static_cast<int>(nb->GetPageCount()); ++page) {
+      if (page == nb->GetSelection()) continue;
+      ClickTab(page);
+      EXPECT_EQ(w->GetMinSize().x, least[static_cast<size_t>(page)]) << "page " << page;
+    }
+    // Made narrow again: to the minimum of the page shown.
+    const int narrow = w->GetMinSize().x;
+    testutil::Xdo("windowsize " + XId(w) + " " + std::to_string(narrow) + " " + std::to_string(w->GetSize().y));
+    EXPECT_TRUE(testutil::PumpUntil([&] { return w->GetSize().x <= narrow + 2; }, 5000)) << w->GetSize().x;
+    testutil::Screenshot(w, std::string("example_settings_narrow_") + language.Code);
+    Stop();
+  }
+}
+
+// Settings().SetLanguage translates the settings object's part and raises
+// nothing; the application object's relay switches the program whole. A
+// reset raises the reset event and nothing else.
+TEST_F(ExampleSettings, LanguageSwitchesAndResetRaiseWhatTheHeadersSay) {
+  Start(kLanguages[0]);
+  TVornProgObj& vp = Frame->VP();
+  std::vector<std::string> raised;
+  auto program = vp.OnLanguageChange;
+  vp.OnLanguageChange = [&](int32_t L) {
+    raised.push_back("language " + std::to_string(L));
+    program(L);
+  };
+  vp.OnSettingsLoad = [&](TConfigSaver&) { raised.push_back("load"); };
+  vp.OnSettingsSave = [&](TConfigSaver&) { raised.push_back("save"); };
+  vp.OnSettingsReset = [&](TSettingsObj*) { raised.push_back("reset"); };
+  vp.OnCodePageChange = [&](int32_t, bool) { raised.push_back("code page"); };
+  vp.OnSettingsCustomInputChange = [&](int32_t, const std::string&, int32_t) { raised.push_back("input"); };
+  OpenSettings();
+  wxMenuBar* bar = Frame->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  int settingsMenu = -1;
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+    if (bar->GetMenu(i) == vp.FindMenu("m_settings")) settingsMenu = static_cast<int>(i);
+  ASSERT_GE(settingsMenu, 0);
+
+  for (const TLanguageCase& language : {kLanguages[1], kLanguages[2], kLanguages[0]}) {
+    SCOPED_TRACE(language.Code);
+    LoadLanguageTexts(language.Number);
+    const std::string caption = SprText(26);
+    LoadLanguageTexts(vp.Language());
+    const wxString before = bar->GetMenuLabel(static_cast<size_t>(settingsMenu));
+    const int32_t previous = vp.Language();
+    raised.clear();
+    S().SetLanguage(language.Number);
+    EXPECT_TRUE(raised.empty()) << raised.front();
+    EXPECT_EQ(bar->GetMenuLabel(static_cast<size_t>(settingsMenu)), before) << "the menus are not the settings object's";
+    EXPECT_EQ(vp.Language(), previous);
+    vp.SettingsLanguageChange(language.Number);
+    testutil::Settle();
+    EXPECT_EQ(raised, std::vector<std::string>{"language " + std::to_string(language.Number)});
+    EXPECT_EQ(vp.Language(), language.Number);
+    EXPECT_EQ(Frame->Page()->Caption, caption);
+    EXPECT_NE(bar->GetMenuLabel(static_cast<size_t>(settingsMenu)), before);
+    // The program's caption reaches the open window's tab at once.
+    wxNotebook* nb = Window()->PageControl();
+    wxWindow* tab = Frame->Page();
+    while (tab && tab->GetParent() != nb) tab = tab->GetParent();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(nb->GetPageText(static_cast<size_t>(nb->FindPage(tab))).utf8_string(), caption);
+
+    // A reset with values changed and the window open.
+    Frame->Page()->StoreControlValue(Frame->NumberID, "3000", 3000, 0);
+    S().SetCodePage(1252);
+    raised.clear();
+    S().ResetSettings();
+    testutil::Settle();
+    EXPECT_EQ(raised, std::vector<std::string>{"reset"});
+  }
+  vp.OnSettingsLoad = nullptr;
+  vp.OnSettingsSave = nullptr;
+  vp.OnSettingsReset = nullptr;
+  vp.OnCodePageChange = nullptr;
+  vp.OnSettingsCustomInputChange = nullptr;
+}
+
+}  // namespace
