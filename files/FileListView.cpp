@@ -6,6 +6,8 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -504,6 +506,10 @@ void TFileListView::ContextMenu(wxContextMenuEvent& AEvent) {
     AEvent.Skip();
     return;
   }
+  // One menu per click or key: GTK tells the input event being handled.
+  const uint32_t time = gtk_get_current_event_time();
+  if (time != GDK_CURRENT_TIME && time == FMenuInputTime) return;
+  FMenuInputTime = time;
   wxPoint pos = AEvent.GetPosition();
   pos = pos == wxDefaultPosition ? wxPoint(0, 0) : ScreenToClient(pos);
   ShowPopupMenuAt(pos);
@@ -554,9 +560,15 @@ void TFileListView::MouseDown(wxMouseEvent& AEvent) {
     if (editor && focus && (focus == editor || editor->IsDescendant(focus))) CellEditDone();
     CloseCellEditor();
   }
-  if (!FCheckboxes || AEvent.GetX() >= 18) return;
   int flags = 0;
   const long line = HitTest(AEvent.GetPosition(), flags);
+  // With no current row (a header click clears it) the toolkit's list opens
+  // a menu of its own for a right-click on a row, before the row is chosen,
+  // and the usual one after it; the row clicked becomes current first, so
+  // the one menu opens for it.
+  if (AEvent.RightDown() && line >= 0 && GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) < 0)
+    SetItemState(line, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+  if (!FCheckboxes || AEvent.GetX() >= 18) return;
   const int32_t r = RowAtPosition(static_cast<int32_t>(line));
   if (r < 0) return;
   Items[r].Checked = !Items[r].Checked;

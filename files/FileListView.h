@@ -256,6 +256,9 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   bool FCheckboxes = false;
   bool FSortAscendingNext = true;
   bool FDragging = false;
+  // Time of the input event the last menu opened for: the toolkit's list
+  // may ask for a second one for the same right-click.
+  uint32_t FMenuInputTime = 0;
   TIntArray FDragRows;
   bool FEditing = false;
   TFileListViewCellInfo FCellInfo;

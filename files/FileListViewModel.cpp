@@ -22,6 +22,7 @@
 #include "core/QelTextFiles.h"
 #include "fileinfo/attributes/QelAttributeInfo.h"
 #include "files/FileListRoom.h"
+#include "files/FileListViewSortKeys.h"
 #include "files/QelFileExtensions.h"
 #include "files/QelFileFinderObjects.h"
 #include "files/QelFolderWalk.h"
@@ -291,6 +292,29 @@ TFileListViewColumnVisInfoArray TFileListViewModel::GetColumnArrangement() const
 }
 TFileListViewColumnVisInfoArray TFileListViewModel::GetDefaultColumnArrangement() const {
   return FProgramColumnsKept ? Arrange(FColumnInfos, true) : ProgramColumnArrangement();
+}
+
+TFileListViewColumnVisInfoArray TFileListViewModel::ShownColumnArrangement() const {
+  // The arrangement with the places of the shown columns filled in the
+  // order shown; hidden columns keep theirs. Handed back unchanged, it
+  // changes neither the view nor the saved order.
+  const int32_t n = static_cast<int32_t>(FColumnInfos.size());
+  std::vector<bool> shown(FColumnInfos.size(), false);
+  TIntArray order;
+  for (int32_t i : VisibleColumns)
+    if (i >= 0 && i < n && FColumnInfos[i].Available && !shown[i]) {
+      shown[i] = true;
+      order.push_back(i);
+    }
+  TFileListViewColumnVisInfoArray out;
+  size_t next = 0;
+  for (const auto& e : GetColumnArrangement()) {
+    if (!shown[e.InfoIndex]) out.push_back({e.InfoIndex, false});
+    else if (next < order.size()) out.push_back({order[next++], true});
+  }
+  // Shown columns the arrangement drops (no valid place) come last.
+  for (; next < order.size(); ++next) out.push_back({order[next], true});
+  return out;
 }
 
 TFileListViewColumnVisInfoArray TFileListViewModel::ProgramColumnArrangement() const {
@@ -1099,16 +1123,21 @@ std::string TFileListViewModel::RawCellTextOfType(int32_t row, TFileListViewColu
     case flvColCustomInt:
       return columnID >= 0 && columnID < static_cast<int32_t>(it.CustomIntValues.size())
                  ? n(it.CustomIntValues[columnID]) : std::string();
-    case flvColCustomDynamicContent: {
-      if (!OnFetchDynamicColumnContent) return "?";
-      // The row's ID is handed over as a copy: drawing never changes rows.
-      int32_t id = it.ID;
-      std::string content;
-      OnFetchDynamicColumnContent(this, row, columnID, it.FilePath, id, content);
-      return content;
-    }
+    case flvColCustomDynamicContent:
+      return OnFetchDynamicColumnContent ? FetchDynamicColumnContent(row, columnID) : "?";
     default: return {};
   }
+}
+
+std::string TFileListViewModel::FetchDynamicColumnContent(int32_t row, int32_t columnID) const {
+  std::string content;
+  if (!OnFetchDynamicColumnContent || row < 0 || row >= static_cast<int32_t>(Items.size())) return content;
+  // The handler may renumber the row, even while a cell is painted: the ID
+  // it leaves is the row's.
+  int32_t& id = const_cast<TFileListViewItem&>(Items[row]).ID;
+  const std::string path = Items[row].FilePath;
+  OnFetchDynamicColumnContent(this, row, columnID, path, id, content);
+  return content;
 }
 
 // ---------------------------------------------------------------------------
@@ -1188,94 +1217,10 @@ int32_t TFileListViewModel::RowAtPosition(int32_t position) const {
 
 void TFileListViewModel::SortList(TFileListViewColumnType type, TSortingOrderType order, int32_t columnID) {
   if (Items.size() < 2 || type <= flvColNone || type >= flvColMax) return;
-  enum { kText, kInt, kFloat } kind = kText;
-  for (int32_t i = 0; i < static_cast<int32_t>(Items.size()); ++i) {
-    auto& it = Items[i];
-    it.SortKeyPos = i;
-    auto get = [](const auto& arr, int32_t k) -> decltype(&arr[0]) {
-      return k >= 0 && k < static_cast<int32_t>(arr.size()) ? &arr[k] : nullptr;
-    };
-    const auto* au = get(AudioInfos, it.AudioInfoIndex);
-    const auto* vi = get(VideoInfos, it.VideoInfoIndex);
-    const auto* im = get(ImageInfos, it.ImageInfoIndex);
-    const auto* tx = get(TextInfos, it.TextInfoIndex);
-    const auto* doc = get(DocumentInfos, it.DocumentInfoIndex);
-    const auto* at = get(AttributeInfos, it.AttributeInfoIndex);
-    const auto* fo = get(FolderInfos, it.FolderInfoIndex);
-    auto I = [&](int64_t v) { kind = kInt; it.SortKeyInt = v; };
-    auto F = [&](double v) { kind = kFloat; it.SortKeyFloat = v; };
-    auto T = [&](std::string v) { kind = kText; it.SortKeyStr = std::move(v); };
-    switch (type) {
-      case flvColName: T(UTF8UpperCase(it.FileName)); break;
-      case flvColExt: T(UTF8UpperCase(it.Ext)); break;
-      case flvColPath: T(UTF8UpperCase(it.FilePath)); break;
-      // Named categories first, "other" last.
-      case flvColType: T(it.FileType == 13 ? "1" : "0" + CellTextOfType(i, flvColType)); break;
-      case flvColSize: I(it.Size); break;
-      case flvColDate: F(it.Date); break;
-      case flvColFolder: T(UTF8UpperCase(CellTextOfType(i, flvColFolder))); break;
-      case flvColNumbering: I(0); break;
-      case flvColFileCountDirect: I(fo ? fo->FileCountDirect : 0); break;
-      case flvColFolderCountDirect: I(fo ? fo->FolderCountDirect : 0); break;
-      case flvColFileCountAll: I(fo ? fo->FileCountAll : 0); break;
-      case flvColFolderCountAll: I(fo ? fo->FolderCountAll : 0); break;
-      case flvColFolderDeepness: I(fo ? fo->Deepness : 0); break;
-      case flvColPathLength: I(it.PathLength); break;
-      case flvColFolderLevel: I(it.FolderLevel); break;
-      case flvColDateModified: F(at ? at->DateModified : 0.0); break;
-      case flvColDateAccessed: F(at ? at->DateAccessed : 0.0); break;
-      case flvColDateAttrChanged: F(at ? at->DateAttrChanged : 0.0); break;
-      case flvColTextEncoding: I(tx ? static_cast<int64_t>(tx->Encoding) : -1); break;
-      case flvColTextBOM: I(tx ? (tx->BOM ? 1 : 0) : -1); break;
-      case flvColTextEncodingWithBOM: I(tx ? static_cast<int64_t>(tx->Encoding) * 10 + (tx->BOM ? 1 : 0) : -1); break;
-      case flvColTextLineBreakType: I(tx ? static_cast<int64_t>(tx->LineBreak) : -1); break;
-      case flvColTextLineCount: I(tx ? tx->Lines : -1); break;
-      case flvColTextCharCount: I(tx ? tx->Chars : -1); break;
-      case flvColTextWordCount: I(tx ? tx->Words : -1); break;
-      case flvColTextFirstChars: T(tx ? CellTextOfType(i, type) : std::string()); break;
-      case flvColImageWidth: I(im ? im->Width : -1); break;
-      case flvColImageHeight: I(im ? im->Height : -1); break;
-      case flvColImageColorDepth: I(im ? im->ColorDepth : -1); break;
-      case flvColImageResHoriz: I(im ? im->ResolutionHorz : -1); break;
-      case flvColImageResVert: I(im ? im->ResolutionVert : -1); break;
-      case flvColImageImgCount: I(im ? im->ImageCount : -1); break;
-      case flvColImageAspectRatio: F(im ? im->AspectRatio : 0.0); break;
-      case flvColAudioDuration: F(au ? au->Duration : 0.0); break;
-      case flvColAudioSampleRate: I(au ? au->SampleRate : 0); break;
-      case flvColAudioBitRate: I(au ? au->BitRate : 0); break;
-      case flvColAudioChannels: I(au ? au->Channels : -1); break;
-      case flvColVideoWidth: I(vi ? vi->Width : -1); break;
-      case flvColVideoHeight: I(vi ? vi->Height : -1); break;
-      case flvColVideoAspectRatio: F(vi ? vi->AspectRatio : 0.0); break;
-      case flvColVideoDuration: F(vi ? vi->Duration : 0.0); break;
-      case flvColVideoFPS: F(vi ? vi->FramesPerSecond : 0.0); break;
-      case flvColVideoBitrate: I(vi ? vi->Bitrate : 0); break;
-      case flvColDocumentPageCount: I(doc ? doc->PageCount : -1); break;
-      case flvColAttributeHidden: I(it.Hidden ? 1 : 0); break;
-      case flvColCombinedWidth: I(im ? im->Width : vi ? vi->Width : -1); break;
-      case flvColCombinedHeight: I(im ? im->Height : vi ? vi->Height : -1); break;
-      case flvColCombinedAspectRatio: F(im ? im->AspectRatio : vi ? vi->AspectRatio : 0.0); break;
-      case flvColCombinedDuration: F(au ? au->Duration : vi ? vi->Duration : 0.0); break;
-      case flvColStatus: I(it.Status); break;
-      case flvColCustomStr:
-        T(columnID >= 0 && columnID < static_cast<int32_t>(it.CustomStrValues.size())
-              ? UTF8UpperCase(it.CustomStrValues[columnID]) : std::string());
-        break;
-      case flvColCustomInt:
-        I(columnID >= 0 && columnID < static_cast<int32_t>(it.CustomIntValues.size()) ? it.CustomIntValues[columnID] : 0);
-        break;
-      case flvColCustomDynamicContent: T("?"); break;
-      default: {
-        // Texts of the information records, as stored (volume, audio
-        // texts, document texts, colour space, link, check sums).
-        const std::string v = CellTextOfType(i, type, columnID);
-        T(v == " " ? std::string() : v);
-      }
-    }
-  }
+  const TFileListSortKeyKind kind = FillFileListSortKeys(*this, type, columnID);
   auto less = [&](const TFileListViewItem& a, const TFileListViewItem& b) {
-    if (kind == kInt) return a.SortKeyInt < b.SortKeyInt;
-    if (kind == kFloat) return a.SortKeyFloat < b.SortKeyFloat;
+    if (kind == flskInt) return a.SortKeyInt < b.SortKeyInt;
+    if (kind == flskFloat) return a.SortKeyFloat < b.SortKeyFloat;
     return a.SortKeyStr < b.SortKeyStr;
   };
   // Descending orders by reversed comparison; equal keys keep their former

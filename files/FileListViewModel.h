@@ -363,10 +363,12 @@ class TFileListViewModel {
   std::function<void(TFileListViewModel*, int32_t, const std::string&, int32_t&, TStrArray&, TInt64Array&)>
       OnFetchCustomColumnContent;
   // Text of a dynamic column's cell, asked for each time the cell is
-  // painted (GUI thread): (list, row index in Items, the column's ColumnID
-  // (not its FetchID), the row's FilePath, the row's ID (a copy: changing it
-  // changes nothing), the text to fill, empty at the call). Without it the
-  // cell shows "?". GetCellText gives "?" for the column.
+  // painted and for every row when the list is sorted by the column (GUI
+  // thread): (list, row index in Items, the column's ColumnID (not its
+  // FetchID), the row's FilePath, the row's ID by reference: the ID the
+  // handler leaves becomes the row's, the text to fill, empty at the call).
+  // Without it the cell shows "?" and sorting by the column keeps the order.
+  // GetCellText gives "?" for the column.
   std::function<void(const TFileListViewModel*, int32_t, int32_t, const std::string&, int32_t&, std::string&)>
       OnFetchDynamicColumnContent;
   std::function<void(TFileListViewModel*)> OnDeletionDone;
@@ -448,6 +450,10 @@ class TFileListViewModel {
   // Available columns by (Position, registration order); positions outside
   // 0..count-1 drop the column.
   TFileListViewColumnVisInfoArray GetColumnArrangement() const;
+  // What the columns dialog starts from: GetColumnArrangement with the
+  // places of the shown columns filled in the order shown (so the shown
+  // columns are listed as they stand and hidden ones keep their places).
+  TFileListViewColumnVisInfoArray ShownColumnArrangement() const;
   // The arrangement a reset brings back: the columns the program showed
   // before the user's arrangement (the settings or the columns dialog) first
   // replaced them, in their order, then the other available columns hidden.
@@ -503,6 +509,10 @@ class TFileListViewModel {
   // while the rows keep the real bytes for every operation.
   std::string CellTextOfType(int32_t row, TFileListViewColumnType type, int32_t columnID = 0,
                              bool asSubItem = false) const;
+  // OnFetchDynamicColumnContent's text for a row of the dynamic column with
+  // that ColumnID (empty without a handler or row); the row keeps the ID
+  // the handler left.
+  std::string FetchDynamicColumnContent(int32_t row, int32_t columnID) const;
 
   // Plain cell text for cell information and the cell editor; "?" for the
   // kinds it does not describe.

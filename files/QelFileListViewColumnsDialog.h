@@ -72,8 +72,8 @@ class TFileListViewColumnsDialog {
   wxButton *FOk = nullptr, *FCancel = nullptr, *FReset = nullptr;
 };
 
-// Runs the columns dialog for a list: the list's arrangement in, and on OK
-// the view's column widths stored (AViewWidths, by display position) and
+// Runs the columns dialog for a list: its columns in the order shown in,
+// and on OK the view's column widths stored (AViewWidths, by display position) and
 // the new arrangement handed to AApply. True when confirmed.
 bool RunColumnsDialog(TFileListViewModel& AList, TFileListViewColumnsDialog& ADialog,
                       const std::vector<int32_t>& AViewWidths,

@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/QelBasicDates.h"
 #include "files/FileListViewModel.h"
@@ -101,6 +103,47 @@ TEST(FileListColumns, ArrangementIsStableByPositionThenRegistration) {
   EXPECT_EQ(m.VisibleColumns, (TIntArray{5, 1}));
   EXPECT_EQ(m.ColumnOrder, (TIntArray{5, 0, 1}));
   EXPECT_EQ(m.GetColumnArrangement(), (TFileListViewColumnVisInfoArray{{5, true}, {0, false}, {1, true}}));
+}
+
+// The columns dialog starts from the columns as shown; confirming that
+// unchanged keeps the order, however the columns were registered.
+TEST(FileListColumns, ShownArrangementHandedBackChangesNothing) {
+  TFileListViewModel m;
+  for (auto t : {flvColName, flvColSize, flvColDate, flvColExt, flvColCheckSumMD5})
+    m.AddColumnInfo(t, 0, "c", 50, 0, taLeftJustify, flvEditNone, flvFormatDefault, {}, true, false);
+  const int32_t dyn = m.AddColumnInfo(flvColCustomDynamicContent, 1, "Taken", 90, 0, taLeftJustify, flvEditNone,
+                                      flvFormatDefault, {}, true, true);
+  const int32_t name = m.FindColumnInfo(flvColName, 0, false), size = m.FindColumnInfo(flvColSize, 0, false);
+  const int32_t date = m.FindColumnInfo(flvColDate, 0, false), ext = m.FindColumnInfo(flvColExt, 0, false);
+  const int32_t md5 = m.FindColumnInfo(flvColCheckSumMD5, 0, false);
+  using A = TFileListViewColumnVisInfoArray;
+  struct Step {
+    A applied;        // confirmed before (empty: nothing)
+    TIntArray shown;  // then shown by the program (empty: as it is)
+    A listed;
+  } steps[] = {
+      // Fresh: every position 0, so registration order but for the shown ones.
+      {{}, {name, dyn, size, md5}, {{name, true}, {dyn, true}, {date, false}, {ext, false}, {size, true}, {md5, true}}},
+      {{{md5, true}, {ext, false}, {name, true}, {date, false}, {dyn, false}, {size, true}},
+       {},
+       {{md5, true}, {ext, false}, {name, true}, {date, false}, {dyn, false}, {size, true}}},
+      // Hidden columns keep their places.
+      {{}, {size, md5}, {{size, true}, {ext, false}, {name, false}, {date, false}, {dyn, false}, {md5, true}}},
+  };
+  for (const Step& st : steps) {
+    if (!st.applied.empty()) m.ApplyColumnArrangement(st.applied);
+    if (!st.shown.empty()) m.VisibleColumns = st.shown;
+    const TIntArray shown = m.VisibleColumns;
+    m.StoreColumnVisibility();
+    const A listed = m.ShownColumnArrangement();
+    EXPECT_EQ(listed, st.listed);
+    const std::string before = m.ColumnsSettingValue();
+    m.ApplyColumnArrangement(listed);
+    EXPECT_EQ(m.VisibleColumns, shown);
+    if (!st.applied.empty()) {
+      EXPECT_EQ(m.ColumnsSettingValue(), before);
+    }
+  }
 }
 
 TEST(FileListColumns, AutoSizeNeedsAUsableFactor) {
@@ -319,6 +362,82 @@ TEST_F(FileListRows, SortCases) {
     m.SortList(c.type, c.order);
     EXPECT_EQ(Names(m), c.names) << c.type << " " << c.order;
   }
+}
+
+// A dynamic column sorts by the upper-cased text its handler gives for the
+// column's ID; without a handler the rows stay as they are.
+TEST_F(FileListRows, DynamicColumnSortsByTheHandlersText) {
+  for (auto n : {"a", "b", "c"}) Add(n, "");
+  const int32_t dyn = m.AddColumnInfo(flvColCustomDynamicContent, 4, "Taken", 90, 0, taLeftJustify, flvEditNone,
+                                      flvFormatDefault, {}, true, true);
+  ASSERT_GE(dyn, 0);
+  using Texts = std::map<char, std::string>;
+  struct Case {
+    bool handler;
+    Texts texts;  // by file name
+    TSortingOrderType order;
+    TStrArray names;
+  } cases[] = {
+      // Byte order of the texts as given would be R3 < r1 < r2.
+      {true, {{'a', "r2"}, {'b', "R3"}, {'c', "r1"}}, soAscending, {"c", "a", "b"}},
+      {true, {{'a', "r2"}, {'b', "R3"}, {'c', "r1"}}, soDescending, {"b", "a", "c"}},
+      {false, {}, soAscending, {"a", "b", "c"}},
+      {false, {}, soDescending, {"a", "b", "c"}},
+      // Texts equal but for case keep the order in both directions.
+      {true, {{'a', "x"}, {'b', "X"}, {'c', "x"}}, soAscending, {"a", "b", "c"}},
+      {true, {{'a', "x"}, {'b', "X"}, {'c', "x"}}, soDescending, {"a", "b", "c"}},
+      // A row without a text comes first ascending.
+      {true, {{'a', "m"}, {'c', "b"}}, soAscending, {"b", "c", "a"}},
+  };
+  for (const Case& c : cases) {
+    m.OnFetchDynamicColumnContent = nullptr;
+    m.SortList(flvColName, soAscending);
+    ASSERT_EQ(Names(m), (TStrArray{"a", "b", "c"}));
+    if (c.handler) {
+      const Texts texts = c.texts;
+      m.OnFetchDynamicColumnContent = [texts](const TFileListViewModel*, int32_t, int32_t fetchID,
+                                              const std::string& path, int32_t&, std::string& content) {
+        // Only the column sorted by has texts.
+        const auto it = texts.find(path.back());
+        if (fetchID == 4 && it != texts.end()) content = it->second;
+      };
+    }
+    int32_t done = 0;
+    m.OnSortingDone = [&](TFileListViewModel*) { ++done; };
+    m.SortList(flvColCustomDynamicContent, c.order, 4);
+    EXPECT_EQ(Names(m), c.names) << c.handler << " " << c.order;
+    EXPECT_EQ(done, 1);
+    m.OnSortingDone = nullptr;
+  }
+}
+
+// The handler gets the row's ID by reference: what it leaves is the row's
+// ID, whether the cell is painted or the list sorted by the column.
+TEST_F(FileListRows, DynamicColumnHandlerSetsTheRowsID) {
+  for (auto n : {"a", "b", "c"}) Add(n, "");
+  const int32_t dyn = m.AddColumnInfo(flvColCustomDynamicContent, 2, "Taken", 90, 0, taLeftJustify, flvEditNone,
+                                      flvFormatDefault, {}, true, true);
+  std::vector<int32_t> seen;
+  m.OnFetchDynamicColumnContent = [&seen](const TFileListViewModel*, int32_t, int32_t, const std::string& path,
+                                          int32_t& id, std::string& content) {
+    seen.push_back(id);
+    id = 1000 + path.back();
+    content = std::string(1, static_cast<char>('z' - (path.back() - 'a')));
+  };
+  m.Items[1].ID = 7;
+  const int32_t first = m.Items[0].ID;
+  EXPECT_EQ(m.CellText(1, dyn), "y");
+  EXPECT_EQ(seen, (std::vector<int32_t>{7}));
+  EXPECT_EQ(m.Items[1].ID, 1000 + 'b');
+  EXPECT_EQ(m.Items[0].ID, first);
+  // Sorting asks every row; each row carries the ID set for it to its new place.
+  m.SortList(flvColCustomDynamicContent, soAscending, 2);
+  EXPECT_EQ(Names(m), (TStrArray{"c", "b", "a"}));
+  for (const auto& it : m.Items) EXPECT_EQ(it.ID, 1000 + it.FileName.back()) << it.FileName;
+  // Cell information reports the ID the handler left.
+  TFileListViewCellInfo info;
+  ASSERT_TRUE(m.GetCellInfo(info, 2, 0));
+  EXPECT_EQ(info.ID, 1000 + 'a');
 }
 
 TEST_F(FileListRows, MoveRowsAndDropOnSelectedTarget) {

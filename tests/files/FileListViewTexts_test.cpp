@@ -188,6 +188,26 @@ TEST_F(FileListViewTexts, EnglishCatalogueCaptionsGroupsAndNames) {
   EXPECT_EQ(status[4], "Error");
 }
 
+// Every entry of the list's menu reads in the language, none stays English.
+TEST_F(FileListViewTexts, PopupCaptionsAreTranslated) {
+  TFileListViewStrRes english = FileListViewEnglishTexts();
+  FillFileListViewTextsFromCatalogue(english);
+  for (int32_t language : {LANG_DE, LANG_AR}) {
+    LoadLanguageTexts(language);
+    TFileListViewStrRes t = FileListViewEnglishTexts();
+    FillFileListViewTextsFromCatalogue(t);
+    for (int32_t tag = flvPopOpen; tag <= flvPopColumns; ++tag) {
+      const std::string caption = FileListViewPopupCaption(tag, t);
+      EXPECT_FALSE(caption.empty()) << language << " " << tag;
+      // German keeps a few words as they are in English.
+      if (language == LANG_AR) {
+        EXPECT_NE(caption, FileListViewPopupCaption(tag, english)) << tag;
+      }
+    }
+  }
+  LoadLanguageTexts(langEN);
+}
+
 TEST_F(FileListViewTexts, CatalogueFillKeepsTheFieldsItDoesNotSet) {
   TFileListViewStrRes t = FileListViewEnglishTexts();
   EXPECT_EQ(t[flvStrRemoveAll], "Remove all");

@@ -328,7 +328,7 @@ TEST_P(SprTranslationsTest, CoverageData)
     EXPECT_EQ(static_cast<int32_t>(c.Ids.size()), c.Count);
     const std::map<std::string, int32_t> stated = {
         {"de", 831}, {"es", 828},     {"fr", 828}, {"da", 502}, {"ptbr", 638}, {"it", 612}, {"nl", 638},
-        {"ru", 678}, {"zhsimp", 690}, {"ja", 668}, {"ko", 237}, {"sr", 597},   {"pl", 698}, {"ar", 728},
+        {"ru", 678}, {"zhsimp", 690}, {"ja", 668}, {"ko", 237}, {"sr", 597},   {"pl", 698}, {"ar", 731},
     };
     EXPECT_EQ(c.Count, stated.at(Code()));
     const std::set<int32_t> added = {784, 814, 815, 816, 817, 836, 837, 838, 839, 840, 844, 845, 849};
