@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -604,6 +605,12 @@ void BeforeWindowLayout(GtkContainer* AContainer, gpointer AWindow) {
 }
 
 }  // namespace
+
+int32_t ScaledForText(int32_t APixels) {
+    GdkScreen* screen = gdk_screen_get_default();
+    const double dpi = screen ? gdk_screen_get_resolution(screen) : -1.0;
+    return dpi > 96.0 ? static_cast<int32_t>(std::lround(APixels * dpi / 96.0)) : APixels;
+}
 
 void KeepCheckButtonsAtGtkMinimum(wxTopLevelWindow* AWindow) {
     auto* widget = AWindow ? static_cast<GtkWidget*>(AWindow->GetHandle()) : nullptr;

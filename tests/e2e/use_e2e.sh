@@ -69,7 +69,7 @@ xdotool key ctrl+r
 wait_until 60 others_shown || fail "full list: adding a colour said nothing"
 shot list_full "$(others | tail -1)"
 xdotool key Return
-wait_until 60 only_main_shown
+wait_until 60 only_main_shown || fail "full list: the message did not close on Return"
 quit_program
 [ "$(md5sum <"$(CONF)/colors.txt")" = "$before" ] || fail "full list: the stored list changed"
 # One colour more than fits: the start says so, the exit keeps the file.
@@ -78,7 +78,7 @@ before=$(md5sum <"$(CONF)/colors.txt")
 start_program_keep
 wait_until 60 others_shown || fail "too long a list: the start said nothing"
 xdotool key Return
-wait_until 60 only_main_shown
+wait_until 60 only_main_shown || fail "too long a list: the message did not close on Return"
 quit_program
 [ "$(md5sum <"$(CONF)/colors.txt")" = "$before" ] || fail "too long a list: the stored list was replaced at exit"
 
