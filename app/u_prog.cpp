@@ -576,7 +576,12 @@ wxSize Tprog::UsableClientSize() const {
     gb_tintlet->GetBordersForSizer(&boxTop, &boxSide);
     const int tintletGroup = std::max({CaptionWidth(gb_tintlet), RawPanel10->GetSizer()->CalcMin().x + 2 * boxSide,
                                        farbfeld->GetMinSize().x + 2 * 10 + 2 * boxSide});
-    auto listGroupWidth = [](int AWindowWidth) { return static_cast<int>(0.45 * AWindowWidth) - 16; };
+    // 45 % holds the group with its margins on both sides.
+    const wxSizerItem* listSizerItem = pa_top->GetSizer()->GetItem(static_cast<size_t>(1));
+    const int listMargins = listSizerItem ? 2 * listSizerItem->GetBorder() : 0;
+    auto listGroupWidth = [listMargins](int AWindowWidth) {
+        return static_cast<int>(0.45 * AWindowWidth) - listMargins;
+    };
     const int frameX = GetSize().x - GetClientSize().x;
     while (listGroupWidth(width + frameX) < listGroup || width - listGroupWidth(width + frameX) - 4 * 8 < tintletGroup)
         ++width;
@@ -619,9 +624,10 @@ void Tprog::FormResize(wxObject*) {
     // readable width and get their share below. The list's group takes 45 %
     // of the window's width.
     if (wxSizerItem* item = pa_top->GetSizer()->GetItem(static_cast<size_t>(1))) {
-        const int listWidth = static_cast<int>(0.45 * GetSize().x);
-        item->SetMinSize(wxSize(std::max(0, listWidth - 16), -1));
-        item->GetSizer()->SetMinSize(wxSize(std::max(0, listWidth - 16), -1));
+        // 45 % holds the group with its margins on both sides.
+        const int listWidth = std::max(0, static_cast<int>(0.45 * GetSize().x) - 2 * item->GetBorder());
+        item->SetMinSize(wxSize(listWidth, -1));
+        item->GetSizer()->SetMinSize(wxSize(listWidth, -1));
     }
     for (TNumberEdit* f : {e_rgb_r, e_rgb_g, e_rgb_b, e_rgb_rp, e_rgb_gp, e_rgb_bp, e_cmy_c, e_cmy_m, e_cmy_y, e_hsv_h,
                            e_hsv_s, e_hsv_v, e_xyz_x, e_xyz_y, e_xyz_z, e_xyz_xk, e_xyz_yk, e_xyz_zk, e_cmyk_c,

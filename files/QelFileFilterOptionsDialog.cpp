@@ -20,6 +20,7 @@
 #include "controls/RadioButtonML.h"
 #include "controls/RawPanel.h"
 #include "files/FileListViewOpsModel.h"
+#include "framework/QelControlHelpers.h"
 
 namespace {
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
@@ -168,15 +169,21 @@ void TFileFilterOptionsDialog::Build() {
   sizer->Add(bottom, 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
   FForm->SetSizer(sizer);
 
-  // Sizes are given at 96 dpi; FromDIP scales them to the screen, and the
-  // window keeps a reserve of 1.4 inches to the screen's edges.
-  FForm->SetMinClientSize(FForm->FromDIP(wxSize(250, ShowFilterFileType ? 500 : 350)));
-  wxSize client = FForm->FromDIP(wxSize(400, 550));
+  // Sizes are given at 96 dpi; FromDIP scales them to the screen, text
+  // laid out larger widens them too, and the window keeps a reserve of 1.4
+  // inches to the screen's edges.
+  auto scaled = [this](int AWidth, int AHeight) {
+    const wxSize size = FForm->FromDIP(wxSize(AWidth, AHeight));
+    return wxSize(ScaledForText(size.x), ScaledForText(size.y));
+  };
+  wxSize client = scaled(400, 550);
   const int display = wxDisplay::GetFromWindow(FForm);
   const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
   const int ppi = FForm->FromDIP(96);
   client.y = FitClientExtentToScreen(client.y, screen.height, ppi);
   client.x = FitClientExtentToScreen(client.x, screen.width, ppi);
+  const wxSize least = scaled(250, ShowFilterFileType ? 500 : 350);
+  FForm->SetMinClientSize(wxSize(std::min(least.x, client.x), std::min(least.y, client.y)));
   FForm->SetClientSize(client);
   FForm->Layout();
   FForm->CentreOnScreen();

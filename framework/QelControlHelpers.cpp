@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -597,21 +598,28 @@ void WidenCheckButtons(wxWindow* AWindow) {
 
 // A window's pending layout starts with "check-resize", after GTK has brought
 // the styles up to date and before it gives the children their room.
-gboolean BeforeWindowLayout(GSignalInvocationHint*, guint, const GValue* AParams, gpointer) {
-    auto* widget = GTK_WIDGET(g_value_get_object(&AParams[0]));
-    if (!GTK_IS_WINDOW(widget) || gtk_widget_in_destruction(widget)) return TRUE;
-    for (wxWindow* top : wxTopLevelWindows)
-        if (top->GetHandle() == widget && !top->IsBeingDeleted()) WidenCheckButtons(top);
-    return TRUE;
+void BeforeWindowLayout(GtkContainer* AContainer, gpointer AWindow) {
+    auto* window = static_cast<wxWindow*>(AWindow);
+    if (gtk_widget_in_destruction(GTK_WIDGET(AContainer)) || window->IsBeingDeleted()) return;
+    WidenCheckButtons(window);
 }
 
 }  // namespace
 
-void KeepCheckButtonsAtGtkMinimum() {
-    static const gulong hook = [] {
-        g_type_class_ref(GTK_TYPE_CONTAINER);  // its signals exist once its class does
-        const guint signal = g_signal_lookup("check-resize", GTK_TYPE_CONTAINER);
-        return signal ? g_signal_add_emission_hook(signal, 0, BeforeWindowLayout, nullptr, nullptr) : 0;
-    }();
-    (void)hook;
+int32_t ScaledForText(int32_t APixels) {
+    GdkScreen* screen = gdk_screen_get_default();
+    const double dpi = screen ? gdk_screen_get_resolution(screen) : -1.0;
+    return dpi > 96.0 ? static_cast<int32_t>(std::lround(APixels * dpi / 96.0)) : APixels;
+}
+
+void KeepCheckButtonsAtGtkMinimum(wxTopLevelWindow* AWindow) {
+    auto* widget = AWindow ? static_cast<GtkWidget*>(AWindow->GetHandle()) : nullptr;
+    if (!widget) return;
+    // Connected to this window's own widget, and let go as the window goes.
+    const gulong id = g_signal_connect(widget, "check-resize", G_CALLBACK(BeforeWindowLayout), AWindow);
+    AWindow->Bind(wxEVT_DESTROY, [AWindow, widget, id](wxWindowDestroyEvent& AEvent) {
+        AEvent.Skip();
+        if (AEvent.GetEventObject() == AWindow && g_signal_handler_is_connected(widget, id))
+            g_signal_handler_disconnect(widget, id);
+    });
 }

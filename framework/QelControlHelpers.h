@@ -10,6 +10,7 @@
 class wxDC;
 class wxMenu;
 class wxMenuItem;
+class wxTopLevelWindow;
 class wxWindow;
 
 // ---- dialogs -------------------------------------------------------------
@@ -79,6 +80,9 @@ void SetCheckedSilently(wxWindow* AControl, bool AChecked);
 // GTK complains when it lays out a check or radio button in less room than
 // its box and caption need, and what they need can change after a window set
 // the control's size: a page not yet shown is measured with a stale style.
-// Once called, every window of the program widens such a control to GTK's
-// measure just before GTK lays the window out. Cheap to call more than once.
-void KeepCheckButtonsAtGtkMinimum();
+// AWindow then widens such a control below it to GTK's measure just before
+// GTK lays it out; other windows are left alone. Call once per window.
+void KeepCheckButtonsAtGtkMinimum(wxTopLevelWindow* AWindow);
+// A length given for text at 96 dots per inch, at the resolution GTK lays
+// text out with (the desktop's font setting may differ from the screen's).
+int32_t ScaledForText(int32_t APixels);

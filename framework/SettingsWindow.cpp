@@ -197,7 +197,7 @@ TSOWindow::TSOWindow(TSettingsObj& ASettings, wxWindow* AParent)
               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | (AParent ? wxFRAME_FLOAT_ON_PARENT : 0)),
       FSettings(ASettings) {
   FUpdating = true;
-  KeepCheckButtonsAtGtkMinimum();
+  KeepCheckButtonsAtGtkMinimum(this);
   // All sizes are given at 96 dpi; FromDIP scales them on screens that differ.
   SetClientSize(FromDIP(wxSize(720, 480)));
   SetMinSize(FromDIP(wxSize(500, 300)));

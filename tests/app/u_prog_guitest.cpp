@@ -868,6 +868,8 @@ TEST_F(MainWindowTest, SettingsPagesShowWithoutComplaintsOrClippedCaptions) {
                 gtk_widget_get_preferred_width(static_cast<GtkWidget*>(c->GetHandle()), &minimum, &natural);
                 EXPECT_GE(c->GetSize().x, natural) << c->GetLabel().utf8_string();
             }
+            const std::vector<std::string> cut = testutil::CutCaptions(pages->GetPage(i));
+            EXPECT_TRUE(cut.empty()) << pages->GetPage(i)->GetName().utf8_string() << ": " << cut.front();
             testutil::Screenshot(window, "settings_" + std::to_string(language) + "_" +
                                              pages->GetPage(i)->GetName().utf8_string());
         }
@@ -975,12 +977,24 @@ TEST_F(MainWindowTest, NoGtkComplaintsWhenResizedFromOutside) {
     for (int32_t decimals : {9, 0, 2, 6, 0}) {
         w->ApplyDecimalPlaces(decimals);
         testutil::Pump(100);
-        sizeTo(wxSize(1000, 800));
+        // Large, or the least the hints allow where text is laid out larger.
+        sizeTo(wxSize(std::max(1000, w->GetMinSize().x), std::max(800, w->GetMinSize().y)));
         const wxSize frame =
             w->GetSize() - wxSize(gtk_widget_get_allocated_width(top), gtk_widget_get_allocated_height(top));
         sizeTo(w->GetMinSize() - frame);
         EXPECT_TRUE(complaints->Messages().empty())
             << "after " << decimals << " decimals: " << complaints->Messages().front();
+        // The copy buttons whole, each inside its row, at the smallest size.
+        for (wxWindow* copy : {w->copy_hex, w->copy_rgb, w->copy_rgbp, w->copy_cmyk, w->copy_cmy, w->copy_hsv,
+                               w->copy_tcol, w->copy_xyz, w->copy_xyzk}) {
+            auto* button = static_cast<GtkWidget*>(copy->GetHandle());
+            int minW = 0, natW = 0, minH = 0, natH = 0;
+            gtk_widget_get_preferred_width(button, &minW, &natW);
+            gtk_widget_get_preferred_height(button, &minH, &natH);
+            EXPECT_GE(gtk_widget_get_allocated_width(button), minW) << decimals << " decimals";
+            EXPECT_GE(gtk_widget_get_allocated_height(button), minH) << decimals << " decimals";
+            EXPECT_LE(copy->GetRect().GetRight(), copy->GetParent()->GetClientSize().x - 1) << decimals << " decimals";
+        }
     }
 }
 

@@ -46,15 +46,16 @@ TYPED_TEST(MultiLineCaption, LongCaptionWrapsAndTheHeightFollows) {
     EXPECT_GE(n, 2);
     for (const wxString& line : wxSplit(label, '\n', '\0')) EXPECT_LE(this->Text(c, line).x, available) << line;
     const int textHeight = this->Text(c, caption).y;
-    EXPECT_EQ(h, n * textHeight + 2 * n);
+    const int spacing = LineSpacingOf(c);
+    EXPECT_EQ(h, n * (textHeight + spacing));
     testutil::Pump(50);
-    EXPECT_EQ(c->GetSize().y, n * textHeight + 2 * n);  // automatic size: the height follows
+    EXPECT_EQ(c->GetSize().y, n * (textHeight + spacing));  // automatic size: the height follows
 
     // wider again: fewer lines, the height shrinks
     c->SetSize(600, -1);
     testutil::Pump(50);
     EXPECT_LT(c->GetLabel().Freq('\n') + 1, static_cast<size_t>(n));
-    EXPECT_LT(c->GetSize().y, n * textHeight + 2 * n);
+    EXPECT_LT(c->GetSize().y, n * (textHeight + spacing));
 }
 
 // However narrow or wide it is made, the control never gets less height than
@@ -81,8 +82,11 @@ TYPED_TEST(MultiLineCaption, NeverShorterThanTheToolkitNeeds) {
 // caption, one long line until then, must already be wrapped for it.
 TYPED_TEST(MultiLineCaption, NarrowedByItsParentsLayoutWithoutComplaint) {
     testutil::GtkComplaints complaints;
+    // Widths for text at 96 dpi, wider where text is laid out larger.
+    const double scale = std::max(1.0, gdk_screen_get_resolution(gdk_screen_get_default()) / 96.0);
     for (int width : {160, 260, 400}) {
-        auto* window = new wxFrame(nullptr, wxID_ANY, "narrow", wxPoint(60, 60), wxSize(width, 200));
+        width = static_cast<int>(width * scale);
+        auto* window = new wxFrame(nullptr, wxID_ANY, "narrow", wxPoint(60, 60), wxSize(width, static_cast<int>(200 * scale)));
         auto* pages = new wxNotebook(window, wxID_ANY);
         pages->AddPage(new wxPanel(pages), "first");
         auto* page = new wxPanel(pages);
@@ -112,6 +116,39 @@ TYPED_TEST(MultiLineCaption, NarrowedByItsParentsLayoutWithoutComplaint) {
     EXPECT_TRUE(complaints.Messages().empty()) << complaints.Messages().front();
 }
 
+// The room between lines is 2 pixels at 96 dots per inch and grows with the
+// resolution GTK lays text out with; at the screen's own, the caption as
+// wrapped is whole (the window tests also run at 192 dpi).
+TYPED_TEST(MultiLineCaption, LineSpacingFollowsTheTextResolution) {
+    testutil::GtkComplaints complaints;
+    auto* c = this->Make("Remember the size and position of every window between two runs", 10);
+    GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(c->GetHandle()));
+    const double own = gdk_screen_get_resolution(screen);
+    struct Case {
+        double dpi;
+        int spacing;
+    };
+    for (const Case& r : {Case{96, 2}, Case{144, 3}, Case{192, 4}, Case{120, 3}}) {
+        gdk_screen_set_resolution(screen, r.dpi);
+        EXPECT_EQ(LineSpacingOf(c), r.spacing) << r.dpi;
+    }
+    gdk_screen_set_resolution(screen, own);
+    const int spacing = LineSpacingOf(c);
+    const int width = 20 * this->Text(c, "w").x;
+    c->SetSize(width, -1);
+    int w, h;
+    c->CalculatePreferredSize(w, h);
+    const int n = static_cast<int>(c->GetLabel().Freq('\n')) + 1;
+    EXPECT_GE(n, 2);
+    EXPECT_EQ(h, n * (this->Text(c, "Remember").y + spacing));
+    testutil::Pump(50);
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_height_for_width(GTK_WIDGET(c->GetHandle()), c->GetSize().x, &minimum, &natural);
+    EXPECT_GE(c->GetSize().y, natural) << c->GetLabel();
+    EXPECT_TRUE(testutil::CutCaptions(this->panel).empty()) << testutil::CutCaptions(this->panel).front();
+    EXPECT_TRUE(complaints.Messages().empty()) << complaints.Messages().front();
+}
+
 TYPED_TEST(MultiLineCaption, TwiceTheAvailableWidthGivesTwoLines) {
     auto* probe = this->Make("x", 100);
     const int word = this->Text(probe, "abcdefghij").x;
@@ -130,7 +167,7 @@ TYPED_TEST(MultiLineCaption, TwiceTheAvailableWidthGivesTwoLines) {
     c->CalculatePreferredSize(w, h);
     EXPECT_EQ(c->GetLabel(), "abcdefghij abcdefghij\nabcdefghij abcdefghij");
     const int th = this->Text(c, "abcdefghij").y;
-    EXPECT_EQ(h, 2 * th + 4);
+    EXPECT_EQ(h, 2 * th + 2 * LineSpacingOf(c));
 }
 
 TYPED_TEST(MultiLineCaption, NarrowerThanTheGlyphRoomPutsEveryWordAlone) {

@@ -20,7 +20,7 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "controls", wxPoint(40, 40), wxSize(500, 400));
         panel = new wxPanel(frame);
         frame->Show();
-        testutil::PumpUntil([this] { return frame->IsShownOnScreen(); });
+        ASSERT_TRUE(testutil::WaitFor("the test window to show", [this] { return frame->IsShownOnScreen(); }));
         testutil::Pump(150);
     }
     void TearDown() override {

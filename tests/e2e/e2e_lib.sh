@@ -48,17 +48,25 @@ finish() {
     echo "all passed: $1"
 }
 
-# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds; false when
-# SECONDS (times the factor) went by first.
+# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds; when SECONDS
+# (times the factor) went by first, says what it waited for and is false.
 wait_until() {
-    local end=$((SECONDS + $1 * TIME_FACTOR))
+    local limit=$(($1 * TIME_FACTOR)) end
+    end=$((SECONDS + limit))
     shift
     until "$@"; do
-        [ "$SECONDS" -ge "$end" ] && return 1
+        if [ "$SECONDS" -ge "$end" ]; then
+            echo "waited ${limit} s in vain for: $*" >&2
+            return 1
+        fi
         pause 0.1
     done
     return 0
 }
+
+# wait_for SECONDS COMMAND...: as wait_until, for a step the test cannot go
+# on without: ends the test with what it waited for.
+wait_for() { wait_until "$@" || die "gave up waiting for: ${*:2}"; }
 
 # A pause without starting a process, which on a busy machine can take far
 # longer than the pause: a read that times out on a pipe no one writes to.

@@ -291,7 +291,7 @@ autosave=0"
 # The main window at the left: it widens with the decimals, and the settings
 # window, which stays above it, must not cover its copy buttons.
 xdotool windowmove "$WIN" 20 40
-wait_until 60 window_at_rest "$WIN"
+wait_for 60 window_at_rest "$WIN"
 place_window
 xdotool mousemove $((WX + HEX_X)) $((WY + ROW_HEX)) click --repeat 3 --delay 80 1
 settle
@@ -312,7 +312,7 @@ if [ -z "$SETWIN" ]; then
     fail "the settings window did not open"
 else
     xdotool windowmove "$SETWIN" 1040 40
-    wait_until 60 window_at_rest "$SETWIN"
+    wait_for 60 window_at_rest "$SETWIN"
     client_area "$SETWIN" || die "the settings window has gone away"
     SX=$X; SY=$Y
     # The decimals box takes typing; it keeps the keyboard while the main

@@ -88,7 +88,7 @@ for colour in 30C060 B04090; do
     xdotool mousemove 2290 590
     settle
     xdotool mousemove 2300 600 click 1
-    wait_until 60 picking_gone
+    wait_until 60 picking_gone || fail "the picking window did not close on the click"
     settle
     got=$(copy_row $ROW_HEX)
     [ "$got" = "#$colour" ] || fail "pick on the right monitor: HEX copied '$got', expected '#$colour'"

@@ -86,7 +86,7 @@ xdotool key ctrl+r
 wait_until 60 others_shown || fail "full list: adding a colour said nothing"
 shot list_full "$(others | tail -1)"
 xdotool key Return
-wait_until 60 only_main_shown
+wait_until 60 only_main_shown || fail "full list: the message did not close on Return"
 quit_program
 [ "$(md5sum <"$(CONF)/colors.txt")" = "$before" ] || fail "full list: the stored list changed"
 [ -z "$(kept_lists)" ] || fail "full list: a list that loaded whole was kept aside: $(kept_lists)"
@@ -97,7 +97,7 @@ cp "$(CONF)/colors.txt" "$WORK/over.txt"
 start_program_keep
 wait_until 60 others_shown || fail "too long a list: the start said nothing"
 xdotool key Return
-wait_until 60 only_main_shown
+wait_until 60 only_main_shown || fail "too long a list: the message did not close on Return"
 quit_program
 check_kept "too long a list" "$WORK/over.txt" "$(head -n 100000 "$WORK/over.txt")"
 

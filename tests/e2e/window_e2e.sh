@@ -91,7 +91,7 @@ to_smallest() {
     # shellcheck disable=SC2086
     xdotool windowsize "$1" $HINT
     # shellcheck disable=SC2086
-    wait_until 60 sized "$1" $HINT
+    wait_until 60 sized "$1" $HINT || fail "window $1 did not take its smallest size $HINT"
     settle
 }
 
@@ -135,7 +135,7 @@ for wm in 1 0; do
         [ "$COUNT" -gt 0 ] && [ $((MAXY - MINY)) -ge 40 ] ||
             fail "$name: the swatch at the smallest size is $((MAXY - MINY)) px high"
         xdotool windowsize "$WIN" "$W0" "$H0"
-        wait_until 60 sized "$WIN" "$W0" "$H0"
+        wait_until 60 sized "$WIN" "$W0" "$H0" || fail "$name: the window did not take its first size again"
         xshot "${name}_back" "$WIN"
         cmp -s "$SHOTS/${name}_first.png" "$SHOTS/${name}_back.png" ||
             fail "$name: the window at its first size looks different after the smallest size"
@@ -223,7 +223,7 @@ for lang in en ar; do
         fi
     fi
     xdotool key Escape
-    wait_until 60 only_main_shown
+    wait_until 60 only_main_shown || fail "$lang: the popup did not close on Escape"
     settle
     # The Save page's footer: text, then its link; right to left the link has
     # a line of its own below the text rather than being glued to its start.
@@ -303,7 +303,7 @@ if [ -z "$box" ]; then
 else
     above_main "$box" "message box"
     xdotool windowactivate --sync "$box" key Return 2>/dev/null
-    wait_until 60 only_main_shown
+    wait_until 60 only_main_shown || fail "too long a list: the message box did not close on Return"
 fi
 quit_program
 stop_wm

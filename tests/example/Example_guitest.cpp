@@ -57,7 +57,7 @@ class ExampleProgram : public testing::Test {
   void Start() {
     Frame = new TExampleFrame();
     Frame->Show();
-    ASSERT_TRUE(testutil::PumpUntil([&] { return Frame->IsShownOnScreen(); }, 5000));
+    ASSERT_TRUE(testutil::WaitFor("the example's main window to show", [&] { return Frame->IsShownOnScreen(); }));
     testutil::Pump(200);
   }
   // Closed as the user closes it: the close query saves when asked to.
@@ -72,12 +72,12 @@ class ExampleProgram : public testing::Test {
   TSettingsObj& S() { return Frame->VP().Settings(); }
   TSOWindow* Window() { return Frame ? SettingsWindowOf(S()) : nullptr; }
 
-  // The settings button, as the user presses it; the window must open
-  // within 20 s (a page that filled a hundred thousand lines took minutes).
+  // The settings button, as the user presses it (a page that filled a
+  // hundred thousand lines once took minutes to open).
   TSOWindow* OpenSettings() {
     testutil::Click(Frame->SettingsButton());
-    EXPECT_TRUE(testutil::PumpUntil([&] { return Window() && Window()->IsShownOnScreen(); }, 20000))
-        << "the settings window did not open";
+    EXPECT_TRUE(testutil::WaitFor("the settings window to open",
+                                  [&] { return Window() && Window()->IsShownOnScreen(); }));
     testutil::Pump(200);
     return Window();
   }
@@ -102,7 +102,8 @@ class ExampleProgram : public testing::Test {
     gdk_window_get_origin(gtk_widget_get_window(label), &ox, &oy);
     testutil::Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " + std::to_string(oy + a.y + a.height / 2) +
                   " click 1", 300);
-    ASSERT_TRUE(testutil::PumpUntil([&] { return ABook->GetSelection() == AIndex; }, 3000)) << "tab " << AIndex;
+    ASSERT_TRUE(testutil::WaitFor("tab " + std::to_string(AIndex) + " to be selected",
+                                  [&] { return ABook->GetSelection() == AIndex; }));
     testutil::Pump(200);
   }
   // A click in the middle of a GTK widget, where GTK put it.
@@ -113,6 +114,10 @@ class ExampleProgram : public testing::Test {
     gdk_window_get_origin(gtk_widget_get_window(AWidget), &ox, &oy);
     testutil::Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " + std::to_string(oy + a.y + a.height / 2) +
                   " click 1", 300);
+  }
+  void ExpectNothingCut(const std::string& AWhere) {
+    const std::vector<std::string> cut = testutil::CutCaptions(Window());
+    EXPECT_TRUE(cut.empty()) << AWhere << ": " << cut.size() << " cut, the first " << cut.front();
   }
   std::string TabText(wxWindow* AContent) {
     wxNotebook* nb = Window()->PageControl();
@@ -129,7 +134,8 @@ class ExampleProgram : public testing::Test {
   void PickLanguage(int32_t ALanguage) {
     ClickTab(Window()->FindControl("la_languagesettings"));
     ClickControl("rb_language_" + std::to_string(ALanguage));
-    ASSERT_TRUE(testutil::PumpUntil([&] { return S().Language() == ALanguage; }, 3000));
+    ASSERT_TRUE(testutil::WaitFor("language " + std::to_string(ALanguage) + " to be picked",
+                                  [&] { return S().Language() == ALanguage; }));
     testutil::Pump(200);
   }
   std::string ColumnHeader(int AIndex) {
@@ -144,8 +150,7 @@ class ExampleProgram : public testing::Test {
 };
 
 TEST_F(ExampleProgram, NumberFieldsOpenAtOnceShowTheirValueAndTakeTypedNumbers) {
-  OpenSettings();
-  ASSERT_NE(Window(), nullptr);
+  ASSERT_NE(OpenSettings(), nullptr);
   TSettingsContainerSpr* page = Frame->Page();
   ClickTab(page);
   auto* number = dynamic_cast<TNumberComboBox*>(page->GetControl(Frame->NumberID));
@@ -165,7 +170,7 @@ TEST_F(ExampleProgram, NumberFieldsOpenAtOnceShowTheirValueAndTakeTypedNumbers) 
   testutil::Click(large->Inner(), 20, 200);
   testutil::Xdo("key ctrl+a", 100);
   testutil::Xdo("type --delay 40 1234567", 300);
-  EXPECT_EQ(large->Value(), 1234567);
+  EXPECT_TRUE(testutil::WaitFor("the typed 1234567 to reach the box", [&] { return large->Value() == 1234567; }));
   // The program reads its settings from the declarations, which follow the
   // user at once.
   EXPECT_EQ(page->Decl(Frame->LargeNumberID).ValueInt, 1234567);
@@ -181,9 +186,11 @@ TEST_F(ExampleProgram, NumberFieldsOpenAtOnceShowTheirValueAndTakeTypedNumbers) 
     testutil::Click(large->Inner(), 20, 200);
     testutil::Xdo("key ctrl+a", 100);
     testutil::Xdo(std::string("type --delay 40 -- ") + t.text, 300);
-    EXPECT_EQ(large->Text(), t.text);
+    EXPECT_TRUE(testutil::WaitFor(std::string("the typed ") + t.text + " to show",
+                                  [&] { return large->Text() == t.text; }));
     testutil::Xdo("key Tab", 200);
-    ASSERT_TRUE(testutil::PumpUntil([&] { return wxWindow::FindFocus() != large->Inner(); }, 3000)) << t.text;
+    ASSERT_TRUE(testutil::WaitFor(std::string("Tab to leave the box after ") + t.text,
+                                  [&] { return wxWindow::FindFocus() != large->Inner(); }));
     testutil::Pump(50);
     EXPECT_EQ(large->Text(), t.kept) << t.text;
     EXPECT_EQ(page->Decl(Frame->LargeNumberID).Value, t.kept) << t.text;
@@ -191,8 +198,9 @@ TEST_F(ExampleProgram, NumberFieldsOpenAtOnceShowTheirValueAndTakeTypedNumbers) 
   testutil::Click(large->Inner(), 20, 200);
   testutil::Xdo("key ctrl+a", 100);
   testutil::Xdo("type --delay 40 2500000000", 300);
+  ASSERT_TRUE(testutil::WaitFor("the typed 2500000000 to show", [&] { return large->Text() == "2500000000"; }));
   testutil::Xdo("key Tab", 200);
-  ASSERT_TRUE(testutil::PumpUntil([&] { return wxWindow::FindFocus() != large->Inner(); }, 3000));
+  ASSERT_TRUE(testutil::WaitFor("Tab to leave the box", [&] { return wxWindow::FindFocus() != large->Inner(); }));
   const std::string saved = ProgDir.File("typed.fex");
   ASSERT_TRUE(S().SaveSettings(2, saved, false));
   TConfigSaver written;
@@ -230,11 +238,11 @@ TEST_F(ExampleProgram, RegisteredFileListComesBackAfterARestartAndFollowsTheLang
   // The user's columns: in the columns dialog Size is unticked and Ext ticked.
   const std::string sizeCaption = FileListViewColumnCaption(flvColSize);
   const std::string extCaption = FileListViewColumnCaption(flvColExt);
-  wxTheApp->CallAfter([&] {
-    ASSERT_TRUE(testutil::PumpUntil([&] {
+  testutil::InModalLoop([&] { list->ShowColumnsDialog(); }, [&] {
+    ASSERT_TRUE(testutil::WaitFor("the columns dialog to show", [&] {
       auto* d = list->RunningColumnsDialog();
       return d && d->Form() && d->Form()->IsShownOnScreen();
-    }, 5000));
+    }));
     TFileListViewColumnsDialog& dialog = *list->RunningColumnsDialog();
     TVirtualListView& rows = *dialog.ListView();
     for (const std::string& caption : {sizeCaption, extCaption}) {
@@ -248,11 +256,7 @@ TEST_F(ExampleProgram, RegisteredFileListComesBackAfterARestartAndFollowsTheLang
       testutil::Xdo("mousemove " + std::to_string(box.x) + " " + std::to_string(box.y) + " click 1");
     }
     testutil::Click(dialog.OkButton());
-    // A step that failed leaves the dialog open: cancelled, so nothing hangs.
-    for (wxWindow* w : wxTopLevelWindows)
-      if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
   });
-  list->ShowColumnsDialog();
   auto headers = [&] {
     std::vector<std::string> out;
     for (int i = 0; i < list->GetColumnCount(); ++i) out.push_back(ColumnHeader(i));
@@ -269,7 +273,7 @@ TEST_F(ExampleProgram, RegisteredFileListComesBackAfterARestartAndFollowsTheLang
   list->AddHiddenFiles = true;
 
   // Saved as the user saves: automatic saving on, then the program closes.
-  OpenSettings();
+  ASSERT_NE(OpenSettings(), nullptr);
   ClickControl("cb_save_auto");
   ASSERT_TRUE(S().AutoSaveOnExit());
   Stop();
@@ -286,7 +290,7 @@ TEST_F(ExampleProgram, RegisteredFileListComesBackAfterARestartAndFollowsTheLang
 
   // A language picked in the settings window re-captions the list.
   const std::string english = FileListViewColumnCaption(flvColAudioArtist);
-  OpenSettings();
+  ASSERT_NE(OpenSettings(), nullptr);
   PickLanguage(1);
   const std::string german = FileListViewColumnCaption(flvColAudioArtist);
   ASSERT_NE(german, english);
@@ -336,17 +340,16 @@ TEST_F(ExampleProgram, ResetSettingsBringsBackTheProgramsColumns) {
   ClickGtk(settings);
   wxMenuItem* reset = Frame->VP().FindMenuItem("m_settings_reset");
   ASSERT_NE(reset, nullptr);
-  ASSERT_TRUE(testutil::PumpUntil([&] { return gtk_widget_get_mapped(reset->GetMenuItem()); }, 3000))
-      << "the settings menu did not open";
+  ASSERT_TRUE(testutil::WaitFor("the settings menu to open", [&] { return gtk_widget_get_mapped(reset->GetMenuItem()); }));
   testutil::Pump(200);
   ClickGtk(reset->GetMenuItem());
-  EXPECT_TRUE(testutil::PumpUntil([&] { return headers() != user; }, 5000)) << "no reset";
+  EXPECT_TRUE(testutil::WaitFor("the reset to change the columns", [&] { return headers() != user; }));
   EXPECT_EQ(headers(), program);
   testutil::Screenshot(Frame, "example_columns_after_reset");
 }
 
 TEST_F(ExampleProgram, CaptionsTheProgramSetsOnALanguageSwitchShowAtOnce) {
-  OpenSettings();
+  ASSERT_NE(OpenSettings(), nullptr);
   EXPECT_EQ(TabText(Frame->Page()), "Options");
   struct Case {
     int32_t language;
@@ -362,7 +365,7 @@ TEST_F(ExampleProgram, CaptionsTheProgramSetsOnALanguageSwitchShowAtOnce) {
 }
 
 TEST_F(ExampleProgram, SavePageLooksLikeTheOtherPages) {
-  OpenSettings();
+  ASSERT_NE(OpenSettings(), nullptr);
   TSaveSettingsContainerSpr* save = Frame->SavePage();
   ClickTab(save);
   wxWindow* page = save->GetParent();
@@ -392,6 +395,51 @@ TEST_F(ExampleProgram, SavePageLooksLikeTheOtherPages) {
   testutil::Screenshot(Window(), "example_save_page_ar");
 }
 
+// A program's own check box keeps the width its layout gives it, before,
+// while and after the settings window is open: what keeps that window's
+// buttons whole acts on that window alone.
+TEST_F(ExampleProgram, OwnCheckBoxKeepsItsWidthBesideTheSettingsWindow) {
+  // The box is narrower than its caption, which GTK says each time the
+  // program's window is laid out: the program's affair, not this test's.
+  auto ownWindow = std::make_unique<testutil::GtkComplaints>();
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "own", wxPoint(700, 60), wxDefaultSize);
+  auto* panel = new wxPanel(frame);
+  auto* box = new wxCheckBox(panel, wxID_ANY, "A check box of the program with a caption longer than its room",
+                             wxPoint(10, 10), wxSize(120, -1));
+  frame->SetClientSize(320, 200);
+  frame->Show();
+  ASSERT_TRUE(testutil::WaitFor("the program's window to show", [&] { return box->IsShownOnScreen(); }));
+  // Laid out anew at client width AWidth: GTK has given the panel its room.
+  auto laidOutAt = [&](int AWidth) {
+    frame->SetClientSize(AWidth, 200);
+    return testutil::WaitFor("the program's window laid out " + std::to_string(AWidth) + " px wide", [&] {
+      return gtk_widget_get_allocated_width(static_cast<GtkWidget*>(panel->GetHandle())) == AWidth;
+    });
+  };
+  auto expectWidth = [&](const char* AWhen) {
+    EXPECT_EQ(box->GetSize().x, 120) << AWhen;
+    EXPECT_EQ(gtk_widget_get_allocated_width(static_cast<GtkWidget*>(box->GetHandle())), 120) << AWhen;
+  };
+  ASSERT_TRUE(laidOutAt(330));
+  expectWidth("before the settings window");
+  ownWindow.reset();
+
+  ASSERT_NE(OpenSettings(), nullptr);
+  ClickTab(Window()->FindControl("cb_save_auto"));
+  ownWindow = std::make_unique<testutil::GtkComplaints>();
+  ASSERT_TRUE(laidOutAt(320));
+  expectWidth("while the settings window is open");
+  ownWindow.reset();
+
+  Window()->Close(true);
+  ASSERT_TRUE(testutil::WaitFor("the settings window to close", [&] { return Window() == nullptr; }));
+  ownWindow = std::make_unique<testutil::GtkComplaints>();
+  ASSERT_TRUE(laidOutAt(330));
+  expectWidth("after the settings window");
+  frame->Destroy();
+  testutil::Pump(50);
+}
+
 // GTK must not complain about a check or radio button given less room than
 // it needs, whatever the language, the caption's length or the page the
 // settings window first opens at; nor in the file list's filter dialog.
@@ -409,10 +457,11 @@ TEST_F(ExampleProgram, NoGtkComplaintInAnyLanguageOnAnyFirstPageOrInTheFilterDia
     Start();
     S().SetLanguage(c.language);
     if (c.firstPage == SOTabSave) {
-      OpenSettings();
+      ASSERT_NE(OpenSettings(), nullptr);
     } else {
       S().ShowSettingsWindow(c.firstPage);
-      ASSERT_TRUE(testutil::PumpUntil([&] { return Window() && Window()->IsShownOnScreen(); }));
+      ASSERT_TRUE(testutil::WaitFor("the settings window to open at the declared page",
+                                    [&] { return Window() && Window()->IsShownOnScreen(); }));
     }
     ASSERT_NE(Window(), nullptr);
     testutil::Pump(300);
@@ -420,32 +469,36 @@ TEST_F(ExampleProgram, NoGtkComplaintInAnyLanguageOnAnyFirstPageOrInTheFilterDia
     ASSERT_NE(longBox, nullptr);
     ClickTab(longBox);
     EXPECT_TRUE(longBox->IsShownOnScreen());
+    ExpectNothingCut("the declared page");
     ClickTab(Frame->SavePage());
+    ExpectNothingCut("the save page");
     ClickTab(Window()->FindControl("cb_save_auto"));
+    ExpectNothingCut("the page with automatic saving");
 
     // Closed and opened again: the declared page moves into the new window.
     Window()->Close(true);
-    ASSERT_TRUE(testutil::PumpUntil([&] { return Window() == nullptr; }));
+    ASSERT_TRUE(testutil::WaitFor("the settings window to close", [&] { return Window() == nullptr; }));
     ASSERT_NE(OpenSettings(), nullptr);
     ClickTab(longBox);
     EXPECT_TRUE(longBox->IsShownOnScreen());
 
     // The filter dialog, both of its pages.
     TFileListViewSpr* list = Frame->List();
-    wxTheApp->CallAfter([&] {
-      ASSERT_TRUE(testutil::PumpUntil([&] {
+    testutil::InModalLoop([&] { list->ShowFilterDialog(); }, [&] {
+      ASSERT_TRUE(testutil::WaitFor("the filter dialog to show", [&] {
         auto* d = list->RunningFilterDialog();
         return d && d->Form() && d->Form()->IsShownOnScreen();
-      }, 5000));
+      }));
       TFileFilterOptionsDialog& dialog = *list->RunningFilterDialog();
       testutil::Pump(300);
+      const std::vector<std::string> first = testutil::CutCaptions(dialog.Form());
+      EXPECT_TRUE(first.empty()) << "filter dialog: " << first.front();
       ClickTabOf(dialog.Pages(), 1);
       EXPECT_TRUE(dialog.SingleFilesRadio()->IsShownOnScreen());
+      const std::vector<std::string> second = testutil::CutCaptions(dialog.Form());
+      EXPECT_TRUE(second.empty()) << "filter dialog's second page: " << second.front();
       testutil::Click(dialog.CancelButton());
-      for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
     });
-    list->ShowFilterDialog();
     testutil::Pump(100);
     EXPECT_TRUE(Complaints.Messages().empty()) << Complaints.Messages().front();
   }

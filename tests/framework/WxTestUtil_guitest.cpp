@@ -1,9 +1,15 @@
 // The window-test helpers themselves: events really dispatch while pumping,
-// and a screenshot holds what is on screen.
+// a screenshot holds what is on screen, and a wait that ends without its
+// condition fails the test with what it waited for instead of hanging it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/wx_test_util.h"
 
@@ -51,6 +57,74 @@ TEST(WxTestUtil, ScreenshotShowsThePaintedWindow) {
         g_object_unref(picture);
     }
     fs::remove_all(dir);
+}
+
+TEST(WxTestUtil, WaitForNamesWhatItWaitedFor) {
+    using std::chrono::milliseconds;
+    // Never true: a failure naming the condition, after the limit given.
+    const testing::AssertionResult never = testutil::WaitFor("a thing that never happens", [] { return false; },
+                                                             milliseconds(100));
+    EXPECT_FALSE(never);
+    EXPECT_NE(std::string(never.message()).find("ms for a thing that never happens"), std::string::npos)
+        << never.message();
+    // True at once, and true once a queued call has run.
+    EXPECT_TRUE(testutil::WaitFor("nothing", [] { return true; }, milliseconds(0)));
+    bool ran = false;
+    wxTheApp->CallAfter([&ran] { ran = true; });
+    EXPECT_TRUE(testutil::WaitFor("the queued call", [&ran] { return ran; }));
+}
+
+// Run only by the test below, in a process of their own: each fails.
+TEST(WxTestUtil, DISABLED_WaitInVainInsideADialog) {
+    wxDialog dialog(nullptr, wxID_ANY, "steps");
+    int result = 0;
+    testutil::InModalLoop([&] { result = dialog.ShowModal(); },
+                          [] {
+                              ASSERT_TRUE(testutil::WaitFor("a window that never shows", [] { return false; },
+                                                            std::chrono::milliseconds(200)));
+                              ADD_FAILURE() << "went on after the failed wait";
+                          });
+    std::printf("the dialog returned %d\n", result);
+}
+
+TEST(WxTestUtil, DISABLED_StepsWithoutADialog) {
+    testutil::InModalLoop([] {},
+                          [] {
+                              ASSERT_TRUE(testutil::WaitFor("a dialog's button", [] { return false; },
+                                                            std::chrono::milliseconds(200)));
+                          });
+    std::printf("the test went on\n");
+}
+
+// A failed wait inside a dialog's modal loop ends the steps, the dialog is
+// ended and the test fails with the wait's message; without the mend the
+// dialog stayed open and the run hung until its time limit.
+TEST(WxTestUtil, FailedWaitsEndTheTestWithTheirMessage) {
+    struct Case {
+        const char* test;
+        std::vector<std::string> said;
+    };
+    const std::string cancelled = "the dialog returned " + std::to_string(wxID_CANCEL);
+    for (const Case& c : {Case{"DISABLED_WaitInVainInsideADialog", {"ms for a window that never shows", cancelled}},
+                          Case{"DISABLED_StepsWithoutADialog",
+                               {"no modal dialog opened for the steps", "ms for a dialog's button",
+                                "the test went on"}}}) {
+        SCOPED_TRACE(c.test);
+        // The guard only stops a run that would hang: many times its time.
+        const std::string cmd = "timeout 600 /proc/" + std::to_string(getpid()) +
+                                "/exe --gtest_also_run_disabled_tests --gtest_filter=WxTestUtil." + c.test + " 2>&1";
+        FILE* run = popen(cmd.c_str(), "r");
+        ASSERT_NE(run, nullptr);
+        std::string out;
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, run)) > 0;) out.append(buffer, n);
+        const int status = pclose(run);
+        ASSERT_TRUE(WIFEXITED(status)) << out;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "124: hung\n" << out;
+        for (const std::string& s : c.said) EXPECT_NE(out.find(s), std::string::npos) << s << "\n" << out;
+        EXPECT_EQ(out.find("went on after the failed wait"), std::string::npos) << out;
+        EXPECT_NE(out.find("[  FAILED  ] WxTestUtil." + std::string(c.test)), std::string::npos) << out;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Helpers for window tests: pump the event loop, take screenshots, watch
 // what GTK complains about.
 #pragma once
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/wx.h>
 
@@ -42,6 +43,77 @@ inline bool PumpUntil(const std::function<bool()>& cond, int ms = 3000) {
     return cond();
 }
 
+// How long a wait may take before it is taken as hung: long enough for a
+// machine busy with other work, short of any test's own time limit.
+inline std::chrono::milliseconds WaitLimit() { return std::chrono::milliseconds(30000) * TimeFactor(); }
+
+// Pumps events until ACondition holds. When ALimit passes first, the result
+// is a failure that names what was waited for; the caller stops
+// (ASSERT_TRUE) or goes on (EXPECT_TRUE), and closes what it opened.
+[[nodiscard]] inline testing::AssertionResult WaitFor(const std::string& AWhat,
+                                                      const std::function<bool()>& ACondition,
+                                                      std::chrono::milliseconds ALimit = WaitLimit()) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!ACondition()) {
+        if (std::chrono::steady_clock::now() - start >= ALimit) {
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            return testing::AssertionFailure() << "waited " << waited.count() << " ms for " << AWhat;
+        }
+        Pump(10);
+    }
+    return testing::AssertionSuccess();
+}
+
+// The modal dialogs now open, newest last.
+inline std::vector<wxDialog*> ModalDialogs() {
+    std::vector<wxDialog*> out;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) out.push_back(d);
+    return out;
+}
+
+// Runs ASteps inside the modal loop that AOpen starts (a dialog's
+// ShowModal), as the user would act on the dialog. However the steps end,
+// a failed assertion among them included, no modal dialog they leave open
+// can keep AOpen from returning: after a failure they are ended at once,
+// otherwise the steps get the usual time to close them and the test fails
+// when they do not.
+inline void InModalLoop(const std::function<void()>& AOpen, const std::function<void()>& ASteps) {
+    bool ran = false;
+    auto endAll = [](const char* AWhy) {
+        for (wxDialog* d : ModalDialogs()) {
+            ADD_FAILURE() << AWhy << ": " << d->GetTitle().utf8_string();
+            d->EndModal(wxID_CANCEL);
+        }
+    };
+    auto failures = [] {
+        int n = 0;
+        if (const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info())
+            for (int i = 0; i < t->result()->total_part_count(); ++i)
+                n += t->result()->GetTestPartResult(i).failed() ? 1 : 0;
+        return n;
+    };
+    wxTheApp->CallAfter([&] {
+        ran = true;
+        const int before = failures();
+        ASteps();
+        if (failures() > before) {
+            // Said already by the failure; ended silently.
+            for (wxDialog* d : ModalDialogs()) d->EndModal(wxID_CANCEL);
+            return;
+        }
+        if (!WaitFor("the modal dialog to close after the steps", [] { return ModalDialogs().empty(); }))
+            endAll("left open by the steps");
+    });
+    AOpen();
+    // No modal loop ran the steps: they run now, on nothing.
+    if (!ran) {
+        ADD_FAILURE() << "no modal dialog opened for the steps";
+        EXPECT_TRUE(WaitFor("the steps to run", [&] { return ran; }));
+    }
+}
+
 // Waits until the X server has handled every request made so far (another
 // program's too, once that one has closed its connection, as xdotool does),
 // then handles the events that brought and what follows from them, until
@@ -64,6 +136,34 @@ inline void Settle() {
         quiet = busy ? 0 : quiet + 1;
         wxMilliSleep(5);
     }
+}
+
+// The captions of the check boxes, radio buttons and buttons shown below
+// AWindow that GTK gave less room than it needs to show them whole, each as
+// "caption: allocated versus needed".
+inline std::vector<std::string> CutCaptions(wxWindow* AWindow) {
+    std::vector<std::string> cut;
+    std::function<void(wxWindow*)> visit = [&](wxWindow* AParent) {
+        for (wxWindow* c : AParent->GetChildren()) {
+            if (c->IsTopLevel() || !c->IsShownOnScreen()) continue;
+            visit(c);
+            auto* widget = static_cast<GtkWidget*>(c->GetHandle());
+            if (!widget || !GTK_IS_BUTTON(widget)) continue;
+            GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
+            if (!label || !GTK_IS_LABEL(label) || !gtk_widget_get_mapped(label)) continue;
+            GtkAllocation a{};
+            gtk_widget_get_allocation(label, &a);
+            int minW = 0, natW = 0, minH = 0, natH = 0;
+            gtk_widget_get_preferred_width(label, &minW, &natW);
+            gtk_widget_get_preferred_height_for_width(label, a.width, &minH, &natH);
+            if (a.width < minW || a.height < minH)
+                cut.push_back(std::string(gtk_label_get_text(GTK_LABEL(label))) + ": " + std::to_string(a.width) +
+                              "x" + std::to_string(a.height) + " of " + std::to_string(minW) + "x" +
+                              std::to_string(minH));
+        }
+    };
+    if (AWindow) visit(AWindow);
+    return cut;
 }
 
 // The pixels of a shown window as GTK drew them: a top-level window with its
@@ -110,17 +210,19 @@ inline void Screenshot(wxWindow* w, const std::string& name) {
 // Records every critical and warning of the GTK log domain while an instance
 // lives; everything is still printed as usual. The log writer can be set only
 // once per process, so it stays installed and records only while watched.
+// A newer instance records instead of the one before it until it goes.
 class GtkComplaints {
 public:
     GtkComplaints() {
         static std::once_flag installed;
         std::call_once(installed, [] { g_log_set_writer_func(&GtkComplaints::Writer, nullptr, nullptr); });
         std::lock_guard<std::mutex> lock(Mutex());
+        FBefore = Active();
         Active() = this;
     }
     ~GtkComplaints() {
         std::lock_guard<std::mutex> lock(Mutex());
-        if (Active() == this) Active() = nullptr;
+        if (Active() == this) Active() = FBefore;
     }
     GtkComplaints(const GtkComplaints&) = delete;
     GtkComplaints& operator=(const GtkComplaints&) = delete;
@@ -155,6 +257,7 @@ private:
     }
 
     std::vector<std::string> FMessages;
+    GtkComplaints* FBefore = nullptr;
 };
 
 }  // namespace testutil
