@@ -6,12 +6,16 @@
 #include <wx/dialog.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
+#include <wx/display.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
 #include "controls/OptionsPanel.h"
+#include "files/FileListViewOpsModel.h"
+#include "framework/QelControlHelpers.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
 
@@ -31,6 +35,15 @@ int RunModal(TFileFilterOptionsDialog& ADialog, const std::function<void()>& AAc
   return ADialog.Execute();
 }
 
+// The least client height: AHeight at 96 dpi, larger where text is laid out
+// larger, but never more than the first height, which fits the screen.
+int LeastClientHeight(TFileFilterOptionsDialog& ADialog, int AHeight) {
+  wxWindow* form = ADialog.Form();
+  const int first = FitClientExtentToScreen(ScaledForText(form->FromDIP(550)),
+                                            wxDisplay(0u).GetGeometry().height, form->FromDIP(96));
+  return std::min(ScaledForText(form->FromDIP(AHeight)), first);
+}
+
 TEST(FilterOptionsDialog, FormatBoxesTickedPerValueAndAllWhenEveryBoxIsTicked) {
   TFileFilterOptionsDialog dlg;
   dlg.StrCaption = "Filter";
@@ -48,7 +61,7 @@ TEST(FilterOptionsDialog, FormatBoxesTickedPerValueAndAllWhenEveryBoxIsTicked) {
     EXPECT_TRUE(formats->Box(1)->GetValue());
     ASSERT_NE(dlg.FileTypePanel(), nullptr);
     EXPECT_EQ(dlg.FileTypePanel()->OptionCount(), 13);
-    EXPECT_EQ(dlg.Form()->GetMinClientSize().y, dlg.Form()->FromDIP(500));
+    EXPECT_EQ(dlg.Form()->GetMinClientSize().y, LeastClientHeight(dlg, 500));
     testutil::Screenshot(dlg.Form(), "filter_dialog");
     Click(formats->Box(0), 6);
     Click(formats->Box(2), 6);
@@ -66,7 +79,7 @@ TEST(FilterOptionsDialog, TypedNameAndExtensionAreWrittenBackTrimmed) {
   const int r = RunModal(dlg, [&] {
     EXPECT_EQ(dlg.ExtensionPanel(), nullptr);
     EXPECT_EQ(dlg.FileTypePanel(), nullptr);
-    EXPECT_EQ(dlg.Form()->GetMinClientSize().y, dlg.Form()->FromDIP(350));
+    EXPECT_EQ(dlg.Form()->GetMinClientSize().y, LeastClientHeight(dlg, 350));
     EXPECT_FALSE(dlg.OnlyTextBox()->IsShown());
     EXPECT_TRUE(dlg.UpdateRadio(anaOptNever)->GetValue());
     Click(dlg.NameEdit());
