@@ -498,8 +498,8 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
         self->TakeResults(kind, ctl, gen, self->FList.*member, *jobs, batch, current, count);
       });
     };
-    // Room for every file still to read: pages are only taken as results
-    // come, and a batch is never copied to grow.
+    // Room for every file: a run handed back once (most are) never copies
+    // its batch to grow, and pages are only taken as results come.
     TLargeVector<std::pair<int32_t, Rec>> batch;
     ReserveLarge(batch, static_cast<size_t>(count));
     auto last = Clock::now();
@@ -522,9 +522,12 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       if (ctl->Canceled) break;
       batch.emplace_back(i, std::move(r));
       if (i % 2 == 1 && Clock::now() - last > std::chrono::milliseconds(interval)) {
+        // The next batch is sized after this one, so batches waiting for the
+        // GUI thread never hold room for every file still to read.
+        const size_t made = batch.size();
         handBack(std::move(batch), current);
         batch = {};
-        ReserveLarge(batch, static_cast<size_t>(count - i - 1));
+        ReserveLarge(batch, std::min(2 * made, static_cast<size_t>(count - i - 1)));
         last = Clock::now();
       }
     }
@@ -687,15 +690,16 @@ void TFileListReaders::StartCheckSums(bool restart) {
   std::thread([jobs = std::shared_ptr<const TJobList>(std::move(jobs)), algorithms, ctl, shared, gen, interval,
                dispatch, hash]() mutable {
     const int32_t count = static_cast<int32_t>(jobs->Size());
-    // As in the information workers: room for the files still to hash.
+    // As in the information workers: room for every file at first, then after the last batch.
     TLargeVector<TSumsDone> done;
     ReserveLarge(done, static_cast<size_t>(count));
     auto handBack = [&](int32_t current) {
+      const size_t made = done.size();
       dispatch([shared, ctl, gen, algorithms, jobs, done = std::move(done), current, count] {
         if (shared->Alive) shared->Owner->TakeCheckSums(ctl, gen, *jobs, done, algorithms, current, count);
       });
       done = {};
-      ReserveLarge(done, static_cast<size_t>(count - current - 1));
+      ReserveLarge(done, std::min(2 * made, static_cast<size_t>(count - current - 1)));
     };
     auto last = Clock::now();
     int32_t current = 0;
