@@ -512,6 +512,13 @@ bool TVornProgObj::InitProgram() {
     CreateTrayIcon();
   if (FEnableAutoMaximize) AutoMaximizeIfTooBig();
   ApplyLanguage(FLanguage);
+  // The size was saved as the client size under the menu bar, which did
+  // not exist when the start settings were loaded.
+  if (FOwnerForm && FStartClientHeight > 0 && !FOwnerForm->IsMaximized() &&
+      FOwnerForm->GetClientSize() != wxSize(FStartClientWidth, FStartClientHeight)) {
+    FOwnerForm->SetClientSize(FStartClientWidth, FStartClientHeight);
+    KeepWindowOnScreen(*FOwnerForm);
+  }
   FInitialized = true;
   s.SetProgObjInitialized(true);
   return true;
@@ -634,7 +641,13 @@ void TVornProgObj::LoadWindowSize(TConfigSaver& ASettings) {
     wxSize size = FOwnerForm->GetClientSize();
     if (r.HasWidth) size.x = r.Width;
     if (r.HasHeight) size.y = r.Height;
-    if (r.HasWidth || r.HasHeight) FOwnerForm->SetClientSize(size);
+    if (r.HasWidth || r.HasHeight) {
+      FOwnerForm->SetClientSize(size);
+      if (!FInitialized) {
+        FStartClientWidth = size.x;
+        FStartClientHeight = size.y;
+      }
+    }
     KeepWindowOnScreen(*FOwnerForm);
     if (r.SizeLoaded) FWindowSizeLoaded = true;
   }

@@ -426,6 +426,9 @@ class TVornProgObj : public TVornProgObjSettings {
   bool FExitRequested = false;
   bool FInitialized = false;
   bool FWindowSizeLoaded = false;
+  // The client size the start settings asked for; applied again once the
+  // menu bar is in place, which takes its height out of the window.
+  int FStartClientWidth = 0, FStartClientHeight = 0;
   bool FShowMainForm = true;
   bool FApplicationTerminated = false;
   bool FFormRightToLeft = false;

@@ -144,6 +144,38 @@ TEST_F(ExampleSettings, MainWindowComesBackWhereItWasSavedCornerAndEdgesIncluded
   }
 }
 
+// The size saved on closing is the size the start loaded: start after
+// start, the window neither shrinks by its menu bar nor grows, whatever
+// the language.
+TEST_F(ExampleSettings, MainWindowSizeStaysTheSameOverRestarts) {
+  for (const TLanguageCase& language : kLanguages) {
+    SCOPED_TRACE(language.Code);
+    TConfigSaver start;
+    start.WriteInteger("windowsize", "top", 40);
+    start.WriteInteger("windowsize", "left", 60);
+    start.WriteInteger("windowsize", "width", 700);
+    start.WriteInteger("windowsize", "height", 420);
+    start.WriteBool("settings", "autosave", true);
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE("start " + std::to_string(round));
+      Start(language, &start);
+      ASSERT_NE(Frame->GetMenuBar(), nullptr);
+      EXPECT_TRUE(testutil::PumpUntil([&] { return Frame->GetClientSize() == wxSize(700, 420); }, 5000))
+          << Frame->GetClientSize().x << "x" << Frame->GetClientSize().y;
+      Frame->Close();
+      wxTheApp->ProcessIdle();
+      testutil::Pump(100);
+      Frame = nullptr;
+      TConfigSaver saved;
+      ASSERT_TRUE(saved.LoadFromFile(GetSettingsDirectory("FrameworkExample") + "start.fex"));
+      EXPECT_EQ(saved.ReadString("windowsize", "width", ""), "700");
+      EXPECT_EQ(saved.ReadString("windowsize", "height", ""), "420");
+      std::filesystem::remove_all(GetSettingsDirectory("FrameworkExample"));
+      start = saved;  // the next start reads what this one saved
+    }
+  }
+}
+
 // A settings file holding numbers outside their fields' ranges: each field
 // shows the number the program then reads and saves back, the nearest the
 // field offers; a number inside its range loads as it was stored.
