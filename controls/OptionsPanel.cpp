@@ -2,6 +2,8 @@
 
 #include <wx/wx.h>
 
+#include <algorithm>
+
 #include "controls/RawPanel.h"
 
 namespace {
@@ -104,7 +106,10 @@ void TOptionsPanel::ApplyWidthRule() {
     std::vector<TOptionsBoxWidth> widths;
     if (!OptionsBoxWidths(FixedControlWidth, Columns, GetSize().x, best, widths)) return;
     for (size_t i = 0; i < FBoxes.size(); ++i) {
-        FBoxes[i]->SetMinSize(wxSize(widths[i].MinWidth, -1));
+        // The rule only widens a box: in a panel still narrow (at its first
+        // layout) it would give less than the box and its caption need, and
+        // GTK complains when a box is allocated less.
+        FBoxes[i]->SetMinSize(wxSize(std::max(widths[i].MinWidth, best[i]), -1));
         FHolders[i]->GetItem(size_t{0})->AssignSpacer(wxSize(widths[i].LeftSpacing, 0));
     }
 }

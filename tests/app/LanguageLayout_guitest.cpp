@@ -139,12 +139,10 @@ protected:
     // later test finds it among the top-level windows.
     static void CloseSettings() {
         if (TSOWindow* s = SettingsWindow()) s->Close(true);
-        testutil::PumpUntil(
-            [] {
-                wxTheApp->ProcessIdle();
-                return SettingsWindow() == nullptr;
-            },
-            3000);
+        EXPECT_TRUE(testutil::WaitFor("the settings window to close", [] {
+            wxTheApp->ProcessIdle();
+            return SettingsWindow() == nullptr;
+        }));
     }
     static TSOWindow* OpenSettings(int32_t ATab) {
         w->VP->Settings().ShowSettingsWindow(ATab);
@@ -169,7 +167,8 @@ protected:
     // Moves the pointer off the window and waits until no tooltip shows.
     static void PointerAway() {
         testutil::Xdo("mousemove 1 1", 50);
-        testutil::PumpUntil([] { return ShownToolTip() == nullptr; }, 3000);
+        EXPECT_TRUE(
+            testutil::WaitFor("no tooltip shown once the pointer left", [] { return ShownToolTip() == nullptr; }));
     }
 
     static inline Tprog* w = nullptr;
@@ -248,7 +247,7 @@ TEST_F(LanguageLayoutTest, ArabicToolTipsReadRightToLeft) {
             PointerAway();
             const wxRect r = button->GetScreenRect();
             testutil::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2));
-            ASSERT_TRUE(testutil::PumpUntil([] { return ShownToolTip() != nullptr; }, 5000)) << "no tooltip";
+            ASSERT_TRUE(testutil::WaitFor("a tooltip to show", [] { return ShownToolTip() != nullptr; }));
             GtkWidget* tip = ShownToolTip();
             GtkLabel* label = nullptr;
             ForEachDescendant(tip, [&](GtkWidget* AChild) {
@@ -342,11 +341,12 @@ TEST_F(LanguageLayoutTest, ArabicSubmenusOpenToTheLeft) {
                               std::to_string(bar.y + bar.height / 2) + " click 1");
                 testutil::PumpUntil([&] { return gtk_widget_get_mapped(MenuWindow(w->m_online)); }, 1500);
             }
-            ASSERT_TRUE(gtk_widget_get_mapped(MenuWindow(w->m_online)));
+            ASSERT_TRUE(gtk_widget_get_mapped(MenuWindow(w->m_online))) << "the Online menu did not open";
             const GdkRectangle at = ScreenRect(item->GetMenuItem());
             testutil::Xdo("mousemove " + std::to_string(at.x + at.width / 2) + " " +
                           std::to_string(at.y + at.height / 2));
-            ASSERT_TRUE(testutil::PumpUntil([&] { return gtk_widget_get_mapped(MenuWindow(menu)); }, 3000));
+            ASSERT_TRUE(
+                testutil::WaitFor("the submenu to open", [&] { return gtk_widget_get_mapped(MenuWindow(menu)); }));
             testutil::Pump(100);
             const GdkRectangle sub = ScreenRect(MenuWindow(menu));
             const int subMiddle = sub.x + sub.width / 2;
@@ -378,7 +378,8 @@ TEST_F(LanguageLayoutTest, ArabicSubmenusOpenToTheLeft) {
             // A click outside closes the menus (Esc would reach the window's
             // Exit item once they are closed).
             testutil::Xdo("mousemove 1590 990 click 1", 100);
-            ASSERT_TRUE(testutil::PumpUntil([&] { return !gtk_widget_get_mapped(MenuWindow(w->m_online)); }, 3000));
+            ASSERT_TRUE(testutil::WaitFor("the Online menu to close after a click outside",
+                                          [&] { return !gtk_widget_get_mapped(MenuWindow(w->m_online)); }));
         }
     }
     w->Move(40, 40);

@@ -61,17 +61,19 @@ protected:
         w->SetColorAll(AColor);
         w->farbfeld->SetFillColor(AColor);
         w->bt_tintlet->SetFocus();
-        testutil::PumpUntil([] { return wxWindow::FindFocus() == w->bt_tintlet; }, 2000);
+        EXPECT_TRUE(testutil::WaitFor("the focus on the Tintlet button",
+                                      [] { return wxWindow::FindFocus() == w->bt_tintlet; }));
     }
     static std::string Text(TNumberEdit* AField) { return AField->GetTextValue().utf8_string(); }
     // Clicks into the field and replaces its whole text by typing.
     static void TypeInto(TNumberEdit* AField, const std::string& AText) {
         wxTextCtrl* text = AField->Text();
         testutil::Click(text);
-        ASSERT_TRUE(testutil::PumpUntil([&] { return wxWindow::FindFocus() == text; }, 2000));
+        ASSERT_TRUE(testutil::WaitFor("the focus in the clicked field", [&] { return wxWindow::FindFocus() == text; }));
         testutil::Xdo("key ctrl+a BackSpace", 60);
         if (!AText.empty()) testutil::Xdo("type --delay 30 -- '" + AText + "'");
-        ASSERT_TRUE(testutil::PumpUntil([&] { return Text(AField) == AText; }, 2000)) << Text(AField);
+        ASSERT_TRUE(testutil::WaitFor("the field to show '" + AText + "'", [&] { return Text(AField) == AText; }))
+            << "it shows '" << Text(AField) << "'";
     }
     // The swatch's colour as drawn on the screen, $00BBGGRR.
     static TColor SwatchPixel() {
@@ -102,7 +104,8 @@ protected:
             return text.utf8_string();
         };
         testutil::Click(AButton);
-        testutil::PumpUntil([&] { return read() != "nothing copied"; }, 2000);
+        EXPECT_TRUE(testutil::WaitFor("the copy button to put text on the clipboard",
+                                      [&] { return read() != "nothing copied"; }));
         return read();
     }
     // Every row shows AColor, the swatch too, on the screen as well.
@@ -110,7 +113,8 @@ protected:
         const TNotationRowValues v = NotationRowValues(AColor, true);
         EXPECT_EQ(w->e_hex->GetValue().utf8_string(), v.Hex) << ACase;
         EXPECT_EQ(w->farbfeld->FillColor(), AColor) << ACase;
-        EXPECT_TRUE(testutil::PumpUntil([&] { return SwatchPixel() == AColor; }, 2000))
+        EXPECT_TRUE(testutil::WaitFor("the swatch drawn in " + ColorToHexStr(AColor),
+                                      [&] { return SwatchPixel() == AColor; }))
             << ACase << ": the swatch shows " << ColorToHexStr(SwatchPixel()) << ", not " << ColorToHexStr(AColor);
     }
 
@@ -161,7 +165,9 @@ TEST_F(NumberFieldsTest, EnterAndLeavingClampTheValueAndTheColourFollows) {
         testutil::Pump(60);
         EXPECT_EQ(w->farbfeld->FillColor(), c.WhileTyped) << "while typed";
         testutil::Xdo(std::string("key ") + c.Key, 60);
-        ASSERT_TRUE(testutil::PumpUntil([&] { return Text(c.Field) == c.Shown; }, 2000)) << Text(c.Field);
+        ASSERT_TRUE(testutil::WaitFor(std::string("the field to show ") + c.Shown,
+                                      [&] { return Text(c.Field) == c.Shown; }))
+            << "it shows " << Text(c.Field);
         ExpectColour(c.After, "after the key");
         EXPECT_EQ(CopyWith(c.Copy), c.Copied);
     }
@@ -202,7 +208,9 @@ TEST_F(NumberFieldsTest, TextThatIsNoNumberGivesWayToTheLastValue) {
             copied = CopyWith(c.Copy);
         else
             testutil::Xdo(std::string("key ") + c.Leave, 60);
-        ASSERT_TRUE(testutil::PumpUntil([&] { return Text(c.Field) == c.Shown; }, 2000)) << Text(c.Field);
+        ASSERT_TRUE(testutil::WaitFor(std::string("the field to show ") + c.Shown,
+                                      [&] { return Text(c.Field) == c.Shown; }))
+            << "it shows " << Text(c.Field);
         ExpectColour(c.After, "after leaving");
         EXPECT_EQ(copied.empty() ? CopyWith(c.Copy) : copied, c.Copied);
     }
@@ -210,13 +218,15 @@ TEST_F(NumberFieldsTest, TextThatIsNoNumberGivesWayToTheLastValue) {
     Start(0xFFFF00);
     TypeInto(w->e_rgb_g, "g");
     testutil::Click(w->e_rgb_b->Text());
-    EXPECT_TRUE(testutil::PumpUntil([&] { return Text(w->e_rgb_g) == "255"; }, 2000)) << Text(w->e_rgb_g);
+    EXPECT_TRUE(testutil::WaitFor("the left field to show 255", [&] { return Text(w->e_rgb_g) == "255"; }))
+        << "it shows " << Text(w->e_rgb_g);
     // The swatch takes no focus, but a click on it leaves the field too: the
     // colour it adds to the list is the one the fields show.
     w->ColorList->Clear();
     TypeInto(w->e_rgb_r, "300");
     testutil::Click(w->farbfeld);
-    EXPECT_TRUE(testutil::PumpUntil([&] { return Text(w->e_rgb_r) == "255"; }, 2000)) << Text(w->e_rgb_r);
+    EXPECT_TRUE(testutil::WaitFor("the left field to show 255", [&] { return Text(w->e_rgb_r) == "255"; }))
+        << "it shows " << Text(w->e_rgb_r);
     ExpectColour(0xFFFFFF, "the swatch clicked");
     ASSERT_EQ(w->ColorList->Count(), 1);
     EXPECT_EQ(w->ColorList->Colors().front(), TColor{0xFFFFFF});
@@ -257,7 +267,9 @@ TEST_F(NumberFieldsTest, TheWheelStepsOncePerNotchAnywhereOverTheField) {
         Start(c.Start);
         w->ApplyIncrement(c.Increment);
         notches(c.OverText ? static_cast<wxWindow*>(c.Field->Text()) : c.Field->UpDown(), c.Notches);
-        EXPECT_TRUE(testutil::PumpUntil([&] { return Text(c.Field) == c.Shown; }, 2000)) << Text(c.Field);
+        EXPECT_TRUE(testutil::WaitFor(std::string("the field to show ") + c.Shown,
+                                      [&] { return Text(c.Field) == c.Shown; }))
+            << "it shows " << Text(c.Field);
         testutil::Pump(100);  // no late second step
         EXPECT_EQ(Text(c.Field), c.Shown);
         ExpectColour(c.After, "after the wheel");

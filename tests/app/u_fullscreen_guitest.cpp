@@ -73,12 +73,6 @@ void Pump(int AMs) {
     } while (wxGetLocalTimeMillis() < end);
 }
 
-bool PumpUntil(const std::function<bool()>& ACondition, int AMs = 3000) {
-    const wxLongLong end = wxGetLocalTimeMillis() + AMs;
-    while (!ACondition() && wxGetLocalTimeMillis() < end) Pump(10);
-    return ACondition();
-}
-
 std::string Add(int32_t AID, TColor A) { return "add" + std::to_string(AID) + " " + std::to_string(A); }
 
 void MoveTo(int x, int y) {
@@ -95,7 +89,8 @@ protected:
     void SetUp() override {
         patches = new Patches(wxPoint(900, 100), kRed, kGreen);
         patches->Show();
-        PumpUntil([&] { return ReadScreenPixel(nullptr, wxPoint(950, 150)) == kRed; });
+        EXPECT_TRUE(testutil::WaitFor("the red patch on the screen",
+                                      [&] { return ReadScreenPixel(nullptr, wxPoint(950, 150)) == kRed; }));
         window = new Tfullscreen(nullptr);
         window->SetHost(&host);
         window->MonitorAt = [this](const wxPoint&) { return Monitor; };
@@ -166,7 +161,7 @@ TEST_F(PickingWindow, ClickHandsTheColourOverAndHides) {
     host.Calls.clear();
     wxUIActionSimulator sim;
     sim.MouseClick();
-    EXPECT_TRUE(PumpUntil([&] { return !window->IsShown(); }, 2000));
+    EXPECT_TRUE(testutil::WaitFor("the picking window to hide after the click", [&] { return !window->IsShown(); }));
     const std::vector<std::string> expected = {"swatch " + std::to_string(kGreen), Add(siAddRelease, kGreen),
                                                "rows " + std::to_string(kGreen), "end"};
     EXPECT_EQ(host.Calls, expected);
@@ -175,7 +170,8 @@ TEST_F(PickingWindow, ClickHandsTheColourOverAndHides) {
 
     // The next pick takes a new picture.
     patches->Recolor(kBlue);
-    ASSERT_TRUE(PumpUntil([&] { return ReadScreenPixel(nullptr, wxPoint(950, 150)) == kBlue; }));
+    ASSERT_TRUE(testutil::WaitFor("the blue patch on the screen",
+                                  [&] { return ReadScreenPixel(nullptr, wxPoint(950, 150)) == kBlue; }));
     MoveTo(950, 150);
     window->Show();
     Pump(150);
@@ -197,7 +193,7 @@ TEST_F(PickingWindow, ClosingOrEscapeWithoutAClickEndsThePick) {
             key.SetEventObject(window->bg);
             window->bg->ProcessWindowEvent(key);
         }
-        EXPECT_TRUE(PumpUntil([&] { return !window->IsShown(); }, 2000));
+        EXPECT_TRUE(testutil::WaitFor("the picking window to hide", [&] { return !window->IsShown(); }));
         EXPECT_EQ(host.Calls, std::vector<std::string>{"end"});
         EXPECT_FALSE(host.Active);
     }
@@ -210,11 +206,13 @@ TEST(ScreenReading, EveryReadSeesTheScreenAsItIsNow) {
     auto* patches = new Patches(wxPoint(600, 500), kRed, kRed);
     patches->Show();
     wxScreenDC kept;
-    ASSERT_TRUE(PumpUntil([] { return ReadScreenPixel(nullptr, wxPoint(650, 550)) == kRed; }));
+    ASSERT_TRUE(testutil::WaitFor("the red patch on the screen",
+                                  [] { return ReadScreenPixel(nullptr, wxPoint(650, 550)) == kRed; }));
     for (TColor now : {kGreen, kBlue, kRed, kGreen}) {
         patches->Recolor(now);
         // The X server draws in its own time; wait until it shows the colour.
-        PumpUntil([&] { return TakeScreenImage().GetRed(650, 550) == (now & 0xFF); });
+        EXPECT_TRUE(testutil::WaitFor("the screen to show the patch's new colour",
+                                      [&] { return TakeScreenImage().GetRed(650, 550) == (now & 0xFF); }));
         EXPECT_EQ(ReadScreenPixel(&kept, wxPoint(650, 550)), now);
         const wxImage picture = TakeScreenImage();
         ASSERT_TRUE(picture.IsOk());
@@ -228,7 +226,8 @@ TEST(ScreenReading, EveryReadSeesTheScreenAsItIsNow) {
 TEST(ScreenReading, PictureAndLivePixelsShowTheScreen) {
     auto* patches = new Patches(wxPoint(300, 200), kGreen, kRed);
     patches->Show();
-    ASSERT_TRUE(PumpUntil([] { return ReadScreenPixel(nullptr, wxPoint(350, 250)) == kGreen; }));
+    ASSERT_TRUE(testutil::WaitFor("the green patch on the screen",
+                                  [] { return ReadScreenPixel(nullptr, wxPoint(350, 250)) == kGreen; }));
     wxScreenDC screen;
     EXPECT_EQ(ReadScreenPixel(&screen, wxPoint(450, 250)), kRed);
     EXPECT_EQ(ReadScreenPixel(nullptr, wxPoint(450, 250)), kRed);

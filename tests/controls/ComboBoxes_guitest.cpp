@@ -23,7 +23,8 @@ protected:
     // Real typing through the X server into a focused control.
     void Type(wxWindow* w, const char* text) {
         w->SetFocus();
-        testutil::PumpUntil([w] { return wxWindow::FindFocus() == w; }, 1000);
+        EXPECT_TRUE(
+            testutil::WaitFor("the focus in the control typed into", [w] { return wxWindow::FindFocus() == w; }));
         testutil::Pump(60);
         // GTK selects the whole text on focus; type after it instead.
         if (auto* entry = dynamic_cast<wxTextEntry*>(w)) entry->SetInsertionPointEnd();

@@ -12,7 +12,7 @@ protected:
         edit->SetSize(10, 10, 250, -1);
         edit->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20240229153000");
         edit->SetFocus();
-        testutil::PumpUntil([this] { return wxWindow::FindFocus() == edit; }, 1000);
+        ASSERT_TRUE(testutil::WaitFor("the focus in the date field", [this] { return wxWindow::FindFocus() == edit; }));
         testutil::Pump(60);
     }
     void Type(const char* text, long at) {

@@ -12,7 +12,8 @@ class Edits : public ControlWindow {
 protected:
     void Type(wxWindow* w, const char* text, int modifiers = wxMOD_NONE) {
         w->SetFocus();
-        testutil::PumpUntil([w] { return wxWindow::FindFocus() == w; }, 1000);
+        EXPECT_TRUE(
+            testutil::WaitFor("the focus in the control typed into", [w] { return wxWindow::FindFocus() == w; }));
         testutil::Pump(60);
         if (auto* entry = dynamic_cast<wxTextEntry*>(w)) entry->SetInsertionPointEnd();
         wxUIActionSimulator sim;

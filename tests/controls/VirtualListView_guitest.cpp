@@ -56,13 +56,18 @@ protected:
         testutil::Pump(150);
     }
     // A real double click in the middle of a cell.
-    void DoubleClickCell(int32_t row, int32_t column) {
+    // AEdits: an editor is expected in it; otherwise the click is only
+    // handled to the end.
+    void DoubleClickCell(int32_t row, int32_t column, bool AEdits = true) {
         const wxRect r = list->CellRect(row, column);
         wxUIActionSimulator sim;
         sim.MouseMove(list->ItemArea()->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
         testutil::Pump(50);
         sim.MouseDblClick();
-        testutil::PumpUntil([this] { return list->Editing(); }, 1000);
+        if (AEdits)
+            EXPECT_TRUE(testutil::WaitFor("an editor in the double-clicked cell", [this] { return list->Editing(); }));
+        else
+            testutil::Settle();
     }
     std::pair<int32_t, int32_t> EditedCell() const {
         return {list->EditCell().RowIndex, list->EditCell().ColumnIndex};
@@ -162,10 +167,10 @@ TEST_F(VirtualListView, EditWithEnterEscAndTab) {
 }
 
 TEST_F(VirtualListView, DoubleClickOpensNoEditorWhereEditingIsOff) {
-    DoubleClickCell(0, 1);
+    DoubleClickCell(0, 1, false);
     EXPECT_FALSE(list->Editing());
     list->VirtualItems[1].Enabled = false;
-    DoubleClickCell(1, 0);
+    DoubleClickCell(1, 0, false);
     EXPECT_FALSE(list->Editing());
     DoubleClickCell(2, 0);
     EXPECT_TRUE(list->Editing());

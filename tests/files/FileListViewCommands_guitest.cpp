@@ -62,7 +62,7 @@ class FileListCommands : public ::testing::Test {
     list->SetShowStandardPopUpMenu(true);
     list->SetVisibleColumns({flvColName, flvColSize, flvColExt});
     frame->Show();
-    testutil::PumpUntil([this] { return frame->IsShownOnScreen(); });
+    ASSERT_TRUE(testutil::WaitFor("the list's frame on screen", [this] { return frame->IsShownOnScreen(); }));
     testutil::Pump(150);
   }
   void TearDown() override {
@@ -344,12 +344,11 @@ TEST_F(FileListCommands, PathsToClipboardAndListProperties) {
   std::string caption, text;
   Choose("List Properties...", [&] {
     wxDialog* shown = nullptr;
-    testutil::PumpUntil([&] {
+    ASSERT_TRUE(testutil::WaitFor("the list properties dialog", [&] {
       for (wxWindow* w : wxTopLevelWindows)
         if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) shown = d;
       return shown != nullptr;
-    }, 3000);
-    ASSERT_TRUE(shown);
+    }));
     caption = shown->GetTitle().utf8_string();
     for (wxWindow* c : shown->GetChildren())
       if (auto* memo = dynamic_cast<wxTextCtrl*>(c)) text = memo->GetValue().utf8_string();

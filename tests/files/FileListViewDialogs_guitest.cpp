@@ -56,25 +56,29 @@ class ListDialogs : public ::testing::Test {
 
 TEST_F(ListDialogs, ExportThroughTheSaveDialogAndImportTheFileAgain) {
   const std::string target = T.File("saved.filelist");
-  wxTheApp->CallAfter([&] {
-    WaitForFileDialog();
-    Xdo("key --clearmodifiers ctrl+a");
-    Xdo("type --delay 15 '" + target + "'");
-    Xdo("key --clearmodifiers Return");
-  });
-  ASSERT_TRUE(ExportFileListWithDialog(nullptr, List, {}));
+  bool exported = false;
+  testutil::InModalLoop([&] { exported = ExportFileListWithDialog(nullptr, List, {}); },
+                        [&] {
+                          WaitForFileDialog();
+                          Xdo("key --clearmodifiers ctrl+a");
+                          Xdo("type --delay 15 '" + target + "'");
+                          Xdo("key --clearmodifiers Return");
+                        });
+  ASSERT_TRUE(exported);
   EXPECT_EQ(ReadAll(target), "\xEF\xBB\xBF" + T.File("alpha.txt") + "\n" + T.File("beta.log") + "\n" +
                                  T.File("gamma.txt") + "\n");
 
   TFileListViewModel again;
-  wxTheApp->CallAfter([&] {
-    WaitForFileDialog();
-    // A leading "/" opens the dialog's location field.
-    Xdo("type --delay 15 '" + target + "'");
-    testutil::Pump(300);
-    Xdo("key --clearmodifiers Return");
-  });
-  ASSERT_TRUE(ImportFileListWithDialog(nullptr, again, {}));
+  bool imported = false;
+  testutil::InModalLoop([&] { imported = ImportFileListWithDialog(nullptr, again, {}); },
+                        [&] {
+                          WaitForFileDialog();
+                          // A leading "/" opens the dialog's location field.
+                          Xdo("type --delay 15 '" + target + "'");
+                          testutil::Pump(300);
+                          Xdo("key --clearmodifiers Return");
+                        });
+  ASSERT_TRUE(imported);
   ASSERT_EQ(again.Items.size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(again.Items[i].FilePath, List.Items[i].FilePath);
 }
@@ -85,15 +89,17 @@ TEST_F(ListDialogs, ExportReportsNamesThatCannotBeOneLine) {
   ASSERT_EQ(List.AddFile(lf), flvAddOK);
   const std::string target = T.File("lf.filelist");
   std::unique_ptr<MessageAnswers> answers;
-  wxTheApp->CallAfter([&] {
-    WaitForFileDialog();
-    Xdo("key --clearmodifiers ctrl+a");
-    Xdo("type --delay 15 '" + target + "'");
-    // The file dialog is answered; the next box is the report.
-    answers = std::make_unique<MessageAnswers>(std::deque<int>{wxID_OK});
-    Xdo("key --clearmodifiers Return");
-  });
-  ASSERT_TRUE(ExportFileListWithDialog(nullptr, List, {}));
+  bool exported = false;
+  testutil::InModalLoop([&] { exported = ExportFileListWithDialog(nullptr, List, {}); },
+                        [&] {
+                          WaitForFileDialog();
+                          Xdo("key --clearmodifiers ctrl+a");
+                          Xdo("type --delay 15 '" + target + "'");
+                          // The file dialog is answered; the next box is the report.
+                          answers = std::make_unique<MessageAnswers>(std::deque<int>{wxID_OK});
+                          Xdo("key --clearmodifiers Return");
+                        });
+  ASSERT_TRUE(exported);
   ASSERT_TRUE(answers);
   ASSERT_EQ(answers->Texts.size(), 1u);
   EXPECT_NE(answers->Texts[0].find(lf), std::string::npos);
@@ -144,16 +150,22 @@ TEST_F(ListDialogs, FilterChangeCleansUpPerChoice) {
     int32_t asked = 0;
     list.OnFilterChange = [&](TFileListViewModel*, int32_t n) { notified.push_back(n); };
     TFileFilterOptionsDialog dlg;
-    wxTheApp->CallAfter([&] {
-      testutil::Pump(300);
-      Click(dlg.ExtensionEdit());
-      Xdo("type --delay 15 'txt'");
-      Click(dlg.OkButton());
-    });
-    ASSERT_TRUE(RunFilterDialog(ops, dlg, {}, [&] {
-      ++asked;
-      return c.Answer;
-    }));
+    bool changed = false;
+    testutil::InModalLoop(
+        [&] {
+          changed = RunFilterDialog(ops, dlg, {}, [&] {
+            ++asked;
+            return c.Answer;
+          });
+        },
+        [&] {
+          testutil::Pump(300);
+          ASSERT_NE(dlg.ExtensionEdit(), nullptr);
+          Click(dlg.ExtensionEdit());
+          Xdo("type --delay 15 'txt'");
+          Click(dlg.OkButton());
+        });
+    ASSERT_TRUE(changed);
     EXPECT_EQ(list.FileExtensionFilter->GetCurrentExtensionsText(","), "TXT");
     // The owner hears the number of active filters first (a removal that
     // follows refreshes the row filter and reports again).
@@ -189,13 +201,16 @@ TEST_F(ListDialogs, FolderDialogSearchesEveryChosenFolderOrReportsAMissingOne) {
     TFileListViewOps ops(list);
     TDirSelectDialog dlg(c.Search);
     int32_t errors = 0;
-    wxTheApp->CallAfter([&] {
-      testutil::Pump(300);
-      ASSERT_NE(dlg.Form(), nullptr);
-      dlg.Form()->PathEdit->SetValue(wxString::FromUTF8(c.Typed));
-      Click(dlg.Form()->OkButton);
-    });
-    EXPECT_TRUE(RunSearchFolderDialog(nullptr, ops, dlg, c.Search, true, {}, [&] { ++errors; }));
+    bool ran = false;
+    testutil::InModalLoop(
+        [&] { ran = RunSearchFolderDialog(nullptr, ops, dlg, c.Search, true, {}, [&] { ++errors; }); },
+        [&] {
+          testutil::Pump(300);
+          ASSERT_NE(dlg.Form(), nullptr);
+          dlg.Form()->PathEdit->SetValue(wxString::FromUTF8(c.Typed));
+          Click(dlg.Form()->OkButton);
+        });
+    EXPECT_TRUE(ran);
     EXPECT_EQ(list.Items.size(), c.Rows);
     EXPECT_EQ(errors, c.Errors);
     EXPECT_EQ(list.InitialDirSearch, c.Typed.substr(0, c.Typed.find('|')));

@@ -60,7 +60,7 @@ class FileListWindow : public ::testing::Test {
     list = new TFileListViewSpr(panel, wxID_ANY, wxPoint(5, 5), wxSize(740, 380));
     list->OpenFileOnDoubleClick = false;  // no desktop application from a test
     frame->Show();
-    testutil::PumpUntil([this] { return frame->IsShownOnScreen(); });
+    ASSERT_TRUE(testutil::WaitFor("the list's frame on screen", [this] { return frame->IsShownOnScreen(); }));
     testutil::Pump(150);
   }
   void TearDown() override {
@@ -79,7 +79,8 @@ class FileListWindow : public ::testing::Test {
     list->FinishAdding();
     // with no reader switched on, none runs and none reports
     const bool reading = std::any_of(std::begin(list->ReadOut), std::end(list->ReadOut), [](bool b) { return b; });
-    ASSERT_TRUE(testutil::PumpUntil([&] { return (done || !reading) && !list->Readers().AnyRunning(); }, 5000));
+    ASSERT_TRUE(testutil::WaitFor("the readers to finish the sample folder",
+                                  [&] { return (done || !reading) && !list->Readers().AnyRunning(); }));
     list->OnReadingOutDone = nullptr;
     testutil::Pump(50);
   }
@@ -121,7 +122,7 @@ class FileListWindow : public ::testing::Test {
     sim.MouseMove(list->ItemArea()->ClientToScreen(CellCentre(row, column)));
     testutil::Pump(50);
     sim.MouseDblClick();
-    testutil::PumpUntil([this] { return list->Editing(); }, 1000);
+    ASSERT_TRUE(testutil::WaitFor("an editor in the double-clicked cell", [this] { return list->Editing(); }));
   }
   // The picture of the list, saved into the test's own folder.
   void SaveShot(const std::string& name) {
@@ -635,7 +636,7 @@ TEST_F(FileListWindow, ReadingDoneNeverForALanguagePassOrARedraw) {
   list->OnReadingOutDone = [&done](TFileListView*) { ++done; };
   auto settle = [this] {
     testutil::Pump(50);
-    ASSERT_TRUE(testutil::PumpUntil([&] { return !list->Readers().AnyRunning(); }, 20000));
+    ASSERT_TRUE(testutil::WaitFor("the readers to finish", [&] { return !list->Readers().AnyRunning(); }));
     testutil::Pump(50);
   };
   struct Step {
@@ -700,7 +701,7 @@ TEST_F(FileListWindow, ReadOutSwitchesFollowTheVisibleColumns) {
   EXPECT_EQ(folder->FolderInfoIndex, -2);
   // Counted by a reader thread: the window goes on while it counts.
   list->SetReadOutFolderInfo(true);
-  ASSERT_TRUE(testutil::PumpUntil([&] { return !list->Readers().AnyRunning(); }, 20000));
+  ASSERT_TRUE(testutil::WaitFor("the folder counted", [&] { return !list->Readers().AnyRunning(); }));
   ASSERT_GE(folder->FolderInfoIndex, 0);
   EXPECT_EQ(list->FolderInfos[folder->FolderInfoIndex].FileCountAll, 1);
   EXPECT_EQ(folder->Size, 7);
@@ -718,7 +719,7 @@ TEST_F(FileListWindow, LimitDoubleClickAndAutoSize) {
   sim.MouseMove(list->ItemArea()->ClientToScreen(CellCentre(1, 0)));
   testutil::Pump(50);
   sim.MouseDblClick();
-  testutil::PumpUntil([&] { return !clicked.empty(); }, 1000);
+  EXPECT_TRUE(testutil::WaitFor("the double click reported", [&] { return !clicked.empty(); }));
   EXPECT_EQ(clicked, "1 1 b.txt");
   EXPECT_FALSE(list->Editing());
 

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "controls/OptionsPanel.h"
 #include "files/FileListViewOpsModel.h"
@@ -44,7 +46,18 @@ int LeastClientHeight(TFileFilterOptionsDialog& ADialog, int AHeight) {
   return std::min(ScaledForText(form->FromDIP(AHeight)), first);
 }
 
-TEST(FilterOptionsDialog, FormatBoxesTickedPerValueAndAllWhenEveryBoxIsTicked) {
+// Any complaint of GTK while the dialog is built, shown or closed fails the
+// test: mostly a box allocated less than it needs.
+class FilterOptionsDialog : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    const std::vector<std::string> said = Complaints.Messages();
+    EXPECT_TRUE(said.empty()) << said.size() << " GTK complaints, the first: " << said.front();
+  }
+  testutil::GtkComplaints Complaints;
+};
+
+TEST_F(FilterOptionsDialog, FormatBoxesTickedPerValueAndAllWhenEveryBoxIsTicked) {
   TFileFilterOptionsDialog dlg;
   dlg.StrCaption = "Filter";
   dlg.FilterExtensionGeneral = "jpg,png,gif";
@@ -72,7 +85,7 @@ TEST(FilterOptionsDialog, FormatBoxesTickedPerValueAndAllWhenEveryBoxIsTicked) {
   EXPECT_EQ(dlg.FilterFileType, "audio,image");
 }
 
-TEST(FilterOptionsDialog, TypedNameAndExtensionAreWrittenBackTrimmed) {
+TEST_F(FilterOptionsDialog, TypedNameAndExtensionAreWrittenBackTrimmed) {
   TFileFilterOptionsDialog dlg;
   dlg.UpdateFileListAfterFilterChange = anaOptNever;
   dlg.FilterFileType = "text";
@@ -102,7 +115,7 @@ TEST(FilterOptionsDialog, TypedNameAndExtensionAreWrittenBackTrimmed) {
   EXPECT_EQ(dlg.FilterFileType, "text");  // no file-type section: untouched
 }
 
-TEST(FilterOptionsDialog, CancelStillWritesTheControlsBackAndAReopenKeepsThem) {
+TEST_F(FilterOptionsDialog, CancelStillWritesTheControlsBackAndAReopenKeepsThem) {
   TFileFilterOptionsDialog dlg;
   dlg.ShowOptionOnlyTextFiles = true;
   dlg.BidiMode = bdRightToLeft;

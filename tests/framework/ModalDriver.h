@@ -28,9 +28,13 @@ protected:
         Last = ADialog;
         if (FAnswer != wxID_NONE) return FAnswer;
         wxTheApp->CallAfter([this, ADialog] {
-            testutil::PumpUntil([ADialog] { return ADialog->IsShownOnScreen(); });
-            testutil::Pump(150);
-            FAction(ADialog);
+            const testing::AssertionResult shown =
+                testutil::WaitFor("the dialog on screen", [ADialog] { return ADialog->IsShownOnScreen(); });
+            EXPECT_TRUE(shown);
+            if (shown) {
+                testutil::Pump(150);
+                FAction(ADialog);
+            }
             // A dialog the action left open would hang the test.
             wxTheApp->CallAfter([ADialog, this] {
                 if (Last == ADialog && ADialog->IsModal()) {

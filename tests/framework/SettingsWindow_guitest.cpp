@@ -57,8 +57,18 @@ class DialogAnswerer : public wxModalDialogHook {
     }
     ++Others;
     wxTheApp->CallAfter([this, ADialog] {
-      testutil::PumpUntil([ADialog] { return ADialog->IsShownOnScreen(); });
-      FAction(ADialog);
+      const testing::AssertionResult shown =
+          testutil::WaitFor("the dialog on screen", [ADialog] { return ADialog->IsShownOnScreen(); });
+      EXPECT_TRUE(shown);
+      if (shown) FAction(ADialog);
+      // A dialog the action left open would hang the test.
+      wxTheApp->CallAfter([ADialog] {
+        for (wxDialog* d : testutil::ModalDialogs())
+          if (d == ADialog) {
+            ADD_FAILURE() << "the dialog was left open";
+            ADialog->EndModal(wxID_CANCEL);
+          }
+      });
     });
     return wxID_NONE;
   }

@@ -35,7 +35,7 @@ TEST(WxTestUtil, ScreenshotShowsThePaintedWindow) {
     auto* panel = new wxPanel(frame);
     panel->SetBackgroundColour(wxColour(200, 30, 40));
     frame->Show();
-    testutil::PumpUntil([&] { return frame->IsShownOnScreen(); });
+    EXPECT_TRUE(testutil::WaitFor("the frame on screen", [&] { return frame->IsShownOnScreen(); }));
     testutil::Pump(200);
     testutil::Screenshot(frame, "frame");
     testutil::Screenshot(panel, "panel");

@@ -114,7 +114,7 @@ struct ActionListWindows : ::testing::Test {
     auto* e = new TSettingsContainerActionListEditorSpr(frame);
     e->SetOwner(owner.get());
     e->LoadActionList(0, 0, &list, "actionlists", "al", AType, ASource, 0, 0, 0);
-    testutil::PumpUntil([e] { return e->IsShownOnScreen(); });
+    EXPECT_TRUE(testutil::WaitFor("the action list editor on screen", [e] { return e->IsShownOnScreen(); }));
     e->Raise();
     testutil::Pump(300);
     return e;
@@ -166,7 +166,7 @@ TEST_F(ActionListWindows, EditorCreatesSavesReopensAndRenamesAList) {
   config->Param(0).Memo->SetValue("one\ntwo");
   config->ScopePart(0).All->SetValue(true);
   Click(ButtonLabelled(e, "Add"));
-  testutil::PumpUntil([e] { return e->ListView()->GetItemCount() == 2; });
+  ASSERT_TRUE(testutil::WaitFor("a second row after Add", [e] { return e->ListView()->GetItemCount() == 2; }));
   ASSERT_EQ(e->ListView()->GetItemCount(), 2);
   EXPECT_EQ(Column(e->ListView(), 2), (TStrArray{"a b", "one\\ntwo"}));
   EXPECT_EQ(Column(e->ListView(), 4), (TStrArray{"-c", ""}));
@@ -369,7 +369,7 @@ TEST_F(ActionListWindows, NewActionDialogAppendsToTheShownView) {
   int32_t unregistered = -1;
   d->OnUnregister = [&](wxObject*, int32_t AIndex) { unregistered = AIndex; };
   d->Setup(4, 0, &list, 0, 0);
-  testutil::PumpUntil([d] { return d->IsShownOnScreen(); });
+  EXPECT_TRUE(testutil::WaitFor("the action dialog on screen", [d] { return d->IsShownOnScreen(); }));
   EXPECT_EQ(d->GetTitle().utf8_string(), "New Action");
   d->ConfigContainer()->Param(0).Edit->SetValue("x");
   d->ConfigContainer()->Param(1).Edit->SetValue("y z");

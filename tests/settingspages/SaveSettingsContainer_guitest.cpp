@@ -346,18 +346,21 @@ TEST_F(SaveSettingsContainerTest, FolderButtonOpensTheChooserAtAnExistingFolder)
 
   // Runs AAction in the chooser's modal loop, then presses the button.
   auto press = [&](const std::function<void(TDirSelectForm&)>& AAction) {
-    wxTheApp->CallAfter([&] {
-      testutil::Pump(100);
-      TDirSelectForm* form = nullptr;
-      for (wxWindow* t : wxTopLevelWindows)
-        if (auto* f = dynamic_cast<TDirSelectForm*>(t)) form = f;
-      ASSERT_NE(form, nullptr);
-      AAction(*form);
-      if (form->IsModal()) form->EndModal(wxID_CANCEL);
-    });
-    wxCommandEvent ev(wxEVT_BUTTON, c->FolderButton()->GetId());
-    ev.SetEventObject(c->FolderButton());
-    c->FolderButton()->ProcessWindowEvent(ev);
+    testutil::InModalLoop(
+        [&] {
+          wxCommandEvent ev(wxEVT_BUTTON, c->FolderButton()->GetId());
+          ev.SetEventObject(c->FolderButton());
+          c->FolderButton()->ProcessWindowEvent(ev);
+        },
+        [&] {
+          testutil::Pump(100);
+          TDirSelectForm* form = nullptr;
+          for (wxWindow* t : wxTopLevelWindows)
+            if (auto* f = dynamic_cast<TDirSelectForm*>(t)) form = f;
+          ASSERT_NE(form, nullptr);
+          AAction(*form);
+          if (form->IsModal()) form->EndModal(wxID_CANCEL);
+        });
   };
 
   c->SetValFolder(start);

@@ -63,7 +63,7 @@ struct ActionListControl : ::testing::Test {
     C->BuildControls();
     C->SetLanguage(0);
     frame->Show();
-    testutil::PumpUntil([this] { return frame->IsShownOnScreen(); });
+    ASSERT_TRUE(testutil::WaitFor("the container's frame on screen", [this] { return frame->IsShownOnScreen(); }));
     testutil::Pump(100);
   }
   void TearDown() override {

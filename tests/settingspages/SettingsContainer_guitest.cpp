@@ -353,7 +353,8 @@ TEST_F(SettingsContainerTest, DeclaredPageIsDrawnAsSoonAsItsTabIsSelected) {
     const wxPoint at = p.C->GetControl(j)->GetScreenPosition() + wxPoint(6, 6);
     const std::string cmd = "xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 5";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_TRUE(testutil::PumpUntil([box] { return box->GetViewStart().y > 0; }, 2000)) << "declaration " << j;
+    EXPECT_TRUE(testutil::WaitFor("the page to scroll on a wheel notch", [box] { return box->GetViewStart().y > 0; }))
+        << "declaration " << j;
     testutil::Pump(100);
     EXPECT_EQ(box->GetViewStart().y, 12) << "declaration " << j;  // a notch of 120 moves 120 / 10 pixels
   }
@@ -448,19 +449,19 @@ TEST_F(SettingsContainerTest, MenuItemTabPopupAndRightToLeftHeaders) {
   EXPECT_EQ(ends(on), leftToRight);
   // A busy machine may take a while to place the headers anew.
   auto settled = [&](const std::vector<int>& AEnds) {
-    return testutil::PumpUntil([&] {
+    return testutil::WaitFor("the headers placed for the reading direction", [&] {
       for (int32_t tab : {group, on, off})
         if (ends(tab, false) != AEnds) return false;
       return true;
-    }, 10000);
+    });
   };
   S.SetLanguage(LANG_AR);
-  settled(rightToLeft);
+  EXPECT_TRUE(settled(rightToLeft));
   EXPECT_EQ(C->BiDiMode(), bdRightToLeft);
   for (int32_t tab : {group, on, off}) EXPECT_EQ(ends(tab), rightToLeft) << tab;
   testutil::Screenshot(C->GetParent(), "settings_container_rtl");
   S.SetLanguage(0);
-  settled(leftToRight);
+  EXPECT_TRUE(settled(leftToRight));
   for (int32_t tab : {group, on, off}) EXPECT_EQ(ends(tab), leftToRight) << tab;
 
   // The menu may go before the page.
