@@ -4,11 +4,33 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <string>
+
+#include "controls/MirrorPanels.h"
 #include "files/FileListViewSpr.h"
 #include "files/QelDirSelectDialog.h"
 #include "lang/SprResGlobal.h"
 #include "settingspages/SaveSettingsContainerSpr.h"
 #include "settingspages/SettingsContainerSpr.h"
+
+namespace {
+constexpr int32_t kTakenColumn = 1;
+
+// "yyyy-mm-dd" from the first run of eight digits in the file's name, or
+// nothing.
+std::string DateTakenFromName(const std::string& APath) {
+  const std::string name = APath.substr(APath.find_last_of('/') + 1);
+  size_t run = 0;
+  for (size_t i = 0; i < name.size(); ++i) {
+    run = name[i] >= '0' && name[i] <= '9' ? run + 1 : 0;
+    if (run == 8) {
+      const std::string d = name.substr(i - 7, 8);
+      return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2);
+    }
+  }
+  return {};
+}
+}  // namespace
 
 // The main window sets everything up in this order: the application object,
 // the windows, the columns of the list, the settings pages, their
@@ -49,17 +71,23 @@ TExampleFrame::TExampleFrame() : wxFrame(nullptr, wxID_ANY, "Example", wxDefault
   // the settings pages below included, is a child of that panel: a second
   // child of the frame would leave the main window empty.
   auto* root = new wxPanel(this);
+  // The buttons sit in a row of their own, which LanguageChanged mirrors
+  // for a language written right to left.
+  FButtonRow = new wxPanel(root);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  FSettingsButton = new wxButton(root, wxID_ANY, "Settings...");
-  FFolderButton = new wxButton(root, wxID_ANY, "Add Folder...");
+  FSettingsButton = new wxButton(FButtonRow, wxID_ANY, "Settings...");
+  FFolderButton = new wxButton(FButtonRow, wxID_ANY, "Add Folder...");
   buttons->Add(FSettingsButton, 0, wxRIGHT, 8);
   buttons->Add(FFolderButton);
+  FButtonRow->SetSizer(buttons);
 
   // 3. The file list and its columns. With AllowColumnCustomization the
   // list offers the columns dialog and keeps the user's arrangement in the
   // settings.
   FList = new TFileListViewSpr(root);
   FList->AllowColumnCustomization = true;
+  // A right-click on the list opens its menu of commands.
+  FList->SetShowStandardPopUpMenu(true);
   // The list registers every built-in column, none of them available. Each
   // column this program offers is made available: found by kind (ID 0) and
   // set again with its own caption, width and alignment, available true.
@@ -75,9 +103,24 @@ TExampleFrame::TExampleFrame() : wxFrame(nullptr, wxID_ANY, "Example", wxDefault
   // load: a saved arrangement replaces it).
   FList->SetVisibleColumns({flvColName, flvColSize, flvColAudioArtist, flvColAudioDuration, flvColVideoWidth,
                             flvColImageWidth, flvColDocumentTitle, flvColTextLineCount, flvColCheckSumMD5});
+  // A column of the program's own: the date a photo was taken, as cameras
+  // write it into the file name (the first eight digits, yyyymmdd). Its
+  // cells are asked for when painted and when the list is sorted by it; the
+  // column's ID (1 here) tells the program's dynamic columns apart. Added
+  // after the built-in ones, it is shown second; registered hidden, so a
+  // saved arrangement that leaves it out keeps it out.
+  FList->AddColumnInfo(flvColCustomDynamicContent, kTakenColumn, "Taken", 100, 0, taLeftJustify, flvEditNone,
+                       flvFormatDefault, {}, true, false);
+  FList->VisibleColumns.insert(FList->VisibleColumns.begin() + 1,
+                               FList->FindColumnInfo(flvColCustomDynamicContent, kTakenColumn, false));
+  FList->UpdateColumns(true, true, true);
+  FList->OnFetchDynamicColumnContent = [](const TFileListViewModel*, int32_t, int32_t AFetchID,
+                                          const std::string& AFileName, int32_t&, std::string& AContent) {
+    if (AFetchID == kTakenColumn) AContent = DateTakenFromName(AFileName);
+  };
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(buttons, 0, wxALL, 8);
+  sizer->Add(FButtonRow, 0, wxEXPAND | wxALL, 8);
   sizer->Add(FList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
   root->SetSizer(sizer);
 
@@ -179,5 +222,9 @@ void TExampleFrame::DeclarePage() {
 
 // The page's caption (its tab in the settings window) is the program's own,
 // so the program sets it for each language; the settings window shows it
-// after OnLanguageChange.
-void TExampleFrame::LanguageChanged(int32_t) { FPage->Caption = SprText(26); }
+// after OnLanguageChange. For a language written right to left the
+// program's own row of buttons is mirrored.
+void TExampleFrame::LanguageChanged(int32_t ALanguage) {
+  FPage->Caption = SprText(26);
+  SetPanelRightToLeft(FButtonRow, IsRightToLeftLanguage(ALanguage));
+}

@@ -28,6 +28,7 @@ class TExampleFrame : public wxFrame {
   TSaveSettingsContainerSpr* SavePage() const { return FSavePage; }
   wxButton* SettingsButton() const { return FSettingsButton; }
   wxButton* FolderButton() const { return FFolderButton; }
+  wxWindow* ButtonRow() const { return FButtonRow; }
 
   // Declarations of the settings page, by what they hold: the indices
   // AddControl returned. Page()->Decl(i).Value / ValueInt is the current
@@ -42,6 +43,7 @@ class TExampleFrame : public wxFrame {
   TFileListViewSpr* FList = nullptr;
   TSettingsContainerSpr* FPage = nullptr;
   TSaveSettingsContainerSpr* FSavePage = nullptr;
+  wxWindow* FButtonRow = nullptr;
   wxButton* FSettingsButton = nullptr;
   wxButton* FFolderButton = nullptr;
 };

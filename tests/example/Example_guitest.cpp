@@ -263,7 +263,7 @@ TEST_F(ExampleProgram, RegisteredFileListComesBackAfterARestartAndFollowsTheLang
     return out;
   };
   std::vector<std::string> chosen = headers();
-  ASSERT_EQ(chosen.size(), 9u);
+  ASSERT_EQ(chosen.size(), 10u);
   EXPECT_EQ(std::count(chosen.begin(), chosen.end(), sizeCaption), 0);
   EXPECT_EQ(std::count(chosen.begin(), chosen.end(), extCaption), 1);
   list->SetColumnWidth(0, 233);
@@ -316,7 +316,7 @@ TEST_F(ExampleProgram, ResetSettingsBringsBackTheProgramsColumns) {
     return out;
   };
   const std::vector<std::string> program = headers();
-  ASSERT_EQ(program.size(), 9u);
+  ASSERT_EQ(program.size(), 10u);
   ASSERT_EQ(program.front(), FileListViewColumnCaption(flvColName));
   Stop();
   TConfigSaver start;

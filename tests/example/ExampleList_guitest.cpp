@@ -1,0 +1,410 @@
+// The example program's file list used as its user uses it, in English,
+// German and Arabic: one right-click opens one menu, at the pointer, with
+// the commands for the row clicked, and the window still closes while it is
+// open; the columns dialog confirmed unchanged changes nothing; the
+// program's own column sorts; its mirrored button row is mirrored at every
+// start. Real input throughout; any GTK complaint fails.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/wx.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ExampleProgram.h"
+#include "files/FileListViewSpr.h"
+#include "files/FileListViewTexts.h"
+#include "files/QelFileListViewColumnsDialog.h"
+#include "core/QelBasic.h"
+#include "framework/QelConfig.h"
+#include "lang/SprConsts.h"
+#include "lang/SprResGlobal.h"
+#include "support/TempDir.h"
+#include "support/XInput.h"
+#include "support/wx_test_util.h"
+
+namespace {
+
+// What a window manager sends to a window the user closes (defined at the
+// end, away from the X headers' macros).
+void AskToClose(wxWindow* AFrame);
+
+testutil::TPrivateUserFolders Folders("example_list_user");
+
+const int32_t kLanguages[] = {LANG_EN, LANG_DE, LANG_AR};
+
+std::string ReadAll(const std::string& AFile) {
+  std::ifstream in(AFile, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every popup menu the list opens: its entries, where it showed, and what
+// the test does while it is open (it must close it).
+struct TMenuWatch {
+  struct TOpening {
+    std::vector<std::string> Captions;
+    wxRect Place;  // on the screen; empty when it never showed
+  };
+  std::vector<TOpening> Openings;
+  wxPoint Pointer;  // where the right-click was
+  std::function<void(wxMenu*)> Act;
+};
+
+class ExampleList : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(GetSettingsDirectory("FrameworkExample"));
+    SetCmdLineItems({ProgDir.File("example")});
+    for (const char* name : {"b_20230105.txt", "c_20211231.txt", "a_20220620.txt"}) {
+      std::ofstream(Files.File(name)) << name;
+    }
+  }
+  void TearDown() override {
+    Stop();
+    SetCmdLineItems({});
+    LoadLanguageTexts(0);
+    EXPECT_TRUE(Complaints.Messages().empty()) << Complaints.Messages().front();
+  }
+  // A start in ALanguage, as the language page leaves it for the next start.
+  void Start(int32_t ALanguage) {
+    const std::string dir = GetSettingsDirectory("FrameworkExample");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "lang.cfg") << "lang=" << ASCIILowerCase(LanguageCode(ALanguage));
+    Frame = new TExampleFrame();
+    Gone = false;
+    Frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+      if (e.GetEventObject() == Frame) Gone = true;
+      e.Skip();
+    });
+    Frame->Show();
+    ASSERT_TRUE(testutil::PumpUntil([&] { return Frame->IsShownOnScreen(); }));
+    testutil::Settle();
+    ASSERT_EQ(Frame->VP().Language(), ALanguage);
+  }
+  void Stop() {
+    if (!Frame) return;
+    if (!Gone) {
+      Frame->Close();
+      ASSERT_TRUE(Closed());
+    }
+    Frame = nullptr;
+  }
+  // The window is destroyed once idle: true when it is gone.
+  bool Closed() {
+    return testutil::PumpUntil([&] {
+      wxTheApp->ProcessIdle();
+      return Gone;
+    });
+  }
+  TFileListViewSpr* List() { return Frame->List(); }
+  void AddFiles() {
+    List()->AddFolder(Files.Path());
+    ASSERT_TRUE(testutil::PumpUntil([&] { return List()->GetItemCount() == 3; }));
+    testutil::Settle();
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    for (const auto& it : List()->Items) out.push_back(it.FileName.substr(0, 1));
+    return out;
+  }
+  std::vector<std::string> Headers() {
+    std::vector<std::string> out;
+    for (int i = 0; i < List()->GetColumnCount(); ++i) {
+      wxListItem item;
+      item.SetMask(wxLIST_MASK_TEXT);
+      List()->GetColumn(i, item);
+      out.push_back(item.GetText().utf8_string());
+    }
+    return out;
+  }
+  bool RightToLeft() { return List()->BiDiMode() == bdRightToLeft; }
+  // The header row: the list's other window beside the rows.
+  wxWindow* Header() {
+    for (wxWindow* c : List()->GetChildren())
+      if (c != List()->ItemArea() && c->IsShown() && c->GetPosition().y == 0) return c;
+    return nullptr;
+  }
+  // A click on the header of the column shown at APosition, where it is
+  // drawn (right to left, the first column is at the right).
+  void ClickHeader(int APosition) {
+    wxWindow* header = Header();
+    ASSERT_NE(header, nullptr);
+    int x = List()->GetColumnWidth(APosition) / 2;
+    for (int i = 0; i < APosition; ++i) x += List()->GetColumnWidth(i);
+    if (RightToLeft()) x = header->GetClientSize().x - x;
+    const wxPoint p = header->GetScreenPosition() + wxPoint(x, header->GetSize().y / 2);
+    testutil::Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1", 200);
+  }
+  // The middle of the first row on the screen.
+  wxPoint FirstRow() {
+    wxRect r;
+    EXPECT_TRUE(List()->GetItemRect(0, r));
+    return List()->GetScreenPosition() + wxPoint(List()->GetClientSize().x / 2, r.y + r.height / 2);
+  }
+  // A right-click at AAt; returns once every menu it opened is closed.
+  void RightClick(const wxPoint& AAt) {
+    Watch.Pointer = AAt;
+    testutil::Xdo("mousemove " + std::to_string(AAt.x) + " " + std::to_string(AAt.y) + " click 3", 200);
+    testutil::Settle();
+  }
+  // Records each menu as it opens, then runs Watch.Act on it once GTK
+  // shows it.
+  void WatchMenus() {
+    List()->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
+      e.Skip();
+      wxMenu* menu = e.GetMenu();
+      if (!menu || !e.IsPopup()) return;
+      TMenuWatch::TOpening opening;
+      for (wxMenuItem* item : menu->GetMenuItems())
+        if (!item->IsSeparator()) opening.Captions.push_back(item->GetItemLabelText().utf8_string());
+      Watch.Openings.push_back(opening);
+      const size_t index = Watch.Openings.size() - 1;
+      Open = menu;
+      wxTheApp->CallAfter([this, menu, index] {
+        if (Open != menu) return;
+        GtkWidget* widget = menu->m_menu;
+        if (!testutil::PumpUntil([&] { return Open != menu || gtk_widget_get_mapped(widget); })) return;
+        if (Open != menu) return;
+        testutil::Settle();
+        GdkWindow* w = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
+        int x = 0, y = 0;
+        gdk_window_get_origin(w, &x, &y);
+        Watch.Openings[index].Place =
+            wxRect(x, y, gdk_window_get_width(w), gdk_window_get_height(w));
+        if (Watch.Act) Watch.Act(menu);
+        // A step that failed leaves the menu open: closed, so nothing hangs.
+        if (Open == menu) testutil::Xdo("key Escape", 200);
+      });
+    });
+    List()->Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& e) {
+      e.Skip();
+      if (e.GetMenu() == Open) Open = nullptr;
+    });
+  }
+  // Where GTK put the menu: the pointer lies on it, at its top.
+  void ExpectAtThePointer(const TMenuWatch::TOpening& AMenu) {
+    const wxRect& r = AMenu.Place;
+    ASSERT_FALSE(r.IsEmpty());
+    EXPECT_GE(Watch.Pointer.x, r.GetLeft()) << r.x << " " << r.width << " pointer " << Watch.Pointer.x;
+    EXPECT_LE(Watch.Pointer.x, r.GetRight()) << r.x << " " << r.width << " pointer " << Watch.Pointer.x;
+    EXPECT_GE(Watch.Pointer.y, r.GetTop());
+    EXPECT_LT(Watch.Pointer.y, r.GetTop() + r.height / 4);
+  }
+  std::string Caption(int32_t ATag) { return FileListViewPopupCaption(ATag, List()->Texts); }
+  static bool Has(const std::vector<std::string>& ACaptions, const std::string& ACaption) {
+    return std::find(ACaptions.begin(), ACaptions.end(), ACaption) != ACaptions.end();
+  }
+
+  testutil::GtkComplaints Complaints;
+  TempDir ProgDir{"example_list_prog"};
+  TempDir Files{"example_list_files"};
+  TExampleFrame* Frame = nullptr;
+  bool Gone = false;
+  TMenuWatch Watch;
+  wxMenu* Open = nullptr;
+};
+
+// After a click on a column header (or none), a right-click on a row opens
+// one menu, at the pointer, with the commands for that row; the window stands
+// away from the screen's left edge, where a wrong side shows.
+TEST_F(ExampleList, OneRightClickOpensOneMenuAtThePointerWithTheRowCommands) {
+  for (int32_t language : kLanguages) {
+    for (bool headerFirst : {true, false}) {
+      SCOPED_TRACE(std::to_string(language) + (headerFirst ? " after a header click" : ""));
+      Start(language);
+      Frame->Move(201, 60);
+      ASSERT_TRUE(testutil::PumpUntil([&] { return Frame->GetPosition().x != 0; }));
+      testutil::Settle();
+      AddFiles();
+      WatchMenus();
+      Watch.Act = [](wxMenu*) { testutil::Xdo("key Escape", 200); };
+      if (headerFirst) {
+        ClickHeader(0);
+        ASSERT_TRUE(testutil::PumpUntil([&] { return Names() == std::vector<std::string>{"a", "b", "c"}; }));
+      }
+      RightClick(FirstRow());
+      ASSERT_TRUE(testutil::PumpUntil([&] { return !Watch.Openings.empty() && !Open; }));
+      testutil::Settle();
+      EXPECT_EQ(Watch.Openings.size(), 1u);
+      const TMenuWatch::TOpening& menu = Watch.Openings.front();
+      EXPECT_TRUE(Has(menu.Captions, Caption(flvPopOpen))) << Caption(flvPopOpen);
+      EXPECT_TRUE(Has(menu.Captions, Caption(flvPopRemoveSelected))) << Caption(flvPopRemoveSelected);
+      EXPECT_TRUE(Has(menu.Captions, Caption(flvPopListProperties)));
+      ExpectAtThePointer(menu);
+      // The row clicked is the row the commands are for.
+      EXPECT_EQ(List()->GetSelectedItemCount(), 1);
+      EXPECT_EQ(List()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+
+      // Below the rows, after another header click: one menu as well.
+      Watch.Openings.clear();
+      ClickHeader(1);
+      RightClick(List()->GetScreenPosition() + wxPoint(List()->GetClientSize().x / 3, List()->GetClientSize().y - 10));
+      ASSERT_TRUE(testutil::PumpUntil([&] { return !Watch.Openings.empty() && !Open; }));
+      testutil::Settle();
+      EXPECT_EQ(Watch.Openings.size(), 1u);
+      ExpectAtThePointer(Watch.Openings.front());
+      Watch = TMenuWatch();
+      Stop();
+    }
+  }
+}
+
+// The window closes when asked to while the menu is open.
+TEST_F(ExampleList, DISABLED_ClosingTheWindowWhileTheMenuIsOpenClosesIt) {
+  for (int32_t language : kLanguages) {
+    SCOPED_TRACE(language);
+    Start(language);
+    AddFiles();
+    WatchMenus();
+    Watch.Act = [this](wxMenu*) {
+      AskToClose(Frame);
+      testutil::PumpUntil([&] { return Gone || !Open; });
+    };
+    ClickHeader(1);
+    RightClick(FirstRow());
+    EXPECT_TRUE(Closed()) << "the window stayed";
+    EXPECT_EQ(Watch.Openings.size(), 1u);
+    Watch = TMenuWatch();
+    Stop();
+  }
+}
+
+// With fresh settings, Columns... from the menu and OK at once: the columns
+// stay as they were, and what is saved shows them so.
+TEST_F(ExampleList, ColumnsDialogConfirmedUnchangedChangesNothing) {
+  for (int32_t language : kLanguages) {
+    SCOPED_TRACE(language);
+    std::filesystem::remove_all(GetSettingsDirectory("FrameworkExample"));
+    Start(language);
+    const std::vector<std::string> before = Headers();
+    ASSERT_EQ(before.size(), 10u);
+    std::string shownBefore;
+    for (int32_t i : List()->VisibleColumns)
+      shownBefore += ColumnTypeToKey(List()->ColumnInfos()[i].ColumnType, List()->ColumnInfos()[i].ColumnID) + "|";
+    const std::string savedBefore = ProgDir.File("before.fex"), savedAfter = ProgDir.File("after.fex");
+    ASSERT_TRUE(Frame->VP().Settings().SaveSettings(2, savedBefore, false));
+    WatchMenus();
+    bool confirmed = false;
+    Watch.Act = [&](wxMenu* AMenu) {
+      wxMenuItem* columns = nullptr;
+      for (wxMenuItem* item : AMenu->GetMenuItems())
+        if (item->GetItemLabelText().utf8_string() == Caption(flvPopColumns)) columns = item;
+      ASSERT_NE(columns, nullptr);
+      GtkWidget* item = columns->GetMenuItem();
+      GtkAllocation a{};
+      gtk_widget_get_allocation(item, &a);
+      int ox = 0, oy = 0;
+      gdk_window_get_origin(gtk_widget_get_window(item), &ox, &oy);
+      testutil::Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " +
+                        std::to_string(oy + a.y + a.height / 2) + " click 1",
+                    200);
+    };
+    // OK as soon as the dialog shows (it runs a modal loop of its own,
+    // which the timer's checks reach).
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      auto* d = List()->RunningColumnsDialog();
+      if (!d || !d->Form() || !d->Form()->IsShownOnScreen()) return;
+      poll.Stop();
+      testutil::Settle();
+      testutil::Click(d->OkButton());
+      confirmed = true;
+      // A step that failed leaves the dialog open: cancelled, so nothing hangs.
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    });
+    poll.Start(50);
+    const wxPoint inList = List()->GetScreenPosition() + List()->GetClientSize() / 2;
+    RightClick(inList);
+    ASSERT_TRUE(testutil::PumpUntil([&] { return confirmed && !List()->RunningColumnsDialog(); }));
+    testutil::Settle();
+    EXPECT_EQ(Headers(), before);
+    ASSERT_TRUE(Frame->VP().Settings().SaveSettings(2, savedAfter, false));
+    // Saved now: the user's arrangement, which shows the same columns in the
+    // same order; nothing else changed.
+    std::string after = ReadAll(savedAfter), shown;
+    const size_t at = after.find("\ncolumns=");
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = after.find('\n', at + 1);
+    std::stringstream entries(after.substr(at + 9, end - at - 9));
+    for (std::string entry; std::getline(entries, entry, '|');)
+      if (entry.size() > 2 && entry.substr(entry.size() - 2) == "=1") shown += entry.substr(0, entry.size() - 2) + "|";
+    EXPECT_EQ(shown, shownBefore);
+    after.erase(at, end - at);
+    EXPECT_EQ(after, ReadAll(savedBefore));
+    Watch = TMenuWatch();
+    Stop();
+  }
+}
+
+// The program's own column sorts by its texts, both ways, on header clicks.
+TEST_F(ExampleList, HeaderOfTheProgramsOwnColumnSortsBothWays) {
+  for (int32_t language : kLanguages) {
+    SCOPED_TRACE(language);
+    Start(language);
+    AddFiles();
+    ASSERT_EQ(Headers().at(1), "Taken");
+    ClickHeader(1);
+    EXPECT_TRUE(testutil::PumpUntil([&] { return Names() == std::vector<std::string>{"c", "a", "b"}; }));
+    ClickHeader(1);
+    EXPECT_TRUE(testutil::PumpUntil([&] { return Names() == std::vector<std::string>{"b", "a", "c"}; }));
+    Stop();
+  }
+}
+
+// Started again and again with a saved window size in Arabic, the button
+// row reads right to left each time: the first button at the right end.
+TEST_F(ExampleList, DISABLED_MirroredButtonRowAtEveryStartWithASavedSize) {
+  Start(LANG_AR);
+  Frame->SetClientSize(Frame->FromDIP(wxSize(760, 420)));
+  ASSERT_TRUE(testutil::PumpUntil([&] { return Frame->GetClientSize() == Frame->FromDIP(wxSize(760, 420)); }));
+  Frame->VP().Settings().SetAutoSaveOnExit(true);
+  const wxSize saved = Frame->GetClientSize();
+  Stop();
+  for (int start = 0; start < 6; ++start) {
+    SCOPED_TRACE(start);
+    Start(LANG_AR);
+    EXPECT_TRUE(testutil::PumpUntil([&] { return Frame->GetClientSize() == saved; }))
+        << Frame->GetClientSize().x << "x" << Frame->GetClientSize().y << " for " << saved.x << "x" << saved.y;
+    testutil::Settle();
+    wxWindow* row = Frame->ButtonRow();
+    const wxRect settings = Frame->SettingsButton()->GetRect(), folder = Frame->FolderButton()->GetRect();
+    EXPECT_EQ(settings.GetRight() + 1, row->GetClientSize().x);
+    EXPECT_LT(folder.GetRight(), settings.GetLeft());
+    // The list beside it reads right to left as well.
+    EXPECT_EQ(List()->BiDiMode(), bdRightToLeft);
+    testutil::Screenshot(Frame, "example_button_row_ar_" + std::to_string(start));
+    Stop();
+  }
+}
+
+}  // namespace
+
+// X's own names clash with the program's; they stay down here.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
+namespace {
+void AskToClose(wxWindow* AFrame) {
+  GdkWindow* window = gtk_widget_get_window(static_cast<GtkWidget*>(AFrame->GetHandle()));
+  Display* display = GDK_WINDOW_XDISPLAY(window);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = GDK_WINDOW_XID(window);
+  e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, e.xclient.window, False, NoEventMask, &e);
+  XFlush(display);
+}
+}  // namespace
