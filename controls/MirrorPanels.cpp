@@ -48,6 +48,7 @@ public:
         FPending = false;
         LayoutAll(FPanel);
         if (FFlipped) MirrorChildren(FPanel, FAllLevels);
+        FPlaces.clear();
         RememberSizes(FPanel);
         FPanel->Refresh();
     }
@@ -56,12 +57,16 @@ private:
     void BindSizes(wxWindow* AWindow) {
         AWindow->Bind(wxEVT_SIZE, [this, AWindow](wxSizeEvent& AEvent) {
             AEvent.Skip();
-            // Only a new size lays the panel out again; the toolkit also
-            // repeats sizes that the last pass has already seen.
-            if (!FFlipped || FPending || FSizes[AWindow] == AWindow->GetSize()) return;
+            // A size event lays out a window with a sizer even when its size
+            // is the one the last pass saw, which puts its children back to
+            // their left-to-right places; once it has, the mirror is laid
+            // over again. Nothing moved and no new size: nothing to do, so
+            // the repeated events end.
+            if (!FFlipped || FPending) return;
             FPending = true;
             FPanel->CallAfter([this] {
-                if (FPending) Reapply();
+                if (FPending && (!SizesKept(FPanel) || !PlacesKept(FPanel))) Reapply();
+                FPending = false;
             });
         });
         FSizes[AWindow] = AWindow->GetSize();
@@ -72,11 +77,31 @@ private:
     void RememberSizes(wxWindow* AWindow) {
         if (FSizes.count(AWindow)) FSizes[AWindow] = AWindow->GetSize();
         for (wxWindow* child : AWindow->GetChildren())
-            if (!child->IsTopLevel()) RememberSizes(child);
+            if (!child->IsTopLevel()) {
+                FPlaces[child] = child->GetRect();
+                RememberSizes(child);
+            }
+    }
+    bool SizesKept(wxWindow* AWindow) const {
+        auto it = FSizes.find(AWindow);
+        if (it != FSizes.end() && it->second != AWindow->GetSize()) return false;
+        for (wxWindow* child : AWindow->GetChildren())
+            if (!child->IsTopLevel() && !SizesKept(child)) return false;
+        return true;
+    }
+    // Every child still where the last pass put it.
+    bool PlacesKept(wxWindow* AWindow) const {
+        for (wxWindow* child : AWindow->GetChildren()) {
+            if (child->IsTopLevel()) continue;
+            auto it = FPlaces.find(child);
+            if (it == FPlaces.end() || it->second != child->GetRect() || !PlacesKept(child)) return false;
+        }
+        return true;
     }
 
     wxWindow* FPanel;
     std::map<wxWindow*, wxSize> FSizes;  // of the windows whose resizes are watched
+    std::map<wxWindow*, wxRect> FPlaces;  // of every child after the last pass
     bool FFlipped = false;
     bool FAllLevels = true;
     bool FPending = false;
