@@ -1,6 +1,7 @@
 #include "framework/SettingsWindow.h"
 
 #include <wx/wx.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/stdpaths.h>
 
@@ -652,7 +653,16 @@ void TSOWindow::KeepTabsWhole() {
   const wxSize frame = GetSize() - GetClientSize();
   const wxSize least(std::max(FromDIP(500), std::max(tabs, page) + 2 * 5 + frame.x), FromDIP(300));
   if (GetMinSize() != least) SetMinSize(least);
-  if (GetSize().x < least.x) SetSize(wxSize(least.x, GetSize().y));
+  if (GetSize().x < least.x) {
+    SetSize(wxSize(least.x, GetSize().y));
+    // Widened for its tabs after it was centred, it moves back onto its
+    // screen as far as it fits, or the tabs at the far end are out of reach.
+    if (const int d = wxDisplay::GetFromWindow(this); d != wxNOT_FOUND) {
+      const wxRect area = wxDisplay(static_cast<unsigned>(d)).GetClientArea();
+      const wxRect r = GetRect();
+      if (r.GetRight() > area.GetRight()) Move(std::max(area.x, area.GetRight() + 1 - r.width), r.y);
+    }
+  }
 }
 
 void TSOWindow::LayoutStandardPage(TControlArranger& A, int32_t ATag) {
