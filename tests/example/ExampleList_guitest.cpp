@@ -355,6 +355,10 @@ TEST_F(ExampleList, HeaderOfTheProgramsOwnColumnSortsBothWays) {
     ASSERT_EQ(Headers().at(1), "Taken");
     ClickHeader(1);
     EXPECT_TRUE(testutil::PumpUntil([&] { return Names() == std::vector<std::string>{"c", "a", "b"}; }));
+    // A second click of its own, not the second half of a double click.
+    gint doubleClick = 400;
+    g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &doubleClick, nullptr);
+    testutil::Pump(doubleClick + 100);
     ClickHeader(1);
     EXPECT_TRUE(testutil::PumpUntil([&] { return Names() == std::vector<std::string>{"b", "a", "c"}; }));
     Stop();
