@@ -3,6 +3,7 @@
 // (one line) and long (beyond a 64 KiB prefix), and 8-bit text with stray NUL
 // bytes, each with the encoding detection should find and whether the binary
 // test calls it binary.
+#include "core/QelTextCodecs.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,23 +18,7 @@ struct TTextSample {
 
 inline std::string SampleUTF8(const std::u32string& text) {
   std::string out;
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (char32_t c : text) qeltext::AppendUTF8(out, c);
   return out;
 }
 
