@@ -335,13 +335,15 @@ TEST_F(LanguageLayoutTest, ArabicSubmenusOpenToTheLeft) {
             SCOPED_TRACE(item->GetItemLabelText().utf8_string());
             // Open the Online menu with a click on the bar, then point at the item.
             const GdkRectangle bar = ScreenRect(gtk_menu_get_attach_widget(GTK_MENU(w->m_online->m_menu)));
-            // The bar may still be leaving the menu closed before: click again.
-            for (int attempt = 0; attempt < 3 && !gtk_widget_get_mapped(MenuWindow(w->m_online)); ++attempt) {
+            // The bar may still be leaving the menu closed before: click again
+            // after a moment, then give the last click the usual time.
+            auto online = [&] { return gtk_widget_get_mapped(MenuWindow(w->m_online)); };
+            for (int attempt = 0; attempt < 3 && !online(); ++attempt) {
                 testutil::Xdo("mousemove " + std::to_string(bar.x + bar.width / 2) + " " +
                               std::to_string(bar.y + bar.height / 2) + " click 1");
-                testutil::PumpUntil([&] { return gtk_widget_get_mapped(MenuWindow(w->m_online)); }, 1500);
+                (void)testutil::WaitFor("the Online menu", online, std::chrono::milliseconds(2000));
             }
-            ASSERT_TRUE(gtk_widget_get_mapped(MenuWindow(w->m_online))) << "the Online menu did not open";
+            ASSERT_TRUE(testutil::WaitFor("the Online menu to open", online));
             const GdkRectangle at = ScreenRect(item->GetMenuItem());
             testutil::Xdo("mousemove " + std::to_string(at.x + at.width / 2) + " " +
                           std::to_string(at.y + at.height / 2));

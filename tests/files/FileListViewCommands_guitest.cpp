@@ -97,16 +97,13 @@ class FileListCommands : public ::testing::Test {
     for (wxMenuItem* i : menu->GetMenuItems())
       if (i->GetItemLabelText().utf8_string() == ACaption) item = i;
     ASSERT_TRUE(item) << ACaption;
-    // a window the action left open (a failed step) is cancelled, so a
-    // fault cannot hang the run
-    if (AWhile)
-      wxTheApp->CallAfter([AWhile] {
-        AWhile();
-        for (wxWindow* w : wxTopLevelWindows)
-          if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
-      });
     wxCommandEvent pick(wxEVT_MENU, item->GetId());
-    list->ProcessWindowEvent(pick);
+    // a window the steps leave open (a failed step) is ended, so a fault
+    // cannot hang the run
+    if (AWhile)
+      testutil::InModalLoop([&] { list->ProcessWindowEvent(pick); }, AWhile);
+    else
+      list->ProcessWindowEvent(pick);
     testutil::Pump(50);
   }
   // The picture of a window, saved into the test's own folder.
@@ -134,7 +131,7 @@ TEST_F(FileListCommands, ExportThenImportThroughTheFileDialogs) {
   SaveShot(list, "list");
   const std::string target = T.File("saved.filelist");
   Choose("Export File List...", [&] {
-    testutil::Pump(1500);
+    ASSERT_TRUE(testutil::WaitForFileChooser());
     Xdo("key --clearmodifiers ctrl+a");
     Xdo("type --delay 15 '" + target + "'");
     Xdo("key --clearmodifiers Return");
@@ -146,7 +143,7 @@ TEST_F(FileListCommands, ExportThenImportThroughTheFileDialogs) {
   Choose("Remove All Files");
   ASSERT_EQ(list->wxListCtrl::GetItemCount(), 0);
   Choose("Import File List...", [&] {
-    testutil::Pump(1500);
+    ASSERT_TRUE(testutil::WaitForFileChooser());
     // a leading "/" opens the dialog's location field
     Xdo("type --delay 15 '" + target + "'");
     testutil::Pump(300);

@@ -31,8 +31,6 @@ const testutil::TPrivateUserFolders kPrivateUserFolders{"userdirs"};
 void Xdo(const std::string& AArgs) { testutil::Xdo(AArgs, 200); }
 void Click(wxWindow* AWindow) { testutil::Click(AWindow, -1, 200); }
 
-// The toolkit's file dialog runs its own loop; give it time to come up.
-void WaitForFileDialog() { testutil::Pump(1500); }
 
 std::string ReadAll(const std::string& APath) {
   std::ifstream in(APath, std::ios::binary);
@@ -59,7 +57,7 @@ TEST_F(ListDialogs, ExportThroughTheSaveDialogAndImportTheFileAgain) {
   bool exported = false;
   testutil::InModalLoop([&] { exported = ExportFileListWithDialog(nullptr, List, {}); },
                         [&] {
-                          WaitForFileDialog();
+                          ASSERT_TRUE(testutil::WaitForFileChooser());
                           Xdo("key --clearmodifiers ctrl+a");
                           Xdo("type --delay 15 '" + target + "'");
                           Xdo("key --clearmodifiers Return");
@@ -72,7 +70,7 @@ TEST_F(ListDialogs, ExportThroughTheSaveDialogAndImportTheFileAgain) {
   bool imported = false;
   testutil::InModalLoop([&] { imported = ImportFileListWithDialog(nullptr, again, {}); },
                         [&] {
-                          WaitForFileDialog();
+                          ASSERT_TRUE(testutil::WaitForFileChooser());
                           // A leading "/" opens the dialog's location field.
                           Xdo("type --delay 15 '" + target + "'");
                           testutil::Pump(300);
@@ -92,7 +90,7 @@ TEST_F(ListDialogs, ExportReportsNamesThatCannotBeOneLine) {
   bool exported = false;
   testutil::InModalLoop([&] { exported = ExportFileListWithDialog(nullptr, List, {}); },
                         [&] {
-                          WaitForFileDialog();
+                          ASSERT_TRUE(testutil::WaitForFileChooser());
                           Xdo("key --clearmodifiers ctrl+a");
                           Xdo("type --delay 15 '" + target + "'");
                           // The file dialog is answered; the next box is the report.

@@ -138,6 +138,25 @@ inline void Settle() {
     }
 }
 
+// The toolkit's file chooser, once it is shown and holds the keyboard, so
+// that typed keys reach it; fails naming it when it never comes up.
+[[nodiscard]] inline testing::AssertionResult WaitForFileChooser() {
+    auto shown = [] {
+        GList* all = gtk_window_list_toplevels();
+        bool found = false;
+        for (GList* l = all; l && !found; l = l->next) {
+            GtkWidget* w = GTK_WIDGET(l->data);
+            found = GTK_IS_FILE_CHOOSER_DIALOG(w) && gtk_widget_get_mapped(w) &&
+                    gtk_window_is_active(GTK_WINDOW(w));
+        }
+        g_list_free(all);
+        return found;
+    };
+    auto r = WaitFor("the file chooser to be shown with the keyboard", shown);
+    if (r) Settle();
+    return r;
+}
+
 // The captions of the check boxes, radio buttons and buttons shown below
 // AWindow that GTK gave less room than it needs to show them whole, each as
 // "caption: allocated versus needed".
