@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ExampleFixture.h"
 #include "ExampleProgram.h"
 #include "controls/NumberComboBox.h"
 #include "framework/SettingsWindow.h"
@@ -35,18 +36,8 @@ struct TLanguageCase {
 };
 const TLanguageCase kLanguages[] = {{0, "en"}, {LANG_DE, "de"}, {LANG_AR, "ar"}};
 
-class ExampleSettings : public testing::Test {
+class ExampleSettings : public ExampleFixture {
  protected:
-  void SetUp() override {
-    std::filesystem::remove_all(GetSettingsDirectory("FrameworkExample"));
-    SetCmdLineItems({ProgDir.File("example")});
-  }
-  void TearDown() override {
-    Stop();
-    SetCmdLineItems({});
-    LoadLanguageTexts(0);
-    EXPECT_TRUE(Complaints.Messages().empty()) << Complaints.Messages().front();
-  }
   // The program starts in ALanguage (its lang.cfg beside it) with AStart as
   // its start settings.
   void Start(const TLanguageCase& ALanguage, const TConfigSaver* AStart = nullptr) {
@@ -64,37 +55,7 @@ class ExampleSettings : public testing::Test {
     ASSERT_TRUE(testutil::PumpUntil([&] { return Frame->IsShownOnScreen(); }, 5000));
     testutil::Settle();
   }
-  void Stop() {
-    if (!Frame) return;
-    if (TSOWindow* w = Window()) w->Close(true);
-    Frame->Close();
-    wxTheApp->ProcessIdle();
-    testutil::Pump(100);
-    Frame = nullptr;
-  }
-  TSettingsObj& S() { return Frame->VP().Settings(); }
-  TSOWindow* Window() { return Frame ? SettingsWindowOf(S()) : nullptr; }
-  TSOWindow* OpenSettings() {
-    testutil::Click(Frame->SettingsButton());
-    EXPECT_TRUE(testutil::PumpUntil([&] { return Window() && Window()->IsShownOnScreen(); }, 20000))
-        << "the settings window did not open";
-    testutil::Settle();
-    return Window();
-  }
-  void ClickTab(int AIndex) {
-    wxNotebook* nb = Window()->PageControl();
-    auto* book = GTK_NOTEBOOK(nb->GetHandle());
-    GtkWidget* label = gtk_notebook_get_tab_label(book, gtk_notebook_get_nth_page(book, AIndex));
-    ASSERT_NE(label, nullptr);
-    GtkAllocation a{};
-    gtk_widget_get_allocation(label, &a);
-    int ox = 0, oy = 0;
-    gdk_window_get_origin(gtk_widget_get_window(label), &ox, &oy);
-    testutil::Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " + std::to_string(oy + a.y + a.height / 2) +
-                  " click 1");
-    ASSERT_TRUE(testutil::PumpUntil([&] { return nb->GetSelection() == AIndex; }, 3000)) << "tab " << AIndex;
-    testutil::Settle();
-  }
+  void ClickTab(int AIndex) { ClickTabOf(Window()->PageControl(), AIndex); }
   // Where the window manager (or, without one, the X server) put the
   // window: its frame's top left corner on the screen.
   static wxPoint FramePlace(wxWindow* AWindow) {
@@ -106,10 +67,6 @@ class ExampleSettings : public testing::Test {
   static std::string XId(wxWindow* AWindow) {
     return std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(static_cast<GtkWidget*>(AWindow->GetHandle()))));
   }
-
-  testutil::GtkComplaints Complaints;
-  TempDir ProgDir{"example_settings_prog"};
-  TExampleFrame* Frame = nullptr;
 };
 
 // A window saved at the screen's corner, or on one of its edges, comes back
@@ -131,10 +88,7 @@ TEST_F(ExampleSettings, MainWindowComesBackWhereItWasSavedCornerAndEdgesIncluded
       EXPECT_EQ(Frame->GetPosition(), place);
 
       // Saved on closing and read by the next start: the same place.
-      Frame->Close();
-      wxTheApp->ProcessIdle();
-      testutil::Pump(100);
-      Frame = nullptr;
+      Stop();
       TConfigSaver saved;
       ASSERT_TRUE(saved.LoadFromFile(GetSettingsDirectory("FrameworkExample") + "start.fex"));
       EXPECT_EQ(saved.ReadString("windowsize", "top", ""), std::to_string(place.y));
@@ -162,10 +116,7 @@ TEST_F(ExampleSettings, MainWindowSizeStaysTheSameOverRestarts) {
       ASSERT_NE(Frame->GetMenuBar(), nullptr);
       EXPECT_TRUE(testutil::PumpUntil([&] { return Frame->GetClientSize() == wxSize(700, 420); }, 5000))
           << Frame->GetClientSize().x << "x" << Frame->GetClientSize().y;
-      Frame->Close();
-      wxTheApp->ProcessIdle();
-      testutil::Pump(100);
-      Frame = nullptr;
+      Stop();
       TConfigSaver saved;
       ASSERT_TRUE(saved.LoadFromFile(GetSettingsDirectory("FrameworkExample") + "start.fex"));
       EXPECT_EQ(saved.ReadString("windowsize", "width", ""), "700");

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ExampleFixture.h"
 #include "ExampleProgram.h"
 #include "controls/EditWithButton.h"
 #include "controls/NumberComboBox.h"
@@ -41,18 +42,11 @@ namespace {
 // The toolkit's file dialogs and the program's settings stay in here.
 testutil::TPrivateUserFolders Folders("example_user");
 
-class ExampleProgram : public testing::Test {
+class ExampleProgram : public ExampleFixture {
  protected:
   void SetUp() override {
-    std::filesystem::remove_all(GetSettingsDirectory("FrameworkExample"));
-    SetCmdLineItems({ProgDir.File("example")});
+    ExampleFixture::SetUp();
     Start();
-  }
-  void TearDown() override {
-    Stop();
-    SetCmdLineItems({});
-    LoadLanguageTexts(0);
-    EXPECT_TRUE(Complaints.Messages().empty()) << Complaints.Messages().front();
   }
   void Start() {
     Frame = new TExampleFrame();
@@ -60,27 +54,7 @@ class ExampleProgram : public testing::Test {
     ASSERT_TRUE(testutil::WaitFor("the example's main window to show", [&] { return Frame->IsShownOnScreen(); }));
     testutil::Pump(200);
   }
-  // Closed as the user closes it: the close query saves when asked to.
-  void Stop() {
-    if (!Frame) return;
-    if (TSOWindow* w = Window()) w->Close(true);
-    Frame->Close();
-    wxTheApp->ProcessIdle();
-    testutil::Pump(100);
-    Frame = nullptr;
-  }
-  TSettingsObj& S() { return Frame->VP().Settings(); }
-  TSOWindow* Window() { return Frame ? SettingsWindowOf(S()) : nullptr; }
 
-  // The settings button, as the user presses it (a page that filled a
-  // hundred thousand lines once took minutes to open).
-  TSOWindow* OpenSettings() {
-    testutil::Click(Frame->SettingsButton());
-    EXPECT_TRUE(testutil::WaitFor("the settings window to open",
-                                  [&] { return Window() && Window()->IsShownOnScreen(); }));
-    testutil::Pump(200);
-    return Window();
-  }
   // A click on the tab of the page that holds AContent, found where GTK put
   // the tab's label (right to left, the strip runs the other way).
   void ClickTab(wxWindow* AContent) {
@@ -91,20 +65,6 @@ class ExampleProgram : public testing::Test {
     const int index = nb->FindPage(page);
     ASSERT_NE(index, wxNOT_FOUND);
     ClickTabOf(nb, index);
-  }
-  static void ClickTabOf(wxNotebook* ABook, int AIndex) {
-    auto* book = GTK_NOTEBOOK(ABook->GetHandle());
-    GtkWidget* label = gtk_notebook_get_tab_label(book, gtk_notebook_get_nth_page(book, AIndex));
-    ASSERT_NE(label, nullptr);
-    GtkAllocation a{};
-    gtk_widget_get_allocation(label, &a);
-    int ox = 0, oy = 0;
-    gdk_window_get_origin(gtk_widget_get_window(label), &ox, &oy);
-    testutil::Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " + std::to_string(oy + a.y + a.height / 2) +
-                  " click 1", 300);
-    ASSERT_TRUE(testutil::WaitFor("tab " + std::to_string(AIndex) + " to be selected",
-                                  [&] { return ABook->GetSelection() == AIndex; }));
-    testutil::Pump(200);
   }
   // A click in the middle of a GTK widget, where GTK put it.
   void ClickGtk(GtkWidget* AWidget) {
@@ -144,9 +104,6 @@ class ExampleProgram : public testing::Test {
     return Frame->List()->GetColumn(AIndex, item) ? item.GetText().utf8_string() : std::string();
   }
 
-  testutil::GtkComplaints Complaints;
-  TempDir ProgDir{"example_prog"};
-  TExampleFrame* Frame = nullptr;
 };
 
 TEST_F(ExampleProgram, NumberFieldsOpenAtOnceShowTheirValueAndTakeTypedNumbers) {

@@ -13,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -31,6 +32,21 @@ const testutil::TPrivateUserFolders kPrivateUserFolders{"userdirs"};
 void Xdo(const std::string& AArgs) { testutil::Xdo(AArgs, 200); }
 void Click(wxWindow* AWindow) { testutil::Click(AWindow, -1, 200); }
 
+// The list exported through the save dialog into ATarget, typed as the user
+// types it; ABeforeSaving runs just before the name is confirmed.
+bool ExportThroughDialog(TFileListViewModel& AList, const std::string& ATarget,
+                         const std::function<void()>& ABeforeSaving = {}) {
+  bool exported = false;
+  testutil::InModalLoop([&] { exported = ExportFileListWithDialog(nullptr, AList, {}); },
+                        [&] {
+                          ASSERT_TRUE(testutil::WaitForFileChooser());
+                          Xdo("key --clearmodifiers ctrl+a");
+                          Xdo("type --delay 15 '" + ATarget + "'");
+                          if (ABeforeSaving) ABeforeSaving();
+                          Xdo("key --clearmodifiers Return");
+                        });
+  return exported;
+}
 
 std::string ReadAll(const std::string& APath) {
   std::ifstream in(APath, std::ios::binary);
@@ -54,15 +70,7 @@ class ListDialogs : public ::testing::Test {
 
 TEST_F(ListDialogs, ExportThroughTheSaveDialogAndImportTheFileAgain) {
   const std::string target = T.File("saved.filelist");
-  bool exported = false;
-  testutil::InModalLoop([&] { exported = ExportFileListWithDialog(nullptr, List, {}); },
-                        [&] {
-                          ASSERT_TRUE(testutil::WaitForFileChooser());
-                          Xdo("key --clearmodifiers ctrl+a");
-                          Xdo("type --delay 15 '" + target + "'");
-                          Xdo("key --clearmodifiers Return");
-                        });
-  ASSERT_TRUE(exported);
+  ASSERT_TRUE(ExportThroughDialog(List, target));
   EXPECT_EQ(ReadAll(target), "\xEF\xBB\xBF" + T.File("alpha.txt") + "\n" + T.File("beta.log") + "\n" +
                                  T.File("gamma.txt") + "\n");
 
@@ -87,17 +95,9 @@ TEST_F(ListDialogs, ExportReportsNamesThatCannotBeOneLine) {
   ASSERT_EQ(List.AddFile(lf), flvAddOK);
   const std::string target = T.File("lf.filelist");
   std::unique_ptr<MessageAnswers> answers;
-  bool exported = false;
-  testutil::InModalLoop([&] { exported = ExportFileListWithDialog(nullptr, List, {}); },
-                        [&] {
-                          ASSERT_TRUE(testutil::WaitForFileChooser());
-                          Xdo("key --clearmodifiers ctrl+a");
-                          Xdo("type --delay 15 '" + target + "'");
-                          // The file dialog is answered; the next box is the report.
-                          answers = std::make_unique<MessageAnswers>(std::deque<int>{wxID_OK});
-                          Xdo("key --clearmodifiers Return");
-                        });
-  ASSERT_TRUE(exported);
+  // The file dialog is answered; the next box is the report.
+  ASSERT_TRUE(ExportThroughDialog(
+      List, target, [&] { answers = std::make_unique<MessageAnswers>(std::deque<int>{wxID_OK}); }));
   ASSERT_TRUE(answers);
   ASSERT_EQ(answers->Texts.size(), 1u);
   EXPECT_NE(answers->Texts[0].find(lf), std::string::npos);

@@ -1,0 +1,73 @@
+// What the example program's window tests share: a fresh settings folder,
+// the program's own folder, the main window closed as the user closes it,
+// the settings window opened with its button, and no GTK complaint.
+#pragma once
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/notebook.h>
+#include <wx/wx.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ExampleProgram.h"
+#include "framework/SettingsWindow.h"
+#include "lang/SprResGlobal.h"
+#include "support/TempDir.h"
+#include "support/XInput.h"
+#include "support/wx_test_util.h"
+
+class ExampleFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(GetSettingsDirectory("FrameworkExample"));
+    SetCmdLineItems({ProgDir.File("example")});
+  }
+  void TearDown() override {
+    Stop();
+    SetCmdLineItems({});
+    LoadLanguageTexts(0);
+    EXPECT_TRUE(Complaints.Messages().empty()) << Complaints.Messages().front();
+  }
+  // Closed as the user closes it: the close query saves when asked to.
+  void Stop() {
+    if (!Frame) return;
+    if (TSOWindow* w = Window()) w->Close(true);
+    Frame->Close();
+    wxTheApp->ProcessIdle();
+    testutil::Pump(100);
+    Frame = nullptr;
+  }
+  TSettingsObj& S() { return Frame->VP().Settings(); }
+  TSOWindow* Window() { return Frame ? SettingsWindowOf(S()) : nullptr; }
+
+  // The settings button, as the user presses it (a page that filled a
+  // hundred thousand lines once took minutes to open).
+  TSOWindow* OpenSettings() {
+    testutil::Click(Frame->SettingsButton());
+    EXPECT_TRUE(testutil::WaitFor("the settings window to open",
+                                  [&] { return Window() && Window()->IsShownOnScreen(); }));
+    testutil::Settle();
+    return Window();
+  }
+  // A click on a tab's label, where GTK put it (right to left, the strip
+  // runs the other way).
+  static void ClickTabOf(wxNotebook* ABook, int AIndex) {
+    auto* book = GTK_NOTEBOOK(ABook->GetHandle());
+    GtkWidget* label = gtk_notebook_get_tab_label(book, gtk_notebook_get_nth_page(book, AIndex));
+    ASSERT_NE(label, nullptr);
+    GtkAllocation a{};
+    gtk_widget_get_allocation(label, &a);
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(label), &ox, &oy);
+    testutil::Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " + std::to_string(oy + a.y + a.height / 2) +
+                  " click 1", 300);
+    ASSERT_TRUE(testutil::WaitFor("tab " + std::to_string(AIndex) + " to be selected",
+                                  [&] { return ABook->GetSelection() == AIndex; }));
+    testutil::Settle();
+  }
+
+  testutil::GtkComplaints Complaints;
+  TempDir ProgDir{"example_prog"};
+  TExampleFrame* Frame = nullptr;
+};
