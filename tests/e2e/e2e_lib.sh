@@ -306,6 +306,24 @@ new_window_shown() {
     [ -n "$NEWWIN" ]
 }
 
+# The window behind a menu item, opened by keyboard (the menus' places move
+# with the language's words and direction): F10 opens the first menu, key $1
+# moves along the bar (Right, or Left in a mirrored language), $2 times Down
+# and Return pick the item. SETWIN is the window that opened, empty when none
+# did.
+open_from_menu() {
+    xdotool windowfocus "$WIN" 2>/dev/null
+    settle
+    xdotool key F10
+    settle
+    xdotool key "$1"
+    settle
+    # shellcheck disable=SC2046
+    xdotool key $(printf 'Down %.0s' $(seq "$2")) Return
+    SETWIN=""
+    wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
+}
+
 # Window $1 shown and at the same place and size on both sides of a settled
 # program.
 window_at_rest() {

@@ -299,15 +299,7 @@ xdotool type --delay 30 "#4080C0"
 settle
 # The settings window beside the main window; its first box is the decimals.
 xdotool mousemove $((WX + 200)) $((WY + 120))
-xdotool windowfocus "$WIN" 2>/dev/null
-settle
-xdotool key F10
-settle
-xdotool key Right
-settle
-xdotool key Down Return
-SETWIN=""
-wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
+open_from_menu Right 1
 if [ -z "$SETWIN" ]; then
     fail "the settings window did not open"
 else

@@ -134,15 +134,7 @@ added=$(copy_row $ROW_HEX)
 [[ "$added" =~ ^#[0-9A-F]{6}$ ]] || fail "switching on: the new colour copied as '$added'"
 # The Settings menu's fourth item opens the save page; from its first check
 # box, nine steps reach "Save Color List".
-xdotool windowfocus "$WIN" 2>/dev/null
-settle
-xdotool key F10
-settle
-xdotool key Right
-settle
-xdotool key Down Down Down Down Return
-SETWIN=""
-wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
+open_from_menu Right 4
 if [ -z "$SETWIN" ]; then
     fail "switching on: the settings window did not open"
 else
@@ -166,15 +158,7 @@ grep -qx "colorlist=1" "$(CONF)/start.tlx" || fail "switching on: Save Color Lis
 # through the pages; every page must show a tab strip of its own.
 open_settings() {
     xdotool mousemove $((WX + 200)) $((WY + 120))
-    xdotool windowfocus "$WIN" 2>/dev/null
-    settle
-    xdotool key F10
-    settle
-    xdotool key "$1"
-    settle
-    xdotool key Down Return
-    SETWIN=""
-    wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
+    open_from_menu "$1" 1
 }
 
 for lang in en ar; do

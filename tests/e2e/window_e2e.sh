@@ -61,15 +61,7 @@ colorlist=1"
 # F10 opens File, the arrow towards the next menu reaches Settings, its
 # first item opens the window (see use_e2e.sh). SETWIN is the new window.
 open_settings() {
-    xdotool windowfocus "$WIN" 2>/dev/null
-    settle
-    xdotool key F10
-    settle
-    xdotool key "$1"
-    settle
-    xdotool key Down Return
-    SETWIN=""
-    wait_until 60 new_window_shown && wait_until 60 window_at_rest "$NEWWIN" && SETWIN=$NEWWIN
+    open_from_menu "$1" 1
 }
 
 # With the window manager's own key.
@@ -86,12 +78,25 @@ min_hint() {
     HINT=$(xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null | grep -o 'minimum size: [0-9]* by [0-9]*' | grep -o '[0-9]*' | tr '\n' ' ')
     [ -n "$HINT" ]
 }
+# On a busy machine the program may still be laying out when the hints are
+# first read: the smallest size is the one they give at the end, asked for
+# again when they change.
+smallest_taken() {
+    local asked=$HINT
+    min_hint "$1" || return 1
+    if [ "$HINT" != "$asked" ]; then
+        # shellcheck disable=SC2086
+        xdotool windowsize "$1" $HINT
+        return 1
+    fi
+    # shellcheck disable=SC2086
+    sized "$1" $HINT
+}
 to_smallest() {
     wait_until 30 min_hint "$1" || { fail "window $1 has no minimum size"; return; }
     # shellcheck disable=SC2086
     xdotool windowsize "$1" $HINT
-    # shellcheck disable=SC2086
-    wait_until 60 sized "$1" $HINT || fail "window $1 did not take its smallest size $HINT"
+    wait_until 60 smallest_taken "$1" || fail "window $1 did not take its smallest size $HINT: it is $GW $GH"
     settle
 }
 
