@@ -5,6 +5,7 @@
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <gtk/gtk.h>
 
@@ -498,7 +499,30 @@ void TFileListView::ShowPopupMenuAt(const wxPoint& APos) {
   if (!menu || menu->GetMenuItemCount() == 0) return;
   SetMenuReadingDirection(menu.get(), FBiDiMode == bdRightToLeft);
   CloseCellEditor();
+  // GTK drops a close request for every window of the group that holds an
+  // open menu's grab. The menu takes its grab in a group of its own, so the
+  // list's window still closes while it is shown; that close ends the menu
+  // first, so the window goes after the menu's loop.
+  GtkWidget* popup = gtk_widget_get_toplevel(menu->m_menu);
+  if (GTK_IS_WINDOW(popup)) {
+    GtkWindowGroup* group = gtk_window_group_new();
+    gtk_window_group_add_window(group, GTK_WINDOW(popup));
+    g_object_unref(group);
+  }
+  // A close run at idle time (a CallAfter) destroys the window, and the
+  // list with it, before the menu's loop returns here.
+  wxWeakRef<wxWindow> window(wxGetTopLevelParent(this));
+  if (window) window->Bind(wxEVT_CLOSE_WINDOW, &TFileListView::WindowClosing, this);
+  FShownMenu = menu.get();
   PopupMenu(menu.get(), APos);
+  if (!window) return;
+  FShownMenu = nullptr;
+  window->Unbind(wxEVT_CLOSE_WINDOW, &TFileListView::WindowClosing, this);
+}
+
+void TFileListView::WindowClosing(wxCloseEvent& AEvent) {
+  AEvent.Skip();
+  if (FShownMenu) gtk_menu_shell_cancel(GTK_MENU_SHELL(FShownMenu->m_menu));
 }
 
 void TFileListView::ContextMenu(wxContextMenuEvent& AEvent) {
@@ -510,9 +534,11 @@ void TFileListView::ContextMenu(wxContextMenuEvent& AEvent) {
   const uint32_t time = gtk_get_current_event_time();
   if (time != GDK_CURRENT_TIME && time == FMenuInputTime) return;
   FMenuInputTime = time;
-  wxPoint pos = AEvent.GetPosition();
-  pos = pos == wxDefaultPosition ? wxPoint(0, 0) : ScreenToClient(pos);
-  ShowPopupMenuAt(pos);
+  // A click opens the menu at the pointer, placed by GTK for the menu's
+  // reading direction. The click's place is not taken back into the list's
+  // coordinates: for a right-to-left window the toolkit's ScreenToClient
+  // counts the window's screen offset twice. A key opens it at the corner.
+  ShowPopupMenuAt(AEvent.GetPosition() == wxDefaultPosition ? wxPoint(0, 0) : wxDefaultPosition);
 }
 
 void TFileListView::PopupMenuItemClick(int32_t ATag) {

@@ -179,7 +179,8 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   TFileListViewPopupState PopupState() const;
   // Runs the command of a popup tag (standard or custom).
   void PopupMenuItemClick(int32_t ATag);
-  // Shows the menu at a point of the item area.
+  // Shows the menu at a point of the list, or at the pointer for
+  // wxDefaultPosition.
   void ShowPopupMenuAt(const wxPoint& APos);
 
   // ---- Cells and editing ----
@@ -237,6 +238,7 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   void DblClick(wxMouseEvent& AEvent);
   void KeyDown(wxKeyEvent& AEvent);
   void ContextMenu(wxContextMenuEvent& AEvent);
+  void WindowClosing(wxCloseEvent& AEvent);
   void EditorKeyDown(wxKeyEvent& AEvent);
   void EditorFocusLost(wxFocusEvent& AEvent);
   void EditorEnter();
@@ -259,6 +261,8 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   // Time of the input event the last menu opened for: the toolkit's list
   // may ask for a second one for the same right-click.
   uint32_t FMenuInputTime = 0;
+  // The menu while it is shown.
+  wxMenu* FShownMenu = nullptr;
   TIntArray FDragRows;
   bool FEditing = false;
   TFileListViewCellInfo FCellInfo;

@@ -3,6 +3,7 @@
 #include <wx/gdicmn.h>
 
 #include "files/QelFileFilterObjects.h"
+#include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 
 TFileListViewSpr::TFileListViewSpr(wxWindow* AParent, wxWindowID AId, const wxPoint& APos, const wxSize& ASize)
@@ -50,6 +51,14 @@ void TFileListViewSpr::SetLanguage() {
   ColumnsLock = false;
   UpdateColumns(true, false, false);
   RecaptionPopupMenu();
+}
+
+// Registered with the settings object, the list reads in the direction of
+// the program's language, as the program's main window does.
+void TFileListViewSpr::SettingsObjLanguage() {
+  if (TSettingsObj* s = RegisteredWith())
+    SetBiDiMode(IsRightToLeftLanguage(s->Language()) ? bdRightToLeft : bdLeftToRight);
+  SetLanguage();
 }
 
 void TFileListViewSpr::SettingsObjSave(TConfigSaver& ASettings, const std::string& ASection, bool ASaveWindowSize,

@@ -5,7 +5,8 @@
 #include "framework/QelSettingsObject.h"
 
 // A program registers the list with its settings object, which then saves,
-// loads, resets and translates it with the settings:
+// loads, resets and translates it with the settings (in a language written
+// right to left the list reads right to left):
 //   VP->Settings().RegisterComponent(list, "filelist");
 // (before InitProgram, so the start settings reach it). The list
 // unregisters itself when it goes.
@@ -23,5 +24,5 @@ class TFileListViewSpr : public TFileListView, public TSettingsObjComponent {
   void SettingsObjLoad(const TConfigSaver& ASettings, const std::string& ASection, bool ALoadDefaultValueIfNoKey,
                        bool AStartUp) override;
   void SettingsObjReset() override { ResetSettings(); }
-  void SettingsObjLanguage() override { SetLanguage(); }
+  void SettingsObjLanguage() override;
 };

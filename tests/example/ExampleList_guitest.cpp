@@ -11,6 +11,7 @@
 #include <wx/wx.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,9 +33,21 @@
 
 namespace {
 
-// What a window manager sends to a window the user closes (defined at the
-// end, away from the X headers' macros).
+// The window manager's close of a window, as its close button or a task
+// bar asks for it; with no window manager, what one sends to the window
+// (defined at the end, away from the X headers' macros).
 void AskToClose(wxWindow* AFrame);
+
+// A window's top left corner on the screen as GTK placed it. wx counts a
+// right-to-left window's screen position from its right edge.
+wxPoint ScreenOrigin(wxWindow* AWindow) {
+  auto* widget = static_cast<GtkWidget*>(AWindow->GetHandle());
+  GtkWidget* top = gtk_widget_get_toplevel(widget);
+  int x = 0, y = 0, ox = 0, oy = 0;
+  gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y);
+  gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+  return {ox + x, oy + y};
+}
 
 testutil::TPrivateUserFolders Folders("example_list_user");
 
@@ -53,10 +66,15 @@ struct TMenuWatch {
   struct TOpening {
     std::vector<std::string> Captions;
     wxRect Place;  // on the screen; empty when it never showed
+    bool RightToLeft = false;
+    int ItemHeight = 0;  // of its first command
+    wxRect Screen;  // the work area of the monitor it showed on
   };
   std::vector<TOpening> Openings;
   wxPoint Pointer;  // where the right-click was
   std::function<void(wxMenu*)> Act;
+  // The menu closes after Act, in its own loop; Escape only when it stays.
+  bool ClosesLater = false;
 };
 
 class ExampleList : public testing::Test {
@@ -67,6 +85,9 @@ class ExampleList : public testing::Test {
     for (const char* name : {"b_20230105.txt", "c_20211231.txt", "a_20220620.txt"}) {
       std::ofstream(Files.File(name)) << name;
     }
+    Fallback.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      if (Open) testutil::Xdo("key Escape", 200);
+    });
   }
   void TearDown() override {
     Stop();
@@ -141,14 +162,14 @@ class ExampleList : public testing::Test {
     int x = List()->GetColumnWidth(APosition) / 2;
     for (int i = 0; i < APosition; ++i) x += List()->GetColumnWidth(i);
     if (RightToLeft()) x = header->GetClientSize().x - x;
-    const wxPoint p = header->GetScreenPosition() + wxPoint(x, header->GetSize().y / 2);
+    const wxPoint p = ScreenOrigin(header) + wxPoint(x, header->GetSize().y / 2);
     testutil::Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1", 200);
   }
   // The middle of the first row on the screen.
   wxPoint FirstRow() {
     wxRect r;
     EXPECT_TRUE(List()->GetItemRect(0, r));
-    return List()->GetScreenPosition() + wxPoint(List()->GetClientSize().x / 2, r.y + r.height / 2);
+    return ScreenOrigin(List()) + wxPoint(List()->GetClientSize().x / 2, r.y + r.height / 2);
   }
   // A right-click at AAt; returns once every menu it opened is closed.
   void RightClick(const wxPoint& AAt) {
@@ -178,26 +199,51 @@ class ExampleList : public testing::Test {
         GdkWindow* w = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
         int x = 0, y = 0;
         gdk_window_get_origin(w, &x, &y);
-        Watch.Openings[index].Place =
-            wxRect(x, y, gdk_window_get_width(w), gdk_window_get_height(w));
+        TMenuWatch::TOpening& opening = Watch.Openings[index];
+        opening.Place = wxRect(x, y, gdk_window_get_width(w), gdk_window_get_height(w));
+        opening.RightToLeft = gtk_widget_get_direction(widget) == GTK_TEXT_DIR_RTL;
+        GList* items = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* i = items; i && !opening.ItemHeight; i = i->next)
+          if (!GTK_IS_SEPARATOR_MENU_ITEM(i->data)) opening.ItemHeight = gtk_widget_get_allocated_height(GTK_WIDGET(i->data));
+        g_list_free(items);
+        GdkRectangle area{};
+        gdk_monitor_get_workarea(gdk_display_get_monitor_at_window(gdk_window_get_display(w), w), &area);
+        opening.Screen = wxRect(area.x, area.y, area.width, area.height);
         if (Watch.Act) Watch.Act(menu);
         // A step that failed leaves the menu open: closed, so nothing hangs.
-        if (Open == menu) testutil::Xdo("key Escape", 200);
+        if (Open == menu && Watch.ClosesLater)
+          Fallback.StartOnce(static_cast<int>(testutil::WaitLimit().count()));
+        else if (Open == menu)
+          testutil::Xdo("key Escape", 200);
       });
     });
     List()->Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& e) {
       e.Skip();
       if (e.GetMenu() == Open) Open = nullptr;
+      Fallback.Stop();
     });
   }
-  // Where GTK put the menu: the pointer lies on it, at its top.
+  // GTK opens a menu at the pointer with its top left corner there, its
+  // top right corner for a right-to-left menu; without room on that side it
+  // opens to the other side, without room below it opens upwards (the
+  // bottom corner at the pointer), and without room either way it is moved
+  // onto the screen with the pointer on it. Within one item's height.
   void ExpectAtThePointer(const TMenuWatch::TOpening& AMenu) {
     const wxRect& r = AMenu.Place;
     ASSERT_FALSE(r.IsEmpty());
-    EXPECT_GE(Watch.Pointer.x, r.GetLeft()) << r.x << " " << r.width << " pointer " << Watch.Pointer.x;
-    EXPECT_LE(Watch.Pointer.x, r.GetRight()) << r.x << " " << r.width << " pointer " << Watch.Pointer.x;
-    EXPECT_GE(Watch.Pointer.y, r.GetTop());
-    EXPECT_LT(Watch.Pointer.y, r.GetTop() + r.height / 4);
+    ASSERT_GT(AMenu.ItemHeight, 0);
+    const wxPoint p = Watch.Pointer;
+    const wxRect& s = AMenu.Screen;
+    const bool leftwards = AMenu.RightToLeft ? p.x - r.width >= s.GetLeft() : p.x + r.width > s.GetRight() + 1;
+    const int x = leftwards ? r.GetRight() + 1 : r.GetLeft();
+    EXPECT_LE(std::abs(x - p.x), AMenu.ItemHeight)
+        << "menu " << r.x << ".." << r.GetRight() << (AMenu.RightToLeft ? " right to left" : "") << ", pointer " << p.x;
+    if (p.y + r.height <= s.GetBottom() + 1 || p.y - r.height >= s.GetTop()) {
+      const int y = p.y + r.height <= s.GetBottom() + 1 ? r.GetTop() : r.GetBottom() + 1;
+      EXPECT_LE(std::abs(y - p.y), AMenu.ItemHeight) << "menu " << r.y << ".." << r.GetBottom() << ", pointer " << p.y;
+    } else {
+      EXPECT_TRUE(r.Contains(p)) << "menu " << r.y << ".." << r.GetBottom() << ", pointer " << p.y;
+    }
   }
   std::string Caption(int32_t ATag) { return FileListViewPopupCaption(ATag, List()->Texts); }
   static bool Has(const std::vector<std::string>& ACaptions, const std::string& ACaption) {
@@ -211,20 +257,25 @@ class ExampleList : public testing::Test {
   bool Gone = false;
   TMenuWatch Watch;
   wxMenu* Open = nullptr;
+  wxTimer Fallback;
 };
 
 // After a click on a column header (or none), a right-click on a row opens
 // one menu, at the pointer, with the commands for that row; the window stands
-// away from the screen's left edge, where a wrong side shows.
+// away from the screen's left edge, where an offset counted twice shows. In
+// Arabic the list and its menu read right to left.
 TEST_F(ExampleList, OneRightClickOpensOneMenuAtThePointerWithTheRowCommands) {
   for (int32_t language : kLanguages) {
     for (bool headerFirst : {true, false}) {
-      SCOPED_TRACE(std::to_string(language) + (headerFirst ? " after a header click" : ""));
+      const int left = headerFirst ? 201 : 61;
+      SCOPED_TRACE(std::to_string(language) + " at x " + std::to_string(left) + (headerFirst ? " after a header click" : ""));
       Start(language);
-      Frame->Move(201, 60);
+      Frame->Move(left, 60);
       ASSERT_TRUE(testutil::PumpUntil([&] { return Frame->GetPosition().x != 0; }));
       testutil::Settle();
       AddFiles();
+      EXPECT_EQ(RightToLeft(), language == LANG_AR);
+      EXPECT_EQ(List()->GetLayoutDirection() == wxLayout_RightToLeft, language == LANG_AR);
       WatchMenus();
       Watch.Act = [](wxMenu*) { testutil::Xdo("key Escape", 200); };
       if (headerFirst) {
@@ -239,6 +290,7 @@ TEST_F(ExampleList, OneRightClickOpensOneMenuAtThePointerWithTheRowCommands) {
       EXPECT_TRUE(Has(menu.Captions, Caption(flvPopOpen))) << Caption(flvPopOpen);
       EXPECT_TRUE(Has(menu.Captions, Caption(flvPopRemoveSelected))) << Caption(flvPopRemoveSelected);
       EXPECT_TRUE(Has(menu.Captions, Caption(flvPopListProperties)));
+      EXPECT_EQ(menu.RightToLeft, language == LANG_AR);
       ExpectAtThePointer(menu);
       // The row clicked is the row the commands are for.
       EXPECT_EQ(List()->GetSelectedItemCount(), 1);
@@ -247,7 +299,7 @@ TEST_F(ExampleList, OneRightClickOpensOneMenuAtThePointerWithTheRowCommands) {
       // Below the rows, after another header click: one menu as well.
       Watch.Openings.clear();
       ClickHeader(1);
-      RightClick(List()->GetScreenPosition() + wxPoint(List()->GetClientSize().x / 3, List()->GetClientSize().y - 10));
+      RightClick(ScreenOrigin(List()) + wxPoint(List()->GetClientSize().x / 3, List()->GetClientSize().y - 10));
       ASSERT_TRUE(testutil::PumpUntil([&] { return !Watch.Openings.empty() && !Open; }));
       testutil::Settle();
       EXPECT_EQ(Watch.Openings.size(), 1u);
@@ -258,17 +310,17 @@ TEST_F(ExampleList, OneRightClickOpensOneMenuAtThePointerWithTheRowCommands) {
   }
 }
 
-// The window closes when asked to while the menu is open.
-TEST_F(ExampleList, DISABLED_ClosingTheWindowWhileTheMenuIsOpenClosesIt) {
+// The window closes when the user closes it while the menu is open.
+TEST_F(ExampleList, ClosingTheWindowWhileTheMenuIsOpenClosesIt) {
   for (int32_t language : kLanguages) {
     SCOPED_TRACE(language);
     Start(language);
     AddFiles();
     WatchMenus();
-    Watch.Act = [this](wxMenu*) {
-      AskToClose(Frame);
-      testutil::PumpUntil([&] { return Gone || !Open; });
-    };
+    // The request reaches the program through the menu's loop, as the
+    // user's does.
+    Watch.Act = [this](wxMenu*) { AskToClose(Frame); };
+    Watch.ClosesLater = true;
     ClickHeader(1);
     RightClick(FirstRow());
     EXPECT_TRUE(Closed()) << "the window stayed";
@@ -323,7 +375,7 @@ TEST_F(ExampleList, ColumnsDialogConfirmedUnchangedChangesNothing) {
         if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
     });
     poll.Start(50);
-    const wxPoint inList = List()->GetScreenPosition() + List()->GetClientSize() / 2;
+    const wxPoint inList = ScreenOrigin(List()) + List()->GetClientSize() / 2;
     RightClick(inList);
     ASSERT_TRUE(testutil::PumpUntil([&] { return confirmed && !List()->RunningColumnsDialog(); }));
     testutil::Settle();
@@ -404,11 +456,20 @@ void AskToClose(wxWindow* AFrame) {
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = GDK_WINDOW_XID(window);
-  e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
   e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, e.xclient.window, False, NoEventMask, &e);
+  if (gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(window),
+                                          gdk_atom_intern_static_string("_NET_CLOSE_WINDOW"))) {
+    // Asked of the window manager as a task bar does (source 2).
+    e.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    e.xclient.data.l[0] = CurrentTime;
+    e.xclient.data.l[1] = 2;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  } else {
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, e.xclient.window, False, NoEventMask, &e);
+  }
   XFlush(display);
 }
 }  // namespace

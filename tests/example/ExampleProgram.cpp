@@ -140,7 +140,7 @@ TExampleFrame::TExampleFrame() : wxFrame(nullptr, wxID_ANY, "Example", wxDefault
   // 5. Registered before InitProgram, so the start settings reach them. From
   // then on the settings object loads, saves, resets and translates them
   // with its own settings (the pages as tabs of its window, the list in its
-  // section "filelist").
+  // section "filelist"; in Arabic the list reads right to left).
   TSettingsObj& s = vp.Settings();
   s.RegisterSettingsContainer(FPage);
   s.RegisterSettingsContainer(FSavePage);
