@@ -100,13 +100,15 @@ using TFileListViewColumnVisInfoArray = std::vector<TFileListViewColumnVisInfoRe
 
 // Slot values: -1 the kind does not apply or is not read, -2 it applies but
 // its reading is switched off.
+// Fields of four bytes and less sit next to each other: a list holds many
+// rows, and gaps for alignment between them would be paid once per row.
 struct TFileListViewItem {
   int32_t ID = 0;
+  int32_t IconIndex = -1;
   std::string FileName, FilePath, Ext, BaseDir;
   int32_t PathLength = 0, FolderLevel = 0;
   int64_t Size = 0;
   double Date = 0;  // TDateTime
-  int32_t IconIndex = -1;
   TStrArray CustomStrValues;
   TInt64Array CustomIntValues;
   int32_t FolderInfoIndex = -1, VolumeInfoIndex = -1, TextInfoIndex = -1, AudioInfoIndex = -1,
@@ -114,9 +116,9 @@ struct TFileListViewItem {
           CheckSumInfoIndex = -1;
   int32_t FileType = 13;
   bool Hidden = false;
-  int32_t Status = 0;
   bool IsFolder = false;
   bool Checked = false;
+  int32_t Status = 0;
   // A folder row a search added: what that search had entered before it, so
   // its counts are the rows the search added from it.
   TFolderWalkSeen WalkSeen;
