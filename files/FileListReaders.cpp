@@ -661,7 +661,7 @@ void TFileListReaders::StartCheckSums(bool restart) {
         // sum is not hashed again.
         uint8_t wanted = 0;
         for (auto [alg, s] : algorithms)
-          if (rec.Sums[s].empty() && !rec.Tried[s]) wanted |= static_cast<uint8_t>(1u << s);
+          if (rec.Sums.Empty(s) && !rec.Tried[s]) wanted |= static_cast<uint8_t>(1u << s);
         if (!wanted) continue;
         jobs->Add(it.FilePath, it.CheckSumInfoIndex);
         jobs->Wanted.push_back(wanted);
@@ -754,7 +754,7 @@ void TFileListReaders::TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint6
     const uint8_t wanted = jobs.Wanted[static_cast<size_t>(d.Job)];
     for (auto [alg, s] : algorithms) {
       rec.Tried[s] = true;
-      if (wanted & (1u << s)) rec.Sums[s] = d.Sums[s];
+      if (wanted & (1u << s)) rec.Sums.CopySlot(d.Sums, s);
     }
     if (d.Failed) failed.insert(slot);
   }

@@ -40,11 +40,12 @@ void ReserveLarge(V& v, size_t capacity) {
 }
 
 // Room for one more element: growing moves every element into fresh memory,
-// so the steps are fourfold, which keeps the moves to a third of the
-// elements.
+// which costs as much as filling it, so the steps are eightfold: the moves
+// stay below a seventh of the elements, and the room beyond them is address
+// space only until it is filled.
 template <class V>
 void MakeRoom(V& v) {
-  if (v.size() == v.capacity()) ReserveLarge(v, std::max<size_t>(64, v.capacity() * 4));
+  if (v.size() == v.capacity()) ReserveLarge(v, std::max<size_t>(64, v.capacity() * 8));
 }
 
 // An allocator for a reader's own arrays (its job list, its batches of

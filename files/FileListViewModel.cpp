@@ -11,6 +11,7 @@
 #include <climits>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -652,7 +653,7 @@ void TFileListViewModel::SearchInto(const std::string& folder, TSearchTrail& tra
   // search; those rows get an error status instead of being left out.
   struct Frame {
     int Fd = -1;
-    std::vector<TFolderWalkEntry> Entries;
+    TFolderListing Listing;
     size_t Next = 0, LastFolder = 0;
     size_t PathLength = 0;
     int32_t Place = -1;  // the folder's row in trail.Places
@@ -662,6 +663,8 @@ void TFileListViewModel::SearchInto(const std::string& folder, TSearchTrail& tra
     return std::pair<uint64_t, uint64_t>(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
   };
   std::vector<Frame> stack;
+  // Listings of folders left, filled again for the next folders.
+  std::vector<TFolderListing> spare;
   std::string path = folder;
   if (path.empty() || path.back() != '/') path += '/';
   auto cleanup = [&] {
@@ -693,9 +696,14 @@ void TFileListViewModel::SearchInto(const std::string& folder, TSearchTrail& tra
     f.Fd = fd;
     f.PathLength = path.size();
     f.Place = at;
-    ReadFolderEntries(fd, true, f.Entries);
-    for (size_t i = 0; i < f.Entries.size(); ++i)
-      if (S_ISDIR(f.Entries[i].St.st_mode)) f.LastFolder = i + 1;
+    if (!spare.empty()) {
+      f.Listing = std::move(spare.back());
+      spare.pop_back();
+    }
+    ReadFolderEntries(fd, true, f.Listing);
+    const auto& entries = f.Listing.Entries;
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (S_ISDIR(entries[i].St.st_mode)) f.LastFolder = i + 1;
     stack.push_back(std::move(f));
     return true;
   };
@@ -704,17 +712,21 @@ void TFileListViewModel::SearchInto(const std::string& folder, TSearchTrail& tra
   if (rootFd < 0 || !enter(rootFd, folder, rootPlace)) return;
   while (!stack.empty()) {
     Frame& top = stack.back();
-    if (top.Next >= top.Entries.size()) {
+    if (top.Next >= top.Listing.Entries.size()) {
       if (top.Place >= 0) trail.Places[static_cast<size_t>(top.Place)].End = trail.Entered.size();
       if (top.Fd >= 0) ::close(top.Fd);
+      spare.push_back(std::move(top.Listing));
       stack.pop_back();
       if (!stack.empty()) path.resize(stack.back().PathLength);
       continue;
     }
     if (FSearchAborted || (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit)) break;
     const size_t index = top.Next++;
-    const TFolderWalkEntry& e = top.Entries[index];
-    std::string p = path + e.Name;
+    const TFolderWalkEntry& e = top.Listing.Entries[index];
+    // The row's path, made once at its length.
+    std::string p;
+    p.reserve(path.size() + e.Name.size());
+    p.append(path).append(e.Name);
     if (OnSearchStep && !OnSearchStep(p, false)) {
       FSearchAborted = true;
       break;
@@ -726,7 +738,7 @@ void TFileListViewModel::SearchInto(const std::string& folder, TSearchTrail& tra
       int32_t at = -1;
       if (AddFolders && AdmitRow(p, true, e.St, true) == flvAddOK) at = place(Items.size() - 1, p);
       if (!SearchSubDirectories || top.Fd < 0) continue;
-      const int fd = ::openat(top.Fd, e.Name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+      const int fd = ::openat(top.Fd, e.Name.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
       // After its last subfolder a folder needs no descriptor: a chain keeps
       // one open, not one per level.
       if (index + 1 >= top.LastFolder) {
@@ -1217,19 +1229,34 @@ int32_t TFileListViewModel::RowAtPosition(int32_t position) const {
 
 void TFileListViewModel::SortList(TFileListViewColumnType type, TSortingOrderType order, int32_t columnID) {
   if (Items.size() < 2 || type <= flvColNone || type >= flvColMax) return;
-  const TFileListSortKeyKind kind = FillFileListSortKeys(*this, type, columnID);
-  auto less = [&](const TFileListViewItem& a, const TFileListViewItem& b) {
-    if (kind == flskInt) return a.SortKeyInt < b.SortKeyInt;
-    if (kind == flskFloat) return a.SortKeyFloat < b.SortKeyFloat;
-    return a.SortKeyStr < b.SortKeyStr;
+  const TFileListSortKeys keys = FillFileListSortKeys(*this, type, columnID);
+  auto less = [&](uint32_t a, uint32_t b) {
+    if (keys.Kind == flskInt) return keys.Ints[a] < keys.Ints[b];
+    if (keys.Kind == flskFloat) return keys.Floats[a] < keys.Floats[b];
+    return keys.Texts[a] < keys.Texts[b];
   };
   // Descending orders by reversed comparison; equal keys keep their former
   // order with SortStable in both directions.
-  auto cmp = [&](const TFileListViewItem& a, const TFileListViewItem& b) {
-    return order == soAscending ? less(a, b) : less(b, a);
-  };
-  if (SortStable) std::stable_sort(Items.begin(), Items.end(), cmp);
-  else std::sort(Items.begin(), Items.end(), cmp);
+  auto cmp = [&](uint32_t a, uint32_t b) { return order == soAscending ? less(a, b) : less(b, a); };
+  // The rows' places are sorted, then each row moves once to its new place.
+  std::vector<uint32_t> places(Items.size());
+  std::iota(places.begin(), places.end(), 0u);
+  if (SortStable) std::stable_sort(places.begin(), places.end(), cmp);
+  else std::sort(places.begin(), places.end(), cmp);
+  for (size_t start = 0; start < places.size(); ++start) {
+    if (places[start] == start) continue;
+    // One cycle of the permutation: each place takes the row that belongs there.
+    TFileListViewItem first = std::move(Items[start]);
+    size_t at = start;
+    while (places[at] != start) {
+      const size_t from = places[at];
+      Items[at] = std::move(Items[from]);
+      places[at] = static_cast<uint32_t>(at);
+      at = from;
+    }
+    Items[at] = std::move(first);
+    places[at] = static_cast<uint32_t>(at);
+  }
   RecentlyAdded.clear();
   ApplyFilter();
   RefreshList();
@@ -1793,22 +1820,107 @@ const std::unordered_multiset<std::string>& TFileListViewModel::RowPaths() const
   return FPaths;
 }
 
-std::string_view TFileListCheckSumTexts::Get(int32_t slot) const {
-  if (slot < 0 || slot >= 8) return {};
+namespace {
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+TFileListCheckSumTexts::TFileListCheckSumTexts(const TFileListCheckSumTexts& other) { *this = other; }
+
+TFileListCheckSumTexts::TFileListCheckSumTexts(TFileListCheckSumTexts&& other) noexcept {
+  *this = std::move(other);
+}
+
+TFileListCheckSumTexts& TFileListCheckSumTexts::operator=(const TFileListCheckSumTexts& other) {
+  if (this == &other) return *this;
+  const size_t n = other.StoredSize();
+  std::unique_ptr<char[]> bytes;
+  if (n) {
+    bytes.reset(new char[n]);
+    std::memcpy(bytes.get(), other.FBytes.get(), n);
+  }
+  FBytes = std::move(bytes);
+  std::copy(std::begin(other.FLength), std::end(other.FLength), std::begin(FLength));
+  FPacked = other.FPacked;
+  return *this;
+}
+
+TFileListCheckSumTexts& TFileListCheckSumTexts::operator=(TFileListCheckSumTexts&& other) noexcept {
+  if (this == &other) return *this;
+  FBytes = std::move(other.FBytes);
+  std::copy(std::begin(other.FLength), std::end(other.FLength), std::begin(FLength));
+  FPacked = other.FPacked;
+  std::fill(std::begin(other.FLength), std::end(other.FLength), uint16_t(0));
+  other.FPacked = 0;
+  return *this;
+}
+
+size_t TFileListCheckSumTexts::StoredSize() const {
+  size_t n = 0;
+  for (uint16_t l : FLength) n += l;
+  return n;
+}
+
+std::string TFileListCheckSumTexts::Get(int32_t slot) const {
+  if (Empty(slot)) return {};
   size_t at = 0;
   for (int32_t i = 0; i < slot; ++i) at += FLength[i];
-  return std::string_view(FText).substr(at, FLength[slot]);
+  const char* p = FBytes.get() + at;
+  const size_t n = FLength[slot];
+  if (!(FPacked & (1u << slot))) return std::string(p, n);
+  std::string text(2 * n, '0');
+  for (size_t i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    text[2 * i] = kHexDigits[b >> 4];
+    text[2 * i + 1] = kHexDigits[b & 15];
+  }
+  return text;
+}
+
+void TFileListCheckSumTexts::Store(int32_t slot, const char* data, size_t length, bool packed) {
+  // Kept one per file: a block of exactly the bytes held.
+  const size_t before = StoredSize();
+  const size_t n = before - FLength[slot] + length;
+  size_t at = 0;
+  for (int32_t i = 0; i < slot; ++i) at += FLength[i];
+  const size_t tail = before - at - FLength[slot];
+  std::unique_ptr<char[]> bytes;
+  if (n) {
+    bytes.reset(new char[n]);
+    if (at) std::memcpy(bytes.get(), FBytes.get(), at);
+    if (length) std::memcpy(bytes.get() + at, data, length);
+    if (tail) std::memcpy(bytes.get() + at + length, FBytes.get() + at + FLength[slot], tail);
+  }
+  FBytes = std::move(bytes);
+  FLength[slot] = static_cast<uint16_t>(length);
+  if (packed) FPacked = static_cast<uint8_t>(FPacked | (1u << slot));
+  else FPacked = static_cast<uint8_t>(FPacked & ~(1u << slot));
 }
 
 void TFileListCheckSumTexts::Set(int32_t slot, std::string_view text) {
   if (slot < 0 || slot >= 8) return;
   text = text.substr(0, UINT16_MAX);
+  bool hex = !text.empty() && text.size() % 2 == 0;
+  for (size_t i = 0; hex && i < text.size(); ++i) hex = HexValue(text[i]) >= 0;
+  if (!hex) {
+    Store(slot, text.data(), text.size(), false);
+    return;
+  }
+  char digest[UINT16_MAX / 2];
+  for (size_t i = 0; i < text.size() / 2; ++i)
+    digest[i] = static_cast<char>(HexValue(text[2 * i]) << 4 | HexValue(text[2 * i + 1]));
+  Store(slot, digest, text.size() / 2, true);
+}
+
+void TFileListCheckSumTexts::CopySlot(const TFileListCheckSumTexts& other, int32_t slot) {
+  if (slot < 0 || slot >= 8 || &other == this) return;
   size_t at = 0;
-  for (int32_t i = 0; i < slot; ++i) at += FLength[i];
-  FText.replace(at, FLength[slot], text);
-  FLength[slot] = static_cast<uint16_t>(text.size());
-  // Kept one per file: no room beyond the texts.
-  if (FText.capacity() > FText.size() + 16) FText.shrink_to_fit();
+  for (int32_t i = 0; i < slot; ++i) at += other.FLength[i];
+  Store(slot, other.FBytes.get() + at, other.FLength[slot], (other.FPacked & (1u << slot)) != 0);
 }
 
 bool TFileListViewModel::HasBinaryFiles() const {

@@ -100,16 +100,15 @@ using TFileListViewColumnVisInfoArray = std::vector<TFileListViewColumnVisInfoRe
 
 // Slot values: -1 the kind does not apply or is not read, -2 it applies but
 // its reading is switched off.
+// Fields of four bytes and less sit next to each other: a list holds many
+// rows, and gaps for alignment between them would be paid once per row.
 struct TFileListViewItem {
   int32_t ID = 0;
+  int32_t IconIndex = -1;
   std::string FileName, FilePath, Ext, BaseDir;
-  std::string SortKeyStr;
   int32_t PathLength = 0, FolderLevel = 0;
   int64_t Size = 0;
-  int64_t SortKeyInt = 0;
   double Date = 0;  // TDateTime
-  double SortKeyFloat = 0;
-  int32_t IconIndex = -1;
   TStrArray CustomStrValues;
   TInt64Array CustomIntValues;
   int32_t FolderInfoIndex = -1, VolumeInfoIndex = -1, TextInfoIndex = -1, AudioInfoIndex = -1,
@@ -117,10 +116,9 @@ struct TFileListViewItem {
           CheckSumInfoIndex = -1;
   int32_t FileType = 13;
   bool Hidden = false;
-  int32_t Status = 0;
   bool IsFolder = false;
-  int32_t SortKeyPos = 0;
   bool Checked = false;
+  int32_t Status = 0;
   // A folder row a search added: what that search had entered before it, so
   // its counts are the rows the search added from it.
   TFolderWalkSeen WalkSeen;
@@ -184,7 +182,9 @@ struct TFileListViewFolderInfo {
   std::string FileName;
 };
 // The eight check-sum texts of a file in one block, as the list keeps one
-// per file: texts[s] reads a text, texts[s] = "..." sets it.
+// per file: texts[s] reads a text, texts[s] = "..." sets it. A text of
+// upper-case hexadecimal digits (what the check sums give) is kept as the
+// bytes it spells and read back as the same text.
 class TFileListCheckSumTexts {
  public:
   class TRef {
@@ -194,22 +194,37 @@ class TFileListCheckSumTexts {
       FTexts.Set(FSlot, text);
       return *this;
     }
-    operator std::string_view() const { return FTexts.Get(FSlot); }
-    bool empty() const { return FTexts.Get(FSlot).empty(); }
+    operator std::string() const { return FTexts.Get(FSlot); }
+    bool empty() const { return FTexts.Empty(FSlot); }
 
    private:
     TFileListCheckSumTexts& FTexts;
     int32_t FSlot;
   };
-  std::string_view operator[](int32_t slot) const { return Get(slot); }
+  TFileListCheckSumTexts() = default;
+  TFileListCheckSumTexts(const TFileListCheckSumTexts& other);
+  TFileListCheckSumTexts(TFileListCheckSumTexts&& other) noexcept;
+  TFileListCheckSumTexts& operator=(const TFileListCheckSumTexts& other);
+  TFileListCheckSumTexts& operator=(TFileListCheckSumTexts&& other) noexcept;
+  ~TFileListCheckSumTexts() = default;
+
+  std::string operator[](int32_t slot) const { return Get(slot); }
   TRef operator[](int32_t slot) { return TRef(*this, slot); }
-  std::string_view Get(int32_t slot) const;
+  std::string Get(int32_t slot) const;
+  bool Empty(int32_t slot) const { return slot < 0 || slot >= 8 || FLength[slot] == 0; }
   // A text longer than 65,535 bytes (no check sum is) is cut there.
   void Set(int32_t slot, std::string_view text);
+  // Slot `slot` as `other` holds it.
+  void CopySlot(const TFileListCheckSumTexts& other, int32_t slot);
 
  private:
-  std::string FText;  // the texts of slots 0 to 7, one after another
-  uint16_t FLength[8] = {};
+  void Store(int32_t slot, const char* data, size_t length, bool packed);
+  size_t StoredSize() const;
+  // What slots 0 to 7 hold, one after another: the bytes a packed slot's
+  // digits spell, or else the text itself.
+  std::unique_ptr<char[]> FBytes;
+  uint16_t FLength[8] = {};  // bytes stored per slot
+  uint8_t FPacked = 0;       // bit s: slot s is held as bytes
 };
 
 // Slots MD5, CRC32, CRC32B, SHA1, SHA224, SHA256, SHA384, SHA512. Tried marks

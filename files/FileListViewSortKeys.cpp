@@ -4,12 +4,13 @@
 
 #include "core/QelBasic.h"
 
-TFileListSortKeyKind FillFileListSortKeys(TFileListViewModel& AList, TFileListViewColumnType type,
-                                          int32_t columnID) {
-  TFileListSortKeyKind kind = flskText;
-  for (int32_t i = 0; i < static_cast<int32_t>(AList.Items.size()); ++i) {
-    auto& it = AList.Items[i];
-    it.SortKeyPos = i;
+TFileListSortKeys FillFileListSortKeys(const TFileListViewModel& AList, TFileListViewColumnType type,
+                                       int32_t columnID) {
+  TFileListSortKeys keys;
+  TFileListSortKeyKind& kind = keys.Kind;
+  const size_t rows = AList.Items.size();
+  for (int32_t i = 0; i < static_cast<int32_t>(rows); ++i) {
+    const auto& it = AList.Items[i];
     auto get = [](const auto& arr, int32_t k) -> decltype(&arr[0]) {
       return k >= 0 && k < static_cast<int32_t>(arr.size()) ? &arr[k] : nullptr;
     };
@@ -20,9 +21,22 @@ TFileListSortKeyKind FillFileListSortKeys(TFileListViewModel& AList, TFileListVi
     const auto* doc = get(AList.DocumentInfos, it.DocumentInfoIndex);
     const auto* at = get(AList.AttributeInfos, it.AttributeInfoIndex);
     const auto* fo = get(AList.FolderInfos, it.FolderInfoIndex);
-    auto I = [&](int64_t v) { kind = flskInt; it.SortKeyInt = v; };
-    auto F = [&](double v) { kind = flskFloat; it.SortKeyFloat = v; };
-    auto T = [&](std::string v) { kind = flskText; it.SortKeyStr = std::move(v); };
+    // Each kind's array is made at the first key of that kind.
+    auto I = [&](int64_t v) {
+      kind = flskInt;
+      keys.Ints.resize(rows);
+      keys.Ints[i] = v;
+    };
+    auto F = [&](double v) {
+      kind = flskFloat;
+      keys.Floats.resize(rows);
+      keys.Floats[i] = v;
+    };
+    auto T = [&](std::string v) {
+      kind = flskText;
+      keys.Texts.resize(rows);
+      keys.Texts[i] = std::move(v);
+    };
     switch (type) {
       case flvColName: T(UTF8UpperCase(it.FileName)); break;
       case flvColExt: T(UTF8UpperCase(it.Ext)); break;
@@ -95,5 +109,5 @@ TFileListSortKeyKind FillFileListSortKeys(TFileListViewModel& AList, TFileListVi
       }
     }
   }
-  return kind;
+  return keys;
 }

@@ -7,15 +7,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <set>
 
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
+constexpr size_t kListingBuffer = 32768;
 
 struct StatsFrame {
   int Fd = -1;
-  std::vector<TFolderWalkEntry> Subfolders;
+  TFolderListing Subfolders;  // its entries, only the folders kept
   size_t Next = 0;
   size_t PathLength = 0;  // length of the shared path up to this folder
   TFolderStats Stats;
@@ -82,48 +84,61 @@ bool EntryHiddenByFolder(int err) {
   }
 }
 
-bool ReadFolderEntries(int fd, bool followLinks, std::vector<TFolderWalkEntry>& out, int32_t* unreadable) {
-  out.clear();
+bool ReadFolderEntries(int fd, bool followLinks, TFolderListing& out, int32_t* unreadable) {
+  out.Entries.clear();
+  out.Names.clear();
+  out.Order.clear();
   if (unreadable) *unreadable = 0;
-  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (own < 0) return false;
-  DIR* d = ::fdopendir(own);
-  if (!d) {
-    ::close(own);
-    return false;
-  }
-  ::rewinddir(d);
-  errno = 0;
-  while (dirent* e = ::readdir(d)) {
-    const char* n = e->d_name;
-    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-    TFolderWalkEntry entry;
-    entry.Name = n;
-    if (::fstatat(fd, n, &entry.St, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
-      // A link whose target cannot be looked at is left out like a broken
-      // one; only an entry the folder itself hides makes it unreadable.
-      int err = errno;
-      struct stat link {};
-      if (followLinks && EntryHiddenByFolder(err) && ::fstatat(fd, n, &link, AT_SYMLINK_NOFOLLOW) == 0) err = ENOENT;
-      if (unreadable && EntryHiddenByFolder(err)) ++*unreadable;
-      errno = 0;
-      continue;
+  // Read straight into the listing's own buffer from the first entry on:
+  // a directory stream would take a fresh buffer for every folder.
+  if (::lseek(fd, 0, SEEK_SET) < 0) return false;
+  if (out.Buffer.size() < kListingBuffer) out.Buffer.resize(kListingBuffer);
+  struct stat st {};
+  for (bool first = true;; first = false) {
+    const ssize_t got = ::getdents64(fd, out.Buffer.data(), out.Buffer.size());
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      // No folder to list at all.
+      if (first && (errno == ENOTDIR || errno == EBADF)) return false;
+      // A listing that breaks off is a folder not read whole.
+      if (unreadable) ++*unreadable;
+      break;
     }
-    out.push_back(std::move(entry));
-    errno = 0;
+    for (ssize_t at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const struct dirent64*>(out.Buffer.data() + at);
+      at += e->d_reclen;
+      const char* n = e->d_name;
+      if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+      if (::fstatat(fd, n, &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+        // A link whose target cannot be looked at is left out like a broken
+        // one; only an entry the folder itself hides makes it unreadable.
+        int err = errno;
+        struct stat link {};
+        if (followLinks && EntryHiddenByFolder(err) && ::fstatat(fd, n, &link, AT_SYMLINK_NOFOLLOW) == 0)
+          err = ENOENT;
+        if (unreadable && EntryHiddenByFolder(err)) ++*unreadable;
+        continue;
+      }
+      // The names block may still move: the views are made once it is full.
+      out.Order.push_back(static_cast<uint32_t>(out.Names.size()));
+      out.Names.insert(out.Names.end(), n, n + std::strlen(n) + 1);
+      out.Entries.push_back({std::string_view(), st});
+    }
   }
-  // A listing that breaks off is a folder not read whole.
-  if (errno != 0 && unreadable) ++*unreadable;
-  ::closedir(d);
+  const size_t count = out.Entries.size();
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = out.Order[i], end = i + 1 < count ? out.Order[i + 1] : out.Names.size();
+    out.Entries[i].Name = std::string_view(out.Names.data() + at, end - at - 1);
+  }
   // Sorted through their indices: each entry (its status included) is moved
   // once, not at every swap.
-  std::vector<uint32_t> order(out.size());
-  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return out[a].Name < out[b].Name; });
-  std::vector<TFolderWalkEntry> sorted;
-  sorted.reserve(out.size());
-  for (uint32_t i : order) sorted.push_back(std::move(out[i]));
-  out.swap(sorted);
+  for (uint32_t i = 0; i < count; ++i) out.Order[i] = i;
+  std::sort(out.Order.begin(), out.Order.end(),
+            [&](uint32_t a, uint32_t b) { return out.Entries[a].Name < out.Entries[b].Name; });
+  out.Sorted.clear();
+  for (uint32_t i : out.Order) out.Sorted.push_back(out.Entries[i]);
+  out.Entries.swap(out.Sorted);
   return true;
 }
 
@@ -146,8 +161,9 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
   };
   if (!before || !before->Entered) before = placeOf(cur);
   const auto* trail = before ? before->Entered.get() : nullptr;
-  std::vector<TFolderWalkEntry> entries;
   std::vector<StatsFrame> stack;
+  // Listings of frames that ended, filled again for the next folders.
+  std::vector<TFolderListing> spare;
   // Every folder entered, as in the folder search: a link (or bind mount)
   // leading back up or to a folder counted before adds nothing. A folder a
   // search added starts with what that search had entered before it.
@@ -169,25 +185,34 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
     struct stat st {};
     int32_t hidden = 0;
     const bool storable = !cache || !cache->Wanted.count(cur) || !placeOf(cur) || samePlace(placeOf(cur));
-    if (::fstat(fd, &st) != 0 || !seen.insert(KeyOf(st)).second || !ReadFolderEntries(fd, true, entries, &hidden)) {
+    StatsFrame f;
+    if (!spare.empty()) {
+      f.Subfolders = std::move(spare.back());
+      spare.pop_back();
+    }
+    if (::fstat(fd, &st) != 0 || !seen.insert(KeyOf(st)).second ||
+        !ReadFolderEntries(fd, true, f.Subfolders, &hidden)) {
       ::close(fd);
+      spare.push_back(std::move(f.Subfolders));
       return false;
     }
-    StatsFrame f;
     f.Fd = fd;
     f.PathLength = cur.size();
     f.Storable = storable;
     f.Stats.Unreadable = hidden > 0;
+    auto& entries = f.Subfolders.Entries;
+    size_t folders = 0;
     for (auto& e : entries) {
       if (S_ISDIR(e.St.st_mode)) {
-        f.Subfolders.push_back(std::move(e));
+        entries[folders++] = e;
       } else if (S_ISREG(e.St.st_mode)) {
         ++f.Stats.FileCountDirect;
         f.Stats.Size += e.St.st_size;
       }
     }
+    entries.resize(folders);
     f.Stats.FileCountAll = f.Stats.FileCountDirect;
-    if (f.Subfolders.empty()) {
+    if (entries.empty()) {
       ::close(f.Fd);
       f.Fd = -1;
     }
@@ -207,9 +232,9 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
       return false;
     }
     StatsFrame& top = stack.back();
-    if (top.Next < top.Subfolders.size()) {
-      const TFolderWalkEntry& sub = top.Subfolders[top.Next++];
-      const bool last = top.Next == top.Subfolders.size();
+    if (top.Next < top.Subfolders.Entries.size()) {
+      const TFolderWalkEntry& sub = top.Subfolders.Entries[top.Next++];
+      const bool last = top.Next == top.Subfolders.Entries.size();
       // A folder reached before (a link loop) is neither counted nor walked.
       const bool reached = seen.count(KeyOf(sub.St)) != 0;
       if (reached) top.SkippedSeen = true;
@@ -219,9 +244,9 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
         ++top.Stats.FolderCountDirect;
         ++top.Stats.FolderCountAll;
         top.Stats.Deepness = std::max(top.Stats.Deepness, 1);
-        fd = ::openat(top.Fd, sub.Name.c_str(), kFolderFlags);
+        fd = ::openat(top.Fd, sub.Name.data(), kFolderFlags);
       }
-      const std::string name = sub.Name;
+      const std::string name(sub.Name);
       // The last subfolder needs the parent no more: a chain keeps one
       // descriptor open, not one per level.
       if (last) {
@@ -254,6 +279,7 @@ bool GetFolderStats(const std::string& path, TFolderStats& stats, const std::ato
     StatsFrame done = std::move(top);
     stack.pop_back();
     if (done.Fd >= 0) ::close(done.Fd);
+    spare.push_back(std::move(done.Subfolders));
     // Kept for a folder of this walk's search when the walk stood where the
     // search did; for any other folder only when nothing in it was left out
     // as reached before, so its counts hold for every walk.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -19,16 +20,30 @@
 int OpenFolderPath(const std::string& path);
 
 struct TFolderWalkEntry {
-  std::string Name;
+  // In its listing's name block, followed by a NUL (so it can be passed to
+  // the system as it is); valid while the listing lives, moves included.
+  std::string_view Name;
   struct stat St {};
+};
+// The entries of one folder, their names in one block. A walk keeps its
+// listings and fills them again for the next folder: a folder's entries take
+// no memory of their own, which would otherwise be fresh pages for every
+// folder once the rows' paths have filled the gaps.
+struct TFolderListing {
+  std::vector<TFolderWalkEntry> Entries;
+  std::vector<char> Names;
+  // Room the reading reuses (places of the names, the sorted order, the
+  // system's records).
+  std::vector<uint32_t> Order;
+  std::vector<TFolderWalkEntry> Sorted;
+  std::vector<char> Buffer;
 };
 // The entries of the folder open at `fd` (without "." and ".."), each with
 // its status (links followed when followLinks; entries that cannot be looked
 // at are left out), sorted by name. The descriptor stays open. `unreadable`,
 // when given, counts the entries left out because the folder does not let
 // them be looked at (not those that vanished, nor broken or looping links).
-bool ReadFolderEntries(int fd, bool followLinks, std::vector<TFolderWalkEntry>& out,
-                       int32_t* unreadable = nullptr);
+bool ReadFolderEntries(int fd, bool followLinks, TFolderListing& out, int32_t* unreadable = nullptr);
 // Whether a failed look at an entry (its errno) means the folder hides it,
 // rather than that the entry is gone or a link leads nowhere.
 bool EntryHiddenByFolder(int err);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -525,6 +526,96 @@ TEST_F(HostileTree, UnreadableRowsShowTheErrorStatus) {
 
 // Which failed looks at an entry mean its folder hides it, and the status
 // such a row gets.
+// One listing read folder after folder (as a walk reuses them): each read
+// holds exactly that folder's entries, sorted byte by byte, every name
+// ending in a NUL, also past the system's buffer and after the listing moved.
+TEST(FolderWalk, ListingsReadAgainHoldOnlyTheirFolder) {
+  TempDir dir;
+  struct Folder {
+    std::string name;
+    std::vector<std::string> files;
+  };
+  std::vector<std::string> wide;
+  for (int i = 0; i < 300; ++i)  // about 75 KiB of records
+    wide.push_back(std::to_string(i) + std::string(static_cast<size_t>(40 + i % 200), 'n'));
+  const Folder folders[] = {
+      {"wide", wide},
+      {"few", {"b", "\xc3\xa9t\xc3\xa9", "A", "a-much-longer-name-than-the-others.txt", "_"}},
+      {"empty", {}},
+      {"one", {std::string(255, 'z')}},
+  };
+  TFolderListing listing;
+  for (const auto& f : folders) {
+    SCOPED_TRACE(f.name);
+    fs::create_directories(dir.File(f.name));
+    for (size_t i = 0; i < f.files.size(); ++i) WriteFile(dir.File(f.name + "/" + f.files[i]), std::string(i % 7, 'x'));
+    const int fd = ::open(dir.File(f.name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    int32_t unreadable = -1;
+    ASSERT_TRUE(ReadFolderEntries(fd, true, listing, &unreadable));
+    ::close(fd);
+    EXPECT_EQ(unreadable, 0);
+    std::vector<std::string> want = f.files;
+    std::sort(want.begin(), want.end());
+    const TFolderListing moved = std::move(listing);
+    ASSERT_EQ(moved.Entries.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      const TFolderWalkEntry& e = moved.Entries[i];
+      EXPECT_EQ(e.Name, want[i]);
+      EXPECT_EQ(e.Name.data()[e.Name.size()], '\0');
+      const size_t made = static_cast<size_t>(std::find(f.files.begin(), f.files.end(), want[i]) - f.files.begin());
+      EXPECT_EQ(e.St.st_size, static_cast<off_t>(made % 7)) << want[i];
+    }
+    listing = moved;
+  }
+  // Something that is no folder gives no listing.
+  const int file = ::open(dir.File("few/b").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(file, 0);
+  EXPECT_FALSE(ReadFolderEntries(file, true, listing));
+  ::close(file);
+}
+
+// The rows of a search over folders of long names at several depths: every
+// path and name as the folders hold them, in the order of the walk (each
+// folder's entries by name, a subfolder's rows where the subfolder stands).
+TEST(FolderWalk, SearchRowsKeepTheirPathsAndNames) {
+  TempDir dir;
+  const std::string root = dir.File("tree");
+  const std::string words[] = {"quarterly-budget-review", "summary-of-the-discussion-with-the-client",
+                               "x", "photo-of-the-north-facade-taken-in-the-morning"};
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) {
+      const std::string folder = root + "/" + words[a % 4] + "-" + std::to_string(a) + "/" +
+                                 words[(a + b + 1) % 4] + "-level-" + std::to_string(b);
+      for (int f = 0; f < 4 + a + b; ++f)
+        WriteFile(folder + "/" + words[(f + b) % 4] + "-" + std::to_string(f) + ".txt", std::string(f, 'y'));
+    }
+  WriteFile(root + "/" + std::string(200, 'r'), "top");
+  // The walk's order from the folders themselves.
+  std::vector<std::string> want;
+  std::function<void(const std::string&)> walk = [&](const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const auto& n : names) {
+      const std::string p = folder + "/" + n;
+      if (fs::is_directory(p)) walk(p);
+      else want.push_back(p);
+    }
+  };
+  walk(root);
+  TFileListViewModel list;
+  list.FileTypeOfExtension = nullptr;
+  EXPECT_EQ(list.AddFolder(root), static_cast<int32_t>(want.size()));
+  ASSERT_EQ(list.Items.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    const auto& it = list.Items[i];
+    EXPECT_EQ(it.FilePath, want[i]);
+    EXPECT_EQ(it.FileName, want[i].substr(want[i].rfind('/') + 1));
+    EXPECT_EQ(it.Size, static_cast<int64_t>(fs::file_size(want[i]))) << want[i];
+  }
+}
+
 TEST(FolderWalk, WhatCountsAsUnreadable) {
   const struct {
     int err;

@@ -6,11 +6,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/QelBasicDates.h"
@@ -1165,6 +1168,109 @@ TEST(FileListQueries, CheckSumTextsKeepEachSlot) {
   EXPECT_EQ(c[-1], "");  // outside the eight slots: empty, nothing set
   t[8] = "ignored";
   EXPECT_EQ(c[7], "C7C7C7");
+}
+
+// Sums of digits are kept as the bytes they spell; every text reads back
+// exactly as set (case, length and all), in its own slot beside the others,
+// through copies, moves and slot copies, and the list shows and sorts by it.
+TEST(FileListQueries, CheckSumTextsReadBackAsSet) {
+  const std::string cut(70000, 'A');  // kept up to 65,535 characters
+  const std::string evenLong(65534, 'F');
+  const std::string texts[] = {"D41D8CD98F00B204E9800998ECF8427E",
+                               "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855",
+                               "d41d8cd98f00b204", "0A0b", "ABC", "0", "00", "G0", "-1", " FF", "", cut, evenLong,
+                               std::string("\0\x01", 2), "0123456789ABCDEF"};
+  for (size_t first = 0; first < std::size(texts); ++first) {
+    TFileListCheckSumTexts t;
+    std::string want[8];
+    for (int32_t s = 0; s < 8; ++s) {
+      const std::string& text = texts[(first + static_cast<size_t>(s) * 3) % std::size(texts)];
+      t[s] = text;
+      want[s] = text.substr(0, 65535);
+    }
+    // One slot set again with a text of the other form.
+    t[2] = texts[first];
+    want[2] = texts[first].substr(0, 65535);
+    const TFileListCheckSumTexts copy = t;
+    TFileListCheckSumTexts moved = TFileListCheckSumTexts(copy);
+    TFileListCheckSumTexts slots;
+    for (int32_t s = 7; s >= 0; --s) slots.CopySlot(moved, s);
+    for (int32_t s = 0; s < 8; ++s) {
+      SCOPED_TRACE(testing::Message() << "texts from " << first << ", slot " << s);
+      for (const TFileListCheckSumTexts* from : {&std::as_const(t), &copy, &std::as_const(moved), &std::as_const(slots)}) {
+        EXPECT_EQ(from->Get(s), want[s]);
+        EXPECT_EQ(from->Empty(s), want[s].empty());
+      }
+    }
+  }
+  // Through the list: the cells show the texts, and a sum column sorts by them.
+  TempDir dir;
+  TFileListViewModel m;
+  const char* sums[] = {"FF00", "0a", "0A", "", "E3B0C442", "9"};
+  for (size_t i = 0; i < std::size(sums); ++i) {
+    WriteFile(dir.File("f" + std::to_string(i)), "x");
+    ASSERT_EQ(m.AddFile(dir.File("f" + std::to_string(i))), flvAddOK);
+    m.CheckSumInfos.emplace_back();
+    m.CheckSumInfos.back().Sums[0] = sums[i];
+    m.Items[i].CheckSumInfoIndex = static_cast<int32_t>(i);
+  }
+  for (size_t i = 0; i < std::size(sums); ++i) EXPECT_EQ(m.CellTextOfType(static_cast<int32_t>(i), flvColCheckSumMD5), sums[i]);
+  m.SortList(flvColCheckSumMD5, soAscending);
+  TStrArray order;
+  for (size_t i = 0; i < m.Items.size(); ++i) order.push_back(m.CellTextOfType(static_cast<int32_t>(i), flvColCheckSumMD5));
+  EXPECT_EQ(order, (TStrArray{"", "0A", "0a", "9", "E3B0C442", "FF00"}));
+}
+
+// Sorting moves each row to its place: rows keep all their fields, ties keep
+// their order in both directions, and an unstable sort lists every row once.
+TEST(FileListQueries, SortingMovesWholeRows) {
+  TempDir dir;
+  TFileListViewModel m;
+  const int kRows = 61;
+  for (int i = 0; i < kRows; ++i) {
+    const std::string name = "row-" + std::to_string(i) + std::string(static_cast<size_t>(i % 5) * 9, 'n');
+    WriteFile(dir.File(name), std::string(static_cast<size_t>((i * 7) % 4), 'x'));
+    ASSERT_EQ(m.AddFile(dir.File(name)), flvAddOK);
+    m.Items.back().ID = i;
+  }
+  struct Case {
+    TFileListViewColumnType type;
+    TSortingOrderType order;
+    bool stable;
+  } cases[] = {{flvColSize, soAscending, true}, {flvColSize, soDescending, true}, {flvColName, soDescending, true},
+               {flvColPathLength, soAscending, true}, {flvColSize, soAscending, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.order << " " << c.stable);
+    m.SortStable = c.stable;
+    std::vector<TFileListViewItem> before = m.Items;
+    auto key = [&](const TFileListViewItem& it) -> std::string {
+      if (c.type == flvColName) return UTF8UpperCase(it.FileName);
+      char b[32];
+      std::snprintf(b, sizeof b, "%020lld", static_cast<long long>(c.type == flvColSize ? it.Size : it.PathLength));
+      return b;
+    };
+    std::vector<TFileListViewItem> want = before;
+    auto cmp = [&](const TFileListViewItem& a, const TFileListViewItem& b) {
+      return c.order == soAscending ? key(a) < key(b) : key(b) < key(a);
+    };
+    std::stable_sort(want.begin(), want.end(), cmp);
+    m.SortList(c.type, c.order);
+    ASSERT_EQ(m.Items.size(), want.size());
+    std::set<int32_t> ids;
+    for (size_t i = 0; i < want.size(); ++i) {
+      const auto& it = m.Items[i];
+      ids.insert(it.ID);
+      if (c.stable) EXPECT_EQ(it.ID, want[i].ID) << i;
+      else EXPECT_EQ(key(it), key(want[i])) << i;
+      // The row's own fields came with it.
+      const auto& was = *std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.ID == it.ID; });
+      EXPECT_EQ(it.FilePath, was.FilePath);
+      EXPECT_EQ(it.FileName, was.FileName);
+      EXPECT_EQ(it.Size, was.Size);
+      EXPECT_EQ(it.PathLength, was.PathLength);
+    }
+    EXPECT_EQ(ids.size(), static_cast<size_t>(kRows));
+  }
 }
 
 TEST(FileListQueries, DateFormatFromTheLocale) {
