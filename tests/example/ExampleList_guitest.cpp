@@ -38,17 +38,6 @@ namespace {
 // (defined at the end, away from the X headers' macros).
 void AskToClose(wxWindow* AFrame);
 
-// A window's top left corner on the screen as GTK placed it. wx counts a
-// right-to-left window's screen position from its right edge.
-wxPoint ScreenOrigin(wxWindow* AWindow) {
-  auto* widget = static_cast<GtkWidget*>(AWindow->GetHandle());
-  GtkWidget* top = gtk_widget_get_toplevel(widget);
-  int x = 0, y = 0, ox = 0, oy = 0;
-  gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y);
-  gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
-  return {ox + x, oy + y};
-}
-
 testutil::TPrivateUserFolders Folders("example_list_user");
 
 const int32_t kLanguages[] = {LANG_EN, LANG_DE, LANG_AR};
@@ -162,14 +151,14 @@ class ExampleList : public testing::Test {
     int x = List()->GetColumnWidth(APosition) / 2;
     for (int i = 0; i < APosition; ++i) x += List()->GetColumnWidth(i);
     if (RightToLeft()) x = header->GetClientSize().x - x;
-    const wxPoint p = ScreenOrigin(header) + wxPoint(x, header->GetSize().y / 2);
+    const wxPoint p = testutil::ScreenOrigin(header) + wxPoint(x, header->GetSize().y / 2);
     testutil::Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1", 200);
   }
   // The middle of the first row on the screen.
   wxPoint FirstRow() {
     wxRect r;
     EXPECT_TRUE(List()->GetItemRect(0, r));
-    return ScreenOrigin(List()) + wxPoint(List()->GetClientSize().x / 2, r.y + r.height / 2);
+    return testutil::ScreenOrigin(List()) + wxPoint(List()->GetClientSize().x / 2, r.y + r.height / 2);
   }
   // A right-click at AAt; returns once every menu it opened is closed.
   void RightClick(const wxPoint& AAt) {
@@ -299,7 +288,7 @@ TEST_F(ExampleList, OneRightClickOpensOneMenuAtThePointerWithTheRowCommands) {
       // Below the rows, after another header click: one menu as well.
       Watch.Openings.clear();
       ClickHeader(1);
-      RightClick(ScreenOrigin(List()) + wxPoint(List()->GetClientSize().x / 3, List()->GetClientSize().y - 10));
+      RightClick(testutil::ScreenOrigin(List()) + wxPoint(List()->GetClientSize().x / 3, List()->GetClientSize().y - 10));
       ASSERT_TRUE(testutil::PumpUntil([&] { return !Watch.Openings.empty() && !Open; }));
       testutil::Settle();
       EXPECT_EQ(Watch.Openings.size(), 1u);
@@ -375,7 +364,7 @@ TEST_F(ExampleList, ColumnsDialogConfirmedUnchangedChangesNothing) {
         if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
     });
     poll.Start(50);
-    const wxPoint inList = ScreenOrigin(List()) + List()->GetClientSize() / 2;
+    const wxPoint inList = testutil::ScreenOrigin(List()) + List()->GetClientSize() / 2;
     RightClick(inList);
     ASSERT_TRUE(testutil::PumpUntil([&] { return confirmed && !List()->RunningColumnsDialog(); }));
     testutil::Settle();

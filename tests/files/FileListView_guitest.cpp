@@ -504,17 +504,6 @@ std::pair<int, int> Ink(wxWindow* AWindow, int AY0, int AY1, int AX0 = 0, int AX
   return ink;
 }
 
-// The screen position of a window's top left corner as GTK placed it,
-// whatever the window's reading direction.
-wxPoint ScreenOrigin(wxWindow* AWindow) {
-  auto* widget = static_cast<GtkWidget*>(AWindow->GetHandle());
-  GtkWidget* top = gtk_widget_get_toplevel(widget);
-  int x = 0, y = 0, ox = 0, oy = 0;
-  gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y);
-  gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
-  return {ox + x, oy + y};
-}
-
 TEST_F(FileListWindow, RightToLeftMirrorsHeaderColumnsAndCellsInEveryOrder) {
   // Name (left-aligned) 150, Size (right-aligned) 100, Modified 135: the
   // columns fill 385 of the 740 pixels, the rest of the width stays empty.
@@ -567,7 +556,7 @@ TEST_F(FileListWindow, RightToLeftMirrorsHeaderColumnsAndCellsInEveryOrder) {
       EXPECT_LT(name.first, 40);
       EXPECT_GT(size.second, w0 + w1 - 20);
     }
-    const wxPoint origin = ScreenOrigin(header);
+    const wxPoint origin = testutil::ScreenOrigin(header);
     const int outer = ARightToLeft ? width - 30 : 30;
     wxUIActionSimulator sim;
     sim.MouseMove(origin.x + outer, origin.y + headerHeight / 2);
@@ -579,7 +568,7 @@ TEST_F(FileListWindow, RightToLeftMirrorsHeaderColumnsAndCellsInEveryOrder) {
     const TStrArray shown = Shown();
     EXPECT_TRUE(shown == byName || shown == TStrArray(byName.rbegin(), byName.rend())) << shown.front();
     // a real click on the first row where its name shows selects it
-    const wxPoint rows = ScreenOrigin(area);
+    const wxPoint rows = testutil::ScreenOrigin(area);
     sim.MouseMove(rows.x + outer, rows.y + (rowTop + rowBottom) / 2);
     testutil::Pump(50);
     sim.MouseClick();

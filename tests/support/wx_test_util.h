@@ -138,6 +138,18 @@ inline void Settle() {
     }
 }
 
+// The screen position of a window's top left corner as GTK placed it,
+// whatever the window's reading direction (wx counts a right-to-left
+// window's screen position from its right edge).
+inline wxPoint ScreenOrigin(wxWindow* AWindow) {
+    auto* widget = static_cast<GtkWidget*>(AWindow->GetHandle());
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    int x = 0, y = 0, ox = 0, oy = 0;
+    gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y);
+    gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+    return {ox + x, oy + y};
+}
+
 // The toolkit's file chooser, once it is shown and holds the keyboard, so
 // that typed keys reach it; fails naming it when it never comes up.
 [[nodiscard]] inline testing::AssertionResult WaitForFileChooser() {
