@@ -200,6 +200,8 @@ TEST_F(ExampleProgram, RegisteredFileListComesBackAfterARestartAndFollowsTheLang
       auto* d = list->RunningColumnsDialog();
       return d && d->Form() && d->Form()->IsShownOnScreen();
     }));
+    // A window manager may still be placing the dialog.
+    testutil::Settle();
     TFileListViewColumnsDialog& dialog = *list->RunningColumnsDialog();
     TVirtualListView& rows = *dialog.ListView();
     for (const std::string& caption : {sizeCaption, extCaption}) {
@@ -207,10 +209,13 @@ TEST_F(ExampleProgram, RegisteredFileListComesBackAfterARestartAndFollowsTheLang
       for (int i = 0; i < rows.GetItemCount(); ++i)
         if (rows.GetCellText(i, 0) == caption) row = i;
       ASSERT_GE(row, 0) << caption;
+      const bool before = dialog.GetArrangement()[static_cast<size_t>(row)].Visible;
       wxRect r;
       rows.GetItemRect(row, r);
       const wxPoint box = rows.ClientToScreen(wxPoint(8, r.y + r.height / 2));
       testutil::Xdo("mousemove " + std::to_string(box.x) + " " + std::to_string(box.y) + " click 1");
+      ASSERT_TRUE(testutil::WaitFor("the box of " + caption + " to change",
+                                    [&] { return dialog.GetArrangement()[static_cast<size_t>(row)].Visible != before; }));
     }
     testutil::Click(dialog.OkButton());
   });
