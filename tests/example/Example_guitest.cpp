@@ -66,15 +66,6 @@ class ExampleProgram : public ExampleFixture {
     ASSERT_NE(index, wxNOT_FOUND);
     ClickTabOf(nb, index);
   }
-  // A click in the middle of a GTK widget, where GTK put it.
-  void ClickGtk(GtkWidget* AWidget) {
-    GtkAllocation a{};
-    gtk_widget_get_allocation(AWidget, &a);
-    int ox = 0, oy = 0;
-    gdk_window_get_origin(gtk_widget_get_window(AWidget), &ox, &oy);
-    testutil::Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " + std::to_string(oy + a.y + a.height / 2) +
-                  " click 1", 300);
-  }
   void ExpectNothingCut(const std::string& AWhere) {
     const std::vector<std::string> cut = testutil::CutCaptions(Window());
     EXPECT_TRUE(cut.empty()) << AWhere << ": " << cut.size() << " cut, the first " << cut.front();
