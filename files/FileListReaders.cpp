@@ -491,17 +491,23 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
                dispatch, kind, member]() mutable {
     const int32_t count = static_cast<int32_t>(jobs->Size());
     // Results name their job, whose path stays with the shared job list.
-    auto handBack = [&](TLargeVector<std::pair<int32_t, Rec>>&& batch, int32_t current) {
-      dispatch([shared, ctl, gen, kind, member, jobs, batch = std::move(batch), current, count]() mutable {
+    auto handBack = [&](TLargeVector<std::pair<int32_t, Rec>>&& batch, TLargeVector<int32_t>&& asListed,
+                        int32_t current) {
+      dispatch([shared, ctl, gen, kind, member, jobs, batch = std::move(batch), asListed = std::move(asListed),
+                current, count]() mutable {
         if (!shared->Alive) return;
         auto* self = shared->Owner;
-        self->TakeResults(kind, ctl, gen, self->FList.*member, *jobs, batch, current, count);
+        self->TakeResults(kind, ctl, gen, self->FList.*member, *jobs, batch, asListed, current, count);
       });
     };
     // Room for every file: a run handed back once (most are) never copies
     // its batch to grow, and pages are only taken as results come.
     TLargeVector<std::pair<int32_t, Rec>> batch;
-    ReserveLarge(batch, static_cast<size_t>(count));
+    // Attributes: most files give no link and just the dates their listing
+    // gave; such a result is handed back as its job number alone.
+    TLargeVector<int32_t> asListed;
+    constexpr bool kAttributes = std::is_same_v<Rec, TFileListViewAttributeInfo>;
+    if (!kAttributes) ReserveLarge(batch, static_cast<size_t>(count));
     auto last = Clock::now();
     int32_t current = 0;
     std::string path;
@@ -512,7 +518,11 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       if (ctl->Canceled) break;
       path.assign(jobs->Path(static_cast<size_t>(i)));
       Rec r;
-      if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) jobs->Seed(static_cast<size_t>(i), r);
+      [[maybe_unused]] TFileListViewAttributeInfo seed;
+      if constexpr (kAttributes) {
+        jobs->Seed(static_cast<size_t>(i), r);
+        seed = r;
+      }
       try {
         loader(path, r);
       } catch (const std::exception&) {
@@ -520,19 +530,30 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       }
       // A read cut short is no result: the file is read again by the next run.
       if (ctl->Canceled) break;
-      batch.emplace_back(i, std::move(r));
+      bool listed = false;
+      if constexpr (kAttributes)
+        listed = seed.DatesListed && r.DatesListed && r.Link.empty() && r.DateAccessed == seed.DateAccessed &&
+                 r.DateAttrChanged == seed.DateAttrChanged && r.DateModified == seed.DateModified;
+      if (listed) {
+        if (asListed.empty()) ReserveLarge(asListed, static_cast<size_t>(count - i));
+        asListed.push_back(i);
+      } else {
+        batch.emplace_back(i, std::move(r));
+      }
       if (i % 2 == 1 && Clock::now() - last > std::chrono::milliseconds(interval)) {
         // The next batch is sized after this one, so batches waiting for the
         // GUI thread never hold room for every file still to read.
-        const size_t made = batch.size();
-        handBack(std::move(batch), current);
+        const size_t made = batch.size(), madeListed = asListed.size();
+        handBack(std::move(batch), std::move(asListed), current);
         batch = {};
+        asListed = {};
         ReserveLarge(batch, std::min(2 * made, static_cast<size_t>(count - i - 1)));
+        ReserveLarge(asListed, std::min(2 * madeListed, static_cast<size_t>(count - i - 1)));
         last = Clock::now();
       }
     }
     SetReadCancelFlag(nullptr);
-    if (!batch.empty()) handBack(std::move(batch), current);
+    if (!batch.empty() || !asListed.empty()) handBack(std::move(batch), std::move(asListed), current);
     dispatch([shared, ctl, kind] {
       if (shared->Alive) shared->Owner->Finished(kind, ctl);
     });
@@ -577,17 +598,33 @@ void TFileListReaders::EndResults(TFileListViewReaderKind kind, const std::share
 template <class Rec>
 void TFileListReaders::TakeResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl,
                                    uint64_t gen, std::vector<Rec>& arr, const TJobList& jobs,
-                                   TLargeVector<std::pair<int32_t, Rec>>& results, int32_t current,
-                                   int32_t count) {
+                                   TLargeVector<std::pair<int32_t, Rec>>& results,
+                                   const TLargeVector<int32_t>& asListed, int32_t current, int32_t count) {
   if (ctl != FKinds[kind].Control || !BeginResults(kind, ctl, gen)) return;
-  for (auto& [job, rec] : results) {
+  // The slot must still be the one made for this file.
+  auto slotOf = [&](int32_t job) -> Rec* {
     const int32_t slot = jobs.Slots[static_cast<size_t>(job)];
-    // The slot must still be the one made for this file.
     if (slot < 0 || slot >= static_cast<int32_t>(arr.size()) || arr[slot].FileName != jobs.Path(static_cast<size_t>(job)))
-      continue;
-    rec.FileName = std::move(arr[slot].FileName);
+      return nullptr;
+    return &arr[slot];
+  };
+  for (auto& [job, rec] : results) {
+    Rec* to = slotOf(job);
+    if (!to) continue;
+    rec.FileName = std::move(to->FileName);
     rec.Loaded = true;
-    arr[slot] = std::move(rec);
+    *to = std::move(rec);
+  }
+  if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) {
+    for (int32_t job : asListed) {
+      Rec* to = slotOf(job);
+      if (!to) continue;
+      Rec rec;
+      jobs.Seed(static_cast<size_t>(job), rec);
+      rec.FileName = std::move(to->FileName);
+      rec.Loaded = true;
+      *to = std::move(rec);
+    }
   }
   if constexpr (std::is_same_v<Rec, TFileListViewFolderInfo>) FolderSizesToRows();
   EndResults(kind, ctl, current, count);

@@ -169,7 +169,7 @@ class TFileListReaders {
   template <class Rec>
   void TakeResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl, uint64_t gen,
                    std::vector<Rec>& arr, const TJobList& jobs, TLargeVector<std::pair<int32_t, Rec>>& results,
-                   int32_t current, int32_t count);
+                   const TLargeVector<int32_t>& asListed, int32_t current, int32_t count);
   void TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint64_t gen, const TJobList& jobs,
                      const TLargeVector<TSumsDone>& done,
                      const std::vector<std::pair<int32_t, int32_t>>& algorithms, int32_t current,
