@@ -107,6 +107,7 @@ bool ReadFolderEntries(int fd, bool followLinks, TFolderListing& out, int32_t* u
     }
     for (ssize_t at = 0; at < got;) {
       const auto* e = reinterpret_cast<const struct dirent64*>(out.Buffer.data() + at);
+      if (e->d_reclen == 0) break;  // the walk always moves on
       at += e->d_reclen;
       const char* n = e->d_name;
       if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;

@@ -50,22 +50,13 @@ class ExampleFixture : public testing::Test {
     testutil::Settle();
     return Window();
   }
-  // A click in the middle of a GTK widget, where GTK put it.
-  static void ClickGtk(GtkWidget* AWidget) {
-    GtkAllocation a{};
-    gtk_widget_get_allocation(AWidget, &a);
-    int ox = 0, oy = 0;
-    gdk_window_get_origin(gtk_widget_get_window(AWidget), &ox, &oy);
-    testutil::Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " + std::to_string(oy + a.y + a.height / 2) +
-                  " click 1", 300);
-  }
   // A click on a tab's label, where GTK put it (right to left, the strip
   // runs the other way).
   static void ClickTabOf(wxNotebook* ABook, int AIndex) {
     auto* book = GTK_NOTEBOOK(ABook->GetHandle());
     GtkWidget* label = gtk_notebook_get_tab_label(book, gtk_notebook_get_nth_page(book, AIndex));
     ASSERT_NE(label, nullptr);
-    ClickGtk(label);
+    testutil::ClickGtk(label);
     ASSERT_TRUE(testutil::WaitFor("tab " + std::to_string(AIndex) + " to be selected",
                                   [&] { return ABook->GetSelection() == AIndex; }));
     testutil::Settle();

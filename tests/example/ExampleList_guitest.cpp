@@ -340,14 +340,7 @@ TEST_F(ExampleList, ColumnsDialogConfirmedUnchangedChangesNothing) {
       for (wxMenuItem* item : AMenu->GetMenuItems())
         if (item->GetItemLabelText().utf8_string() == Caption(flvPopColumns)) columns = item;
       ASSERT_NE(columns, nullptr);
-      GtkWidget* item = columns->GetMenuItem();
-      GtkAllocation a{};
-      gtk_widget_get_allocation(item, &a);
-      int ox = 0, oy = 0;
-      gdk_window_get_origin(gtk_widget_get_window(item), &ox, &oy);
-      testutil::Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " +
-                        std::to_string(oy + a.y + a.height / 2) + " click 1",
-                    200);
+      testutil::ClickGtk(columns->GetMenuItem(), 200);
     };
     // OK as soon as the dialog shows (it runs a modal loop of its own,
     // which the timer's checks reach).

@@ -290,12 +290,12 @@ TEST_F(ExampleProgram, ResetSettingsBringsBackTheProgramsColumns) {
   auto* settings = static_cast<GtkWidget*>(g_list_nth_data(items, static_cast<guint>(index)));
   g_list_free(items);
   ASSERT_NE(settings, nullptr);
-  ClickGtk(settings);
+  testutil::ClickGtk(settings);
   wxMenuItem* reset = Frame->VP().FindMenuItem("m_settings_reset");
   ASSERT_NE(reset, nullptr);
   ASSERT_TRUE(testutil::WaitFor("the settings menu to open", [&] { return gtk_widget_get_mapped(reset->GetMenuItem()); }));
   testutil::Pump(200);
-  ClickGtk(reset->GetMenuItem());
+  testutil::ClickGtk(reset->GetMenuItem());
   EXPECT_TRUE(testutil::WaitFor("the reset to change the columns", [&] { return headers() != user; }));
   EXPECT_EQ(headers(), program);
   testutil::Screenshot(Frame, "example_columns_after_reset");

@@ -3,6 +3,7 @@
 // toolkit's file dialogs, kept out of the real home.
 #pragma once
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/window.h>
 
 #include <cstdlib>
@@ -27,6 +28,18 @@ inline void Click(wxWindow* AWindow, int AX = -1, int APumpMs = 150) {
     const wxSize size = AWindow->GetSize();
     const wxPoint p = AWindow->GetScreenPosition() + wxPoint(AX >= 0 ? AX : size.x / 2, size.y / 2);
     Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1", APumpMs);
+}
+
+// A left click in the middle of a GTK widget (a tab label, a menu item),
+// where GTK put it.
+inline void ClickGtk(GtkWidget* AWidget, int APumpMs = 300) {
+    GtkAllocation a{};
+    gtk_widget_get_allocation(AWidget, &a);
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(AWidget), &ox, &oy);
+    Xdo("mousemove " + std::to_string(ox + a.x + a.width / 2) + " " + std::to_string(oy + a.y + a.height / 2) +
+            " click 1",
+        APumpMs);
 }
 
 // The toolkit's file dialogs keep recent files and their own settings in the
