@@ -196,6 +196,7 @@ TFileListInfoLoaders DefaultFileListInfoLoaders(TFileStatusFunction attributeSta
     r.DateAttrChanged = info.DateAttrChangedUnix;
     r.DateModified = info.DateModifiedUnix;
   };
+  l.AttributesReadFile = [](const std::string& path) { return TAttributeInfo::ReadsFile(path); };
   l.Volume = [](const std::string& path, TFileListViewVolumeInfo& r) {
     TVolumeInfo info;
     info.LoadFromFile(path);
@@ -403,6 +404,17 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     const int32_t s = it.*slot;
     return s == -2 || (s >= 0 && s < static_cast<int32_t>(arr.size()) && !SlotIsLoaded(arr[s]));
   };
+  // Attributes: a file whose listing gave its dates and that holds no link
+  // has nothing more to read; its slot is complete as it is.
+  auto readAtOnce = [&](const TFileListViewItem& it) {
+    if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) {
+      const int32_t s = it.*slot;
+      return s >= 0 && arr[s].DatesListed && FLoaders.AttributesReadFile && !FLoaders.AttributesReadFile(it.FilePath);
+    } else {
+      return false;
+    }
+  };
+  bool readNow = false;
   int32_t start = restart ? 0 : -1;
   if (!restart) {
     for (int32_t i = count - 1; i >= 0; --i) {
@@ -419,6 +431,7 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     for (int32_t i = start; i < count; ++i) {
       if (!needs(items[i])) continue;
       missing += items[i].*slot == -2;
+      if (readAtOnce(items[i])) continue;
       ++files;
       bytes += items[i].FilePath.size() + 1;
     }
@@ -433,11 +446,17 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
         Placeholder(arr.back(), it.FilePath);
         it.*slot = static_cast<int32_t>(arr.size() - 1);
       }
+      if (readAtOnce(it)) {
+        arr[it.*slot].Loaded = readNow = true;
+        continue;
+      }
       jobs->Add(it.FilePath, it.*slot);
       if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) jobs->AddListedDates(arr[it.*slot]);
     }
   }
+  if (readNow) FReadFiles = true;
   if (jobs->Size() == 0) {
+    if (readNow && FList.OnInvalidate) FList.OnInvalidate();
     ReaderFinished();
     return;
   }
@@ -491,23 +510,17 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
                dispatch, kind, member]() mutable {
     const int32_t count = static_cast<int32_t>(jobs->Size());
     // Results name their job, whose path stays with the shared job list.
-    auto handBack = [&](TLargeVector<std::pair<int32_t, Rec>>&& batch, TLargeVector<int32_t>&& asListed,
-                        int32_t current) {
-      dispatch([shared, ctl, gen, kind, member, jobs, batch = std::move(batch), asListed = std::move(asListed),
-                current, count]() mutable {
+    auto handBack = [&](TLargeVector<std::pair<int32_t, Rec>>&& batch, int32_t current) {
+      dispatch([shared, ctl, gen, kind, member, jobs, batch = std::move(batch), current, count]() mutable {
         if (!shared->Alive) return;
         auto* self = shared->Owner;
-        self->TakeResults(kind, ctl, gen, self->FList.*member, *jobs, batch, asListed, current, count);
+        self->TakeResults(kind, ctl, gen, self->FList.*member, *jobs, batch, current, count);
       });
     };
     // Room for every file: a run handed back once (most are) never copies
     // its batch to grow, and pages are only taken as results come.
     TLargeVector<std::pair<int32_t, Rec>> batch;
-    // Attributes: most files give no link and just the dates their listing
-    // gave; such a result is handed back as its job number alone.
-    TLargeVector<int32_t> asListed;
-    constexpr bool kAttributes = std::is_same_v<Rec, TFileListViewAttributeInfo>;
-    if (!kAttributes) ReserveLarge(batch, static_cast<size_t>(count));
+    ReserveLarge(batch, static_cast<size_t>(count));
     auto last = Clock::now();
     int32_t current = 0;
     std::string path;
@@ -518,11 +531,7 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       if (ctl->Canceled) break;
       path.assign(jobs->Path(static_cast<size_t>(i)));
       Rec r;
-      [[maybe_unused]] TFileListViewAttributeInfo seed;
-      if constexpr (kAttributes) {
-        jobs->Seed(static_cast<size_t>(i), r);
-        seed = r;
-      }
+      if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) jobs->Seed(static_cast<size_t>(i), r);
       try {
         loader(path, r);
       } catch (const std::exception&) {
@@ -530,30 +539,19 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       }
       // A read cut short is no result: the file is read again by the next run.
       if (ctl->Canceled) break;
-      bool listed = false;
-      if constexpr (kAttributes)
-        listed = seed.DatesListed && r.DatesListed && r.Link.empty() && r.DateAccessed == seed.DateAccessed &&
-                 r.DateAttrChanged == seed.DateAttrChanged && r.DateModified == seed.DateModified;
-      if (listed) {
-        if (asListed.empty()) ReserveLarge(asListed, static_cast<size_t>(count - i));
-        asListed.push_back(i);
-      } else {
-        batch.emplace_back(i, std::move(r));
-      }
+      batch.emplace_back(i, std::move(r));
       if (i % 2 == 1 && Clock::now() - last > std::chrono::milliseconds(interval)) {
         // The next batch is sized after this one, so batches waiting for the
         // GUI thread never hold room for every file still to read.
-        const size_t made = batch.size(), madeListed = asListed.size();
-        handBack(std::move(batch), std::move(asListed), current);
+        const size_t made = batch.size();
+        handBack(std::move(batch), current);
         batch = {};
-        asListed = {};
         ReserveLarge(batch, std::min(2 * made, static_cast<size_t>(count - i - 1)));
-        ReserveLarge(asListed, std::min(2 * madeListed, static_cast<size_t>(count - i - 1)));
         last = Clock::now();
       }
     }
     SetReadCancelFlag(nullptr);
-    if (!batch.empty() || !asListed.empty()) handBack(std::move(batch), std::move(asListed), current);
+    if (!batch.empty()) handBack(std::move(batch), current);
     dispatch([shared, ctl, kind] {
       if (shared->Alive) shared->Owner->Finished(kind, ctl);
     });
@@ -598,33 +596,17 @@ void TFileListReaders::EndResults(TFileListViewReaderKind kind, const std::share
 template <class Rec>
 void TFileListReaders::TakeResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl,
                                    uint64_t gen, std::vector<Rec>& arr, const TJobList& jobs,
-                                   TLargeVector<std::pair<int32_t, Rec>>& results,
-                                   const TLargeVector<int32_t>& asListed, int32_t current, int32_t count) {
+                                   TLargeVector<std::pair<int32_t, Rec>>& results, int32_t current,
+                                   int32_t count) {
   if (ctl != FKinds[kind].Control || !BeginResults(kind, ctl, gen)) return;
-  // The slot must still be the one made for this file.
-  auto slotOf = [&](int32_t job) -> Rec* {
-    const int32_t slot = jobs.Slots[static_cast<size_t>(job)];
-    if (slot < 0 || slot >= static_cast<int32_t>(arr.size()) || arr[slot].FileName != jobs.Path(static_cast<size_t>(job)))
-      return nullptr;
-    return &arr[slot];
-  };
   for (auto& [job, rec] : results) {
-    Rec* to = slotOf(job);
-    if (!to) continue;
-    rec.FileName = std::move(to->FileName);
+    const int32_t slot = jobs.Slots[static_cast<size_t>(job)];
+    // The slot must still be the one made for this file.
+    if (slot < 0 || slot >= static_cast<int32_t>(arr.size()) || arr[slot].FileName != jobs.Path(static_cast<size_t>(job)))
+      continue;
+    rec.FileName = std::move(arr[slot].FileName);
     rec.Loaded = true;
-    *to = std::move(rec);
-  }
-  if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) {
-    for (int32_t job : asListed) {
-      Rec* to = slotOf(job);
-      if (!to) continue;
-      Rec rec;
-      jobs.Seed(static_cast<size_t>(job), rec);
-      rec.FileName = std::move(to->FileName);
-      rec.Loaded = true;
-      *to = std::move(rec);
-    }
+    arr[slot] = std::move(rec);
   }
   if constexpr (std::is_same_v<Rec, TFileListViewFolderInfo>) FolderSizesToRows();
   EndResults(kind, ctl, current, count);

@@ -49,6 +49,10 @@ struct TFileListInfoLoaders {
   std::function<void(const std::string&, TFileListViewDocumentInfo&)> Document;
   std::function<void(const std::string&, TFileListViewAttributeInfo&)> Attributes;
   std::function<void(const std::string&, TFileListViewVolumeInfo&)> Volume;
+  // Whether Attributes must still read a file whose folder listing gave its
+  // dates; empty: every file is read. A file it need not read takes its
+  // listed dates at once, without a job.
+  std::function<bool(const std::string&)> AttributesReadFile;
 };
 // Readers run on a worker thread with the run's cancel flag installed
 // (SetReadCancelFlag of fileinfo/QelBinaryReader.h): the file readers stop
@@ -169,7 +173,7 @@ class TFileListReaders {
   template <class Rec>
   void TakeResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl, uint64_t gen,
                    std::vector<Rec>& arr, const TJobList& jobs, TLargeVector<std::pair<int32_t, Rec>>& results,
-                   const TLargeVector<int32_t>& asListed, int32_t current, int32_t count);
+                   int32_t current, int32_t count);
   void TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint64_t gen, const TJobList& jobs,
                      const TLargeVector<TSumsDone>& done,
                      const std::vector<std::pair<int32_t, int32_t>>& algorithms, int32_t current,

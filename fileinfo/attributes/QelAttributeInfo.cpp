@@ -69,6 +69,11 @@ void TAttributeInfo::ReadByExtension(const std::string& path) {
   // Ratings of media files are not stored where this platform can read them.
 }
 
+bool TAttributeInfo::ReadsFile(std::string_view path) {
+  const std::string ext = UpperASCII(ExtractFileExtNoDot(path));
+  return ext == "URL" || ext == "LNK";
+}
+
 bool TAttributeInfo::LoadFromFile(const std::string& path) {
   Clear();
   FileName = path;

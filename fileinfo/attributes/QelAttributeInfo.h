@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/QelBasicDates.h"
 
@@ -37,6 +38,9 @@ class TAttributeInfo {
   // folder listing's, links followed): its dates are taken as given and
   // nothing is looked up again.
   bool LoadFromFile(const std::string& path, const TAttributeDates& listed);
+  // Whether loading a file whose dates were given reads the file itself:
+  // only shortcut files hold more than their status.
+  static bool ReadsFile(std::string_view path);
 
   std::string FileName;
   std::string Link;

@@ -549,10 +549,11 @@ TEST_F(FileListReaderTest, AttributesLookEachFileUpOnce) {
     const char* what;
     bool onWhileAdding, threads;
     int lookUpsPerRow;
+    bool onlyShortcutsLoaded;  // the rest were complete with their listed dates
   } cases[] = {
-      {"on while adding, read in the background", true, true, 0},
-      {"on while adding, read at once", true, false, 0},
-      {"switched on after adding", false, true, 1},
+      {"on while adding, read in the background", true, true, 0, true},
+      {"on while adding, read at once", true, false, 0, true},
+      {"switched on after adding", false, true, 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -562,13 +563,20 @@ TEST_F(FileListReaderTest, AttributesLookEachFileUpOnce) {
     m.AddFile(dir.File("tree"));
     ASSERT_EQ(m.Items.size(), 11u);  // the folder, sub, three audio files, six in sub
     m.ReadOut[flvReadAttributes] = true;
-    auto r = std::make_unique<TFileListReaders>(m, queue.Dispatcher(), DefaultFileListInfoLoaders(CountingStatus));
+    auto loaders = DefaultFileListInfoLoaders(CountingStatus);
+    std::atomic<int> loads{0};
+    loaders.Attributes = [&loads, load = loaders.Attributes](const std::string& path, TFileListViewAttributeInfo& r) {
+      ++loads;
+      load(path, r);
+    };
+    auto r = std::make_unique<TFileListReaders>(m, queue.Dispatcher(), loaders);
     r->UseThreads = c.threads;
     r->HandBackIntervalMs = 0;
     gStatusLookUps = 0;
     r->StartReadingOut();
     ASSERT_TRUE(Finish(*r));
     EXPECT_EQ(gStatusLookUps, c.lookUpsPerRow * static_cast<int>(m.Items.size()));
+    EXPECT_EQ(loads.load(), c.onlyShortcutsLoaded ? 1 : static_cast<int>(m.Items.size()));
     for (const auto& it : m.Items) {
       SCOPED_TRACE(it.FilePath);
       ASSERT_GE(it.AttributeInfoIndex, 0);
