@@ -98,7 +98,10 @@ lines_work() { # OURS_OUTPUT PEER_OUTPUT
     function secs(d, local) { return sprintf("%.0f", (d - 25569) * 86400 - (local ? off : 0)) }
     FILENAME == ARGV[1] { n0++; k = $2 " " secs($3, 0); if (NF >= 6) k = k " " secs($4, 1) " " secs($5, 1) " " secs($6, 1)
                           m[$1] = k; next }
-    { n1++; k = $2 " " int($3); if (NF >= 5) k = k " " int($4) " " int($5) " " int($3)
+    # The whole seconds as find prints them: through a double, 0.9999999999
+    # past a second would round up to the next one.
+    function whole(x) { return index(x, ".") ? substr(x, 1, index(x, ".") - 1) : x }
+    { n1++; k = $2 " " whole($3); if (NF >= 5) k = k " " whole($4) " " whole($5) " " whole($3)
       if (!($1 in m) || m[$1] != k) bad++; else ok++ }
     END { printf "listed ours %d, peer %d; %s", n0, n1, (bad || ok != n0) ? (n0 - ok) " files differ" : "sizes and times equal" }
   ' "$1" "$2"
