@@ -27,8 +27,13 @@ std::string UpperASCII(std::string s) {
 }  // namespace
 
 TAttributeDates AttributeDatesOfStatus(const struct stat& st) {
-  return {UnixToLocalDateTime(st.st_atim.tv_sec), UnixToLocalDateTime(st.st_ctim.tv_sec),
-          UnixToLocalDateTime(st.st_mtim.tv_sec)};
+  // A file written once has one second for change and modification (often
+  // for access too); each distinct second is converted once.
+  const time_t a = st.st_atim.tv_sec, c = st.st_ctim.tv_sec, m = st.st_mtim.tv_sec;
+  const TDateTime modified = UnixToLocalDateTime(m);
+  const TDateTime changed = c == m ? modified : UnixToLocalDateTime(c);
+  const TDateTime accessed = a == m ? modified : a == c ? changed : UnixToLocalDateTime(a);
+  return {accessed, changed, modified};
 }
 
 std::string ReadUrlShortcut(const std::string& path) {

@@ -114,4 +114,32 @@ TEST(AttributeInfo, OneStatusLookUpPerFile) {
   }
 }
 
+// Seconds that a status shares are converted once: every date must still be
+// its own second's, whichever of them coincide.
+TEST(AttributeInfo, DatesOfStatusWithSharedSeconds) {
+  const time_t t0 = 1200000000, t1 = 1000000000, t2 = 1700000000;  // some in summer time where it applies
+  auto status = [](time_t a, time_t c, time_t m) {
+    struct stat st {};
+    st.st_atim.tv_sec = a;
+    st.st_ctim.tv_sec = c;
+    st.st_mtim.tv_sec = m;
+    return st;
+  };
+  // Each second alone, through three distinct ones.
+  const TAttributeDates own = AttributeDatesOfStatus(status(t0, t1, t2));
+  const TAttributeDates ownShifted = AttributeDatesOfStatus(status(t1, t2, t0));
+  ASSERT_EQ(own.Accessed, ownShifted.Modified);
+  auto of = [&](time_t t) { return t == t0 ? own.Accessed : t == t1 ? own.AttrChanged : own.Modified; };
+  const struct {
+    time_t a, c, m;
+  } cases[] = {{t0, t0, t0}, {t1, t0, t0}, {t0, t1, t0}, {t0, t0, t1}, {t2, t1, t0}, {t1, t1, t2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << " " << c.c << " " << c.m);
+    const TAttributeDates d = AttributeDatesOfStatus(status(c.a, c.c, c.m));
+    EXPECT_EQ(d.Accessed, of(c.a));
+    EXPECT_EQ(d.AttrChanged, of(c.c));
+    EXPECT_EQ(d.Modified, of(c.m));
+  }
+}
+
 }  // namespace
