@@ -196,7 +196,7 @@ TFileListInfoLoaders DefaultFileListInfoLoaders(TFileStatusFunction attributeSta
     r.DateAttrChanged = info.DateAttrChangedUnix;
     r.DateModified = info.DateModifiedUnix;
   };
-  l.AttributesReadFile = [](const std::string& path) { return TAttributeInfo::ReadsFile(path); };
+  l.AttributesReadFile = &TAttributeInfo::ReadsFile;
   l.Volume = [](const std::string& path, TFileListViewVolumeInfo& r) {
     TVolumeInfo info;
     info.LoadFromFile(path);
@@ -426,12 +426,16 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
   }
   auto jobs = std::make_shared<TJobList>();
   if (start >= 0) {
-    // Slots for the rows that have none, and the job list, made in one go.
+    // The first pass completes what needs no reading and counts the rest;
+    // the second makes their slots and the job list in one go.
     size_t missing = 0, files = 0, bytes = 0;
     for (int32_t i = start; i < count; ++i) {
       if (!needs(items[i])) continue;
+      if (readAtOnce(items[i])) {
+        arr[items[i].*slot].Loaded = readNow = true;
+        continue;
+      }
       missing += items[i].*slot == -2;
-      if (readAtOnce(items[i])) continue;
       ++files;
       bytes += items[i].FilePath.size() + 1;
     }
@@ -445,10 +449,6 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
         arr.back().FileName = it.FilePath;
         Placeholder(arr.back(), it.FilePath);
         it.*slot = static_cast<int32_t>(arr.size() - 1);
-      }
-      if (readAtOnce(it)) {
-        arr[it.*slot].Loaded = readNow = true;
-        continue;
       }
       jobs->Add(it.FilePath, it.*slot);
       if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) jobs->AddListedDates(arr[it.*slot]);

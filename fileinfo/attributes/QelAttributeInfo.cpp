@@ -66,12 +66,9 @@ bool TAttributeInfo::ReadDates(const struct stat& st) {
 }
 
 void TAttributeInfo::ReadByExtension(const std::string& path) {
-  const std::string ext = UpperASCII(ExtractFileExtNoDot(path));
-  if (ext == "URL")
-    Link = ReadUrlShortcut(path);
-  else if (ext == "LNK")
-    Link = ReadLinkShortcut();
   // Ratings of media files are not stored where this platform can read them.
+  if (!ReadsFile(path)) return;
+  Link = UpperASCII(ExtractFileExtNoDot(path)) == "URL" ? ReadUrlShortcut(path) : ReadLinkShortcut();
 }
 
 bool TAttributeInfo::ReadsFile(std::string_view path) {
