@@ -7,11 +7,18 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "controls/LineEdit.h"
+#include "framework/ScreenScale.h"
 
 namespace {
 
+// At 96 dpi.
 constexpr int kUpDownWidth = 11;
+
+int UpDownWidth() { return ScaleFrom96(kUpDownWidth); }
 
 }  // namespace
 
@@ -53,11 +60,11 @@ namespace {
 class TUpDownButton : public wxWindow {
 public:
     explicit TUpDownButton(TNumberEdit* AOwner)
-        : wxWindow(AOwner, wxID_ANY, wxDefaultPosition, wxSize(kUpDownWidth, -1), wxBORDER_NONE),
+        : wxWindow(AOwner, wxID_ANY, wxDefaultPosition, wxSize(UpDownWidth(), -1), wxBORDER_NONE),
           FOwner(AOwner),
           FRepeat(this) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
-        SetMinSize(wxSize(kUpDownWidth, 10));
+        SetMinSize(wxSize(UpDownWidth(), ScaleFrom96(10)));
         Bind(wxEVT_PAINT, &TUpDownButton::Paint, this);
         Bind(wxEVT_LEFT_DOWN, &TUpDownButton::Down, this);
         Bind(wxEVT_LEFT_DCLICK, &TUpDownButton::Down, this);
@@ -84,8 +91,9 @@ private:
         dc.SetBrush(wxBrush(arrow));
         dc.SetPen(wxPen(arrow));
         const int cx = sz.x / 2, up = sz.y / 4, down = sz.y - sz.y / 4;
-        const wxPoint upArrow[] = {{cx - 3, up + 2}, {cx + 3, up + 2}, {cx, up - 1}};
-        const wxPoint downArrow[] = {{cx - 3, down - 2}, {cx + 3, down - 2}, {cx, down + 1}};
+        const int half = ScaleFrom96(3), rise = ScaleFrom96(2), tip = ScaleFrom96(1);
+        const wxPoint upArrow[] = {{cx - half, up + rise}, {cx + half, up + rise}, {cx, up - tip}};
+        const wxPoint downArrow[] = {{cx - half, down - rise}, {cx + half, down - rise}, {cx, down + tip}};
         dc.DrawPolygon(3, upArrow);
         dc.DrawPolygon(3, downArrow);
     }
@@ -111,7 +119,7 @@ TNumberEdit::TNumberEdit(wxWindow* AParent, double AMin, double AMax, bool AWhol
     : wxPanel(AParent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
       FModel(AMin, AMax, AWhole),
       FValue(AMin) {
-    FText = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(FModel.Format(FValue)), wxDefaultPosition,
+    FText = new TLineEdit(this, wxID_ANY, wxString::FromUTF8(FModel.Format(FValue)), wxDefaultPosition,
                            wxDefaultSize, wxTE_PROCESS_ENTER);
     MakeEntryCompact(FText);
     FUpDown = new TUpDownButton(this);
@@ -193,7 +201,7 @@ int TNumberEdit::TextRoom() const {
 
 int TNumberEdit::ReadableWidth() const {
     const wxString widest = wxString::FromUTF8(FModel.WidestText()) + "0";  // and the caret
-    return FText->GetTextExtent(widest).x + EntryFrameWidth(FText) + kUpDownWidth;
+    return FText->GetTextExtent(widest).x + EntryFrameWidth(FText) + UpDownWidth();
 }
 
 void TNumberEdit::SetIncrement(double AValue) { FModel.SetIncrement(AValue); }

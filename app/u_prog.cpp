@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "controls/ControlTypes.h"
+#include "controls/LineEdit.h"
 #include "controls/QelFontManager.h"
 #include "app/NumberEdit.h"
 #include "app/ProgPictures.h"
@@ -27,6 +28,7 @@
 #include "controls/RawPanel.h"
 #include "framework/VornProgObj.h"
 #include "lang/SprResGlobal.h"
+#include "framework/ScreenScale.h"
 
 Tprog* prog = nullptr;
 Tfullscreen* fullscreen = nullptr;
@@ -65,8 +67,11 @@ TErrorMessageRunner ShowErrorMessage = [](wxWindow* AParent, const std::string& 
 namespace {
 
 constexpr TColor kSwatchBorder = 0xC8D0D5;
+// Sizes at 96 dpi; each goes through ScaleFrom96 where it is used.
 constexpr int kRowLabelWidth = 54;
 constexpr int kFieldGap = 7;
+
+int FieldGap() { return ScaleFrom96(kFieldGap); }
 
 wxString U(const std::string& AText) { return wxString::FromUTF8(AText); }
 
@@ -218,7 +223,7 @@ Tprog::Tprog()
     BuildTop();
     gb_systeme = new TGroupBox(root, U(SprText(965)));
     FRowsSizer = new wxStaticBoxSizer(gb_systeme, wxVERTICAL);
-    rootSizer->Add(FRowsSizer, 0, wxEXPAND | wxALL, 8);
+    rootSizer->Add(FRowsSizer, 0, wxEXPAND | wxALL, ScaleFrom96(8));
     BuildRows();
 
     od.DefaultExt = ".txt";
@@ -232,9 +237,11 @@ Tprog::Tprog()
     sd.FileName = SprText(967);
     ColorDialogTitle = SprText(968);
 
-    SetClientSize(FromDIP(wxSize(431, 562)));
-    SetMinSize(FromDIP(wxSize(330, 450)));
+    SetClientSize(ScaleFrom96(wxSize(431, 562)));
+    SetMinSize(ScaleFrom96(wxSize(330, 450)));
     Centre(wxBOTH);
+    // A dense screen of few pixels may not hold the designed size.
+    KeepWindowOnScreen(*this);
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& AEvent) {
         TStrArray names;
@@ -327,12 +334,12 @@ void Tprog::BuildTop() {
 
     gb_tintlet = new TGroupBox(pa_top, U(SprText(966)));
     auto* tintletSizer = new wxStaticBoxSizer(gb_tintlet, wxVERTICAL);
-    topSizer->Add(tintletSizer, 1, wxEXPAND | wxALL, 8);
+    topSizer->Add(tintletSizer, 1, wxEXPAND | wxALL, ScaleFrom96(8));
     farbfeld = new TColorShape(gb_tintlet, kSwatchBorder);
     // Big enough to show the colour and to be clicked at the smallest size.
-    farbfeld->SetMinSize(FromDIP(wxSize(20, 40)));
-    tintletSizer->Add(farbfeld, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
-    tintletSizer->PrependSpacer(8);
+    farbfeld->SetMinSize(ScaleFrom96(wxSize(20, 40)));
+    tintletSizer->Add(farbfeld, 1, wxEXPAND | wxLEFT | wxRIGHT, ScaleFrom96(10));
+    tintletSizer->PrependSpacer(ScaleFrom96(8));
     farbfeld->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& AEvent) {
         AEvent.Skip();
         // The swatch takes no focus; a click on it still leaves the field.
@@ -346,12 +353,12 @@ void Tprog::BuildTop() {
     RawPanel10->SetSizer(buttonSizer);
     tintletSizer->Add(RawPanel10, 0, wxEXPAND);
     bt_tintlet = new wxButton(RawPanel10, wxID_ANY, U(SprText(938)));
-    buttonSizer->Add(bt_tintlet, 1, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 10);
-    buttonSizer->AddSpacer(5);
+    buttonSizer->Add(bt_tintlet, 1, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, ScaleFrom96(10));
+    buttonSizer->AddSpacer(ScaleFrom96(5));
     ColorDialogShow = new wxBitmapButton(RawPanel10, wxID_ANY, ColorDialogPicture());
-    ColorDialogShow->SetMinSize(wxSize(std::max(27, ColorDialogShow->GetBestSize().x),
-                                       std::max(27, ColorDialogShow->GetBestSize().y)));
-    buttonSizer->Add(ColorDialogShow, 0, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, 10);
+    ColorDialogShow->SetMinSize(wxSize(std::max(ScaleFrom96(27), ColorDialogShow->GetBestSize().x),
+                                       std::max(ScaleFrom96(27), ColorDialogShow->GetBestSize().y)));
+    buttonSizer->Add(ColorDialogShow, 0, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, ScaleFrom96(10));
     // bt_tintlet's top margin is 5 and the bottom 10; the sizer has one border
     // width per item, so the difference goes to a spacer above the row.
     bt_tintlet->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& AEvent) {
@@ -370,14 +377,17 @@ void Tprog::BuildTop() {
 
     gb_farbliste = new TGroupBox(pa_top, U(SprText(967)));
     auto* listSizer = new wxStaticBoxSizer(gb_farbliste, wxVERTICAL);
-    topSizer->Add(listSizer, 0, wxEXPAND | wxALL, 8);
+    topSizer->Add(listSizer, 0, wxEXPAND | wxALL, ScaleFrom96(8));
     ColorList = new TAdvancedColorListBox(gb_farbliste, true);
-    ColorList->SetItemHeight(21);
+    ColorList->SetColorRectWidth(ScaleFrom96(ColorList->ColorRectWidth()));
+    ColorList->SetColorRectOffset(ScaleFrom96(ColorList->ColorRectOffset()));
+    // 21 at 96 dpi, and never less than a line of its text.
+    ColorList->SetItemHeight(std::max(ScaleFrom96(21), ColorList->GetCharHeight() + 2 * ColorList->ColorRectOffset()));
     // Four lines at the smallest size; the width follows the window.
-    ColorList->SetMinSize(wxSize(FromDIP(40), 4 * ColorList->ItemHeight() + 4));
-    listSizer->AddSpacer(8);
-    listSizer->Add(ColorList, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
-    listSizer->AddSpacer(10);
+    ColorList->SetMinSize(wxSize(ScaleFrom96(40), 4 * ColorList->ItemHeight() + ScaleFrom96(4)));
+    listSizer->AddSpacer(ScaleFrom96(8));
+    listSizer->Add(ColorList, 1, wxEXPAND | wxLEFT | wxRIGHT, ScaleFrom96(8));
+    listSizer->AddSpacer(ScaleFrom96(10));
     ColorList->OnSelectColor = [this](wxObject* Sender, int32_t AIndex, TColor AColor) {
         ColorListSelectColor(Sender, AIndex, AColor);
     };
@@ -395,11 +405,12 @@ wxWindow* Tprog::MakeRow(TRawPanel*& APanel, wxStaticText*& ALabel, const char* 
     APanel->SetMinSize(wxDefaultSize);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     APanel->SetSizer(sizer);
-    ALabel = new wxStaticText(APanel, wxID_ANY, ACaption, wxDefaultPosition, wxSize(kRowLabelWidth, -1),
-                              wxST_NO_AUTORESIZE);
-    sizer->AddSpacer(10);
+    // All captions take the width of the widest one (BuildRows).
+    ALabel = new wxStaticText(APanel, wxID_ANY, ACaption, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    sizer->AddSpacer(ScaleFrom96(10));
     sizer->Add(ALabel, 0, wxALIGN_CENTER_VERTICAL);
-    ACopy = new wxBitmapButton(APanel, wxID_ANY, CopyPicture(), wxDefaultPosition, wxSize(23, 23), wxBU_EXACTFIT);
+    ACopy = new wxBitmapButton(APanel, wxID_ANY, CopyPicture(), wxDefaultPosition, ScaleFrom96(wxSize(23, 23)),
+                               wxBU_EXACTFIT);
     MakeButtonCompact(ACopy);
     // GTK never gives a button less than its own minimum; the layout must
     // know it, or the rows grow past their group at the smallest size.
@@ -407,8 +418,8 @@ wxWindow* Tprog::MakeRow(TRawPanel*& APanel, wxStaticText*& ALabel, const char* 
     auto* button = static_cast<GtkWidget*>(ACopy->GetHandle());
     gtk_widget_get_preferred_width(button, &minW, &natW);
     gtk_widget_get_preferred_height(button, &minH, &natH);
-    ACopy->SetMinSize(wxSize(std::max(23, minW), std::max(23, minH)));
-    FRowsSizer->Add(APanel, 0, wxEXPAND | wxTOP, ATopRow ? 8 : 3);
+    ACopy->SetMinSize(wxSize(std::max(ScaleFrom96(23), minW), std::max(ScaleFrom96(23), minH)));
+    FRowsSizer->Add(APanel, 0, wxEXPAND | wxTOP, ScaleFrom96(ATopRow ? 8 : 3));
     return APanel;
 }
 
@@ -426,7 +437,7 @@ TNumberEdit* Tprog::MakeWholeField(wxWindow* AParent, int AMax, void (Tprog::*AH
 }
 
 void Tprog::BindNumberField(TNumberEdit* AField, void (Tprog::*AHandler)(wxObject*)) {
-    AField->SetMinSize(wxSize(72, -1));
+    AField->SetMinSize(wxSize(ScaleFrom96(72), -1));
     if (AHandler)
         AField->Bind(wxEVT_TEXT, [this, AHandler, AField](wxCommandEvent& AEvent) {
             AEvent.Skip();
@@ -445,19 +456,19 @@ void Tprog::BuildRows() {
         wxSizer* sizer = APanel->GetSizer();
         bool first = true;
         for (wxWindow* f : AFields) {
-            if (!first) sizer->AddSpacer(kFieldGap);
+            if (!first) sizer->AddSpacer(FieldGap());
             first = false;
             sizer->Add(f, AFill ? 1 : 0, wxALIGN_CENTER_VERTICAL);
         }
         if (!AFill) sizer->AddStretchSpacer(1);
         // The button exists before the fields; Tab reaches it after them.
         ACopy->MoveAfterInTabOrder(*(AFields.end() - 1));
-        sizer->AddSpacer(kFieldGap);
-        sizer->Add(ACopy, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+        sizer->AddSpacer(FieldGap());
+        sizer->Add(ACopy, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, ScaleFrom96(8));
     };
 
     MakeRow(pa_hex, la_hex, "HEX", copy_hex, true);
-    e_hex = new wxTextCtrl(pa_hex, wxID_ANY);
+    e_hex = new TLineEdit(pa_hex, wxID_ANY);
     MakeEntryCompact(e_hex);
     e_hex->Bind(wxEVT_TEXT, [this](wxCommandEvent& AEvent) {
         AEvent.Skip();
@@ -482,7 +493,7 @@ void Tprog::BuildRows() {
     e_cmyk_m = MakeDecimalField(pa_cmyk, 100, &Tprog::e_cmyk_cChange);
     e_cmyk_y = MakeDecimalField(pa_cmyk, 100, &Tprog::e_cmyk_cChange);
     e_cmyk_k = MakeDecimalField(pa_cmyk, 100, &Tprog::e_cmyk_cChange);
-    for (auto* f : {e_cmyk_c, e_cmyk_m, e_cmyk_y, e_cmyk_k}) f->SetMinSize(wxSize(55, -1));
+    for (auto* f : {e_cmyk_c, e_cmyk_m, e_cmyk_y, e_cmyk_k}) f->SetMinSize(wxSize(ScaleFrom96(55), -1));
     finishRow(pa_cmyk, {e_cmyk_c, e_cmyk_m, e_cmyk_y, e_cmyk_k}, copy_cmyk, false);
 
     MakeRow(pa_cmy, la_cmy, "CMY", copy_cmy, false);
@@ -514,7 +525,13 @@ void Tprog::BuildRows() {
     for (auto* f : {e_xyz_xk, e_xyz_yk, e_xyz_zk}) f->Enable(false);
     finishRow(pa_xyzk, {e_xyz_xk, e_xyz_yk, e_xyz_zk}, copy_xyzk, false);
     // Room below the last row.
-    FRowsSizer->AddSpacer(8);
+    FRowsSizer->AddSpacer(ScaleFrom96(8));
+    // The captions' column: 54 at 96 dpi, or the widest caption and a gap.
+    int captions = ScaleFrom96(kRowLabelWidth);
+    for (wxStaticText* l : {la_hex, la_rgb, la_rgb_p, la_cmyk, la_cmy, la_hsv, la_tcolor, la_xyz, la_xyzk})
+        captions = std::max(captions, l->GetBestSize().x + ScaleFrom96(4));
+    for (wxStaticText* l : {la_hex, la_rgb, la_rgb_p, la_cmyk, la_cmy, la_hsv, la_tcolor, la_xyz, la_xyzk})
+        l->SetMinSize(wxSize(captions, -1));
 
     const std::pair<wxBitmapButton*, void (Tprog::*)(wxObject*)> copies[] = {
         {copy_hex, &Tprog::copy_hexClick},   {copy_rgb, &Tprog::copy_rgbClick}, {copy_rgbp, &Tprog::copy_rgbpClick},
@@ -560,30 +577,44 @@ wxSize Tprog::UsableClientSize() const {
                            e_hsv_s, e_hsv_v, e_xyz_x, e_xyz_y, e_xyz_z, e_xyz_xk, e_xyz_yk, e_xyz_zk})
         field3 = std::max(field3, f->ReadableWidth());
     for (TNumberEdit* f : {e_cmyk_c, e_cmyk_m, e_cmyk_y, e_cmyk_k}) field4 = std::max(field4, f->ReadableWidth());
-    const int hex = std::max({3 * field3 + 2 * kFieldGap, 4 * field4 + 3 * kFieldGap, e_tcolor->ReadableWidth(),
+    const int gap = FieldGap();
+    const int hex = std::max({3 * field3 + 2 * gap, 4 * field4 + 3 * gap, e_tcolor->ReadableWidth(),
                               e_hex->GetTextExtent("#FFFFFF0").x + EntryFrameWidth(e_hex)});
     int boxTop = 0, boxSide = 0;
     gb_systeme->GetBordersForSizer(&boxTop, &boxSide);
-    const int rowFixed = 10 + kRowLabelWidth + kFieldGap + copy_hex->GetMinSize().x + 8;
-    int width = std::max(hex + rowFixed + 2 * boxSide, CaptionWidth(gb_systeme)) + 2 * 8;
+    // What a row holds besides its field: caption, gaps, copy button, borders.
+    const wxSizerItem* hexItem = pa_hex->GetSizer()->GetItem(e_hex);
+    const int rowFixed = pa_hex->GetSizer()->CalcMin().x - (hexItem ? hexItem->GetMinSizeWithBorder().x : 0);
+    // Borders as the sizers that hold each part have them.
+    auto border = [](wxSizer* ASizer, auto* AItem) {
+        const wxSizerItem* item = ASizer ? ASizer->GetItem(AItem) : nullptr;
+        return item ? item->GetBorder() : 0;
+    };
+    int width = std::max(hex + rowFixed + 2 * boxSide, CaptionWidth(gb_systeme)) +
+                2 * border(pa_top->GetParent()->GetSizer(), FRowsSizer);
 
     // The list's group takes 45 % of the window's width, the swatch's group
     // the rest; each needs its caption whole and its contents.
     gb_farbliste->GetBordersForSizer(&boxTop, &boxSide);
     const int listItem = ColorList->GetTextExtent("#FFFFFF").x + ColorList->ColorRectWidth() +
                          4 * ColorList->ColorRectOffset() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, ColorList);
-    const int listGroup = std::max(CaptionWidth(gb_farbliste), listItem + 8 + 10 + 2 * boxSide);
+    const int listGroup =
+        std::max(CaptionWidth(gb_farbliste), listItem + 2 * border(ColorList->GetContainingSizer(), ColorList) + 2 * boxSide);
     gb_tintlet->GetBordersForSizer(&boxTop, &boxSide);
-    const int tintletGroup = std::max({CaptionWidth(gb_tintlet), RawPanel10->GetSizer()->CalcMin().x + 2 * boxSide,
-                                       farbfeld->GetMinSize().x + 2 * 10 + 2 * boxSide});
+    const int tintletGroup =
+        std::max({CaptionWidth(gb_tintlet), RawPanel10->GetSizer()->CalcMin().x + 2 * boxSide,
+                  farbfeld->GetMinSize().x + 2 * border(farbfeld->GetContainingSizer(), farbfeld) + 2 * boxSide});
     // 45 % holds the group with its margins on both sides.
     const wxSizerItem* listSizerItem = pa_top->GetSizer()->GetItem(static_cast<size_t>(1));
     const int listMargins = listSizerItem ? 2 * listSizerItem->GetBorder() : 0;
     auto listGroupWidth = [listMargins](int AWindowWidth) {
         return static_cast<int>(0.45 * AWindowWidth) - listMargins;
     };
+    const wxSizerItem* tintletItem = pa_top->GetSizer()->GetItem(static_cast<size_t>(0));
+    const int groupMargins = listMargins + (tintletItem ? 2 * tintletItem->GetBorder() : 0);
     const int frameX = GetSize().x - GetClientSize().x;
-    while (listGroupWidth(width + frameX) < listGroup || width - listGroupWidth(width + frameX) - 4 * 8 < tintletGroup)
+    while (listGroupWidth(width + frameX) < listGroup ||
+           width - listGroupWidth(width + frameX) - groupMargins < tintletGroup)
         ++width;
     // GTK's menu bar does not shrink below its items.
     if (auto* bar = MainMenu ? static_cast<GtkWidget*>(MainMenu->GetHandle()) : nullptr) {
@@ -601,7 +632,7 @@ wxSize Tprog::UsableClientSize() const {
 void Tprog::UpdateMinimumSize() {
     const wxSize client = UsableClientSize();
     const wxSize frame = GetSize() - GetClientSize();
-    const wxSize minimum(std::max(FromDIP(330), client.x + frame.x), std::max(FromDIP(450), client.y + frame.y));
+    const wxSize minimum(std::max(ScaleFrom96(330), client.x + frame.x), std::max(ScaleFrom96(450), client.y + frame.y));
     if (GetMinSize() != minimum) SetMinSize(minimum);
     // Client sizes: the frame's decoration may not be known yet.
     const wxSize now = GetClientSize();
@@ -638,8 +669,8 @@ void Tprog::FormResize(wxObject*) {
     for (TRawPanel* p : {pa_hex, pa_rgb, pa_rgb_p, pa_cmyk, pa_cmy, pa_hsv, pa_tcolor, pa_xyz, pa_xyzk}) p->Layout();
     const int w = e_hex->GetSize().x;
     if (w <= 21) return;  // not laid out yet
-    const int w3 = std::max(0, (w - 14) / 3);
-    const int w4 = std::max(0, (w - 21) / 4);
+    const int w3 = std::max(0, (w - 2 * FieldGap()) / 3);
+    const int w4 = std::max(0, (w - 3 * FieldGap()) / 4);
     for (wxWindow* f : std::initializer_list<wxWindow*>{e_rgb_r, e_rgb_g, e_rgb_b, e_rgb_rp, e_rgb_gp, e_rgb_bp,
                                                         e_cmy_c, e_cmy_m, e_cmy_y, e_hsv_h, e_hsv_s, e_hsv_v,
                                                         e_xyz_x, e_xyz_y, e_xyz_z, e_xyz_xk, e_xyz_yk, e_xyz_zk}) {

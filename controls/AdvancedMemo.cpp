@@ -1,4 +1,5 @@
 #include "controls/AdvancedMemo.h"
+#include "framework/ScreenScale.h"
 
 #include <wx/wx.h>
 #include <wx/clipbrd.h>
@@ -77,8 +78,7 @@ void TAdvancedMemo::MouseWheel(wxMouseEvent& AEvent) {
     wxFont font = GetFont();
     int size = font.GetPointSize();
     if (size <= 0) {
-        const wxSize ppi = GetDPI();
-        if (ppi.y > 0) size = static_cast<int>(std::nearbyint(font.GetPixelSize().y * 72.0 / ppi.y));
+        size = static_cast<int>(std::nearbyint(font.GetPixelSize().y * 72.0 / ScreenPixelsPerInch()));
     }
     size += AEvent.GetWheelRotation() > 0 ? 1 : -1;
     if (size > 0) {

@@ -1,10 +1,11 @@
 #include "controls/EditWithButton.h"
+#include "controls/LineEdit.h"
 
 #include <wx/sizer.h>
 
 TEditWithButtonBase::TEditWithButtonBase(wxWindow* AParent, wxWindowID AId, int AWidth)
     : wxPanel(AParent, AId, wxDefaultPosition, wxSize(AWidth, -1)) {
-    FEdit = new wxTextCtrl(this, wxID_ANY);
+    FEdit = new TLineEdit(this, wxID_ANY);
     FButton = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     FButton->SetMinSize({FButton->GetTextExtent("...").x + 14, -1});
     SetSizer(new wxBoxSizer(wxHORIZONTAL));

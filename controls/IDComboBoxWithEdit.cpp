@@ -1,11 +1,12 @@
 #include "controls/IDComboBoxWithEdit.h"
+#include "controls/LineEdit.h"
 
 #include <wx/sizer.h>
 
 TIDComboBoxWithEdit::TIDComboBoxWithEdit(wxWindow* AParent, wxWindowID AId)
     : wxPanel(AParent, AId, wxDefaultPosition, wxSize(100, -1)) {
     FList = new wxChoice(this, wxID_ANY);
-    FEdit = new wxTextCtrl(this, wxID_ANY);
+    FEdit = new TLineEdit(this, wxID_ANY);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(FList, 0, wxEXPAND);
     sizer->Add(FEdit, 0, wxEXPAND | wxTOP, FControlSpacing);

@@ -1,4 +1,5 @@
 #include "controls/MultiLineCaption.h"
+#include "framework/ScreenScale.h"
 
 #include <gtk/gtk.h>
 
@@ -89,14 +90,6 @@ int GtkOwnMinWidth(wxWindow* AControl) {
 
 }  // namespace
 
-int LineSpacingOf(wxWindow* AControl) {
-    // 2 pixels at 96 dots per inch, at the resolution GTK lays the caption out with.
-    auto* widget = AControl ? static_cast<GtkWidget*>(AControl->GetHandle()) : nullptr;
-    GdkScreen* screen = widget ? gtk_widget_get_screen(widget) : gdk_screen_get_default();
-    const double dpi = screen ? gdk_screen_get_resolution(screen) : -1.0;
-    return dpi > 0 ? static_cast<int>(std::lround(2.0 * dpi / 96.0)) : 2;
-}
-
 template <class TBase>
 TMultiLineCaption<TBase>::TMultiLineCaption(wxWindow* AParent, wxWindowID AId, const wxString& ACaption,
                                             const wxPoint& APos, const wxSize& ASize, long AStyle)
@@ -166,7 +159,7 @@ wxSize TMultiLineCaption<TBase>::WrapCaption(int AWidth) {
     // Never below the toolkit's own height for one line: the box beside the
     // caption may be taller than a line, and less makes GTK complain.
     const int oneLine = TBase::DoGetBestSize().y;  // the label is one line here
-    const int height = std::max(oneLine, n * (dc.GetTextExtent(wxText).y + LineSpacingOf(this)));
+    const int height = std::max(oneLine, n * (dc.GetTextExtent(wxText).y + ScaleFrom96(2)));
     std::string joined;
     for (int i = 0; i < n; ++i) joined += (i ? "\n" : "") + lines[i];
     TBase::SetLabel(wxString::FromUTF8(joined));

@@ -15,10 +15,6 @@ class wxDC;
 // measured on ADC; a word wider than AWidth stands alone, unbroken.
 TStrArray WrapTextToWidthOn(const std::string& AText, int32_t AWidth, wxDC& ADC);
 
-// The room between two lines of a wrapped caption: 2 pixels at 96 dots per
-// inch, more where the screen lays text out at a higher resolution.
-int LineSpacingOf(wxWindow* AControl);
-
 template <class TBase>
 class TMultiLineCaption : public TBase {
 public:

@@ -6,9 +6,11 @@
 
 #include <cmath>
 
+#include "controls/LineEdit.h"
 #include "controls/QelFontManager.h"
 #include "framework/QelControlArranger.h"
 #include "lang/SprResGlobal.h"
+#include "framework/ScreenScale.h"
 
 int32_t FontDialogScreenMargin(int32_t APixelsPerInch) {
     return static_cast<int32_t>(std::nearbyint(APixelsPerInch * 1.4));
@@ -43,14 +45,13 @@ wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 
 wxDialog* TFontSelectDialog::BuildWindow() {
     if (FWindow) return FWindow;
-    const int32_t ppi = std::max(1, wxGetDisplayPPI().y);
-    const auto px = [ppi](int v) { return ppi == 96 ? v : static_cast<int>(std::lround(v * ppi / 96.0)); };
+    const auto px = [](int v) { return ScaleFrom96(v); };
     FWindow = new wxDialog(nullptr, wxID_ANY, W(StrCaption), wxDefaultPosition, wxDefaultSize,
                            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
     wxDialog* w = FWindow;
     auto* root = new wxBoxSizer(wxVERTICAL);
 
-    FNameEdit = new wxTextCtrl(w, wxID_ANY, W(InitialFont));
+    FNameEdit = new TLineEdit(w, wxID_ANY, W(InitialFont));
     root->Add(FNameEdit, 0, wxEXPAND | wxTOP | wxLEFT | wxRIGHT, px(10));
     root->AddSpacer(px(3) + px(7));
 
@@ -93,10 +94,10 @@ wxDialog* TFontSelectDialog::BuildWindow() {
         first = false;
     };
     heading(StrExampleText, true);
-    FSampleEdit = new wxTextCtrl(FOptions, wxID_ANY, "%name%");
+    FSampleEdit = new TLineEdit(FOptions, wxID_ANY, "%name%");
     add(FSampleEdit);
     heading(StrFilter, false);
-    FFilterEdit = new wxTextCtrl(FOptions, wxID_ANY, W(FilterNameStr));
+    FFilterEdit = new TLineEdit(FOptions, wxID_ANY, W(FilterNameStr));
     FFilterEdit->SetToolTip(W(StrFilterDesMultiCommaSemicolon));
     add(FFilterEdit);
     const std::string* captions[8] = {&StrSerif, &StrSansSerif, &StrOthers, &StrThin,
@@ -157,6 +158,7 @@ wxDialog* TFontSelectDialog::BuildWindow() {
     // Keep the window on screen: a margin of 1.4 inch stays free.
     const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(w) == wxNOT_FOUND ? 0u : static_cast<unsigned>(wxDisplay::GetFromWindow(w))).GetClientArea();
     const wxSize client = w->GetClientSize();
+    const auto ppi = static_cast<int32_t>(std::lround(ScreenPixelsPerInch()));
     w->SetClientSize(FontDialogFitExtent(client.x, screen.width, ppi), FontDialogFitExtent(client.y, screen.height, ppi));
     if (RightToLeft) w->SetLayoutDirection(wxLayout_RightToLeft);
     w->CentreOnScreen();
@@ -167,7 +169,7 @@ wxDialog* TFontSelectDialog::BuildWindow() {
 void TFontSelectDialog::ShowAdvanced() {
     if (!FWindow || !FShowAdvanced) return;
     const wxSize s = FWindow->GetSize();
-    FOptions->SetMinSize({std::max(FOptions->GetMinSize().x, FWindow->FromDIP(200)), -1});
+    FOptions->SetMinSize({std::max(FOptions->GetMinSize().x, ScaleFrom96(200)), -1});
     FOptions->Show();
     FAdvanced->Hide();
     // Taller only when the option column would be cut off.

@@ -19,6 +19,7 @@
 #include "core/QelBasic.h"
 #include "files/QelFileAndDirFuncs.h"
 #include "files/QelSysIcons.h"
+#include "framework/ScreenScale.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ bool ReadInt32(const std::string& AText, int32_t& AValue) {
 TFileListView::TFileListView(wxWindow* AParent, wxWindowID AId, const wxPoint& APos, const wxSize& ASize)
     : wxListCtrl(AParent, AId, APos, ASize, wxLC_REPORT | wxLC_VIRTUAL),
       FCheckImages(std::make_unique<wxImageList>(16, 16, true)) {
+  // Made at the screen's resolution: stored widths are its pixels already.
+  SetPixelsPerInch(ScreenPixelsPerInch());
   Texts = FileListViewEnglishTexts();
   StatusTexts = FileListViewEnglishStatusTexts();
   ColumnGroupCaption = FileListViewColumnGroupNotImplemented;

@@ -28,6 +28,7 @@
 #include "files/QelFileFinderObjects.h"
 #include "files/QelFolderWalk.h"
 #include "framework/QelDocINI.h"
+#include "framework/ScreenScaleModel.h"
 
 namespace {
 
@@ -223,8 +224,18 @@ int32_t TFileListViewModel::AddColumnInfo(TFileListViewColumnType type, int32_t 
                                           TFileListViewFormatType formatType, const TStrArray& editItems,
                                           bool available, bool visible) {
   const int32_t i = FindColumnInfo(type, columnID, true);
-  SetColumnInfo(i, caption, width, fetchID, alignment, editType, formatType, editItems, available, visible);
+  SetColumnInfo(i, caption, ScaleFrom96At(width, FPixelsPerInch), fetchID, alignment, editType, formatType, editItems,
+                available, visible);
   return i;
+}
+
+void TFileListViewModel::SetPixelsPerInch(double APPI) {
+  if (APPI <= 0 || APPI == FPixelsPerInch) return;
+  for (auto& c : FColumnInfos) {
+    c.DefaultWidth = ScaleFrom96At(UnscaleTo96At(c.DefaultWidth, FPixelsPerInch), APPI);
+    c.Width = ScaleFrom96At(UnscaleTo96At(c.Width, FPixelsPerInch), APPI);
+  }
+  FPixelsPerInch = APPI;
 }
 
 bool TFileListViewModel::SetColumnInfo(int32_t index, const std::string& caption, int32_t width,

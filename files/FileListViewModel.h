@@ -439,8 +439,14 @@ class TFileListViewModel {
   // Indices into ColumnInfos of the shown columns, in display order.
   TIntArray VisibleColumns;
   TIntArray ColumnOrder;
+  // Widths a program gives are at 96 dpi; the list shows them at the
+  // screen's pixels per inch, which its window sets once when it is made
+  // (the widths registered until then are brought to it). Widths it keeps,
+  // saves and loads are the screen's pixels.
+  void SetPixelsPerInch(double APPI);
+  double PixelsPerInch() const { return FPixelsPerInch; }
   // Registers the column (kind, ID), or replaces the attributes of a
-  // registered one; its index in ColumnInfos.
+  // registered one; its index in ColumnInfos. The width is at 96 dpi.
   int32_t AddColumnInfo(TFileListViewColumnType type, int32_t columnID, const std::string& caption,
                         int32_t width, int32_t fetchID, TFileListViewAlignment alignment,
                         TFileListViewEditType editType, TFileListViewFormatType formatType,
@@ -630,6 +636,7 @@ class TFileListViewModel {
   void KeepProgramColumns();
 
   TFileListViewColumnInfos FColumnInfos;
+  double FPixelsPerInch = 96;
   bool FProgramColumnsKept = false;
   bool FFilterOn = false;
   int32_t FFileLimit = 0;

@@ -66,9 +66,11 @@ void TFileListViewSpr::SettingsObjSave(TConfigSaver& ASettings, const std::strin
   SaveSettings(ASettings, ASaveWindowSize, ASection, ASaveNoDefaultValues);
 }
 
-// At start-up the stored column widths are divided by the screen's pixels
-// per inch / 96, as the stored window size is.
+// Stored column widths are the screen pixels of the run that saved them.
+// Dividing them at start-up would wait for a scaling of the window that
+// never comes: the list was made at the screen's resolution, so they apply
+// as they are, at start-up as later.
 void TFileListViewSpr::SettingsObjLoad(const TConfigSaver& ASettings, const std::string& ASection,
                                        bool ALoadDefaultValueIfNoKey, bool AStartUp) {
-  LoadSettings(ASettings, ASection, ALoadDefaultValueIfNoKey, AStartUp, wxGetDisplayPPI().y);
+  LoadSettings(ASettings, ASection, ALoadDefaultValueIfNoKey, AStartUp, 96);
 }

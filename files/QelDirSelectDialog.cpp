@@ -12,9 +12,11 @@
 #include <cmath>
 
 #include "controls/CheckBoxML.h"
+#include "controls/LineEdit.h"
 #include "controls/OptionsPanel.h"
 #include "files/DirTreeView.h"
 #include "framework/QelControlArranger.h"
+#include "framework/ScreenScale.h"
 
 namespace {
 
@@ -95,24 +97,24 @@ TDirSelectForm::TDirSelectForm(TDirSelectDialog& AOwner)
     auto* main = new wxBoxSizer(wxVERTICAL);
 
     // Top bar: path field and the sub-folder check box.
-    PathEdit = new wxTextCtrl(this, wxID_ANY, W(o.InitialDir()), wxDefaultPosition, wxDefaultSize,
+    PathEdit = new TLineEdit(this, wxID_ANY, W(o.InitialDir()), wxDefaultPosition, wxDefaultSize,
                               wxTE_PROCESS_ENTER);
-    main->Add(PathEdit, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, FromDIP(10)));
-    main->AddSpacer(FromDIP(6));
+    main->Add(PathEdit, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, ScaleFrom96(10)));
+    main->AddSpacer(ScaleFrom96(6));
     TopSubDirsBox = new TCheckBoxML(this, wxID_ANY, W(o.StrSearchSubDirs));
     TopSubDirsBox->SetValue(o.SearchSubDirs);
-    main->Add(TopSubDirsBox, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, FromDIP(10)));
+    main->Add(TopSubDirsBox, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, ScaleFrom96(10)));
 
     // Middle: the tree and the filter side panel (on the right, mirrored to
     // the left for right-to-left reading by the layout direction).
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
     Tree = new TDirTreeView(this);
     Tree->SetMultiSelect(o.MultiSelect);
-    middle->Add(Tree, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT, FromDIP(10)));
+    middle->Add(Tree, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT, ScaleFrom96(10)));
     SidePanel = new wxPanel(this);
     auto* side = new wxBoxSizer(wxVERTICAL);
-    side->SetMinSize(wxSize(FromDIP(100), -1));  // otherwise as wide as its contents
-    const int gap = FromDIP(10), below = FromDIP(4);
+    side->SetMinSize(wxSize(ScaleFrom96(100), -1));  // otherwise as wide as its contents
+    const int gap = ScaleFrom96(10), below = ScaleFrom96(4);
     auto add = [&](wxWindow* w) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->AddSpacer(gap);
@@ -122,7 +124,7 @@ TDirSelectForm::TDirSelectForm(TDirSelectDialog& AOwner)
         side->AddSpacer(below);
     };
     AddHeading(SidePanel, side, o.StrName, true);
-    NameEdit = new wxTextCtrl(SidePanel, wxID_ANY, W(o.FilterNameStr));
+    NameEdit = new TLineEdit(SidePanel, wxID_ANY, W(o.FilterNameStr));
     add(NameEdit);
     MatchCaseBox = new wxCheckBox(SidePanel, wxID_ANY, W(o.StrMatchCase));
     MatchCaseBox->SetValue(o.FilterNameMatchCase);
@@ -140,7 +142,7 @@ TDirSelectForm::TDirSelectForm(TDirSelectDialog& AOwner)
     };
     if (o.FilterExtensionGeneral.empty()) {
         AddHeading(SidePanel, side, o.StrExtension, false);
-        ExtensionEdit = new wxTextCtrl(SidePanel, wxID_ANY, W(o.FilterExtensionCurrent));
+        ExtensionEdit = new TLineEdit(SidePanel, wxID_ANY, W(o.FilterExtensionCurrent));
         ExtensionEdit->SetToolTip(W(o.StrExtensionFilterDesc));
         add(ExtensionEdit);
     } else {
@@ -171,7 +173,7 @@ TDirSelectForm::TDirSelectForm(TDirSelectDialog& AOwner)
     add(TextFilesBox);
     SidePanel->SetSizer(side);
     middle->Add(SidePanel, wxSizerFlags().Expand());
-    main->AddSpacer(FromDIP(10));
+    main->AddSpacer(ScaleFrom96(10));
     main->Add(middle, wxSizerFlags(1).Expand());
 
     // Bottom bar: Cancel and OK at the start, the filter button at the end.
@@ -179,13 +181,13 @@ TDirSelectForm::TDirSelectForm(TDirSelectDialog& AOwner)
     CancelButton = new wxButton(this, wxID_CANCEL, W(o.StrCancel));
     OkButton = new wxButton(this, wxID_OK, W(o.StrOk));
     FilterButton = new wxButton(this, wxID_ANY, W(o.FilterButtonCaption()));
-    for (wxButton* b : {CancelButton, OkButton, FilterButton}) b->SetMinSize(wxSize(FromDIP(75), -1));
-    bottom->Add(CancelButton, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, FromDIP(6)));
-    bottom->Add(OkButton, wxSizerFlags().Border(wxRIGHT | wxTOP | wxBOTTOM, FromDIP(6)));
+    for (wxButton* b : {CancelButton, OkButton, FilterButton}) b->SetMinSize(wxSize(ScaleFrom96(75), -1));
+    bottom->Add(CancelButton, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, ScaleFrom96(6)));
+    bottom->Add(OkButton, wxSizerFlags().Border(wxRIGHT | wxTOP | wxBOTTOM, ScaleFrom96(6)));
     bottom->AddStretchSpacer();
-    bottom->Add(FilterButton, wxSizerFlags().Border(wxLEFT | wxTOP | wxBOTTOM, FromDIP(6)));
-    bottom->AddSpacer(FromDIP(4));
-    main->Add(bottom, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, FromDIP(4)));
+    bottom->Add(FilterButton, wxSizerFlags().Border(wxLEFT | wxTOP | wxBOTTOM, ScaleFrom96(6)));
+    bottom->AddSpacer(ScaleFrom96(4));
+    main->Add(bottom, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, ScaleFrom96(4)));
     FilterButton->Show(o.FileSearchDialog);
     SetEscapeId(wxID_CANCEL);
     SetAffirmativeId(wxID_OK);
@@ -198,12 +200,12 @@ TDirSelectForm::TDirSelectForm(TDirSelectDialog& AOwner)
 
     SetSizer(main);
     // 400 x 550 at 96 dpi, kept on the screen with a margin of 1.4 inches.
-    SetMinSize(FromDIP(wxSize(400, o.ShowFilterFileType ? 500 : 350)));
-    wxSize client = FromDIP(wxSize(400, 550));
+    SetMinSize(ScaleFrom96(wxSize(400, o.ShowFilterFileType ? 500 : 350)));
+    wxSize client = ScaleFrom96(wxSize(400, 550));
     const int shown = wxDisplay::GetFromWindow(this);
     const wxDisplay display(shown == wxNOT_FOUND ? 0u : unsigned(shown));
     const wxRect screen = display.GetClientArea();
-    const int margin = int(std::lround(1.4 * display.GetPPI().y));
+    const int margin = int(std::lround(1.4 * ScreenPixelsPerInch()));
     if (client.y + margin > screen.height) client.y = screen.height - margin;
     if (client.x + margin > screen.width) client.x = screen.width - margin;
     SetClientSize(client);
@@ -243,9 +245,9 @@ wxStaticText* TDirSelectForm::AddHeading(wxWindow* AParent, wxSizer* ASizer, con
                                          bool AFirst) {
     auto* label = new wxStaticText(AParent, wxID_ANY, W(ACaption));
     label->SetFont(label->GetFont().Bold());
-    if (!AFirst) ASizer->AddSpacer(FromDIP(15));
-    ASizer->Add(label, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, FromDIP(10)));
-    ASizer->AddSpacer(FromDIP(5));
+    if (!AFirst) ASizer->AddSpacer(ScaleFrom96(15));
+    ASizer->Add(label, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, ScaleFrom96(10)));
+    ASizer->AddSpacer(ScaleFrom96(5));
     return label;
 }
 
@@ -269,14 +271,14 @@ void TDirSelectForm::Prepare() {
     TControlArranger arranger;
     for (wxButton* b : {OkButton, CancelButton, FilterButton}) {
         arranger.FitToCaption(b);
-        b->SetMinSize(wxSize(std::max({FromDIP(75), b->GetSize().x, b->GetBestSize().x}), -1));
+        b->SetMinSize(wxSize(std::max({ScaleFrom96(75), b->GetSize().x, b->GetBestSize().x}), -1));
     }
     Layout();
     PathEdit->SetFocus();
 }
 
 void TDirSelectForm::ExpandFilters() {
-    const int extra = FromDIP(FOwner.ShowFilterFileType ? 300 : 200);
+    const int extra = ScaleFrom96(FOwner.ShowFilterFileType ? 300 : 200);
     TopSubDirsBox->Hide();
     FilterButton->Hide();
     SidePanel->Show();

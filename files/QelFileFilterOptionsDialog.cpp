@@ -8,11 +8,13 @@
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "controls/CheckBoxML.h"
 #include "controls/MirrorPanels.h"
@@ -21,6 +23,7 @@
 #include "controls/RawPanel.h"
 #include "files/FileListViewOpsModel.h"
 #include "framework/QelControlHelpers.h"
+#include "framework/ScreenScale.h"
 
 namespace {
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
@@ -35,7 +38,7 @@ class TPageStack {
   void Heading(const std::string& AText) {
     auto* label = new wxStaticText(FPage, wxID_ANY, W(AText));
     label->SetFont(label->GetFont().Bold());
-    FSizer->AddSpacer(FEmpty ? 10 : 15);
+    FSizer->AddSpacer(ScaleFrom96(FEmpty ? 10 : 15));
     Row(label, 10, 5);
   }
   void Label(const std::string& AText) { Row(new wxStaticText(FPage, wxID_ANY, W(AText)), 10, 5); }
@@ -53,10 +56,10 @@ class TPageStack {
   // Left and right spacing 10 around a control that takes the width.
   void Row(wxWindow* AControl, int ALeft, int ABelow) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddSpacer(ALeft);
+    row->AddSpacer(ScaleFrom96(ALeft));
     row->Add(AControl, 1, wxEXPAND);
-    row->AddSpacer(10);
-    FSizer->Add(row, 0, wxEXPAND | wxBOTTOM, ABelow);
+    row->AddSpacer(ScaleFrom96(10));
+    FSizer->Add(row, 0, wxEXPAND | wxBOTTOM, ScaleFrom96(ABelow));
     FEmpty = false;
   }
 };
@@ -89,7 +92,7 @@ void TFileFilterOptionsDialog::Build() {
   // First page: the filters and the adding options.
   // The first page scrolls when its sections are taller than the window.
   auto* page1 = new wxScrolledWindow(FPages, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
-  page1->SetScrollRate(0, 10);
+  page1->SetScrollRate(0, ScaleFrom96(10));
   TPageStack p1(page1);
   p1.Heading(StrName);
   FNameEdit = p1.Add(new wxTextCtrl(page1, wxID_ANY, W(FilterNameStr)));
@@ -160,29 +163,29 @@ void TFileFilterOptionsDialog::Build() {
   FCancel = new wxButton(bottom, wxID_CANCEL, W(StrCancel));
   FOk = new wxButton(bottom, wxID_OK, W(StrOk));
   for (auto* b : {FCancel, FOk}) b->SetMinSize(wxSize(std::max(75, b->GetBestSize().GetWidth()), -1));
-  buttons->Add(FCancel, 0, wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, 6);
-  buttons->Add(FOk, 0, wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, 6);
+  buttons->Add(FCancel, 0, wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, ScaleFrom96(6));
+  buttons->Add(FOk, 0, wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, ScaleFrom96(6));
   bottom->SetSizer(buttons);
   FOk->SetDefault();
 
-  sizer->Add(FPages, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
-  sizer->Add(bottom, 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
+  sizer->Add(FPages, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, ScaleFrom96(10));
+  sizer->Add(bottom, 0, wxEXPAND | wxTOP | wxBOTTOM, ScaleFrom96(4));
   FForm->SetSizer(sizer);
 
-  // Sizes are given at 96 dpi; FromDIP scales them to the screen, text
-  // laid out larger widens them too, and the window keeps a reserve of 1.4
-  // inches to the screen's edges.
-  auto scaled = [this](int AWidth, int AHeight) {
-    const wxSize size = FForm->FromDIP(wxSize(AWidth, AHeight));
-    return wxSize(ScaledForText(size.x), ScaledForText(size.y));
-  };
+  // Sizes are given at 96 dpi and grow with the screen's resolution; the
+  // window keeps a reserve of 1.4 inches to the screen's edges.
+  auto scaled = [](int AWidth, int AHeight) { return ScaleFrom96(wxSize(AWidth, AHeight)); };
   wxSize client = scaled(400, 550);
   const int display = wxDisplay::GetFromWindow(FForm);
   const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
-  const int ppi = FForm->FromDIP(96);
+  const int ppi = static_cast<int>(std::lround(ScreenPixelsPerInch()));
   client.y = FitClientExtentToScreen(client.y, screen.height, ppi);
   client.x = FitClientExtentToScreen(client.x, screen.width, ppi);
-  const wxSize least = scaled(250, ShowFilterFileType ? 500 : 350);
+  // The first page scrolls in height only: the window is at least as wide
+  // as its widest row, with room for the scroll bar beside it.
+  wxSize least = scaled(250, ShowFilterFileType ? 500 : 350);
+  least.x = std::max(least.x, sizer->CalcMin().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, page1));
+  client.x = std::max(client.x, least.x);
   FForm->SetMinClientSize(wxSize(std::min(least.x, client.x), std::min(least.y, client.y)));
   FForm->SetClientSize(client);
   FForm->Layout();

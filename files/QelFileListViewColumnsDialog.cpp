@@ -10,6 +10,7 @@
 #include "controls/MirrorPanels.h"
 #include "controls/RawPanel.h"
 #include "controls/VirtualListView.h"
+#include "framework/ScreenScale.h"
 
 namespace {
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
@@ -112,8 +113,8 @@ void TFileListViewColumnsDialog::Build() {
   sizer->Add(client, 1, wxEXPAND);
   sizer->Add(FBottom, 0, wxEXPAND);
   FForm->SetSizer(sizer);
-  FForm->SetMinClientSize(FForm->FromDIP(wxSize(350, 350)));
-  FForm->SetClientSize(FForm->FromDIP(wxSize(430, 480)));
+  FForm->SetMinClientSize(ScaleFrom96(wxSize(350, 350)));
+  FForm->SetClientSize(ScaleFrom96(wxSize(430, 480)));
   FForm->Layout();
   if (BidiMode != bdLeftToRight) SetPanelRightToLeft(FBottom, true);
   FForm->CentreOnScreen();

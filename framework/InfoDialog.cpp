@@ -15,6 +15,7 @@
 #include "controls/StretchImage.h"
 #include "framework/HTMLPanel.h"
 #include "lang/SprResGlobal.h"
+#include "framework/ScreenScale.h"
 
 namespace {
 
@@ -200,8 +201,8 @@ void TInfoDialogObj::ShowInfoDialog(int32_t ATab) {
   ApplyLanguage();
   const wxSize screen = wxGetDisplaySize();
   const TInfoWindowSize size = InfoWindowClientSize(static_cast<int32_t>(FData.HelpTexts.size()),
-                                                    FWindow->GetDPI().y, screen.x, screen.y);
-  FWindow->SetMinSize(wxSize(std::min(660, size.Width), std::min(500, size.Height)));
+                                                    static_cast<int32_t>(std::lround(ScreenPixelsPerInch())), screen.x, screen.y);
+  FWindow->SetMinSize(wxSize(std::min(ScaleFrom96(660), size.Width), std::min(ScaleFrom96(500), size.Height)));
   FWindow->SetClientSize(size.Width, size.Height);
   WidenForTabs(FWindow);
   FWindow->Layout();

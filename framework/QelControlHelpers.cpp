@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "controls/AdvancedMemo.h"
+#include "controls/LineEdit.h"
 
 namespace {
 
@@ -334,7 +335,7 @@ std::string ShowInputDialog(const std::string& ACaption, const std::string& APro
     int nextTop = 0;
     switch (AKind) {
         case idkText:
-            edit = new wxTextCtrl(&dlg, wxID_ANY, WX(ADefault), wxPoint(kMargin, inputTop), wxSize(innerWidth, -1),
+            edit = new TLineEdit(&dlg, wxID_ANY, WX(ADefault), wxPoint(kMargin, inputTop), wxSize(innerWidth, -1),
                                   APassword ? wxTE_PASSWORD : 0);
             nextTop = edit->GetRect().GetBottom() + 1 + kMargin;
             break;
@@ -605,12 +606,6 @@ void BeforeWindowLayout(GtkContainer* AContainer, gpointer AWindow) {
 }
 
 }  // namespace
-
-int32_t ScaledForText(int32_t APixels) {
-    GdkScreen* screen = gdk_screen_get_default();
-    const double dpi = screen ? gdk_screen_get_resolution(screen) : -1.0;
-    return dpi > 96.0 ? static_cast<int32_t>(std::lround(APixels * dpi / 96.0)) : APixels;
-}
 
 void KeepCheckButtonsAtGtkMinimum(wxTopLevelWindow* AWindow) {
     auto* widget = AWindow ? static_cast<GtkWidget*>(AWindow->GetHandle()) : nullptr;

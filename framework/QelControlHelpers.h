@@ -83,6 +83,3 @@ void SetCheckedSilently(wxWindow* AControl, bool AChecked);
 // AWindow then widens such a control below it to GTK's measure just before
 // GTK lays it out; other windows are left alone. Call once per window.
 void KeepCheckButtonsAtGtkMinimum(wxTopLevelWindow* AWindow);
-// A length given for text at 96 dots per inch, at the resolution GTK lays
-// text out with (the desktop's font setting may differ from the screen's).
-int32_t ScaledForText(int32_t APixels);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "controls/CaptionProviders.h"
+#include "controls/LineEdit.h"
 #include "controls/PaddingButton.h"
 #include "core/QelTextFiles.h"
 #include "framework/HTMLPanel.h"
@@ -18,6 +19,7 @@
 #include "framework/QelSystemIntegrationDialogsSpr.h"
 #include "framework/SettingsWindowModel.h"
 #include "lang/SprResGlobal.h"
+#include "framework/ScreenScale.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ const int32_t kSystemIntegrationTexts[][2] = {{761, 762}, {747, 749}, {766, 767}
 class TSOMarkupPanel : public THTMLPanel {
  public:
   TSOMarkupPanel(wxWindow* AParent, const wxString& AName) : THTMLPanel(AParent, wxID_ANY, AName) {
-    SetSize(650, 20);
+    SetSize(ScaleFrom96(wxSize(650, 20)));
     SetAutoSize(true);
   }
 
@@ -154,18 +156,18 @@ T* TSOWindow::Add(wxWindow* AParent, const std::string& AName, int32_t ATag, lon
     c = new wxRadioButton(AParent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
                           AStyle | (first ? wxRB_GROUP : 0), wxDefaultValidator, WX(AName));
   } else if constexpr (std::is_same_v<T, wxTextCtrl>) {
-    c = new wxTextCtrl(AParent, wxID_ANY, "", wxDefaultPosition, wxSize(100, -1), AStyle, wxDefaultValidator,
+    c = new TLineEdit(AParent, wxID_ANY, "", wxDefaultPosition, wxSize(ScaleFrom96(100), -1), AStyle, wxDefaultValidator,
                        WX(AName));
   } else if constexpr (std::is_same_v<T, wxComboBox>) {
-    c = new wxComboBox(AParent, wxID_ANY, "", wxDefaultPosition, wxSize(100, -1), 0, nullptr, AStyle,
+    c = new wxComboBox(AParent, wxID_ANY, "", wxDefaultPosition, wxSize(ScaleFrom96(100), -1), 0, nullptr, AStyle,
                        wxDefaultValidator, WX(AName));
   } else if constexpr (std::is_same_v<T, TPaddingButton>) {
     // A caption from the start keeps the toolkit from sizing an empty button;
     // the language pass sets the real one.
     c = new TPaddingButton(AParent, wxID_ANY, "...");
     c->SetName(WX(AName));
-    c->SetPaddingHorizontal(12);
-    c->SetPaddingVertical(4);
+    c->SetPaddingHorizontal(ScaleFrom96(12));
+    c->SetPaddingVertical(ScaleFrom96(4));
     c->SetAutoSize(true);
   }
   FByName[AName] = c;
@@ -174,7 +176,10 @@ T* TSOWindow::Add(wxWindow* AParent, const std::string& AName, int32_t ATag, lon
 }
 
 wxWindow* TSOWindow::AddPage(const std::string& AName, int32_t ATag) {
-  auto* page = new wxPanel(FPageControl, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, WX(AName));
+  // A page taller than the screen can hold scrolls.
+  auto* page = new wxScrolledWindow(FPageControl, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxTAB_TRAVERSAL | wxVSCROLL, WX(AName));
+  page->SetScrollRate(0, ScaleFrom96(10));
   page->Bind(wxEVT_SIZE, &TSOWindow::PageResized, this);
   FPageControl->AddPage(page, WX(AName));
   FByName[AName] = page;
@@ -199,21 +204,19 @@ TSOWindow::TSOWindow(TSettingsObj& ASettings, wxWindow* AParent)
       FSettings(ASettings) {
   FUpdating = true;
   KeepCheckButtonsAtGtkMinimum(this);
-  // All sizes are given at 96 dpi; FromDIP scales them on screens that differ.
-  SetClientSize(FromDIP(wxSize(720, 480)));
-  SetMinSize(FromDIP(wxSize(500, 300)));
+  // All sizes are given at 96 dpi and grow with the screen's resolution.
+  SetClientSize(ScaleFrom96(wxSize(720, 480)));
+  SetMinSize(ScaleFrom96(wxSize(500, 300)));
 
   auto* root = new wxPanel(this);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   FPageControl = new wxNotebook(root, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "pc");
   FByName["pc"] = FPageControl;
-  sizer->Add(FPageControl, 1, wxEXPAND | wxALL, 5);
+  sizer->Add(FPageControl, 1, wxEXPAND | wxALL, ScaleFrom96(5));
   root->SetSizer(sizer);
 
   TControlArranger A;
-  A.SpaceVertical = FSettings.ControlArrangementSpaceVertical();
-  A.SpaceVerticalBetweenControls = FSettings.ControlArrangementSpaceVerticalBetweenControls();
-  A.SetStartPosition(FSettings.ControlArrangementStartPositionLeft(), FSettings.ControlArrangementStartPositionTop());
+  PrepareArranger(A);
   BuildCustomTabs(A);
   BuildContainerTabs();
   BuildStandardTabs(A);
@@ -243,6 +246,18 @@ TSOWindow::~TSOWindow() {
     page->Hide();
     if (wxWindow* own = parent.get()) page->Reparent(own);
   }
+}
+
+// The settings give the arranger's spaces at 96 dpi, as the arranger's own
+// defaults are.
+void TSOWindow::PrepareArranger(TControlArranger& A) const {
+  A.SpaceVertical = ScaleFrom96(FSettings.ControlArrangementSpaceVertical());
+  A.SpaceVerticalBetweenControls = ScaleFrom96(FSettings.ControlArrangementSpaceVerticalBetweenControls());
+  A.SpaceHorizontalBetweenControls = ScaleFrom96(A.SpaceHorizontalBetweenControls);
+  A.MinButtonWidth = ScaleFrom96(A.MinButtonWidth);
+  A.ButtonPadding = ScaleFrom96(A.ButtonPadding);
+  A.SetStartPosition(ScaleFrom96(FSettings.ControlArrangementStartPositionLeft()),
+                     ScaleFrom96(FSettings.ControlArrangementStartPositionTop()));
 }
 
 void TSOWindow::BuildCustomTabs(TControlArranger& A) {
@@ -326,15 +341,15 @@ void TSOWindow::BuildContainerTabs() {
     // The page starts at about the size the book will give it: laid out at
     // the default 20 x 20, the container's controls would get widths GTK
     // refuses when the page is first shown.
-    page->Create(FPageControl, wxID_ANY, wxDefaultPosition, GetClientSize() - FromDIP(wxSize(20, 50)),
+    page->Create(FPageControl, wxID_ANY, wxDefaultPosition, GetClientSize() - ScaleFrom96(wxSize(20, 50)),
                  wxTAB_TRAVERSAL, "tab_container");
     // A closed window waiting to be deleted may still hold it in its sizer.
     if (wxSizer* holder = w->GetContainingSizer()) holder->Detach(w);
     w->Reparent(page);
     auto* box = new wxBoxSizer(wxVERTICAL);
     if (c->WantsPageMargins()) {
-      box->AddSpacer(FromDIP(FSettings.ControlArrangementStartPositionTop()));
-      box->Add(w, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(FSettings.ControlArrangementStartPositionLeft()));
+      box->AddSpacer(ScaleFrom96(FSettings.ControlArrangementStartPositionTop()));
+      box->Add(w, 1, wxEXPAND | wxLEFT | wxRIGHT, ScaleFrom96(FSettings.ControlArrangementStartPositionLeft()));
     } else {
       box->Add(w, 1, wxEXPAND);
     }
@@ -558,9 +573,7 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
   SetTitle(WX(T(txtSettings)));
 
   TControlArranger A;
-  A.SpaceVertical = FSettings.ControlArrangementSpaceVertical();
-  A.SpaceVerticalBetweenControls = FSettings.ControlArrangementSpaceVerticalBetweenControls();
-  A.SetStartPosition(FSettings.ControlArrangementStartPositionLeft(), FSettings.ControlArrangementStartPositionTop());
+  PrepareArranger(A);
   A.ResetToStart();
 
   const std::pair<const char*, int32_t> standardCaptions[] = {{"tab_codepage", txtTextFiles},
@@ -578,6 +591,9 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
                         (active == SOTabSystemIntegration &&
                          (FSettings.TabContextMenu() || FSettings.TabFileAssociations() ||
                           FSettings.TabProgramShortCut() || FSettings.TabAutoStart()));
+  // Places are given from the page's top: it is laid out unscrolled.
+  auto* scrolled = dynamic_cast<wxScrolledWindow*>(FPageControl->GetCurrentPage());
+  if (scrolled) scrolled->Scroll(0, 0);
   if (switchOn) LayoutStandardPage(A, active);
 
   CaptionContainerPages();
@@ -589,7 +605,13 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
   }
 
   const int32_t h = GetClientSize().y;
-  const int32_t grown = SOGrownHeight(A.NextTop(), A.SpaceVertical, h);
+  int32_t grown = SOGrownHeight(A.NextTop(), A.SpaceVertical, h, ScaleFrom96(45));
+  // Never beyond the screen: there the page scrolls instead.
+  if (const int d = wxDisplay::GetFromWindow(this); grown > h) {
+    const wxRect area = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetClientArea();
+    grown = std::max(h, std::min(grown, area.height - (GetSize().y - GetClientSize().y)));
+  }
+  if (scrolled) scrolled->SetVirtualSize(1, A.NextTop() + A.SpaceVertical);
   // Widths grow with the language as heights do: a caption wider than the
   // page widens the window, keeping the start margin on its right as well.
   // Controls anchored to the right follow the page and do not count.
@@ -598,7 +620,7 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
     int right = 0;
     for (wxWindow* c : page->GetChildren())
       if (c->IsShown() && !FRightMargins.contains(c)) right = std::max(right, c->GetRect().GetRight() + 1);
-    wider = std::max(0, right + FSettings.ControlArrangementStartPositionLeft() - page->GetClientSize().x);
+    wider = std::max(0, right + A.StartLeft - page->GetClientSize().x);
   }
   if (grown != h || wider > 0) SetClientSize(GetClientSize().x + wider, grown);
   KeepTabsWhole();
@@ -618,7 +640,7 @@ int TSOWindow::PageLeastWidth(wxWindow* APage) const {
     if (auto m = FRightMargins.find(c); m != FRightMargins.end())
       least = std::max(least, c->GetPosition().x + m->second);
     else
-      least = std::max(least, c->GetRect().GetRight() + 1 + FromDIP(FSettings.ControlArrangementStartPositionLeft()));
+      least = std::max(least, c->GetRect().GetRight() + 1 + ScaleFrom96(FSettings.ControlArrangementStartPositionLeft()));
   }
   return least;
 }
@@ -651,7 +673,10 @@ void TSOWindow::KeepTabsWhole() {
   if (wxWindow* p = FPageControl->GetCurrentPage())
     page = PageLeastWidth(p) + FPageControl->GetSize().x - p->GetSize().x;
   const wxSize frame = GetSize() - GetClientSize();
-  const wxSize least(std::max(FromDIP(500), std::max(tabs, page) + 2 * 5 + frame.x), FromDIP(300));
+  const wxSizerItem* book = FPageControl->GetContainingSizer() ? FPageControl->GetContainingSizer()->GetItem(FPageControl)
+                                                                : nullptr;
+  const int bookBorders = book ? 2 * book->GetBorder() : 0;
+  const wxSize least(std::max(ScaleFrom96(500), std::max(tabs, page) + bookBorders + frame.x), ScaleFrom96(300));
   if (GetMinSize() != least) SetMinSize(least);
   if (GetSize().x < least.x) {
     SetSize(wxSize(least.x, GetSize().y));
@@ -767,7 +792,7 @@ void TSOWindow::LayoutLanguageButtons(TControlArranger& A) {
       lastHeightOfFirstColumn = A.LastHeight;
       // A name wider than the first column pushes the second one right
       // instead of running under it.
-      const int32_t left = std::max(SOLanguageColumnLeft(wxGetDisplayPPI().y), firstColumnRight + A.SpaceVertical);
+      const int32_t left = std::max(SOLanguageColumnLeft(ScreenPixelsPerInch()), firstColumnRight + A.SpaceVertical);
       A.SetPosition(left, firstTop);
     }
   }
@@ -865,8 +890,10 @@ void TSOWindow::LayoutCustomPage(TControlArranger& A, int32_t ATab) {
                   label->GetPosition().y);
     };
     // Left offset.
+    // Declared offsets and widths are at 96 dpi.
+    const int32_t left = ScaleFrom96(o.Left), width = o.Width > 0 ? ScaleFrom96(o.Width) : o.Width;
     if (o.Left != 0) {
-      int x = A.StartLeft + o.Left;
+      int x = A.StartLeft + left;
       // A caption that needs more room than the declared column gets it:
       // the next control in its row moves right rather than covering it.
       if (o.Beside && !row.empty()) x = std::max(x, row.back()->GetRect().GetRight() + 2);
@@ -877,15 +904,18 @@ void TSOWindow::LayoutCustomPage(TControlArranger& A, int32_t ATab) {
     // Width.
     const bool textual = o.Kind == ctEdit || o.Kind == ctComboBoxTextTop || o.Kind == ctComboBoxTextRight;
     if (!textual) {
-      if (o.Width != 0) main->SetSize(AtLeastCheckWidth(main, o.Width), main->GetSize().y);
-    } else if (o.Width > 0) {
-      main->SetSize(o.Width, main->GetSize().y);
+      // A caption keeps the room it needs, whatever width was declared.
+      if (width != 0) main->SetSize(std::max(width, NeededSize(main).x), main->GetSize().y);
+    } else if (width > 0) {
+      // A drop-down is never narrower than its longest item.
+      const bool dropDown = o.Kind == ctComboBoxTextTop || o.Kind == ctComboBoxTextRight;
+      main->SetSize(dropDown ? std::max(width, NeededSize(main).x) : width, main->GetSize().y);
       if (o.Kind == ctComboBoxTextRight) moveLabelRight();
     } else if (o.Width == -1 && o.Kind != ctComboBoxTextRight) {
       FRightMargins.erase(main);
       A.StretchToParentWidth(main, true);
       if (o.Left != 0) {
-        main->SetSize(A.StartLeft + o.Left, main->GetPosition().y, main->GetSize().x - o.Left, main->GetSize().y);
+        main->SetSize(A.StartLeft + left, main->GetPosition().y, main->GetSize().x - left, main->GetSize().y);
       }
       AnchorRight(main);
     }
@@ -939,7 +969,8 @@ void TSOWindow::PageResized(wxSizeEvent& AEvent) {
   AEvent.Skip();
   auto* page = dynamic_cast<wxWindow*>(AEvent.GetEventObject());
   if (!page) return;
-  const int width = AEvent.GetSize().x;
+  // A scroll bar takes its width from the room the controls follow.
+  const int width = std::min(AEvent.GetSize().x, page->GetClientSize().x);
   for (auto& [c, margin] : FRightMargins) {
     if (c->GetParent() != page) continue;
     const int w = width - margin - c->GetPosition().x;

@@ -68,6 +68,7 @@ class TSOWindow : public wxFrame {
   template <class T>
   T* Add(wxWindow* AParent, const std::string& AName, int32_t ATag, long AStyle = 0);
   wxWindow* AddPage(const std::string& AName, int32_t ATag);
+  void PrepareArranger(TControlArranger& A) const;
   void BuildCustomTabs(TControlArranger& A);
   void BuildStandardTabs(TControlArranger& A);
   void BuildContainerTabs();

@@ -7,6 +7,7 @@
 
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
+#include "framework/ScreenScaleModel.h"
 
 namespace {
 
@@ -124,14 +125,12 @@ std::string SOHelpMarkup(const std::string& APanelName, int32_t ALanguage) {
   return text + " " + link;
 }
 
-int32_t SOLanguageColumnLeft(double APixelsPerInch) {
-  return 200 * static_cast<int32_t>(std::nearbyint(APixelsPerInch / 96.0));
-}
+int32_t SOLanguageColumnLeft(double APixelsPerInch) { return 200 * WholeScaleOf(APixelsPerInch); }
 
 int32_t SOLanguageFirstColumnCount(int32_t ACount) { return ACount < 5 ? ACount : (ACount + 1) / 2; }
 
-int32_t SOGrownHeight(int32_t ANextTop, int32_t ASpaceVertical, int32_t AHeight) {
-  return ANextTop + 45 > AHeight ? ANextTop + ASpaceVertical + 45 : AHeight;
+int32_t SOGrownHeight(int32_t ANextTop, int32_t ASpaceVertical, int32_t AHeight, int32_t ABottom) {
+  return ANextTop + ABottom > AHeight ? ANextTop + ASpaceVertical + ABottom : AHeight;
 }
 
 void SOFileAssociationList(const TSettingsObj& ASettings, TKeyValueArrayObj& AList) {

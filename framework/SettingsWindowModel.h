@@ -47,8 +47,8 @@ int32_t SOLanguageColumnLeft(double APixelsPerInch);
 // How many language buttons stand in the first column (all below five).
 int32_t SOLanguageFirstColumnCount(int32_t ACount);
 // The window's height after laying out a page: it grows to fit the page
-// and never shrinks.
-int32_t SOGrownHeight(int32_t ANextTop, int32_t ASpaceVertical, int32_t AHeight);
+// and never shrinks. ABottom is the room kept below the page (45 at 96 dpi).
+int32_t SOGrownHeight(int32_t ANextTop, int32_t ASpaceVertical, int32_t AHeight, int32_t ABottom = 45);
 
 // One control of a row of a custom page, left to right: its left and width,
 // and the declared left offset of its column (0: no column, it keeps its

@@ -17,6 +17,7 @@
 #include "controls/MirrorPanels.h"
 #include "framework/QelInstanceManager.h"
 #include "framework/QelSplashScreen.h"
+#include "framework/ScreenScale.h"
 #include "framework/SettingsWindow.h"
 #include "framework/SharedMenus.h"
 #include "framework/TrayIcon.h"
@@ -53,7 +54,7 @@ class TFreezeGuard {
 TVornProgObj::TVornProgObj(wxWindow* AOwner) {
   FOwnerForm = wxDynamicCast(AOwner, wxFrame);
   Platform.OpenURL = [](const std::string& AURL) { wxLaunchDefaultBrowser(ToWx(AURL)); };
-  Platform.ScreenPPI = [] { return static_cast<int32_t>(wxGetDisplayPPI().GetHeight()); };
+  Platform.ScreenPPI = [] { return static_cast<int32_t>(std::lround(ScreenPixelsPerInch())); };
   Platform.ScreenMetrics = [](int32_t& AWidth, int32_t& AHeight, int32_t& AMonitorCount) {
     const wxSize s = wxGetDisplaySize();
     AWidth = s.GetWidth();

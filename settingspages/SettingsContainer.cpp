@@ -28,6 +28,7 @@
 #include "controls/ImageCheckBox.h"
 #include "controls/IDComboBox.h"
 #include "controls/LineBreakComboBox.h"
+#include "controls/LineEdit.h"
 #include "controls/MirrorPanels.h"
 #include "controls/MultiLabel.h"
 #include "controls/NumberComboBox.h"
@@ -38,14 +39,16 @@
 #include "controls/VirtualListBox.h"
 #include "controls/VirtualListView.h"
 #include "framework/HTMLPanel.h"
+#include "framework/ScreenScale.h"
 
 namespace {
 wxString WX(const std::string& s) { return wxString::FromUTF8(s); }
 std::string U(const wxString& s) { return s.utf8_string(); }
+// Spaces at 96 dpi; each goes through ScaleFrom96 where it is used.
 constexpr int32_t kRight = 8, kBottom = 3;
 // Menu ids of the tab popup's two items (tags 1 and 2).
 constexpr int kActivateAllId = wxID_HIGHEST + 1, kDeactivateAllId = wxID_HIGHEST + 2;
-int32_t TopOf(bool ASpaceAbove) { return ASpaceAbove ? 11 : 3; }
+int32_t TopOf(bool ASpaceAbove) { return ScaleFrom96(ASpaceAbove ? 11 : 3); }
 template <class T>
 T* As(wxWindow* w) {
   return dynamic_cast<T*>(w);
@@ -183,9 +186,9 @@ wxSizerItem* TSettingsContainer::Place(wxWindow* AParent, wxWindow* AWindow, int
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->AddSpacer(ALeft < 0 ? FIndent : ALeft);
   row->Add(AWindow, 1, wxEXPAND);
-  row->AddSpacer(kRight);
+  row->AddSpacer(ScaleFrom96(kRight));
   s->Add(row, 0, wxEXPAND);
-  return s->AddSpacer(kBottom);
+  return s->AddSpacer(ScaleFrom96(kBottom));
 }
 
 void TSettingsContainer::AddLabel(int32_t AIndex, wxWindow* AParent, wxWindow* AField) {
@@ -214,7 +217,7 @@ void TSettingsContainer::AddLabel(int32_t AIndex, wxWindow* AParent, wxWindow* A
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(FIndent);
     row->Add(label, 1, wxEXPAND);
-    row->AddSpacer(kRight);
+    row->AddSpacer(ScaleFrom96(kRight));
     s->Insert(at, row, 0, wxEXPAND);
   } else {
     Place(AParent, label, TopOf(d.SpaceAbove));
@@ -301,7 +304,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       c->OnChange = [this, j](wxObject*) { ControlValueChanged(j); };
       ForwardWheel(c);
       field(c, top);
-      SizerOf(c->GetTab())->AddSpacer(3);
+      SizerOf(c->GetTab())->AddSpacer(ScaleFrom96(3));
       ForwardWheel(c->GetTab());
       break;
     }
@@ -313,24 +316,24 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       c->SetCaption(d.Caption);
       ForwardWheel(c);
       field(c, top);
-      SizerOf(c->GetTab())->AddSpacer(3);
+      SizerOf(c->GetTab())->AddSpacer(ScaleFrom96(3));
       ForwardWheel(c->GetTab());
       break;
     }
     case 6: case 7: case 9: {
-      auto* e = new wxTextCtrl(P, wxID_ANY);
+      auto* e = new TLineEdit(P, wxID_ANY);
       e->Bind(wxEVT_TEXT, [this, j](wxCommandEvent&) { ControlValueChanged(j); });
       ForwardWheel(e);
-      field(e, t == 6 ? top : 3);
+      field(e, t == 6 ? top : ScaleFrom96(3));
       if (t != 6) AddLabel(j, P, e);
       break;
     }
     case 8: {
       auto* row = new TRawPanel(P);
-      auto* e = new wxTextCtrl(row, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(50, -1));
+      auto* e = new TLineEdit(row, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(ScaleFrom96(50), -1));
       auto* l = new wxStaticText(row, wxID_ANY, WX(d.Caption));
       auto* rs = new wxBoxSizer(wxHORIZONTAL);
-      rs->Add(e, 0, wxRIGHT, kRight);
+      rs->Add(e, 0, wxRIGHT, ScaleFrom96(kRight));
       rs->Add(l, 1, wxALIGN_CENTER_VERTICAL);
       row->SetSizer(rs);
       e->Bind(wxEVT_TEXT, [this, j](wxCommandEvent&) { ControlValueChanged(j); });
@@ -355,12 +358,12 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
         FButtonRowTop = ps->GetItem(ps->GetItemCount() - 3);  // the spacer Place put above the row
         ForwardWheel(FButtonRow);
       } else if (FButtonRowTop) {
-        FButtonRowTop->AssignSpacer(0, 4);  // a row of several buttons stands closer
+        FButtonRowTop->AssignSpacer(0, ScaleFrom96(4));  // a row of several buttons stands closer
       }
       auto* b = new TPaddingButton(FButtonRow, wxID_ANY, WX(d.Caption));
       b->SetAutoSize(true);
-      if (join) FButtonRow->GetSizer()->AddSpacer(4);
-      FButtonRow->GetSizer()->Add(b, 0, wxBOTTOM, 2);
+      if (join) FButtonRow->GetSizer()->AddSpacer(ScaleFrom96(4));
+      FButtonRow->GetSizer()->Add(b, 0, wxBOTTOM, ScaleFrom96(2));
       b->Bind(wxEVT_BUTTON, [this, j](wxCommandEvent&) {
         if (OnButtonClick) OnButtonClick(this, j);
       });
@@ -371,13 +374,13 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       break;
     }
     case 11: case 12: {
-      const int32_t h = d.NumbersA.empty() ? 100 : d.NumbersA[0];
+      const int32_t h = ScaleFrom96(d.NumbersA.empty() ? 100 : d.NumbersA[0]);
       auto* panel = new TExpandablePanel(P);
-      panel->SetMinSize(wxSize(-1, std::max(35, h / 2)));
+      panel->SetMinSize(wxSize(-1, std::max(ScaleFrom96(35), h / 2)));
       panel->SetSize(wxSize(-1, h));
       panel->SetInitialSize(wxSize(-1, h));
       panel->SetShowButtonPlus(true);
-      panel->ResizeAreaBottom = 11;
+      panel->ResizeAreaBottom = ScaleFrom96(11);
       panel->OnButtonPlusClick = [this, j](wxObject*) { OpenMemoDialog(j); };
       auto* memo = new TAdvancedMemo(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                      wxTE_MULTILINE | wxHSCROLL);
@@ -391,7 +394,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       ps->Add(memo, 1, wxEXPAND | wxBOTTOM, panel->ResizeAreaBottom);
       panel->SetSizer(ps);
       memo->Bind(wxEVT_TEXT, [this, j](wxCommandEvent&) { ControlValueChanged(j); });
-      w.Bottom = Place(P, panel, t == 11 ? top : 3);
+      w.Bottom = Place(P, panel, t == 11 ? top : ScaleFrom96(3));
       w.Bottom->AssignSpacer(0, 0);
       w.Outer = panel;
       w.Field = memo;
@@ -439,7 +442,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
     case 19: {
       auto* c = new TComboBoxHost(P, wxID_ANY, false);
       c->SetDropDownCount(15);
-      field(c, 3);
+      field(c, ScaleFrom96(3));
       FillItemList(j);
       c->OnChange = hook;
       AddLabel(j, P, c);
@@ -451,7 +454,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       // (the new maximum with the old step) may hold a hundred thousand lines.
       if (d.NumbersA.size() >= 3) c->SetRange(d.NumbersA[0], d.NumbersA[1], d.NumbersA[2]);
       c->SetAllowEditing(d.AllowEditing);
-      field(c, 3);
+      field(c, ScaleFrom96(3));
       c->OnChange = hook;
       if (t == 21) AddLabel(j, P, c);
       break;
@@ -459,21 +462,21 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
     case 22: case 23: {
       auto* c = new TFileFormatComboBox(P);
       if (d.Variant >= 0 && d.Variant <= 6) c->SetProfileByNumber(d.Variant);
-      field(c, 3);
+      field(c, ScaleFrom96(3));
       c->OnChange = hook;
       if (t == 23) AddLabel(j, P, c);
       break;
     }
     case 24: {
       auto* c = new TAlignmentComboBox(P);
-      field(c, 3);
+      field(c, ScaleFrom96(3));
       c->OnChange = hook;
       AddLabel(j, P, c);
       break;
     }
     case 25: {
       auto* c = new TSizeTypeComboBox(P);
-      field(c, 3);
+      field(c, ScaleFrom96(3));
       c->OnChange = hook;
       AddLabel(j, P, c);
       break;
@@ -483,7 +486,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       auto n = [&](size_t i) { return i < d.NumbersA.size() && d.NumbersA[i] == 1; };
       c->SetShowItems(n(0), n(1));
       c->SetCodePage(d.DefaultInt);
-      field(c, 3);
+      field(c, ScaleFrom96(3));
       c->OnChange = hook;
       AddLabel(j, P, c);
       break;
@@ -493,7 +496,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       auto n = [&](size_t i) { return i < d.NumbersA.size() && d.NumbersA[i] == 1; };
       c->SetShowItems(n(0), n(1), n(2), n(3));
       c->SetLineBreak(d.DefaultInt);
-      field(c, 3);
+      field(c, ScaleFrom96(3));
       c->OnChange = hook;
       AddLabel(j, P, c);
       break;
@@ -507,7 +510,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       s.NoChar = n(11);
       c->SetSwitches(s);
       c->SetSelectedStrId(d.DefaultValue);
-      field(c, 3);
+      field(c, ScaleFrom96(3));
       c->OnChange = [this, j](wxObject*) { ControlValueChanged(j); };
       AddLabel(j, P, c);
       break;
@@ -521,7 +524,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       s.NoChar = n(10);
       c->SetSwitches(s);
       c->SetSelectedStrId(d.DefaultValue);
-      field(c, 3);
+      field(c, ScaleFrom96(3));
       c->OnChange = [this, j](wxObject*) { ControlValueChanged(j); };
       AddLabel(j, P, c);
       break;
@@ -537,7 +540,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
     case 32: {
       auto* c = new TEditWithButton(P);
       ForwardWheel(c);
-      field(c, 3);
+      field(c, ScaleFrom96(3));
       c->OnChange = [this, j](wxObject*) { ControlValueChanged(j); };
       AddLabel(j, P, c);
       break;
@@ -547,7 +550,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       for (size_t k = 0; k < d.Members.size(); ++k)
         lv->AddColumn(vlvColCustomStr, static_cast<int32_t>(k), "Col", 100, static_cast<int32_t>(k), taLeftJustify,
                       vlvEditNone, vlvFormatDefault, {});
-      lv->SetMinSize(wxSize(-1, 120));
+      lv->SetMinSize(wxSize(-1, ScaleFrom96(120)));
       field(lv, top);
       break;
     }
@@ -558,7 +561,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
         auto* b = new TPaddingButton(row, wxID_ANY, WX("Button" + std::to_string(n)));
         b->SetAutoSize(true);
         b->SetClientData(reinterpret_cast<void*>(static_cast<intptr_t>(n)));
-        rs->Add(b, 0, wxRIGHT | wxBOTTOM, n == 4 ? 0 : 4);
+        rs->Add(b, 0, wxRIGHT | wxBOTTOM, n == 4 ? 0 : ScaleFrom96(4));
         b->Bind(wxEVT_BUTTON, [this, j, n](wxCommandEvent&) { ListViewButtonClick(j, n); });
       }
       row->SetSizer(rs);
@@ -572,7 +575,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
       auto* lb = new TVirtualListBox(P);
       for (int32_t m : d.NumbersA)
         if (ValidIndex(m)) lb->AddItem(Decl(m).Caption, m, std::string(), true, Decl(m).CaptionTextID);
-      lb->SetMinSize(wxSize(-1, lb->PreferredClientHeight() + 4));
+      lb->SetMinSize(wxSize(-1, lb->PreferredClientHeight() + ScaleFrom96(4)));
       lb->OnRearrangingDone = [this, j](wxObject*) {
         if (auto* l = As<TVirtualListBox>(GetControl(j))) StoreListOrder(j, l->GetItemIntIDs());
       };

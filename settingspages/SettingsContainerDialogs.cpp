@@ -8,6 +8,7 @@
 #include <wx/weakref.h>
 
 #include "controls/AdvancedMemo.h"
+#include "controls/LineEdit.h"
 #include "controls/VirtualListView.h"
 #include "lang/SprResGlobal.h"
 #include "settingspages/SettingsContainer.h"
@@ -113,7 +114,7 @@ bool TSettingsContainerVirtualListViewDialog::Execute(wxWindow* AParent) {
         editors.push_back(cb);
       } else {
         inputs->Add(bold(f.Caption), 0, wxBOTTOM, 5);
-        auto* e = new wxTextCtrl(FForm, wxID_ANY, WX(f.Value), wxDefaultPosition, wxDefaultSize,
+        auto* e = new TLineEdit(FForm, wxID_ANY, WX(f.Value), wxDefaultPosition, wxDefaultSize,
                                  f.Kind == 0 ? wxTE_MULTILINE : 0);
         if (f.Kind == 0) e->SetMinSize(wxSize(-1, 120));
         inputs->Add(e, 0, wxEXPAND | wxBOTTOM, 5);

@@ -2,6 +2,7 @@
 
 #include "controls/ControlsFixture.h"
 #include "controls/RadioButtonML.h"
+#include "framework/ScreenScale.h"
 
 #include <gtk/gtk.h>
 #include <wx/notebook.h>
@@ -46,7 +47,7 @@ TYPED_TEST(MultiLineCaption, LongCaptionWrapsAndTheHeightFollows) {
     EXPECT_GE(n, 2);
     for (const wxString& line : wxSplit(label, '\n', '\0')) EXPECT_LE(this->Text(c, line).x, available) << line;
     const int textHeight = this->Text(c, caption).y;
-    const int spacing = LineSpacingOf(c);
+    const int spacing = ScaleFrom96(2);
     EXPECT_EQ(h, n * (textHeight + spacing));
     testutil::Pump(50);
     EXPECT_EQ(c->GetSize().y, n * (textHeight + spacing));  // automatic size: the height follows
@@ -128,12 +129,12 @@ TYPED_TEST(MultiLineCaption, LineSpacingFollowsTheTextResolution) {
         double dpi;
         int spacing;
     };
-    for (const Case& r : {Case{96, 2}, Case{144, 3}, Case{192, 4}, Case{120, 3}}) {
+    for (const Case& r : {Case{96, 2}, Case{144, 3}, Case{192, 4}, Case{120, 2}, Case{72, 2}}) {
         gdk_screen_set_resolution(screen, r.dpi);
-        EXPECT_EQ(LineSpacingOf(c), r.spacing) << r.dpi;
+        EXPECT_EQ(ScaleFrom96(2), r.spacing) << r.dpi;
     }
     gdk_screen_set_resolution(screen, own);
-    const int spacing = LineSpacingOf(c);
+    const int spacing = ScaleFrom96(2);
     const int width = 20 * this->Text(c, "w").x;
     c->SetSize(width, -1);
     int w, h;
@@ -167,7 +168,7 @@ TYPED_TEST(MultiLineCaption, TwiceTheAvailableWidthGivesTwoLines) {
     c->CalculatePreferredSize(w, h);
     EXPECT_EQ(c->GetLabel(), "abcdefghij abcdefghij\nabcdefghij abcdefghij");
     const int th = this->Text(c, "abcdefghij").y;
-    EXPECT_EQ(h, 2 * th + 2 * LineSpacingOf(c));
+    EXPECT_EQ(h, 2 * th + 2 * ScaleFrom96(2));
 }
 
 TYPED_TEST(MultiLineCaption, NarrowerThanTheGlyphRoomPutsEveryWordAlone) {

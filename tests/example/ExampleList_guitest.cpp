@@ -30,6 +30,7 @@
 #include "support/TempDir.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
+#include "framework/ScreenScale.h"
 
 namespace {
 
@@ -403,8 +404,8 @@ TEST_F(ExampleList, HeaderOfTheProgramsOwnColumnSortsBothWays) {
 // row reads right to left each time: the first button at the right end.
 TEST_F(ExampleList, MirroredButtonRowAtEveryStartWithASavedSize) {
   Start(LANG_AR);
-  Frame->SetClientSize(Frame->FromDIP(wxSize(760, 420)));
-  ASSERT_TRUE(testutil::PumpUntil([&] { return Frame->GetClientSize() == Frame->FromDIP(wxSize(760, 420)); }));
+  Frame->SetClientSize(ScaleFrom96(wxSize(760, 420)));
+  ASSERT_TRUE(testutil::PumpUntil([&] { return Frame->GetClientSize() == ScaleFrom96(wxSize(760, 420)); }));
   Frame->VP().Settings().SetAutoSaveOnExit(true);
   const wxSize saved = Frame->GetClientSize();
   Stop();

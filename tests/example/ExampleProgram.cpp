@@ -12,6 +12,7 @@
 #include "lang/SprResGlobal.h"
 #include "settingspages/SaveSettingsContainerSpr.h"
 #include "settingspages/SettingsContainerSpr.h"
+#include "framework/ScreenScale.h"
 
 namespace {
 constexpr int32_t kTakenColumn = 1;
@@ -158,7 +159,7 @@ TExampleFrame::TExampleFrame() : wxFrame(nullptr, wxID_ANY, "Example", wxDefault
   // into everything registered, hands on the files named on the command
   // line and captions the shared menus. It raises no OnLanguageChange, so
   // the program's own texts take the start language here.
-  SetClientSize(FromDIP(wxSize(900, 500)));
+  SetClientSize(ScaleFrom96(wxSize(900, 500)));
   vp.InitProgram();
   LanguageChanged(vp.Language());
 }

@@ -25,6 +25,7 @@
 #include "support/TempDir.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
+#include "framework/ScreenScale.h"
 
 namespace {
 
@@ -193,19 +194,19 @@ TEST_F(ExampleSettings, SettingsWindowCanBeMadeNarrowAgainAfterATabChange) {
     wxNotebook* nb = w->PageControl();
     const int first = nb->GetSelection();
     const int start = w->GetSize().x;
-    EXPECT_GE(w->GetMinSize().x, w->FromDIP(500));
+    EXPECT_GE(w->GetMinSize().x, ScaleFrom96(500));
     EXPECT_LT(w->GetMinSize().x, start) << "the window's first width is no minimum";
     // Each page's minimum before the window is widened.
     std::vector<int> least(nb->GetPageCount());
     for (int page = 0; page < static_cast<int>(nb->GetPageCount()); ++page) {
       if (page != nb->GetSelection()) ClickTab(page);
       least[static_cast<size_t>(page)] = w->GetMinSize().x;
-      EXPECT_GE(least[static_cast<size_t>(page)], w->FromDIP(500)) << "page " << page;
+      EXPECT_GE(least[static_cast<size_t>(page)], ScaleFrom96(500)) << "page " << page;
     }
     ClickTab(first);
     // Widened as the user does, by the window's edge (or, without a window
     // manager, as a resize request).
-    const int wide = std::max(start, *std::max_element(least.begin(), least.end())) + w->FromDIP(200);
+    const int wide = std::max(start, *std::max_element(least.begin(), least.end())) + ScaleFrom96(200);
     testutil::Xdo("windowsize " + XId(w) + " " + std::to_string(wide) + " " + std::to_string(w->GetSize().y));
     ASSERT_TRUE(testutil::PumpUntil([&] { return w->GetSize().x >= wide - 2; }, 5000)) << w->GetSize().x;
     for (int page = 0; page < static_cast<int>(nb->GetPageCount()); ++page) {

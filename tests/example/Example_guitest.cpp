@@ -36,6 +36,7 @@
 #include "support/TempDir.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
+#include "framework/ScreenScale.h"
 
 namespace {
 
@@ -327,8 +328,8 @@ TEST_F(ExampleProgram, SavePageLooksLikeTheOtherPages) {
 
   // The standard margins on the left, top and right.
   const wxRect r = save->GetRect();
-  EXPECT_EQ(r.x, Window()->FromDIP(S().ControlArrangementStartPositionLeft()));
-  EXPECT_EQ(r.y, Window()->FromDIP(S().ControlArrangementStartPositionTop()));
+  EXPECT_EQ(r.x, ScaleFrom96(S().ControlArrangementStartPositionLeft()));
+  EXPECT_EQ(r.y, ScaleFrom96(S().ControlArrangementStartPositionTop()));
   EXPECT_EQ(page->GetClientSize().x - r.GetRight() - 1, r.x);
   // Its folder button is the size of the declared page's "..." button.
   ClickTab(Frame->Page());

@@ -16,6 +16,7 @@
 #include "lang/SprResGlobal.h"
 #include "support/TempDir.h"
 #include "support/wx_test_util.h"
+#include "framework/ScreenScale.h"
 
 namespace fs = std::filesystem;
 
@@ -149,7 +150,7 @@ TEST_F(DirSelect, FilterPanelWritesPropertiesAtOnce) {
         EXPECT_FALSE(f.SidePanel->IsShown());
         const int width = f.GetSize().x;
         f.ExpandFilters();
-        EXPECT_EQ(f.GetSize().x, width + f.FromDIP(300));
+        EXPECT_EQ(f.GetSize().x, width + ScaleFrom96(300));
         EXPECT_TRUE(f.SidePanel->IsShown());
         EXPECT_FALSE(f.FilterButton->IsShown());
         testutil::Screenshot(&f, "dirselect_filters");

@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "controls/OptionsPanel.h"
 #include "files/FileListViewOpsModel.h"
 #include "framework/QelControlHelpers.h"
+#include "framework/ScreenScale.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
 
@@ -39,11 +41,10 @@ int RunModal(TFileFilterOptionsDialog& ADialog, const std::function<void()>& AAc
 
 // The least client height: AHeight at 96 dpi, larger where text is laid out
 // larger, but never more than the first height, which fits the screen.
-int LeastClientHeight(TFileFilterOptionsDialog& ADialog, int AHeight) {
-  wxWindow* form = ADialog.Form();
-  const int first = FitClientExtentToScreen(ScaledForText(form->FromDIP(550)),
-                                            wxDisplay(0u).GetGeometry().height, form->FromDIP(96));
-  return std::min(ScaledForText(form->FromDIP(AHeight)), first);
+int LeastClientHeight(TFileFilterOptionsDialog&, int AHeight) {
+  const int first = FitClientExtentToScreen(ScaleFrom96(550), wxDisplay(0u).GetGeometry().height,
+                                            static_cast<int>(std::lround(ScreenPixelsPerInch())));
+  return std::min(ScaleFrom96(AHeight), first);
 }
 
 // Any complaint of GTK while the dialog is built, shown or closed fails the

@@ -1,0 +1,30 @@
+#include "controls/LineEdit.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+TLineEdit::TLineEdit(wxWindow* AParent, wxWindowID AId, const wxString& AValue, const wxPoint& APos,
+                     const wxSize& ASize, long AStyle, const wxValidator& AValidator, const wxString& AName) {
+  // Created here rather than by the base's constructor, so that the first
+  // size is measured by this class.
+  Create(AParent, AId, AValue, APos, ASize, AStyle, AValidator, AName);
+}
+
+wxSize TLineEdit::DoGetBestSize() const {
+  wxSize best = wxTextCtrl::DoGetBestSize();
+  if (IsSingleLine()) best.y = std::max(best.y, EntryTextLineHeight(const_cast<TLineEdit*>(this)));
+  return best;
+}
+
+int EntryTextLineHeight(wxWindow* AEdit) {
+  auto* widget = AEdit ? static_cast<GtkWidget*>(AEdit->GetHandle()) : nullptr;
+  if (!widget || !GTK_IS_ENTRY(widget)) return 0;
+  int width = -1, height = -1;
+  gtk_widget_get_size_request(widget, &width, &height);
+  gtk_widget_set_size_request(widget, -1, -1);
+  int minimum = 0, natural = 0;
+  gtk_widget_get_preferred_height(widget, &minimum, &natural);
+  gtk_widget_set_size_request(widget, width, height);
+  return std::max(minimum, natural);
+}

@@ -1,0 +1,18 @@
+#include "framework/ScreenScale.h"
+
+#include <wx/gdicmn.h>
+
+#include <gtk/gtk.h>
+
+double ScreenPixelsPerInch() {
+  GdkScreen* screen = gdk_screen_get_default();
+  const double ppi = screen ? gdk_screen_get_resolution(screen) : -1.0;
+  return ppi > 0 ? ppi : 96.0;
+}
+
+int32_t ScaleFrom96(int32_t APixels) { return ScaleFrom96At(APixels, ScreenPixelsPerInch()); }
+
+wxSize ScaleFrom96(const wxSize& ASize) {
+  const double ppi = ScreenPixelsPerInch();
+  return wxSize(ASize.x < 0 ? ASize.x : ScaleFrom96At(ASize.x, ppi), ASize.y < 0 ? ASize.y : ScaleFrom96At(ASize.y, ppi));
+}

@@ -1,0 +1,20 @@
+// The screen's pixels per inch, and sizes given at 96 dpi brought to it.
+//
+// The one notion of the screen's resolution is the toolkit's text
+// resolution in its own logical pixels: a desktop that makes a dense screen
+// readable by its font setting (Xft.dpi, GTK's text scale) raises it, while
+// whole-window scaling leaves it at 96 because the logical pixels already
+// carry that scale. Every size the windows are designed with at 96 dpi goes
+// through ScaleFrom96, so that it grows with the text it sits beside.
+#pragma once
+#include <cstdint>
+
+#include "framework/ScreenScaleModel.h"
+
+class wxSize;
+
+// 96 where the toolkit has no resolution set. Read at each call: a desktop
+// may change its setting while the program runs.
+double ScreenPixelsPerInch();
+int32_t ScaleFrom96(int32_t APixels);
+wxSize ScaleFrom96(const wxSize& ASize);
