@@ -88,10 +88,15 @@ int32_t SignatureID(const uint8_t h[5], uint64_t size) {
 // does not hold (the binary test's view: TAB to CR, 21 and 26 are text).
 constexpr bool IsForeignControl(uint32_t c) { return c < 32 && !(c >= 9 && c <= 13) && c != 21 && c != 26; }
 
+// Terminal output keeps its colour and cursor codes (ESC), bell and backspace
+// in 8-bit text, so these say nothing against an 8-bit reading.
+constexpr bool IsTerminalControl(uint32_t c) { return c == 7 || c == 8 || c == 27; }
+
 // Whether the scanned bytes read as wide text of one byte order: every code
 // unit a character (surrogates paired, no U+0000 and no control character
-// text does not hold). A high surrogate as the last unit is a pair cut off
-// by the end of the scan, not a fault.
+// text does not hold), and how many of them are blanks or line ends. A high
+// surrogate as the last unit is a pair cut off by the end of the scan, not a
+// fault.
 class WideReading {
  public:
   explicit WideReading(int unit) : unit_(unit) {}
@@ -113,12 +118,14 @@ class WideReading {
   void Fail() { le_.ok = be_.ok = false; }
   bool Little() const { return le_.ok; }
   bool Big() const { return be_.ok; }
+  uint64_t Blanks(bool little) const { return little ? le_.blanks : be_.blanks; }
   uint64_t Units() const { return units_; }
 
  private:
   struct Order {
     bool ok = true;
     bool wantLow = false;
+    uint64_t blanks = 0;
   };
   static void Check16(uint32_t u, Order& o) {
     if (!o.ok) return;
@@ -129,6 +136,7 @@ class WideReading {
       return;
     }
     if (low || u == 0 || IsForeignControl(u)) o.ok = false;
+    if (u == 0x20 || (u >= 9 && u <= 13)) ++o.blanks;
     o.wantLow = high;
   }
   static void Check32(uint32_t u, Order& o) {
@@ -178,7 +186,7 @@ class ContentDetector {
           }
         } else if (b == 0) {
           ++counters_[at & 3];
-        } else if (IsForeignControl(b)) {
+        } else if (IsForeignControl(b) && !IsTerminalControl(b)) {
           controls_ = true;
         }
       }
@@ -222,12 +230,15 @@ class ContentDetector {
       // The high byte of a unit takes few values in text of one script (the
       // script's block and zero); the low byte many. That names the byte
       // order, then the zero bytes at the high byte, at least one per 256
-      // units (a line end now and then), and the reading decide.
+      // units (a line end now and then), and the reading decide. The reading
+      // must hold a wide blank or line end: 8-bit text has single-byte ones,
+      // which pair with their neighbours, and random bytes rarely form one.
       const int distinctOdd = Distinct(seenOdd_), distinctEven = Distinct(seenEven_);
       const uint64_t odd = counters_[1] + counters_[3], even = counters_[0] + counters_[2];
       const bool little = distinctOdd != distinctEven ? distinctOdd < distinctEven : odd >= even;
       const uint64_t high = little ? odd : even;
-      if (high > 0 && high * 512 >= scanned_ && (little ? wide16_.Little() : wide16_.Big())) return little ? 1200 : 1201;
+      const bool reads = little ? wide16_.Little() : wide16_.Big();
+      if (high > 0 && high * 512 >= scanned_ && reads && wide16_.Blanks(little) > 0) return little ? 1200 : 1201;
     }
     // UTF-32 is wide by its form alone: every unit a character needs a zero
     // top byte, which 8-bit text does not have in every fourth place.

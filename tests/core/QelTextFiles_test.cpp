@@ -280,8 +280,8 @@ TEST(EncodingDetection, StrayZeroBytesDoNotMakeTextWide) {
 }
 
 // Wide text without a mark is wide in any script, though only Latin letters
-// make a quarter of its bytes zero; NULs in 8-bit text, at odd or even places
-// or in a row, leave it 8-bit. The whole file, the bytes and a 64 KiB prefix
+// make a quarter of its bytes zero; NULs in 8-bit text, terminal logs with
+// their control codes too, at odd or even places or in a row, leave it 8-bit. The whole file, the bytes and a 64 KiB prefix
 // (what the only-text filter judges) agree, and wide text loads as written.
 TEST(EncodingDetection, WideTextInEveryScriptAndStrayNuls) {
   TempDir dir;
@@ -296,6 +296,78 @@ TEST(EncodingDetection, WideTextInEveryScriptAndStrayNuls) {
     if (!c.UTF8.empty()) {
       EXPECT_EQ(LoadTextFile(file), c.UTF8);
     }
+  }
+}
+
+// Control codes of terminal output (colour codes, a bell, backspaces) with
+// one or two stray NULs anywhere, in a row too, leave a log 8-bit: ASCII,
+// Latin-1 or UTF-8 (Latin-1 when a NUL cuts a sequence), and binary.
+TEST(EncodingDetection, TerminalLogWithNulsAnywhereStaysEightBit) {
+  const std::string colours = "\x1b[1;31mFehler:\x1b[0m Datei \x1b[4mdaten.bin\x1b[0m nicht gefunden";
+  struct Case {
+    const char* name;
+    std::string text;
+    int32_t id;
+  } cases[] = {
+      {"ASCII", colours + "\n\x1b]0;anna@host: ~\x07Downloading |\b/\b-\b\\\b| 42%\n", 0},
+      {"Latin-1", colours + ", Gr\xFC\xDF" "e aus K\xF6ln.\n", 88591},
+      {"UTF-8", colours + SampleUTF8(U", Grüße aus Köln.\n"), 65001},
+  };
+  // Inserts a NUL before index at; whether that cuts a UTF-8 sequence.
+  auto insertNul = [](std::string& s, size_t at) {
+    const bool cut = at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80;
+    s.insert(at, 1, '\0');
+    return cut;
+  };
+  TempDir dir;
+  const std::string file = dir.File("log");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t p = 0; p <= c.text.size(); ++p) {
+      std::string one = c.text;
+      const int32_t want = insertNul(one, p) ? 88591 : c.id;
+      EXPECT_EQ(DetectEncodingOfBytes(one, false), want) << "NUL at " << p;
+      fs::remove(file);  // a new file: one cut back and rewritten is flushed to disk each time
+      WriteRaw(file, one);
+      EXPECT_TRUE(IsBinaryFile(file)) << "NUL at " << p;
+      for (size_t q = p; q <= one.size(); ++q) {
+        std::string two = one;
+        const int32_t want2 = insertNul(two, q) ? 88591 : want;
+        EXPECT_EQ(DetectEncodingOfBytes(two, false), want2) << "NULs at " << p << " and " << q;
+      }
+    }
+  }
+}
+
+// Random bytes read as wide text only by rare chance, short buffers too: a
+// reading needs a wide blank or line end, which 8-bit data and noise seldom
+// form. Seeded, so the counts are the same on every run.
+TEST(EncodingDetection, RandomBytesAreSeldomWideText) {
+  std::mt19937 gen(20261215);
+  TempDir dir;
+  const std::string file = dir.File("noise");
+  constexpr int kRuns = 2000;
+  for (size_t size : {32, 40, 48, 56, 64, 128, 256, 512, 1024}) {
+    int wide = 0, calledText = 0, binary = 0;
+    for (int r = 0; r < kRuns; ++r) {
+      std::string bytes(size, '\0');
+      for (char& b : bytes) b = static_cast<char>(gen() & 0xFF);
+      const int32_t id = DetectEncodingOfBytes(bytes, false);
+      if (id == 1200 || id == 1201 || id == 12000 || id == 12001) ++wide;
+      // A control character makes such bytes binary unless read as wide text.
+      if (!std::any_of(bytes.begin(), bytes.end(), [](char b) {
+            const auto u = static_cast<unsigned char>(b);
+            return u < 32 && !(u >= 9 && u <= 13) && u != 21 && u != 26;
+          }))
+        continue;
+      ++binary;
+      fs::remove(file);
+      WriteRaw(file, bytes);
+      if (!IsBinaryFile(file)) ++calledText;
+    }
+    // At most one buffer in 200 at each size.
+    EXPECT_LE(wide * 200, kRuns) << size << " bytes: " << wide << " wide";
+    EXPECT_LE(calledText * 200, binary) << size << " bytes: " << calledText << " of " << binary << " called text";
   }
 }
 

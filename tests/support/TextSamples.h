@@ -1,8 +1,8 @@
 #pragma once
 // Text in several scripts stored in every wide form without a mark, short
-// (one line) and long (beyond a 64 KiB prefix), and 8-bit text with stray NUL
-// bytes, each with the encoding detection should find and whether the binary
-// test calls it binary.
+// (one line) and long (beyond a 64 KiB prefix), and 8-bit text (terminal logs
+// with their control codes too) with stray NUL bytes, each with the encoding
+// detection should find and whether the binary test calls it binary.
 #include "core/QelTextCodecs.h"
 #include <cstdint>
 #include <string>
@@ -82,10 +82,21 @@ inline std::vector<TTextSample> TextSamples() {
   };
   // The NULs go into the ASCII lead, so no sequence is cut.
   const std::string lead = "Plain words on a line, nothing but letters and spaces";
+  // A terminal log: colour codes (ESC), a title ended by a bell, a progress
+  // spinner drawn with backspaces.
+  const std::string log =
+      "\x1b[1;32m[  OK  ]\x1b[0m Started \x1b[1mSession 3\x1b[0m of user anna.\n"
+      "\x1b]0;anna@host: ~\x07\x1b[0;31merror:\x1b[0m cannot open 'data.bin'\n"
+      "Downloading |\b/\b-\b\\\b| 42%\n";
   const Eight eights[] = {
       {"ASCII", lead + ".\n", 0},
       {"UTF-8", lead + SampleUTF8(U", then Grüße aus Köln and a Crème brûlée.\n"), 65001},
       {"Latin-1", lead + ", then Gr\xFC\xDF" "e aus K\xF6ln and a Cr\xE8me br\xFBl\xE9" "e.\n", 88591},
+      {"ASCII terminal log", log, 0},
+      {"UTF-8 terminal log", log + SampleUTF8(U"\x1b[33mWarnung:\x1b[0m Grüße aus Köln, die Crème brûlée ist fertig.\n"),
+       65001},
+      {"Latin-1 terminal log",
+       log + "\x1b[33mWarnung:\x1b[0m Gr\xFC\xDF" "e aus K\xF6ln, die Cr\xE8me br\xFBl\xE9" "e ist fertig.\n", 88591},
   };
   for (const auto& e : eights) {
     for (int count : {1, 2, 3, 8}) {
