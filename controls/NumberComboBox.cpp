@@ -28,8 +28,13 @@ void TNumberComboBox::Refill() {
 }
 
 void TNumberComboBox::SetValue(int32_t AValue) {
-    // The same value again still shows it: a refill may have cleared the box.
-    if (FModel.SetValue(AValue) || (AValue == FModel.Value() && FModel.IsStep(AValue))) Show();
+    // A box that takes typed numbers shows any number of its range, as it
+    // shows a typed one; a list only its lines. The same value again still
+    // shows it: a refill may have cleared the box.
+    const bool typed = !ReadOnly();
+    const bool shown = typed ? AValue >= FModel.ValueMin() && AValue <= FModel.ValueMax() : FModel.IsStep(AValue);
+    if ((typed ? FModel.SetTypedValue(AValue) : FModel.SetValue(AValue)) || (AValue == FModel.Value() && shown))
+        Show();
 }
 
 void TNumberComboBox::SetValueAsString(const std::string& AText) {

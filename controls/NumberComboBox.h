@@ -1,7 +1,8 @@
 // Chooser of the whole numbers from ValueMin to ValueMax in steps, with
 // optional free typing (clamped to the range, shown as clamped once the box
 // is left). The box always shows its value when the value is a
-// step of the range. A range of more than NumberComboBoxMaxLines numbers
+// step of the range; one that takes typed numbers shows any value of the
+// range given to it. A range of more than NumberComboBoxMaxLines numbers
 // lists none and takes typed numbers, whatever AllowEditing says.
 #pragma once
 #include "controls/ComboBoxHost.h"

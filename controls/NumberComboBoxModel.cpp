@@ -57,6 +57,14 @@ bool TNumberComboBoxModel::SetValue(int32_t AValue) {
     return true;
 }
 
+bool TNumberComboBoxModel::SetTypedValue(int32_t AValue) {
+    if (IsStep(AValue)) return SetValue(AValue);
+    if (AValue == FValue || AValue < FMin || AValue > FMax) return false;
+    FValue = AValue;
+    ItemIndex = -1;
+    return true;
+}
+
 bool TNumberComboBoxModel::SetValueAsString(const std::string& AText) {
     int32_t n = 0;
     return IsWholeNumberText(AText, n) && SetValue(n);

@@ -30,6 +30,9 @@ public:
     // Taken only inside the range and when the number is a line (a step of
     // the range when the list is too long to fill); selects it.
     bool SetValue(int32_t AValue);
+    // What a box that takes typed numbers is given: any number of the
+    // range, steps or not (its line selected when it is one), as if typed.
+    bool SetTypedValue(int32_t AValue);
     // Whether AValue is one of the range's steps.
     bool IsStep(int32_t AValue) const;
     bool SetValueAsString(const std::string& AText);

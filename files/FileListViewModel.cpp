@@ -299,17 +299,14 @@ TFileListViewColumnVisInfoArray Arrange(const TFileListViewColumnInfos& infos, b
 }
 }  // namespace
 
-TFileListViewColumnVisInfoArray TFileListViewModel::GetColumnArrangement() const {
-  return Arrange(FColumnInfos, false);
-}
 TFileListViewColumnVisInfoArray TFileListViewModel::GetDefaultColumnArrangement() const {
   return FProgramColumnsKept ? Arrange(FColumnInfos, true) : ProgramColumnArrangement();
 }
 
-TFileListViewColumnVisInfoArray TFileListViewModel::ShownColumnArrangement() const {
-  // The arrangement with the places of the shown columns filled in the
-  // order shown; hidden columns keep theirs. Handed back unchanged, it
-  // changes neither the view nor the saved order.
+TFileListViewColumnVisInfoArray TFileListViewModel::GetColumnArrangement() const {
+  // The arrangement by position with the places of the shown columns filled
+  // in the order shown; hidden columns keep theirs. Handed back unchanged,
+  // it changes neither the view nor the saved order.
   const int32_t n = static_cast<int32_t>(FColumnInfos.size());
   std::vector<bool> shown(FColumnInfos.size(), false);
   TIntArray order;
@@ -320,7 +317,7 @@ TFileListViewColumnVisInfoArray TFileListViewModel::ShownColumnArrangement() con
     }
   TFileListViewColumnVisInfoArray out;
   size_t next = 0;
-  for (const auto& e : GetColumnArrangement()) {
+  for (const auto& e : Arrange(FColumnInfos, false)) {
     if (!shown[e.InfoIndex]) out.push_back({e.InfoIndex, false});
     else if (next < order.size()) out.push_back({order[next++], true});
   }

@@ -468,13 +468,13 @@ class TFileListViewModel {
   void SetVisibleColumns(std::initializer_list<TFileListViewColumnType> types);
   bool IsColumnTypeVisible(TFileListViewColumnType type) const;
   bool GetVisibleColumn(int32_t position, TFileListViewColumnType& type, int32_t& columnID) const;
-  // Available columns by (Position, registration order); positions outside
-  // 0..count-1 drop the column.
+  // The available columns as they stand: ordered by (Position,
+  // registration order), positions outside 0..count-1 dropping the column,
+  // with the places of the shown columns filled in the order shown and
+  // visible exactly when shown (VisibleColumns); hidden ones keep their
+  // places. What the columns dialog starts from; applied unchanged, it moves
+  // nothing, in the view or in the saved "columns" value.
   TFileListViewColumnVisInfoArray GetColumnArrangement() const;
-  // What the columns dialog starts from: GetColumnArrangement with the
-  // places of the shown columns filled in the order shown (so the shown
-  // columns are listed as they stand and hidden ones keep their places).
-  TFileListViewColumnVisInfoArray ShownColumnArrangement() const;
   // The arrangement a reset brings back: the columns the program showed
   // before the user's arrangement (the settings or the columns dialog) first
   // replaced them, in their order, then the other available columns hidden.

@@ -130,7 +130,7 @@ bool RunColumnsDialog(TFileListViewModel& AList, TFileListViewColumnsDialog& ADi
                       const std::vector<int32_t>& AViewWidths,
                       const std::function<void(const TFileListViewColumnVisInfoArray&)>& AApply) {
   AList.StoreColumnVisibility();
-  ADialog.SetEntries(AList.ShownColumnArrangement());
+  ADialog.SetEntries(AList.GetColumnArrangement());
   if (ADialog.Execute() != wxID_OK) return false;
   AList.StoreColumnWidths(AViewWidths);
   const auto arrangement = ADialog.GetArrangement();

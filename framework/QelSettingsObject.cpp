@@ -366,9 +366,11 @@ std::string TSettingsObj::FindSettingsFile(const std::string& AFileName) const {
   if (AFileName.find('/') != std::string::npos) return FileExists(AFileName) ? AFileName : std::string();
   if (!IsPlainFileName(AFileName)) return {};
   const std::string appDir = GetAppDir(), userDir = GetSettingsDirectory(FProgName);
-  for (const std::string& name : {AFileName, AFileName + "." + FProgFileExtSettings})
+  for (const std::string& name : {AFileName, AFileName + "." + FProgFileExtSettings}) {
+    if (name == SOLanguageFileName) continue;
     for (const std::string& dir : {appDir, userDir})
       if (FileExists(dir + name)) return dir + name;
+  }
   return {};
 }
 
@@ -500,8 +502,8 @@ bool TSettingsObj::LoadStartSettings() {
 
 bool TSettingsObj::SaveLanguageFile() {
   std::string text = "lang=" + ASCIILowerCase(LanguageCode(FLanguage));
-  bool ok = FSaveToAppDir ? SaveTextToAppDirectory("lang.cfg", text)
-                          : SaveTextToSettingsDirectory(FProgName, "lang.cfg", text);
+  bool ok = FSaveToAppDir ? SaveTextToAppDirectory(SOLanguageFileName, text)
+                          : SaveTextToSettingsDirectory(FProgName, SOLanguageFileName, text);
   ShowResult(ok, txtSaved, txtFileNotCreated);
   return ok;
 }
@@ -544,7 +546,9 @@ TStrArray TSettingsObj::GetProfileFiles(bool AInAppDir, bool AInOSDir) const {
       if (!it->is_regular_file(fe)) continue;
       std::string name = it->path().filename().string();
       // Names compare case-sensitively, as the file system does.
-      if (name.size() <= tail.size() || !EndsWith(name, tail) || name == FStartFileName) continue;
+      if (name.size() <= tail.size() || !EndsWith(name, tail) || name == FStartFileName ||
+          name == SOLanguageFileName)
+        continue;
       files.push_back(dir + name);
     }
   }
@@ -570,8 +574,10 @@ bool TSettingsObj::CheckProfileName(const std::string& AName, std::string& AReas
     AReason = SprText(txtInvalidFilename) + ": \"" + AName + "\"";
   } else if (!IsPlainFileName(AName)) {
     AReason = SprText(txtInvalidFilename) + "\n" + SprText(txtInvalidChars) + " / \\";
-  } else if (AName + "." + FProgFileExtSettings == FStartFileName) {
-    // That file holds the start settings; a profile must not replace it.
+  } else if (AName + "." + FProgFileExtSettings == FStartFileName ||
+             AName + "." + FProgFileExtSettings == SOLanguageFileName) {
+    // Those files hold the start settings and the language; a profile must
+    // not replace them.
     AReason = SprText(txtInvalidFilename) + ": \"" + AName + "\"";
   }
   return AReason.empty();

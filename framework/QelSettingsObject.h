@@ -43,6 +43,10 @@ constexpr int32_t SOTabLanguage = 7001;
 constexpr int32_t SOTabSave = 7002;
 constexpr int32_t SOTabSystemIntegration = 7003;
 
+// The file "Save Language" writes into the settings folder. It holds no
+// settings, so with the settings extension "cfg" it is still no profile.
+inline constexpr const char* SOLanguageFileName = "lang.cfg";
+
 struct TSOCustomTab {
   int32_t CaptionID = 0;
   std::string SectionName;
@@ -362,7 +366,8 @@ class TSettingsObj {
   // Location 0: program folder, 1: per-user folder, 2: AFileName is a path.
   bool SaveSettings(int32_t ALocation, const std::string& AFileName, bool AShowMessage);
   // A name with "/" is a path; a plain name is looked up in the program
-  // folder, then the per-user folder, then with the settings extension.
+  // folder, then the per-user folder, then with the settings extension
+  // (never finding the language file).
   bool LoadSettings(const std::string& AFileName, bool AShowMessage);
   bool LoadStartSettings();
   bool SaveLanguageFile();
@@ -372,10 +377,13 @@ class TSettingsObj {
   TStrArray GetSettingsDirectories() const;
   std::string GetSettingsFilePath(const std::string& AFileName) const;
   TStrArray GetSettingsFilePaths(const std::string& AFileName, bool AOnlyExisting) const;
+  // Every file of the settings extension in the folders but the start file
+  // and the language file.
   TStrArray GetProfileFiles(bool AInAppDir, bool AInOSDir) const;
   TStrArray GetProfileNames(bool AInAppDir, bool AInOSDir) const;
   // A profile name must stay a plain file name inside the settings folder
-  // and must not take the start file's place. False with the reason's text.
+  // and must not take the start file's or the language file's place. False
+  // with the reason's text.
   bool CheckProfileName(const std::string& AName, std::string& AReason) const;
 
   // ---- Save tab of the window: controls report by name ----

@@ -364,7 +364,7 @@ void TVornProgObj::UpdateTitle() {
 }
 
 void TVornProgObj::DetectInitialLanguage() {
-  const std::string code = ReadConfigValue(FProgName, "lang.cfg", "lang", true);
+  const std::string code = ReadConfigValue(FProgName, SOLanguageFileName, "lang", true);
   ApplyLanguage(DetectLanguageNumber(code, Platform.GetEnv, FLanguages));
 }
 

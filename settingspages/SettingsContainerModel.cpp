@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/NumberComboBoxModel.h"
 #include "controls/ValueComboBoxModels.h"
 #include "core/QelTextFiles.h"
 
@@ -17,9 +18,12 @@ bool IsListBox(int32_t AType) { return AType == sct::ListBox || AType == sct::Li
 // A loaded number outside the numbers its field offers becomes the nearest
 // one it offers: the range's minimum, or its highest step (the maximum when
 // the steps reach it). A field can show only those, so without this it
-// would show another number than the one used and saved. Numbers inside the
-// range, steps or not, stay as loaded, and so does every number of a
-// declaration that gives no valid {minimum, maximum, step}.
+// would show another number than the one used and saved. A number between
+// two steps of a field that only lists its steps becomes the nearer step
+// (halves to the even step, counted from the minimum); a field that takes
+// typed numbers shows it as loaded. Numbers on a step stay as loaded, and
+// so does every number of a declaration that gives no valid {minimum,
+// maximum, step}.
 void KeepLoadedNumberInRange(TSettingsContainerControl& ADecl, const std::string& AText) {
   const TIntArray& r = ADecl.NumbersA;
   if (r.size() < 3 || r[0] > r[1] || r[2] < 1) return;
@@ -32,8 +36,15 @@ void KeepLoadedNumberInRange(TSettingsContainerControl& ADecl, const std::string
   if (!TrimmedInt(t, parsed) && t.size() > 1 && (t[0] == '-' || t[0] == '+' || (t[0] >= '0' && t[0] <= '9')) &&
       std::all_of(t.begin() + 1, t.end(), [](char c) { return c >= '0' && c <= '9'; }))
     n = t[0] == '-' ? lo - 1 : hi + 1;
-  if (n >= lo && n <= hi) return;
-  ADecl.ValueInt = static_cast<int32_t>(n < lo ? lo : lo + (hi - lo) / step * step);
+  const int64_t last = (hi - lo) / step;
+  const bool typed = ADecl.AllowEditing || last + 1 > NumberComboBoxMaxLines;
+  if (n >= lo && n <= hi && (typed || (n - lo) % step == 0)) return;
+  int64_t k = n < lo ? 0 : n > hi ? last : (n - lo) / step;
+  if (n > lo && n < hi) {
+    const int64_t twice = 2 * ((n - lo) % step);
+    if (twice > step || (twice == step && k % 2 == 1)) ++k;
+  }
+  ADecl.ValueInt = static_cast<int32_t>(lo + std::min(k, last) * step);
   ADecl.Value = std::to_string(ADecl.ValueInt);
 }
 }  // namespace

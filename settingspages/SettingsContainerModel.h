@@ -68,7 +68,9 @@ struct TSettingsContainerControl {
   int32_t DefaultTextID = -1;
   // Parameters by type. Number fields (20, 21): {minimum, maximum, step}
   // (fewer, or minimum above maximum, or a step below 1: the box keeps its
-  // own 0..10 step 1); memos (11, 12): {height}; multi-label edit (9):
+  // own 0..10 step 1; a number loaded from a file comes into the range and,
+  // unless the field takes typed numbers, onto the nearer step); memos
+  // (11, 12): {height}; multi-label edit (9):
   // {left, right caption ID}; code page, line break, CSV choosers (26-29):
   // 1 switches an optional item on, in the chooser's order. Ordered lists
   // (36, 37): the current order, and NumbersB the default order

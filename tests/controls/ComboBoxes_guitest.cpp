@@ -271,6 +271,13 @@ TEST_F(ComboBoxes, NumberBoxShowsItsValueThroughEveryRefill) {
         {[&] { num->SetAllowEditing(true); }, "2500"},
         {[&] { num->SetRange(0, 10, 1); }, "2500"},          // an editable box keeps showing it
         {[&] { num->SetAllowEditing(false); }, ""},
+        // Between steps: a list cannot show it, a box that takes typing does.
+        {[&] { num->SetRange(0, 100000, 1000); }, ""},
+        {[&] { num->SetValue(37500); }, ""},
+        {[&] { num->SetAllowEditing(true); }, "2500"},
+        {[&] { num->SetValue(37500); }, "37500"},
+        {[&] { num->SetValue(250000); }, "37500"},          // outside the range: not taken
+        {[&] { num->SetValue(38000); }, "38000"},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         steps[i].change();

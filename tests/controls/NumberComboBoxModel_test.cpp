@@ -25,6 +25,14 @@ TEST(NumberComboBoxModel, DefaultsAndValueRules) {
     EXPECT_FALSE(m.SetValueAsString("seven"));
     EXPECT_TRUE(m.SetValueAsString("10"));
     EXPECT_EQ(m.ValueAsString(), "10");
+    // Given to a box that takes typing: any number of the range.
+    EXPECT_TRUE(m.SetTypedValue(12));
+    EXPECT_EQ(m.Value(), 12);
+    EXPECT_EQ(m.ItemIndex, -1);
+    EXPECT_FALSE(m.SetTypedValue(25)) << "out of range";
+    EXPECT_FALSE(m.SetTypedValue(4)) << "out of range";
+    EXPECT_TRUE(m.SetTypedValue(20));
+    EXPECT_EQ(m.ItemIndex, 3);
 }
 
 TEST(NumberComboBoxModel, BoundsAndStepsThatCannotWork) {

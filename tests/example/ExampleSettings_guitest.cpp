@@ -128,9 +128,10 @@ TEST_F(ExampleSettings, MainWindowSizeStaysTheSameOverRestarts) {
   }
 }
 
-// A settings file holding numbers outside their fields' ranges: each field
-// shows the number the program then reads and saves back, the nearest the
-// field offers; a number inside its range loads as it was stored.
+// A settings file holding numbers outside their fields' ranges or between
+// the steps of a list: each field shows the number the program then reads
+// and saves back, the nearest the field offers; a number the field offers
+// loads as it was stored.
 TEST_F(ExampleSettings, NumberFieldsShowTheLoadedValueThatIsUsedAndSaved) {
   struct Case {
     const char* limit;  // 0..100000 step 1000, a list
@@ -142,6 +143,8 @@ TEST_F(ExampleSettings, NumberFieldsShowTheLoadedValueThatIsUsedAndSaved) {
       {"250000", "-5", "100000", "0"},
       {"-1000", "99999999999", "0", "2000000000"},
       {"42000", "4711", "42000", "4711"},
+      {"37500", "4711", "38000", "4711"},  // between steps: the nearer, a half to the even one
+      {"36499", "4711", "36000", "4711"},
   };
   for (const TLanguageCase& language : kLanguages) {
     Start(language);

@@ -138,7 +138,7 @@ TEST(FileListColumns, ShownArrangementHandedBackChangesNothing) {
     if (!st.shown.empty()) m.VisibleColumns = st.shown;
     const TIntArray shown = m.VisibleColumns;
     m.StoreColumnVisibility();
-    const A listed = m.ShownColumnArrangement();
+    const A listed = m.GetColumnArrangement();
     EXPECT_EQ(listed, st.listed);
     const std::string before = m.ColumnsSettingValue();
     m.ApplyColumnArrangement(listed);
@@ -146,6 +146,60 @@ TEST(FileListColumns, ShownArrangementHandedBackChangesNothing) {
     if (!st.applied.empty()) {
       EXPECT_EQ(m.ColumnsSettingValue(), before);
     }
+  }
+}
+
+// A program's columns shown in another order than they were registered
+// (its own dynamic column before the check sums, or none): the arrangement
+// read and applied again moves nothing, and the "columns" value saved then
+// loads into the same program as the same arrangement.
+TEST(FileListColumns, ArrangementReadAndAppliedAgainMovesNothingSavedAndLoaded) {
+  struct Case {
+    const char* what;
+    bool dynamic;
+    const char* saved;
+  } cases[] = {
+      {"with a dynamic column", true, "name=1|dyn7=1|ext=0|size=1|checksum_crc32=1|checksum_md5=1"},
+      {"without", false, "checksum_md5=1|name=1|ext=0|size=1|checksum_crc32=0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto setUp = [&](TFileListViewModel& m) {
+      m.AllowColumnCustomization = true;
+      for (auto t : {flvColName, flvColSize, flvColExt, flvColCheckSumCRC32, flvColCheckSumMD5})
+        m.AddColumnInfo(t, 0, "c", 50, 0, taLeftJustify, flvEditNone, flvFormatDefault, {}, true, false);
+      if (c.dynamic) {
+        m.SetVisibleColumns({flvColName, flvColSize, flvColCheckSumCRC32, flvColCheckSumMD5});
+        const int32_t dyn = m.AddColumnInfo(flvColCustomDynamicContent, 7, "Mine", 90, 7, taLeftJustify,
+                                            flvEditNone, flvFormatDefault, {}, true, true);
+        m.VisibleColumns.insert(m.VisibleColumns.begin() + 1, dyn);
+      } else {
+        m.SetVisibleColumns({flvColCheckSumMD5, flvColName, flvColSize});
+      }
+    };
+    TFileListViewModel m;
+    setUp(m);
+    const TIntArray shown = m.VisibleColumns;
+    const TFileListViewColumnVisInfoArray read = m.GetColumnArrangement();
+    m.ApplyColumnArrangement(read);
+    EXPECT_EQ(m.VisibleColumns, shown);
+    EXPECT_EQ(m.GetColumnArrangement(), read);
+    EXPECT_EQ(m.ColumnsSettingValue(), c.saved);
+    m.ApplyColumnArrangement(m.GetColumnArrangement());
+    EXPECT_EQ(m.VisibleColumns, shown);
+    EXPECT_EQ(m.ColumnsSettingValue(), c.saved);
+
+    TDocINI ini;
+    m.SaveSettings(ini, false, "list", false);
+    EXPECT_EQ(ini.ReadString("list", "columns", ""), c.saved);
+    TFileListViewModel n;
+    setUp(n);
+    n.LoadSettings(ini, "list", true, false);
+    EXPECT_EQ(n.VisibleColumns, shown);
+    EXPECT_EQ(n.GetColumnArrangement(), read);
+    n.ApplyColumnArrangement(n.GetColumnArrangement());
+    EXPECT_EQ(n.VisibleColumns, shown);
+    EXPECT_EQ(n.ColumnsSettingValue(), c.saved);
   }
 }
 
@@ -691,6 +745,7 @@ TEST(FileListKeys, ColumnSettingValues) {
     const auto& c = m.ColumnInfos()[i];
     m.AddColumnInfo(t, 0, c.Caption, c.Width, 0, c.Alignment, flvEditNone, flvFormatDefault, {}, true, false);
   }
+  m.VisibleColumns.clear();
   m.ApplyColumnArrangement(m.GetColumnArrangement());
   EXPECT_EQ(m.VisibleColumns, TIntArray{});
   // Only some columns named, one hidden by a value other than 1, bad values

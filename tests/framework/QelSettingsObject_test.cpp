@@ -551,6 +551,66 @@ TEST_F(SettingsFiles, ProfileListing) {
   EXPECT_EQ(FMessages[0].TextID, 185);
 }
 
+// "Save Language" writes lang.cfg beside the settings files. With the
+// settings extension "cfg" that file is still no profile: not listed, not
+// offered, not loaded by its name, and no profile may take its place. With
+// another extension a profile named "lang" is an ordinary one.
+TEST_F(SettingsFiles, LanguageFileIsNoProfile) {
+  struct Case {
+    const char* what;
+    std::string ext;
+    bool inAppDir;  // where the language is saved
+    TStrArray names;
+  } cases[] = {
+      {"cfg, settings folder", "cfg", false, {"mine"}},
+      {"cfg, program folder", "cfg", true, {"mine"}},
+      {"another extension", FExt, false, {"lang", "mine"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(UserDir());
+    fs::remove(GetAppDir() + "lang.cfg");
+    FSettings->SetProgFileExtSettings(c.ext);
+    FSettings->SetSaveToAppDir(c.inAppDir);
+    FSettings->SetLanguage(1);
+    ASSERT_TRUE(FSettings->SaveLanguageFile());
+    const std::string langFile = (c.inAppDir ? GetAppDir() : UserDir()) + "lang.cfg";
+    ASSERT_EQ(ReadFile(langFile), "lang=de");
+    FSettings->SetLanguage(0);
+    WriteFile(UserDir() + "mine." + c.ext, "[general]\ndecimalplaces=5\n");
+    if (c.ext != "cfg") WriteFile(UserDir() + "lang." + c.ext, "[general]\ndecimalplaces=7\n");
+    WriteFile(UserDir() + "start." + c.ext, "[general]\n");
+
+    EXPECT_EQ(FSettings->GetProfileNames(true, true), c.names);
+    EXPECT_EQ(FSettings->GetProfileFiles(true, true).size(), c.names.size());
+    FMessages.clear();
+    UI().ListAnswer = "mine";
+    FSettings->SaveTabButtonClick("bt_save_load_profile");
+    EXPECT_EQ(FOffered, c.names);
+    EXPECT_EQ(FSettings->GetSettingStr(4, ""), "5");
+
+    // Loaded by its name, as the profile menu would: a real profile only.
+    FMessages.clear();
+    EXPECT_EQ(FSettings->LoadSettings("lang", true), c.ext != "cfg");
+    EXPECT_EQ(FSettings->GetSettingStr(4, ""), c.ext != "cfg" ? "7" : "5");
+    ASSERT_EQ(FMessages.size(), 1u);
+    EXPECT_EQ(FMessages[0].IsError, c.ext == "cfg");
+    if (c.ext == "cfg") {
+      EXPECT_FALSE(FSettings->LoadSettings("lang.cfg", false));
+      EXPECT_EQ(FSettings->GetSettingStr(4, ""), "5");
+    }
+
+    // A profile saved under that name would overwrite the language.
+    FMessages.clear();
+    UI().TextAnswer = "lang";
+    FSettings->SaveTabButtonClick("bt_save_save_profile");
+    ASSERT_EQ(FMessages.size(), 1u);
+    EXPECT_EQ(FMessages[0].IsError, c.ext == "cfg");
+    EXPECT_EQ(ReadFile(langFile), "lang=de");
+  }
+  fs::remove(GetAppDir() + "lang.cfg");
+}
+
 TEST_F(SettingsFiles, DirectoriesAndPaths) {
   EXPECT_EQ(FSettings->GetSettingsDirectories(), (TStrArray{UserDir(), GetAppDir()}));
   EXPECT_EQ(FSettings->GetSettingsFilePath("colors.txt"), UserDir() + "colors.txt");

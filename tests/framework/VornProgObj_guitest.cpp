@@ -16,6 +16,7 @@
 #include "framework/SharedMenus.h"
 #include "framework/TrayIcon.h"
 #include "lang/SprResGlobal.h"
+#include "support/XInput.h"
 #include "support/wx_test_util.h"
 
 namespace fs = std::filesystem;
@@ -209,6 +210,54 @@ TEST_F(ProgObjFrame, ProfileItemsAreRebuiltWhenProfilesChange) {
   VP->SettingsProfilesChange();
   EXPECT_EQ(VP->MenuItemNames("m_settings").size(), base);
   EXPECT_EQ(VP->FindMenuItem("m_settings_profiles_0"), nullptr);
+}
+
+// A program whose settings files end in "cfg", with its language saved:
+// the Settings menu, opened and used with real clicks, offers the profiles
+// and never the language file.
+TEST_F(ProgObjFrame, SettingsMenuNeverOffersTheLanguageFileAsAProfile) {
+  testutil::GtkComplaints complaints;
+  VP->SetProgFileExtSettings("cfg");
+  VP->SetSplashScreenAutoShow(false);
+  WriteSettingsFile("lang.cfg", "lang=en");  // what "Save Language" writes
+  WriteSettingsFile("mine.cfg", "[general]\nalwaysontop=1\n");
+  ASSERT_TRUE(VP->InitProgram());
+  VP->Settings().SetUI(std::make_unique<TSettingsObjUI>());  // no message boxes
+  Frame->Show();
+  ASSERT_TRUE(testutil::WaitFor("the window on screen", [&] { return Frame->IsShownOnScreen(); }));
+  testutil::Settle();
+
+  const int32_t index = BarIndex(SprText(11));
+  ASSERT_GE(index, 0);
+  GList* titles = gtk_container_get_children(GTK_CONTAINER(Frame->GetMenuBar()->GetHandle()));
+  auto* title = static_cast<GtkWidget*>(g_list_nth_data(titles, static_cast<guint>(index)));
+  g_list_free(titles);
+  ASSERT_NE(title, nullptr);
+  testutil::ClickGtk(title);
+  wxMenuItem* reset = VP->FindMenuItem("m_settings_reset");
+  ASSERT_NE(reset, nullptr);
+  ASSERT_TRUE(testutil::WaitFor("the settings menu to open", [&] { return gtk_widget_get_mapped(reset->GetMenuItem()); }));
+
+  // What the open menu shows after the profiles' divider.
+  TStrArray profiles;
+  wxMenuItem* mine = nullptr;
+  bool afterDivider = false;
+  for (wxMenuItem* item : SettingsMenu->GetMenuItems()) {
+    if (!gtk_widget_get_mapped(item->GetMenuItem())) continue;
+    if (afterDivider) {
+      profiles.push_back(item->GetItemLabelText().utf8_string());
+      if (profiles.back() == "mine") mine = item;
+    }
+    if (item == VP->FindMenuItem("m_settings_profiles_divider")) afterDivider = true;
+  }
+  EXPECT_EQ(profiles, TStrArray{"mine"});
+  ASSERT_NE(mine, nullptr);
+
+  EXPECT_FALSE(VP->GetSettingBool(0, true));
+  testutil::ClickGtk(mine->GetMenuItem());
+  EXPECT_TRUE(testutil::WaitFor("the profile to load", [&] { return VP->GetSettingBool(0, false); }));
+  EXPECT_TRUE(testutil::WaitFor("the menu to close", [&] { return !gtk_widget_get_mapped(reset->GetMenuItem()); }));
+  EXPECT_TRUE(complaints.Messages().empty()) << complaints.Messages().front();
 }
 
 TEST_F(ProgObjFrame, LinksOpenWithTheirReferral) {

@@ -217,45 +217,67 @@ TEST(SettingsContainerModel, ResetAndMissingKeyGiveTheSameDefault) {
   }
 }
 
-// A stored number outside its field's range is loaded as the nearest number
-// the field offers, so the field, the value the program reads and the text
-// saved back agree; a number inside the range, on a step or not, loads as
-// it is stored.
-TEST(SettingsContainerModel, LoadedNumbersOutsideTheRangeComeIntoIt) {
+// A stored number the field does not offer is loaded as the nearest number
+// it offers, so the field, the value the program reads and the text saved
+// back agree: outside the range the limit or the highest step; between two
+// steps of a list the nearer step (a half to the even step, counted from
+// the minimum). A field that takes typed numbers keeps one between steps.
+TEST(SettingsContainerModel, LoadedNumbersComeToWhatTheFieldOffers) {
   struct Case {
     TIntArray range;  // {minimum, maximum, step}; empty: none declared
     std::string text;
     std::string value;  // expected value text, also what is saved
     int32_t valueInt;
+    bool editing = false;
   };
   const TIntArray tens{10, 100, 10}, thousands{0, 100000, 1000}, typed{0, 2000000000, 1}, odd{0, 95, 10};
+  const TIntArray unlisted{0, 2000000, 1000};  // more steps than a list shows: typed
   const Case cases[] = {
       {tens, "500", "100", 100},                  // above
       {tens, "5", "10", 10},                      // below
       {tens, "-5", "10", 10},
-      {tens, "55", "55", 55},                     // inside, off the steps: as stored
-      {tens, "40", "40", 40},                     // inside
+      {tens, "55", "50", 50},                     // between, halfway: the even step
+      {tens, "65", "70", 70},
+      {tens, "75", "70", 70},
+      {tens, "11", "10", 10},                     // between: the nearer step
+      {tens, "69", "70", 70},
+      {tens, "99", "100", 100},
+      {tens, "40", "40", 40},                     // on a step
       {tens, "100", "100", 100},                  // the limits themselves
       {tens, "10", "10", 10},
-      {tens, " 70 ", " 70 ", 70},                 // inside with blanks: as stored
+      {tens, " 70 ", " 70 ", 70},                 // on a step with blanks: as stored
+      {tens, " 72 ", "70", 70},
       {tens, "abc", "10", 10},                    // no number is 0, below the range
+      {tens, "55", "55", 55, true},               // typed numbers allowed: as stored
+      {tens, "500", "100", 100, true},
       {thousands, "250000", "100000", 100000},
-      {thousands, "abc", "abc", 0},               // 0 is inside: as stored
+      {thousands, "37500", "38000", 38000},
+      {thousands, "36500", "36000", 36000},
+      {thousands, "37499", "37000", 37000},
+      {thousands, "abc", "abc", 0},               // 0 is a step: as stored
+      {unlisted, "37500", "37500", 37500},
+      {unlisted, "2000500", "2000000", 2000000},
       {typed, "-5", "0", 0},
       {typed, "99999999999", "2000000000", 2000000000},  // beyond 32 bits: the limit on its side
       {typed, "-99999999999", "0", 0},
       {odd, "500", "90", 90},                     // above: the highest step
-      {odd, "93", "93", 93},                      // inside, above the highest step
+      {odd, "93", "90", 90},                      // between the highest step and the maximum
+      {odd, "95", "90", 90},
+      {odd, "86", "90", 90},
       {{}, "50000", "50000", 50000},              // no range declared: as stored
       {{50, 10, 1}, "5", "5", 5},                 // no valid range: as stored
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text + " in " + (c.range.empty() ? std::string("none") : std::to_string(c.range[0]) + ".." +
-                                                                               std::to_string(c.range[1])));
+    SCOPED_TRACE(c.text + " in " +
+                 (c.range.empty() ? std::string("none")
+                                  : std::to_string(c.range[0]) + ".." + std::to_string(c.range[1]) + " step " +
+                                        std::to_string(c.range[2])) +
+                 (c.editing ? ", typed" : ""));
     TSettingsContainerModel m;
     const int32_t tab = m.AddTab("General", -1, "general", scTabTypeLabel);
     TSettingsContainerControl d = Decl(tab, sct::NumberLabel, "n", "", c.range.empty() ? 0 : c.range[0]);
     d.NumbersA = c.range;
+    d.AllowEditing = c.editing;
     const int32_t j = m.AddControl(d);
     TConfigSaver doc;
     doc.WriteString("general", "n", c.text);
