@@ -23,14 +23,25 @@ for round in $(seq "$ROUNDS"); do
     rm -rf "$XDG_CONFIG_HOME"; mkdir -p "$(CONF)"
     printf '[settings]\nautosave=1\ncolorlist=1\n' >"$(CONF)/start.tlx"
     echo "#102030" >"$(CONF)/colors.txt"
+    # Both copies start together; each takes a random colour once shown.
+    : >"$WORK/prog.log"
     pids=(); wins=()
     for copy in 1 2; do
-        start_program_keep
-        xdotool windowfocus "$WIN" 2>/dev/null
+        (cd "$WORK" && exec "$PROG") >>"$WORK/prog.log" 2>&1 &
+        pids+=("$!")
+    done
+    for i in 0 1; do
+        PPID_PROG=${pids[$i]}
+        wait_until 120 main_shown || die "round $round: copy $((i + 1)) did not show its main window"
+        wait_until 60 splash_gone || die "round $round: copy $((i + 1)) kept its splash screen"
+        wins+=("$WIN")
+    done
+    for i in 0 1; do
+        PPID_PROG=${pids[$i]}
+        xdotool windowfocus "${wins[$i]}" 2>/dev/null
         settle
         xdotool key ctrl+r
         settle
-        pids+=("$PPID_PROG"); wins+=("$WIN")
     done
     "$HELPER" close "${wins[@]}"
     # A copy that keeps a file says so before it ends; the message closes on Return.
