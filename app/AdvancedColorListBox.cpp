@@ -97,9 +97,9 @@ bool TAdvancedColorListBox::SaveColorListToFile(const std::string& AFileName) co
     return WriteColorListFile(AFileName, FItems.Colors());
 }
 
-bool TAdvancedColorListBox::LoadColorListFromFile(const std::string& AFileName, bool AClearFirst) {
+bool TAdvancedColorListBox::LoadColorListFromFile(const std::string& AFileName, bool AClearFirst, TFileStamp* AStamp) {
     std::string text;
-    FLastLoadResult = ReadColorListFile(AFileName, text);
+    FLastLoadResult = ReadColorListFile(AFileName, text, AStamp);
     FLastLoadComplete = FLastLoadResult == TColorListReadResult::Ok;
     FLastLoadSkippedLines = 0;
     if (!FLastLoadComplete) return false;

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <filesystem>
 
+#include "app/StoredColorList.h"
 #include "core/QelBasic.h"
 #include "core/QelTextFiles.h"
 
@@ -70,19 +71,14 @@ bool ParseColorListText(std::string_view AText, const std::function<void(TColor)
     return true;
 }
 
-TColorListReadResult ReadColorListFile(const std::string& AFileName, std::string& AText) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path path(AFileName);
-    const fs::file_status st = fs::status(path, ec);
-    if (ec || !fs::exists(st)) return TColorListReadResult::Missing;
-    // Only regular files: opening a FIFO or device could block or never end.
-    if (!fs::is_regular_file(st)) return TColorListReadResult::Unreadable;
-    // Allocates by the file's size, never more than the cap (plus one byte
-    // to see a file that grew since).
+TColorListReadResult ReadColorListFile(const std::string& AFileName, std::string& AText, TFileStamp* AStamp) {
+    // Only regular files (a FIFO or device could block or never end), and
+    // allocated by the file's size, never more than the cap.
     std::string bytes;
-    if (!ReadFileBytes(AFileName, bytes, static_cast<uint64_t>(kMaxColorListFileSize)))
-        return TColorListReadResult::Unreadable;
+    const TFileStamp stamp = ReadStampedFile(AFileName, bytes);
+    if (AStamp) *AStamp = stamp;
+    if (!stamp.Exists) return TColorListReadResult::Missing;
+    if (!stamp.Read) return TColorListReadResult::Unreadable;
     AText = DecodeTextBytes(bytes, DetectEncodingOfBytes(bytes, false));
     return TColorListReadResult::Ok;
 }

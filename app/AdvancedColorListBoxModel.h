@@ -41,10 +41,13 @@ std::string ColorListToFileText(const std::vector<TColor>& AColors);
 bool ParseColorListText(std::string_view AText, const std::function<void(TColor)>& AAdd,
                         int32_t* ASkippedLines = nullptr);
 
+struct TFileStamp;
 enum class TColorListReadResult { Ok, Missing, Unreadable };
 // Missing: no such file. Unreadable: not a regular file, too large, or a
-// read error. Ok: AText holds the file's text decoded to UTF-8.
-TColorListReadResult ReadColorListFile(const std::string& AFileName, std::string& AText);
+// read error. Ok: AText holds the file's text decoded to UTF-8. AStamp,
+// when given: the file that was read (see TFileStamp).
+TColorListReadResult ReadColorListFile(const std::string& AFileName, std::string& AText,
+                                       TFileStamp* AStamp = nullptr);
 // Writes the file anew (folders created); the old file stays untouched when
 // writing fails.
 bool WriteColorListFile(const std::string& AFileName, const std::vector<TColor>& AColors);

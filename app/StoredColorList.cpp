@@ -1,13 +1,24 @@
 #include "app/StoredColorList.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <thread>
+#include <unordered_set>
+
+#include "app/AdvancedColorListBoxModel.h"
+#include "core/QelBasic.h"
+#include "core/QelTextFiles.h"
 
 namespace {
 
@@ -107,8 +118,10 @@ std::string FreeKeptFileName(const std::string& AFileName, const std::tm& ATime)
     return {};
 }
 
-bool KeepFileAside(const std::string& AFileName, const std::tm& ATime, std::string& AKeptName, bool ALinkFirst) {
+bool KeepFileAside(const std::string& AFileName, const std::tm& ATime, std::string& AKeptName, bool ALinkFirst,
+                   bool* AAllTaken) {
     AKeptName.clear();
+    if (AAllTaken) *AAllTaken = false;
     struct stat st {};
     if (AFileName.empty() || HasNul(AFileName) || ::stat(AFileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
@@ -142,56 +155,227 @@ bool KeepFileAside(const std::string& AFileName, const std::tm& ATime, std::stri
         }
         if (err != EEXIST) return false;
     }
+    if (AAllTaken) *AAllTaken = true;
     return false;
 }
 
-TFileStamp FileStampOf(const std::string& AFileName) {
+TFileStamp FileStampOf(const struct stat& AInfo, std::string_view ABytes) {
+    TFileStamp s;
+    s.Exists = true;
+    s.Read = true;
+    s.Device = AInfo.st_dev;
+    s.Inode = AInfo.st_ino;
+    s.Size = static_cast<uint64_t>(AInfo.st_size);
+    s.ModifiedSec = AInfo.st_mtim.tv_sec;
+    s.ModifiedNsec = AInfo.st_mtim.tv_nsec;
+    s.Content = std::hash<std::string_view>{}(ABytes);
+    return s;
+}
+
+TFileStamp ReadStampedFile(const std::string& AFileName, std::string& ABytes) {
+    ABytes.clear();
     TFileStamp s;
     struct stat st {};
     if (AFileName.empty() || HasNul(AFileName) || ::stat(AFileName.c_str(), &st) != 0) return s;
+    if (ReadFileBytes(AFileName, ABytes, static_cast<uint64_t>(kMaxColorListFileSize), &st))
+        return FileStampOf(st, ABytes);
+    // There, but not read: only what its folder entry tells.
     s.Exists = true;
     s.Device = st.st_dev;
     s.Inode = st.st_ino;
     s.Size = static_cast<uint64_t>(st.st_size);
-    s.ModifiedSec = st.st_mtim.tv_sec;
-    s.ModifiedNsec = st.st_mtim.tv_nsec;
     return s;
 }
 
-void TStoredColorList::Loaded(const std::string& APath, bool AWhole, const std::tm& ATime) {
+TFileStamp ReadFileStamp(const std::string& AFileName) {
+    std::string bytes;
+    return ReadStampedFile(AFileName, bytes);
+}
+
+namespace {
+
+std::string FolderOf(const std::string& AFileName) {
+    const std::string folder = std::filesystem::path(AFileName).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// A kept file can be made beside AFileName: its bytes could be read, the
+// folder takes new names, and there is room for a copy of them.
+bool CanKeepBeside(const std::string& AFileName, const TFileStamp& AStamp) {
+    if (!AStamp.Read) return false;
+    const std::string folder = FolderOf(AFileName);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+    struct statvfs vfs {};
+    if (::statvfs(folder.c_str(), &vfs) != 0) return true;  // cannot tell: the save will
+    if (vfs.f_flag & ST_RDONLY) return false;
+    return static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize > AStamp.Size;
+}
+
+// Whether a kept file beside AFileName holds this file already: the same
+// file under its kept name, or a copy with the same bytes. So a file that
+// is kept and then not written over is not kept again by each later run.
+bool KeptAlready(const std::string& AFileName, const TFileStamp& AStamp) {
+    const std::filesystem::path p(AFileName);
+    const std::string head = p.stem().string() + "-kept-", tail = p.extension().string();
+    const std::string folder = FolderOf(AFileName);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name(e->d_name);
+        if (name.size() >= head.size() + tail.size() && name.starts_with(head) && name.ends_with(tail))
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (st.st_dev == AStamp.Device && st.st_ino == AStamp.Inode) return true;
+        if (!AStamp.Read || static_cast<uint64_t>(st.st_size) != AStamp.Size) continue;
+        std::string bytes;
+        const TFileStamp kept = ReadStampedFile(path, bytes);
+        if (kept.Read && kept.Size == AStamp.Size && kept.Content == AStamp.Content) return true;
+    }
+    return false;
+}
+
+// Whether the file's text holds a line that is no colour, more colours than
+// a list takes, or a colour that AColors lacks: writing AColors over it
+// would lose that.
+bool HoldsMoreThan(std::string_view AText, const std::unordered_set<TColor>& AColors) {
+    bool more = false;
+    int32_t skipped = 0;
+    const bool whole = ParseColorListText(AText, [&](TColor c) {
+        if (!AColors.count(c)) more = true;
+    }, &skipped);
+    return more || !whole || skipped > 0;
+}
+
+// An exclusive advisory lock on the lock file beside AFileName, waited for
+// up to AWaitMs; -1 when not taken. Its descriptor holds it until closed.
+int LockBeside(const std::string& AFileName, int32_t AWaitMs) {
+    const std::string name = AFileName + ".lock";
+    int fd = OpenRetrying(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
+    // A lock file made by another user: a lock needs no write rights.
+    if (fd < 0) fd = OpenRetrying(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0) return -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AWaitMs);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        if (std::chrono::steady_clock::now() >= end) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(fd);
+    return -1;
+}
+
+// Writes AText to a new kept name beside AFileName, never over a file: the
+// first of KeptFileName's names for ATime that is free. Empty when none is
+// (AAllTaken then true) or the write failed.
+std::string WriteAside(const std::string& AFileName, std::string_view AText, const std::tm& ATime,
+                       bool& AAllTaken) {
+    AAllTaken = false;
+    for (int32_t n = 1; n <= kMaxKeptNumber; ++n) {
+        const std::string kept = KeptFileName(AFileName, ATime, n);
+        TFd out(OpenRetrying(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+        if (out.Fd < 0) {
+            if (errno == EEXIST) continue;
+            return {};
+        }
+        bool ok = WriteAllBytes(out.Fd, AText) && ::fsync(out.Fd) == 0;
+        const int fd = out.Fd;
+        out.Fd = -1;
+        ok = ::close(fd) == 0 && ok;
+        if (!ok) {
+            ::unlink(kept.c_str());
+            return {};
+        }
+        SyncFolderOf(kept);
+        return kept;
+    }
+    AAllTaken = true;
+    return {};
+}
+
+}  // namespace
+
+void TStoredColorList::Loaded(const std::string& APath, bool AWhole, const std::tm& ATime, const TFileStamp& AStamp) {
     FPath = APath;
-    FStamp = FileStampOf(APath);
-    FIncomplete = !AWhole && FStamp.Exists;
-    FPlannedKept = FIncomplete ? FreeKeptFileName(APath, ATime) : std::string();
+    FStamp = AStamp;
+    FIncomplete = !AWhole && AStamp.Exists;
+    FPlannedKept.clear();
+    FNoKeptNameFree = false;
+    if (FIncomplete && CanKeepBeside(APath, AStamp)) {
+        FPlannedKept = FreeKeptFileName(APath, ATime);
+        FNoKeptNameFree = FPlannedKept.empty();
+    }
     FPlannedTime = ATime;
 }
 
 bool TStoredColorList::Unread(const std::string& APath) const {
-    const TFileStamp now = FileStampOf(APath);
+    const TFileStamp now = ReadFileStamp(APath);
     return now.Exists && (APath != FPath || now != FStamp);
 }
 
-bool TStoredColorList::PrepareWrite(const std::string& APath, const std::tm& ANow, std::string* AKeptName) {
-    if (AKeptName) AKeptName->clear();
-    const TFileStamp now = FileStampOf(APath);
-    if (!now.Exists) return true;
-    if (!Unread(APath) && !FIncomplete) return true;
-    // Kept already by a write that then failed.
-    if (now == FKeptStamp) return true;
+TStoredListSave TStoredColorList::Save(const std::string& APath, const std::vector<TColor>& AColors,
+                                       const std::tm& ANow, int32_t AWaitMs) {
+    TStoredListSave r;
+    if (APath.empty() || HasNul(APath)) return r;
+    const std::string text = ColorListToFileText(AColors);
+    ForceDirectories(FolderOf(APath));
+    const TFd lock(LockBeside(APath, AWaitMs));
+    if (lock.Fd < 0) {
+        // Another copy is between its look at the stored file and its
+        // replacement: whatever it writes stays, and this list goes beside it.
+        r.KeptName = WriteAside(APath, text, ANow, r.NoKeptNameFree);
+        r.ListKeptAside = !r.KeptName.empty();
+        return r;
+    }
+    // From here to the rename no other copy looks at or replaces the file.
+    std::string bytes;
+    const TFileStamp now = ReadStampedFile(APath, bytes);
+    bool keep = false;
+    if (now.Exists) {
+        const bool own = APath == FPath && now == FStamp && !FIncomplete;
+        if (!own) {
+            if (!now.Read) {
+                keep = true;
+            } else {
+                std::unordered_set<TColor> colors;
+                ParseColorListText(text, [&colors](TColor c) { colors.insert(c); });
+                keep = HoldsMoreThan(DecodeTextBytes(bytes, DetectEncodingOfBytes(bytes, false)), colors);
+            }
+            keep = keep && !KeptAlready(APath, now);
+        }
+    }
     // The planned name only for the file it was planned for.
-    const bool planned = FIncomplete && !Unread(APath);
-    std::string kept;
-    if (!KeepFileAside(APath, planned ? FPlannedTime : ANow, kept)) return false;
-    FKeptStamp = now;
-    if (AKeptName) *AKeptName = kept;
-    return true;
-}
-
-void TStoredColorList::Written(const std::string& APath) {
+    const bool planned = FIncomplete && APath == FPath && now == FStamp;
+    TFileStamp written;
+    // The list's bytes are on disk before anything is kept: a write that
+    // fails (a full disk) leaves no kept file behind.
+    const bool ok = WriteFileAtomicWith(APath, [&](int fd) {
+        struct stat st {};
+        if (!WriteAllBytes(fd, text) || ::fsync(fd) != 0 || ::fstat(fd, &st) != 0) return false;
+        written = FileStampOf(st, text);
+        if (!keep) return true;
+        bool allTaken = false;
+        if (KeepFileAside(APath, planned ? FPlannedTime : ANow, r.KeptName, true, &allTaken)) return true;
+        r.NoKeptNameFree = allTaken;
+        return false;
+    });
+    if (!ok) {
+        // The kept file stays: it is whole, and a later save finds it.
+        return r;
+    }
+    r.Written = true;
     FPath = APath;
-    FStamp = FileStampOf(APath);
+    FStamp = written;
     FIncomplete = false;
     FPlannedKept.clear();
+    FNoKeptNameFree = false;
+    return r;
 }
 
 std::tm LocalTimeNow() {

@@ -4,12 +4,19 @@
 // A stored file that did not load whole (lines that are no colours, more
 // colours than a list holds, too large to read) or that this run never read
 // (the setting was off at start, another settings folder, written by someone
-// else since) is never written over: it is first kept beside itself under
-// a name that says so and that no earlier file has.
+// else since) is never written over while it holds anything the list lacks:
+// it is first kept beside itself under a name that says so and that no
+// earlier file has.
 #pragma once
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/QelColorConv.h"
+
+struct stat;
 
 // "colors.txt" kept at 2026-12-15 08:15:00 is "colors-kept-20261215-081500.txt";
 // ANumber 2 and up add "-<ANumber>" before the extension. The folder stays.
@@ -24,47 +31,77 @@ std::string FreeKeptFileName(const std::string& AFileName, const std::tm& ATime)
 // existing file; the file itself stays. A copy that fails leaves nothing
 // behind. True with its name in AKeptName. A second name for the same file
 // where the file system allows it, else a copy (ALinkFirst false: a copy
-// always, as on a file system without links).
+// always, as on a file system without links). AAllTaken, when given, tells
+// whether it failed because every name was taken.
 bool KeepFileAside(const std::string& AFileName, const std::tm& ATime, std::string& AKeptName,
-                   bool ALinkFirst = true);
+                   bool ALinkFirst = true, bool* AAllTaken = nullptr);
 
-// What a file on disk is now: two looks that agree saw the same file with
-// the same content, as far as its folder entry tells.
+// What a file on disk was when it was read: its identity taken through the
+// descriptor its bytes were read from, with a digest of those bytes. Two
+// stamps that agree saw the same file with the same content.
 struct TFileStamp {
     bool Exists = false;
+    bool Read = false;  // its bytes were read (a regular file, readable, not too large)
     uint64_t Device = 0, Inode = 0, Size = 0;
     int64_t ModifiedSec = 0, ModifiedNsec = 0;
+    uint64_t Content = 0;
     bool operator==(const TFileStamp&) const = default;
 };
-TFileStamp FileStampOf(const std::string& AFileName);
+// The stamp of ABytes, read through a descriptor with the status AInfo.
+TFileStamp FileStampOf(const struct stat& AInfo, std::string_view ABytes);
+// Reads AFileName's bytes (at most a colour list file's size) into ABytes,
+// with their stamp; Exists alone when the file is there but not read.
+TFileStamp ReadStampedFile(const std::string& AFileName, std::string& ABytes);
+// Reads AFileName as ReadStampedFile does, for its stamp alone.
+TFileStamp ReadFileStamp(const std::string& AFileName);
+
+// How long a save waits for another copy of the program to finish its save
+// of the same list.
+constexpr int32_t kStoredListLockWaitMs = 3000;
+
+// What a save did.
+struct TStoredListSave {
+    bool Written = false;         // the list is in the stored file now
+    std::string KeptName;         // the file this save kept aside; empty when none
+    bool ListKeptAside = false;   // KeptName holds the list itself: another copy held the stored file
+    bool NoKeptNameFree = false;  // nothing written: a file to keep, and every kept name taken
+};
 
 class TStoredColorList {
 public:
-    // After reading APath into the list; AWhole false when not every line
-    // was taken. A file that did not load whole gets the name it will be
-    // kept under, planned at ATime (see PlannedKeptName).
-    void Loaded(const std::string& APath, bool AWhole, const std::tm& ATime);
+    // After reading APath into the list (AStamp: what was read, see
+    // ReadColorListFile); AWhole false when not every line was taken. A
+    // file that did not load whole gets the name it will be kept under,
+    // planned at ATime, where one can be made (see PlannedKeptName).
+    void Loaded(const std::string& APath, bool AWhole, const std::tm& ATime, const TFileStamp& AStamp);
     // APath holds a file whose content the list does not hold: never read
     // by this run, or changed since it was read or written.
     bool Unread(const std::string& APath) const;
     // The stored file did not load whole.
     bool Incomplete() const { return FIncomplete; }
     // Where the file that did not load whole will be kept; empty when it
-    // cannot be (no regular file).
+    // cannot be: no regular file, unreadable, a folder without write
+    // rights or without room for it, or every kept name taken.
     const std::string& PlannedKeptName() const { return FPlannedKept; }
-    // Before the list is written to APath: a file there that the list does
-    // not hold whole is kept aside first (at the planned time when one was
-    // planned, else at ANow). False when that failed: nothing may be
-    // written. AKeptName: the kept file's name, empty when none was needed.
-    bool PrepareWrite(const std::string& APath, const std::tm& ANow, std::string* AKeptName = nullptr);
-    // The list was written to APath: the list now holds that file whole.
-    void Written(const std::string& APath);
+    // Every kept name for the file that did not load whole is taken.
+    bool NoKeptNameFree() const { return FNoKeptNameFree; }
+    // Writes AColors to APath as one step against other copies of the
+    // program, under a lock on a file beside it (APath + ".lock"): the file
+    // there is read and judged, kept aside if it must be, and replaced. A
+    // file is kept aside first (at the planned time when it is the one
+    // planned, else at ANow) when it is not the list's own file (last read
+    // whole or written, unchanged since) and holds colours or lines the
+    // list lacks, unless a kept file beside it holds it already. A lock
+    // not taken within AWaitMs: another copy is writing the stored file, so
+    // the list goes to a kept name of its own instead.
+    TStoredListSave Save(const std::string& APath, const std::vector<TColor>& AColors, const std::tm& ANow,
+                         int32_t AWaitMs = kStoredListLockWaitMs);
 
 private:
     std::string FPath;
     TFileStamp FStamp;
-    TFileStamp FKeptStamp;  // the last file kept aside
     bool FIncomplete = false;
+    bool FNoKeptNameFree = false;
     std::string FPlannedKept;
     std::tm FPlannedTime{};
 };

@@ -726,9 +726,9 @@ std::string Tprog::ColorListLimitText() const {
 
 void Tprog::ReportColorListFull() { ShowErrorMessage(this, SprText(7), ColorListLimitText()); }
 
-void Tprog::ReportStoredListKept(const std::string& AFileName, const std::string& AKeptName) {
+void Tprog::ReportStoredListKept(const std::string& AFileName, const std::string& AKeptName, int32_t ATextId) {
     // One pass: a file name may hold the other placeholder.
-    const std::string form = SprText(1021);
+    const std::string form = SprText(ATextId);
     std::string text;
     for (size_t i = 0; i < form.size();) {
         if (form.compare(i, 3, "<X>") == 0) {
@@ -939,10 +939,14 @@ bool Tprog::SaveStoredColorList() {
     const std::string path = StoredColorListPath();
     if (path.empty()) return false;
     // Nothing of a file the list does not hold whole may be lost.
-    if (!FStoredList.PrepareWrite(path, LocalTimeNow())) return false;
-    if (!ColorList->SaveColorListToFile(path)) return false;
-    FStoredList.Written(path);
-    return true;
+    const std::string promised = FStoredList.PlannedKeptName();
+    const TStoredListSave saved = FStoredList.Save(path, ColorList->Colors(), LocalTimeNow());
+    // Said when made (this may be the exit); the start named the planned one.
+    if (saved.ListKeptAside)
+        ReportStoredListKept(path, saved.KeptName, 1024);
+    else if (!saved.KeptName.empty() && saved.KeptName != promised)
+        ReportStoredListKept(path, saved.KeptName, 1023);
+    return saved.Written;
 }
 
 namespace {
@@ -961,17 +965,19 @@ void Tprog::LoadStoredColorList() {
     // folder would bring deleted colours back or double the list.
     const std::string path = StoredColorListPath();
     if (path.empty()) return;
-    const bool loaded = ColorList->LoadColorListFromFile(path, true);
+    TFileStamp stamp;
+    const bool loaded = ColorList->LoadColorListFromFile(path, true, &stamp);
     const bool missing = ColorList->LastLoadResult() == TColorListReadResult::Missing;
-    FStoredList.Loaded(path, missing || LoadedWhole(*ColorList, loaded), LocalTimeNow());
+    FStoredList.Loaded(path, missing || LoadedWhole(*ColorList, loaded), LocalTimeNow(), stamp);
     ReportStoredListLoad(path);
 }
 
 void Tprog::JoinStoredColorList() {
     const std::string path = StoredColorListPath();
     if (path.empty() || !FStoredList.Unread(path)) return;
-    const bool loaded = ColorList->LoadColorListFromFile(path, false);
-    FStoredList.Loaded(path, LoadedWhole(*ColorList, loaded), LocalTimeNow());
+    TFileStamp stamp;
+    const bool loaded = ColorList->LoadColorListFromFile(path, false, &stamp);
+    FStoredList.Loaded(path, LoadedWhole(*ColorList, loaded), LocalTimeNow(), stamp);
     ReportStoredListLoad(path);
 }
 
@@ -979,11 +985,14 @@ void Tprog::ReportStoredListLoad(const std::string& APath) {
     if (!FStoredList.Incomplete()) return;
     // Said once the window is up.
     const std::string kept = FStoredList.PlannedKeptName();
+    const bool noName = FStoredList.NoKeptNameFree();
     const TColorListReadResult result = ColorList->LastLoadResult();
     const bool skipped = ColorList->LastLoadSkippedLines() > 0;
-    CallAfter([this, APath, kept, result, skipped] {
-        if (kept.empty())
-            ReportIncompleteLoad(APath, result, skipped);  // no regular file: nothing to keep
+    CallAfter([this, APath, kept, noName, result, skipped] {
+        if (noName)
+            ReportStoredListKept(APath, {}, 1022);
+        else if (kept.empty())
+            ReportIncompleteLoad(APath, result, skipped);  // none can be made: no promise
         else
             ReportStoredListKept(APath, kept);
     });

@@ -212,8 +212,10 @@ public:
     std::string StoredColorListPath() const;
     // A stored file the list does not hold whole (it did not load whole:
     // unreadable, over the limit, lines that are neither colours nor blank;
-    // or this run never read it) is kept aside beside itself first. False,
-    // and nothing written, when that or the write failed.
+    // or this run never read it, or another copy wrote it since) is kept
+    // aside beside itself first when it holds anything the list lacks; a
+    // kept file the start did not name is said at once. False when the
+    // list was not written into the stored file.
     bool SaveStoredColorList();
     void LoadStoredColorList();
     // The setting was switched on: a stored file this run has not read
@@ -227,8 +229,11 @@ public:
     // ALinesSkipped: read, every colour taken, but other lines were skipped.
     void ReportIncompleteLoad(const std::string& AFileName, TColorListReadResult AResult,
                               bool ALinesSkipped = false);
-    // The stored list did not load whole: AFileName will be kept as AKeptName.
-    void ReportStoredListKept(const std::string& AFileName, const std::string& AKeptName);
+    // Text ATextId about the stored list AFileName and its kept file
+    // AKeptName: the start's promise, a file kept at a save, or the list
+    // itself saved beside a stored file another copy was writing.
+    void ReportStoredListKept(const std::string& AFileName, const std::string& AKeptName,
+                              int32_t ATextId = 1021);
     // After the stored list was read: says so when it did not load whole.
     void ReportStoredListLoad(const std::string& APath);
 

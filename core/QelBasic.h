@@ -329,11 +329,14 @@ bool FileExists(std::string_view fileName);
 // Creates a folder with every missing parent; true when it exists afterwards.
 bool ForceDirectories(std::string_view dir);
 
+struct stat;
+
 // The whole content of a regular file (symbolic links followed) of at most
 // `maxSize` bytes. False, and `data` empty, when the file is missing, is no
 // regular file (a FIFO or device is never read), is larger than `maxSize`
-// or cannot be read.
-bool ReadFileBytes(const std::string& fileName, std::string& data, uint64_t maxSize);
+// or cannot be read. `info`, when given, receives the status of the
+// descriptor the bytes were read from, so the two belong to one file.
+bool ReadFileBytes(const std::string& fileName, std::string& data, uint64_t maxSize, struct stat* info = nullptr);
 
 // Writes every byte to `fd`, retrying after interruptions; false on an error.
 bool WriteAllBytes(int fd, std::string_view data);
@@ -341,7 +344,8 @@ bool WriteAllBytes(int fd, std::string_view data);
 // Replaces a file so that it is always either the old file or the complete
 // new one: `write` fills a new temporary file in the same folder through the
 // descriptor it is given; that file is flushed to disk and renamed over the
-// target. A symbolic link stays and the file it names is replaced. An
+// target. A symbolic link stays and the file it names is replaced (or
+// made, when the link names no file yet; through links to links too). An
 // existing target keeps its permissions (and its owner, where allowed).
 // False, with the old file untouched, when the target is not a regular file
 // or is not writable, when `write` returns false, or when any step fails.

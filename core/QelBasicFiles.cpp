@@ -444,7 +444,7 @@ bool ForceDirectories(std::string_view dir) {
   return PathIsDirectory(dir);
 }
 
-bool ReadFileBytes(const std::string& fileName, std::string& data, uint64_t maxSize) {
+bool ReadFileBytes(const std::string& fileName, std::string& data, uint64_t maxSize, struct stat* info) {
   data.clear();
   if (fileName.empty() || HasNul(fileName)) return false;
   int fd;
@@ -456,6 +456,7 @@ bool ReadFileBytes(const std::string& fileName, std::string& data, uint64_t maxS
   FdCloser closer(fd);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxSize) return false;
+  if (info) *info = st;
   // One byte more than the size tells whether the file has grown since.
   std::string buf(static_cast<size_t>(st.st_size) + 1, '\0');
   uint64_t got = 0;
@@ -493,16 +494,36 @@ bool WriteAllBytes(int fd, std::string_view data) {
   return true;
 }
 
+namespace {
+
+// The name a write to `fileName` replaces: the name itself, or for a
+// symbolic link the place it names, followed from link to link as open()
+// would, also when nothing is there yet. False for a loop of links.
+bool LinkTarget(const std::string& fileName, std::string& target) {
+  target = fileName;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::string to(4096, '\0');
+    const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
+    if (n <= 0 || static_cast<size_t>(n) >= to.size()) return false;
+    to.resize(static_cast<size_t>(n));
+    if (to.front() != '/') {
+      const size_t sep = target.rfind('/');
+      if (sep != std::string::npos) to = target.substr(0, sep + 1) + to;
+    }
+    target = std::move(to);
+  }
+  return false;
+}
+
+}  // namespace
+
 bool WriteFileAtomicWith(const std::string& fileName, const std::function<bool(int fd)>& write) {
   if (fileName.empty() || HasNul(fileName)) return false;
-  std::string target = fileName;
+  std::string target;
+  if (!LinkTarget(fileName, target)) return false;
   struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
   bool exists = false;
   if (::stat(target.c_str(), &st) == 0) {
     // Never replace a folder, device or FIFO, nor a file the user made read-only.

@@ -47,10 +47,10 @@ TEST_F(ULangTest, EveryLoadEndsWithAllProgramTexts)
     for (int32_t n : kAllNumbers) {
         SCOPED_TRACE(n);
         LoadLanguageTexts(n);
-        ASSERT_EQ(SprTexts.size(), 1022u);
-        for (int32_t id = 938; id <= 1021; ++id)
+        ASSERT_EQ(SprTexts.size(), 1025u);
+        for (int32_t id = 938; id <= 1024; ++id)
             EXPECT_FALSE(SprTexts[id].empty()) << id;
-        EXPECT_EQ(SprText(1022), "");
+        EXPECT_EQ(SprText(1025), "");
     }
 }
 
@@ -163,16 +163,21 @@ TEST_F(ULangTest, EveryLanguageKeepsTheProgramTextStructure)
         EXPECT_EQ(t[985].find("<X>", x + 1), std::string::npos);
         EXPECT_TRUE(std::regex_search(t[1020], pageLink)) << t[1020];
 
-        // The stored list's message: both file names, each on a line of its
+        // The stored list's messages: the file names, each on a line of its
         // own, translated in every language with a catalogue of its own.
-        const std::string& kept = t[1021];
-        const size_t file = kept.find("\n<X>\n"), name = kept.find("\n<Y>");
-        EXPECT_TRUE(file != std::string::npos && name != std::string::npos && file < name && kept.ends_with("\n<Y>"))
-            << kept;
-        if (n >= 1 && n <= 14)
-            EXPECT_NE(kept, alone[0][1021]);
-        else
-            EXPECT_EQ(kept, alone[0][1021]);
+        for (int32_t id : {1021, 1022, 1023, 1024}) {
+            const std::string& kept = t[id];
+            const size_t file = kept.find("\n<X>\n"), name = kept.find("\n<Y>");
+            EXPECT_NE(file, std::string::npos) << kept;
+            if (id == 1022)  // every kept name taken: no kept file to name
+                EXPECT_EQ(name, std::string::npos) << kept;
+            else
+                EXPECT_TRUE(name != std::string::npos && file < name && kept.ends_with("\n<Y>")) << kept;
+            if (n >= 1 && n <= 14)
+                EXPECT_NE(kept, alone[0][id]);
+            else
+                EXPECT_EQ(kept, alone[0][id]);
+        }
 
         std::vector<std::string> captions;
         for (int32_t id : {975, 976, 977, 978, 979, 982, 983, 987, 988, 989, 990, 992, 993, 994, 995, 611, 647, 648})
@@ -188,7 +193,7 @@ TEST_F(ULangTest, HookLeavesFrameworkTextsAlone)
     LoadLanguageTexts(1);
     const std::vector<std::string> before(SprTexts.begin(), SprTexts.begin() + 938);
     LoadAppTexts(13);
-    ASSERT_EQ(SprTexts.size(), 1022u);
+    ASSERT_EQ(SprTexts.size(), 1025u);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), SprTexts.begin()));
     EXPECT_EQ(SprTexts[938], "برنامج Tintlet");
 }

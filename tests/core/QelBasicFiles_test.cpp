@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <random>
+#include <set>
 #include <vector>
 
 #include <climits>
@@ -326,6 +327,44 @@ TEST(QelBasicFiles, ReadFileBytesRefusesWhatItShouldNotRead) {
     EXPECT_EQ(ReadFileBytes(name, data, c.cap), c.ok) << c.name << " " << c.cap;
     EXPECT_EQ(data, c.ok ? ReadFile(name) : "") << c.name;
   }
+}
+
+// A link that names no file yet stays a link: the file is made where it
+// points (relative to the link's folder, through a chain of links), or
+// nothing is written when it cannot be; a loop of links writes nothing.
+TEST(QelBasicFiles, WriteFileAtomicThroughDanglingLinks) {
+  const TempDir tmp("qelbasic");
+  const fs::path dir = tmp.Path();
+  fs::create_directory(dir / "real");
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> links;  // link, target
+    const char* written;  // where the data lands; nullptr: nothing written
+  } cases[] = {
+      {"absolute", {{"a.cfg", "@/real/a.txt"}}, "real/a.txt"},
+      {"relative", {{"b.cfg", "real/b.txt"}}, "real/b.txt"},
+      {"chain", {{"c.cfg", "c2.cfg"}, {"c2.cfg", "real/c.txt"}}, "real/c.txt"},
+      {"missing folder", {{"d.cfg", "nowhere/d.txt"}}, nullptr},
+      {"loop", {{"e.cfg", "e2.cfg"}, {"e2.cfg", "e.cfg"}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [link, to] : c.links) {
+      const std::string target = to[0] == '@' ? dir.string() + (to + 1) : std::string(to);
+      fs::create_symlink(target, dir / link);
+    }
+    const fs::path name = dir / c.links.front().first;
+    EXPECT_EQ(WriteFileAtomic(name.string(), "new"), c.written != nullptr);
+    for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+    if (c.written) {
+      EXPECT_EQ(ReadFile(dir / c.written), "new");
+    }
+  }
+  // Nothing else was made, and no temporary file stayed.
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir / "real")) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"a.txt", "b.txt", "c.txt"}));
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
 }
 
 TEST(QelBasicFiles, WriteFileAtomicReplacesOnlyWritableRegularFiles) {

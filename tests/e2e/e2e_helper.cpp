@@ -11,10 +11,14 @@
 //   e2e_helper colour FILE RRGGBB X Y W H
 //                                     bounds of the pixels of one colour (each
 //                                     channel within 24), printed the same way
+//   e2e_helper close WINDOW...        asks every window to close, in one go, as a
+//                                     session's logout does (WM_DELETE_WINDOW)
 #include <wx/clipbrd.h>
 #include <wx/wx.h>
 
+#include <X11/Xlib.h>
 #include <gdk/gdk.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -92,6 +96,24 @@ public:
             PrintBounds(argv[2], Arg(argv[4]), Arg(argv[5]), Arg(argv[6]), Arg(argv[7]), [&](int r, int g, int b) {
                 return std::abs(r - want[0]) <= 24 && std::abs(g - want[1]) <= 24 && std::abs(b - want[2]) <= 24;
             });
+            return false;
+        }
+        if (command == "close" && argc >= 3) {
+            Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+            const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+            const Atom del = XInternAtom(display, "WM_DELETE_WINDOW", False);
+            for (int i = 2; i < argc; ++i) {
+                XEvent e{};
+                e.xclient.type = ClientMessage;
+                e.xclient.window = std::strtoul(argv[i].utf8_str().data(), nullptr, 0);
+                e.xclient.message_type = protocols;
+                e.xclient.format = 32;
+                e.xclient.data.l[0] = static_cast<long>(del);
+                e.xclient.data.l[1] = CurrentTime;
+                XSendEvent(display, e.xclient.window, False, NoEventMask, &e);
+            }
+            // One flush: the requests reach the server together.
+            XFlush(display);
             return false;
         }
         if (argc >= 2 && std::string(argv[1].utf8_string()) == "clipboard") {
