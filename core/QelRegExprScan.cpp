@@ -33,7 +33,7 @@ __attribute__((target("avx2"))) int32_t ScanNibblesAvx2(const TByteScan& s, cons
                                         1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
   const __m256i nib = _mm256_set1_epi8(0x0F);
   const __m256i zero = _mm256_setzero_si256();
-  for (; i + 32 <= AEnd; i += 32) {
+  for (; i <= AEnd - 32; i += 32) {
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
     const __m256i lo = _mm256_and_si256(x, nib);
     const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(x, 4), nib);
@@ -58,7 +58,7 @@ int32_t FindBytes(const uint8_t* t, int32_t AFrom, int32_t AEnd, const uint8_t* 
   int32_t i = AFrom;
 #ifdef __SSE2__
   const __m128i first = _mm_set1_epi8(char(ALit[0])), tail = _mm_set1_epi8(char(ALit[ALen - 1]));
-  for (; i + 16 <= last + 1; i += 16) {
+  for (; i <= last - 15; i += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + ALen - 1));
     unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, tail))));
@@ -95,7 +95,7 @@ int32_t TByteScan::Next(const uint8_t* t, int32_t AFrom, int32_t AEnd) const {
     const uint8_t c0 = few[0], c1 = few[1], c2 = count == 3 ? few[2] : few[1];
 #ifdef __SSE2__
     const __m128i v0 = _mm_set1_epi8(char(c0)), v1 = _mm_set1_epi8(char(c1)), v2 = _mm_set1_epi8(char(c2));
-    for (; i + 16 <= AEnd; i += 16) {
+    for (; i <= AEnd - 16; i += 16) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
       const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, v0), _mm_cmpeq_epi8(x, v1)), _mm_cmpeq_epi8(x, v2));
       const int mask = _mm_movemask_epi8(hit);
@@ -110,7 +110,7 @@ int32_t TByteScan::Next(const uint8_t* t, int32_t AFrom, int32_t AEnd) const {
 #if defined(__x86_64__)
   if (HasAvx2() && count < 256) {
     i = ScanNibblesAvx2(*this, t, i, AEnd);
-    if (i + 32 <= AEnd) return i;  // found inside a whole block
+    if (i <= AEnd - 32) return i;  // found inside a whole block
   }
 #endif
   for (; i < AEnd; ++i)
@@ -174,7 +174,7 @@ __attribute__((target("avx2"))) int32_t ScanPrefixAvx2(const TPrefixScan& s, con
   }
   const __m256i nib = _mm256_set1_epi8(0x0F);
   const __m256i zero = _mm256_setzero_si256();
-  for (; i + 32 + N + F - 1 <= AEnd; i += 32) {
+  for (; i <= AEnd - (32 + N + F - 1); i += 32) {
     __m256i m = _mm256_set1_epi8(-1);
     for (int k = 0; k < N; ++k) {
       const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + F + k));

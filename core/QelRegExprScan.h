@@ -58,7 +58,7 @@ struct TPrefixScan {
   // First place in [AFrom, AEnd) that passes, or AEnd. t[AEnd] must be
   // readable; ACursor starts new for each text.
   int32_t Next(const uint8_t* t, int32_t AFrom, int32_t AEnd, TCursor& ACursor) const {
-    const uint32_t d = uint32_t(AFrom - ACursor.base);
+    const uint32_t d = uint32_t(AFrom) - uint32_t(ACursor.base);  // no signed overflow at the length limit
     if (d < 32) {
       const uint32_t m = ACursor.mask & (~uint32_t(0) << d);
       if (m) return ACursor.base + __builtin_ctz(m);

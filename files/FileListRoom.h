@@ -39,13 +39,24 @@ void ReserveLarge(V& v, size_t capacity) {
   v.swap(bigger);
 }
 
-// Room for one more element: growing moves every element into fresh memory,
-// which costs as much as filling it, so the steps are eightfold: the moves
-// stay below a seventh of the elements, and the room beyond them is address
-// space only until it is filled.
+// The capacity after `capacity` elements of `size` bytes: growing moves every
+// element into fresh memory, which costs as much as filling it, so the steps
+// are eightfold (the moves stay below a seventh of the elements, and the room
+// beyond them is address space only until it is filled) while the block
+// stays within kEightfoldBytes. Beyond, a step doubles: one block eight times
+// the rows of a huge list is more than a system may grant, even as address
+// space.
+constexpr size_t kEightfoldBytes = size_t(1) << 30;
+constexpr size_t GrownCapacity(size_t capacity, size_t size) {
+  if (capacity < 64) return 64;
+  return capacity <= kEightfoldBytes / 8 / size ? capacity * 8 : capacity * 2;
+}
+
+// Room for one more element; std::bad_alloc (v unchanged) when the system
+// has none.
 template <class V>
 void MakeRoom(V& v) {
-  if (v.size() == v.capacity()) ReserveLarge(v, std::max<size_t>(64, v.capacity() * 8));
+  if (v.size() == v.capacity()) ReserveLarge(v, GrownCapacity(v.capacity(), sizeof(typename V::value_type)));
 }
 
 // An allocator for a reader's own arrays (its job list, its batches of

@@ -4,6 +4,7 @@
 #include <wx/combobox.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
@@ -83,6 +84,13 @@ TFileListView::TFileListView(wxWindow* AParent, wxWindowID AId, const wxPoint& A
   };
   OnRefresh = [this] { SyncItemCount(); };
   OnInvalidate = [this] { Refresh(); };
+  // Once the batch is over, so that a search's progress window is gone.
+  OnOutOfMemory = [this](TFileListViewModel*) {
+    CallAfter([this] {
+      wxMessageBox(wxString::FromUTF8(FileListOutOfMemoryText(Texts, StatusTexts, Items.size())),
+                   wxString::FromUTF8(Texts[flvStrError]), wxOK | wxICON_ERROR, this);
+    });
+  };
 
   Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
     ColumnClick(e.GetColumn());
@@ -163,6 +171,7 @@ TFileListView::~TFileListView() {
   FReaders.reset();
   OnRefresh = nullptr;
   OnInvalidate = nullptr;
+  OnOutOfMemory = nullptr;
   SetImageList(nullptr, wxIMAGE_LIST_SMALL);
 }
 

@@ -167,7 +167,10 @@ bool RunSearchFolderDialog(wxWindow* AParent, TFileListViewOps& AOps, TDirSelect
     } else {
       list.SearchFolder(folder);
     }
+    // Memory ran out: the folders still to come are left out too.
+    const bool stop = list.OutOfMemory();
     list.FinishAdding();
+    if (stop) break;
   }
   return true;
 }

@@ -475,6 +475,30 @@ TFileListAddResult TFileListViewModel::AddPath(const std::string& path, bool fro
 
 TFileListAddResult TFileListViewModel::AdmitRow(std::string path, bool isFolder, const struct stat& st,
                                                 bool fromSearch) {
+  if (FOutOfMemory) return flvAddOutOfMemory;
+  const size_t attributes = AttributeInfos.size(), pending = FPendingFolderCounts.size();
+  try {
+    return AdmitNewRow(std::move(path), isFolder, st, fromSearch);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  // What the row had made before the system refused goes again; the rows
+  // before it stay as they were.
+  AttributeInfos.erase(AttributeInfos.begin() + static_cast<ptrdiff_t>(attributes), AttributeInfos.end());
+  FPendingFolderCounts.resize(pending);
+  RanOutOfMemory();
+  return flvAddOutOfMemory;
+}
+
+void TFileListViewModel::RanOutOfMemory() {
+  FOutOfMemory = true;
+  // The path index may hold the refused row: it is made again when asked.
+  FPathsKept = false;
+  FPaths.clear();
+}
+
+TFileListAddResult TFileListViewModel::AdmitNewRow(std::string path, bool isFolder, const struct stat& st,
+                                                   bool fromSearch) {
   if (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit) return flvAddLimit;
   std::string_view name = path;
   while (name.size() > 1 && name.back() == '/') name.remove_suffix(1);
@@ -572,9 +596,11 @@ TFileListAddResult TFileListViewModel::AdmitRow(std::string path, bool isFolder,
   // The system cannot open such a path by name; the row shows why its
   // information stays empty.
   if (path.size() >= PATH_MAX) it.Status = kStatusInvalidFileName;
+  // Room first: once the row is in, nothing more can fail.
+  MakeRoom(Items);
+  if (RecentlyAdded.size() == RecentlyAdded.capacity()) RecentlyAdded.reserve(std::max<size_t>(64, 2 * RecentlyAdded.size()));
   if (FPathsKept) FPaths.insert(path);
   it.FilePath = std::move(path);
-  MakeRoom(Items);
   Items.push_back(std::move(it));
   RecentlyAdded.push_back(row);
   return flvAddOK;
@@ -584,15 +610,20 @@ void TFileListViewModel::CountPendingFolders() {
   if (FPendingFolderCounts.empty()) return;
   const TIntArray rows = std::move(FPendingFolderCounts);
   FPendingFolderCounts.clear();
-  TFolderStatsCache cache;
-  for (int32_t r : rows)
-    if (r >= 0 && r < static_cast<int32_t>(Items.size())) {
-      cache.Wanted.insert(Items[r].FilePath);
-      if (Items[r].WalkSeen.Entered) cache.Before.emplace(Items[r].FilePath, Items[r].WalkSeen);
-    }
-  for (int32_t r : rows)
-    if (r >= 0 && r < static_cast<int32_t>(Items.size()) && Items[r].IsFolder && Items[r].FolderInfoIndex == -2)
-      FillFolderInfo(Items[r], &cache);
+  try {
+    TFolderStatsCache cache;
+    for (int32_t r : rows)
+      if (r >= 0 && r < static_cast<int32_t>(Items.size())) {
+        cache.Wanted.insert(Items[r].FilePath);
+        if (Items[r].WalkSeen.Entered) cache.Before.emplace(Items[r].FilePath, Items[r].WalkSeen);
+      }
+    for (int32_t r : rows)
+      if (r >= 0 && r < static_cast<int32_t>(Items.size()) && Items[r].IsFolder && Items[r].FolderInfoIndex == -2)
+        FillFolderInfo(Items[r], &cache);
+  } catch (const std::bad_alloc&) {
+    // Folders not counted keep their slot for the reader.
+    RanOutOfMemory();
+  }
 }
 
 void TFileListViewModel::FillFolderInfo(TFileListViewItem& item, TFolderStatsCache* cache) {
@@ -640,13 +671,20 @@ int32_t TFileListViewModel::SearchFolder(const std::string& folder) {
   // The folder's own row, when the call added it just before.
   const bool ownRow = before > 0 && Items[before - 1].IsFolder && Items[before - 1].FilePath == folder &&
                       !Items[before - 1].WalkSeen.Entered;
-  SearchInto(folder, trail, ownRow ? static_cast<int32_t>(before - 1) : -1);
-  // Each folder row learns its place in the search (rows removed meanwhile
-  // are passed over).
-  if (!trail.Places.empty()) {
-    auto entered = std::make_shared<const std::vector<std::pair<uint64_t, uint64_t>>>(std::move(trail.Entered));
-    for (const auto& p : trail.Places)
-      if (p.Row < Items.size() && Items[p.Row].FilePath == p.Path) Items[p.Row].WalkSeen = {entered, p.Count, p.End};
+  try {
+    if (!FOutOfMemory) SearchInto(folder, trail, ownRow ? static_cast<int32_t>(before - 1) : -1);
+    // Each folder row learns its place in the search (rows removed
+    // meanwhile are passed over).
+    if (!trail.Places.empty()) {
+      auto entered = std::make_shared<const std::vector<std::pair<uint64_t, uint64_t>>>(std::move(trail.Entered));
+      for (const auto& p : trail.Places)
+        if (p.Row < Items.size() && Items[p.Row].FilePath == p.Path) Items[p.Row].WalkSeen = {entered, p.Count, p.End};
+    }
+  } catch (const std::bad_alloc&) {
+    // The rows found so far stay; their folder counts go without the trail.
+    RanOutOfMemory();
+  } catch (const std::length_error&) {
+    RanOutOfMemory();
   }
   BaseDir = savedBase;
   --FSearchDepth;
@@ -680,7 +718,13 @@ void TFileListViewModel::SearchInto(const std::string& folder, TSearchTrail& tra
       if (f.Fd >= 0) ::close(f.Fd);
       if (f.Place >= 0) trail.Places[static_cast<size_t>(f.Place)].End = trail.Entered.size();
     }
+    stack.clear();
   };
+  // Also when memory runs out on the way.
+  struct TCleanup {
+    decltype(cleanup)& Run;
+    ~TCleanup() { Run(); }
+  } atEnd{cleanup};
   // A folder row gets its place when the search will walk into it.
   auto place = [&](size_t row, const std::string& rowPath) {
     if (!SearchSubDirectories) return -1;
@@ -708,11 +752,16 @@ void TFileListViewModel::SearchInto(const std::string& folder, TSearchTrail& tra
       f.Listing = std::move(spare.back());
       spare.pop_back();
     }
-    ReadFolderEntries(fd, true, f.Listing);
-    const auto& entries = f.Listing.Entries;
-    for (size_t i = 0; i < entries.size(); ++i)
-      if (S_ISDIR(entries[i].St.st_mode)) f.LastFolder = i + 1;
-    stack.push_back(std::move(f));
+    try {
+      ReadFolderEntries(fd, true, f.Listing);
+      const auto& entries = f.Listing.Entries;
+      for (size_t i = 0; i < entries.size(); ++i)
+        if (S_ISDIR(entries[i].St.st_mode)) f.LastFolder = i + 1;
+      stack.push_back(std::move(f));
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
     return true;
   };
   const int rootFd = OpenFolderPath(folder);
@@ -728,7 +777,8 @@ void TFileListViewModel::SearchInto(const std::string& folder, TSearchTrail& tra
       if (!stack.empty()) path.resize(stack.back().PathLength);
       continue;
     }
-    if (FSearchAborted || (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit)) break;
+    if (FSearchAborted || FOutOfMemory || (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit))
+      break;
     const size_t index = top.Next++;
     const TFolderWalkEntry& e = top.Listing.Entries[index];
     // The row's path, made once at its length.
@@ -762,7 +812,6 @@ void TFileListViewModel::SearchInto(const std::string& folder, TSearchTrail& tra
       if (AddFiles) AdmitRow(std::move(p), false, e.St, true);
     }
   }
-  cleanup();
 }
 
 namespace {
@@ -866,16 +915,20 @@ int32_t TFileListViewModel::ImportFileList(const std::string& listFile) {
   const size_t before = Items.size();
   // Our own lists break lines at LF only, so a name may hold any other
   // control character.
-  const TStrArray lines = ownForm ? SplitLinesAtLF(text) : SplitListLines(text);
-  for (const auto& raw : lines) {
-    if (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit) break;
-    // A name as written, blanks and all; else, for lists made by hand, the
-    // line without the blanks and control characters around it.
-    struct stat st {};
-    const bool exact = !raw.empty() && (::stat(raw.c_str(), &st) == 0 || StatLongPath(raw, st));
-    const std::string line = exact ? raw : TrimControl(raw);
-    if (line.empty()) continue;
-    AddPath(line, false);
+  try {
+    const TStrArray lines = ownForm ? SplitLinesAtLF(text) : SplitListLines(text);
+    for (const auto& raw : lines) {
+      if (FOutOfMemory || (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit)) break;
+      // A name as written, blanks and all; else, for lists made by hand, the
+      // line without the blanks and control characters around it.
+      struct stat st {};
+      const bool exact = !raw.empty() && (::stat(raw.c_str(), &st) == 0 || StatLongPath(raw, st));
+      const std::string line = exact ? raw : TrimControl(raw);
+      if (line.empty()) continue;
+      AddPath(line, false);
+    }
+  } catch (const std::bad_alloc&) {
+    RanOutOfMemory();
   }
   FListFilesOpen.erase(canonical);
   if (FListFilesOpen.empty()) CountPendingFolders();
@@ -902,6 +955,11 @@ bool TFileListViewModel::AddFilesFromListFiles(const TStrArray& files, bool star
 void TFileListViewModel::FinishAdding() {
   RefreshList();
   StartReadingOut();
+  // The batch ends here: the next one may try again.
+  if (FOutOfMemory) {
+    FOutOfMemory = false;
+    if (OnOutOfMemory) OnOutOfMemory(this);
+  }
 }
 
 void TFileListViewModel::StartReadingOut() {
@@ -923,12 +981,17 @@ void TFileListViewModel::StartReadingOut() {
 
 void TFileListViewModel::RemoveRows(const TIntArray& rowIndices) {
   std::vector<bool> drop(Items.size(), false);
-  bool any = false;
+  size_t dropped = 0;
   for (int32_t r : rowIndices)
-    if (r >= 0 && r < static_cast<int32_t>(Items.size())) drop[r] = any = true;
-  if (!any) return;
+    if (r >= 0 && r < static_cast<int32_t>(Items.size()) && !drop[r]) {
+      drop[r] = true;
+      ++dropped;
+    }
+  if (dropped == 0) return;
+  // Room for the rows kept only: removing is how a list that ran out of
+  // memory is made smaller.
   TFileListViewItems kept;
-  kept.reserve(Items.size());
+  kept.reserve(Items.size() - dropped);
   for (size_t i = 0; i < Items.size(); ++i) {
     if (!drop[i]) {
       kept.push_back(std::move(Items[i]));
@@ -943,6 +1006,7 @@ void TFileListViewModel::RemoveRows(const TIntArray& rowIndices) {
   }
   Items = std::move(kept);
   RecentlyAdded.clear();
+  FOutOfMemory = false;  // the rows removed gave memory back
   AfterRemoval(Items.empty());
   if (OnRowsRemoved) OnRowsRemoved(Items.empty());
 }

@@ -311,7 +311,8 @@ int32_t StatusAfterFailedRead(int32_t status);
 // Why AddFile refused a path.
 enum TFileListAddResult : int32_t {
   flvAddOK, flvAddMissing, flvAddSpecial, flvAddFilteredOut, flvAddDuplicate, flvAddLimit,
-  flvAddListFile, flvAddRefused
+  flvAddListFile, flvAddRefused,
+  flvAddOutOfMemory  // the system had no memory for the row; adding stops until FinishAdding
 };
 
 class TFileListViewModel {
@@ -399,6 +400,9 @@ class TFileListViewModel {
   // Starts the background readers (restart: scan from the first row); the
   // readers install it.
   std::function<void(bool)> OnStartReaders;
+  // Told by FinishAdding when memory ran out while adding: the rows added
+  // before are kept, the rest of the batch was left out.
+  std::function<void(TFileListViewModel*)> OnOutOfMemory;
   // Rows were removed (emptied: none is left); the readers listen.
   std::function<void(bool)> OnRowsRemoved;
   // File category 0..13 of an extension (upper case, without dot);
@@ -504,6 +508,9 @@ class TFileListViewModel {
   // progress window of long searches listens here.
   std::function<bool(const std::string& path, bool folderEntered)> OnSearchStep;
   bool SearchAborted() const { return FSearchAborted; }
+  // Memory ran out while adding: every addition is refused until FinishAdding
+  // (which reports it) or a removal.
+  bool OutOfMemory() const { return FOutOfMemory; }
   bool IsListFile(const std::string& path) const;
   // Adds the paths named in a list file (any encoding the detection knows,
   // any line break); false when nothing exists under the name.
@@ -622,7 +629,11 @@ class TFileListViewModel {
  private:
   std::string RawCellTextOfType(int32_t row, TFileListViewColumnType type, int32_t columnID, bool asSubItem) const;
   TFileListAddResult AddPath(const std::string& path, bool fromSearch);
+  // AdmitRow refuses a row the system has no memory for, leaving the list as
+  // it was; AdmitNewRow may throw std::bad_alloc.
   TFileListAddResult AdmitRow(std::string path, bool isFolder, const struct stat& st, bool fromSearch = false);
+  TFileListAddResult AdmitNewRow(std::string path, bool isFolder, const struct stat& st, bool fromSearch);
+  void RanOutOfMemory();
   // The paths of the rows, kept only once duplicates are looked for.
   const std::unordered_multiset<std::string>& RowPaths() const;
   void FillFolderInfo(TFileListViewItem& item, TFolderStatsCache* cache);
@@ -648,5 +659,6 @@ class TFileListViewModel {
   TIntArray FPendingFolderCounts;  // folder rows to count when the adding call ends
   int32_t FSearchDepth = 0;
   bool FSearchAborted = false;
+  bool FOutOfMemory = false;
   uint64_t FGeneration = 1;
 };

@@ -148,6 +148,14 @@ TStrArray FileListViewStatusTextsFromCatalogue() {
           err + SprText(153),   err + SprText(154),   err + SprText(155)};
 }
 
+std::string FileListOutOfMemoryText(const TFileListViewStrRes& ATexts, const TStrArray& AStatusTexts,
+                                    size_t ARows) {
+  constexpr size_t kProcessingFailed = 9;
+  std::string text = AStatusTexts.size() > kProcessingFailed ? AStatusTexts[kProcessingFailed] : std::string();
+  if (!text.empty()) text += "\n\n";
+  return text + ATexts[flvStrFileList] + ": " + std::to_string(ARows) + " " + ATexts[flvStrFiles];
+}
+
 std::string GetFileTypeName(int32_t ACategory) {
   static constexpr int32_t ids[] = {251, 569, 589, 721, 738, 583, 585, 578, 594, 346, 587, 0, 0, 666};
   if (ACategory < 0 || ACategory > 13) return {};

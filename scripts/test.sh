@@ -11,6 +11,8 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-20} "$root/scripts/fuzz.sh"
 rc=0
 # The file list's reader threads under ThreadSanitizer.
 "$root/scripts/tsan.sh" || rc=1
+# The regular expression engines at the longest text, under UBSan.
+"$root/scripts/ubsan.sh" || rc=1
 xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" \
   ctest --test-dir "$root/build" -j"$(nproc)" --output-on-failure --timeout 300 || rc=$?
 tree_after=$(git -C "$root" status --porcelain --untracked-files=all 2>/dev/null || true)

@@ -57,8 +57,11 @@ TEST_F(MainWindowSizeTest, SavedSizeIsTheLoadedSizeOverRestarts) {
         EXPECT_TRUE(testutil::PumpUntil([&] { return w->GetClientSize() == asked; }, 5000))
             << w->GetClientSize().x << "x" << w->GetClientSize().y;
         w->Close();
-        wxTheApp->ProcessIdle();
-        testutil::Pump(100);
+        ASSERT_TRUE(testutil::WaitFor("the main window destroyed", [&] {
+            for (wxWindow* t : wxTopLevelWindows)
+                if (t == w) return false;
+            return true;
+        }));
         TConfigSaver saved;
         ASSERT_TRUE(saved.LoadFromFile(StartFile()));
         EXPECT_EQ(saved.ReadString("windowsize", "width", ""), std::to_string(asked.x));

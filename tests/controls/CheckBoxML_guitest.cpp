@@ -142,7 +142,11 @@ TYPED_TEST(MultiLineCaption, LineSpacingFollowsTheTextResolution) {
     const int n = static_cast<int>(c->GetLabel().Freq('\n')) + 1;
     EXPECT_GE(n, 2);
     EXPECT_EQ(h, n * (this->Text(c, "Remember").y + spacing));
-    testutil::Pump(50);
+    GtkWidget* widget = GTK_WIDGET(c->GetHandle());
+    ASSERT_TRUE(testutil::WaitFor("GTK to allocate the caption's size", [&] {
+        return gtk_widget_get_allocated_width(widget) == c->GetSize().x &&
+               gtk_widget_get_allocated_height(widget) == c->GetSize().y;
+    }));
     int minimum = 0, natural = 0;
     gtk_widget_get_preferred_height_for_width(GTK_WIDGET(c->GetHandle()), c->GetSize().x, &minimum, &natural);
     EXPECT_GE(c->GetSize().y, natural) << c->GetLabel();

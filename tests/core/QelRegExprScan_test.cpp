@@ -4,14 +4,19 @@
 // enough for the vector paths, with matches at block edges and in the tail.
 // Also: texts searched in place, and the bound on runaway patterns.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/QelRegExprA.h"
+#include "core/QelRegExprScan.h"
 #include "core/QelRegExprW.h"
 
 namespace {
@@ -41,7 +46,99 @@ std::string MixedText(size_t ALength) {
   return t;
 }
 
+// A text of AEnd + 1 units (the last one the terminator) of which only the
+// tail can be read: the address space before it is reserved, not memory,
+// and the page after it is a guard, so a scan that reads past its end
+// faults.
+class TTailText {
+ public:
+  static constexpr size_t kTail = 8192;
+  explicit TTailText(int32_t AEnd) {
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t used = size_t(AEnd) + 1;
+    region = (used + page - 1) / page * page;
+    mapped = region + page;
+    void* p = ::mmap(nullptr, mapped, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) return;
+    map = static_cast<uint8_t*>(p);
+    if (::mprotect(map + region - kTail, kTail, PROT_READ | PROT_WRITE) != 0) return;
+    base = map + region - used;
+    end = AEnd;
+    std::fill(map + region - kTail, map + region, uint8_t('x'));
+    base[end] = 0;
+  }
+  ~TTailText() {
+    if (map) ::munmap(map, mapped);
+  }
+  uint8_t* base = nullptr;
+  int32_t end = 0;
+
+ private:
+  uint8_t* map = nullptr;
+  size_t region = 0, mapped = 0;
+};
+
 }  // namespace
+
+TEST(RegExprScan, BlockScansEndWithinTextsAtTheLengthLimit) {
+  using namespace qelrx;
+  auto bits = [](const char* AUnits) {
+    TByteBits b;
+    for (const char* c = AUnits; *c; ++c) b.Set(uint8_t(*c));
+    return b;
+  };
+  // First units of one member set: memchr, the 16-unit compare, the nibble
+  // tables.
+  std::vector<TByteScan> sets(3);
+  sets[0].Build(bits("a"));
+  sets[1].Build(bits("ab"));
+  sets[2].Build(bits("abcdefgh"));
+  // Prefixes of two to four tested units, with and without the unit before.
+  const TByteBits space = bits(" ");
+  struct Prefix {
+    int units;
+    const TByteBits* before;
+  };
+  const Prefix prefixes[] = {{2, nullptr}, {3, nullptr}, {1, &space}, {2, &space}, {3, &space}};
+  const std::string word = "abc";
+  std::vector<TPrefixScan> scans(std::size(prefixes));
+  for (size_t i = 0; i < scans.size(); ++i) {
+    std::vector<TByteBits> steps;
+    for (int k = 0; k < prefixes[i].units; ++k) steps.push_back(bits(word.substr(size_t(k), 1).c_str()));
+    scans[i].Build({steps}, prefixes[i].before, false);
+  }
+  const uint8_t* lit = reinterpret_cast<const uint8_t*>(" abc");
+
+  // The last units a text can end at, each with the match at every place
+  // of its last blocks and nowhere.
+  const int32_t top = std::numeric_limits<int32_t>::max();
+  for (int32_t back = 40; back >= 0; back -= 3) {
+    const int32_t end = top - back;
+    TTailText text(end);
+    ASSERT_TRUE(text.base) << "no address space for a text of " << end;
+    const int32_t from = end - 100;
+    for (int32_t at = from; at <= end; ++at) {
+      // One member unit; at == end: none in the text.
+      if (at < end) text.base[at] = 'a';
+      for (const auto& s : sets) EXPECT_EQ(s.Next(text.base, from, end), at) << end << " " << at;
+      if (at < end) text.base[at] = 'x';
+
+      // " abc" from `at` on, where it fits: a literal, and the places of
+      // the prefix filter.
+      const bool fits = at <= end - 4;
+      if (fits) std::copy(lit, lit + 4, text.base + at);
+      EXPECT_EQ(FindBytes(text.base, from, end, lit, 4), fits ? at : -1) << end << " " << at;
+      EXPECT_EQ(FindBytes(text.base, from, end, lit + 1, 2), fits ? at + 1 : -1) << end << " " << at;
+      for (size_t i = 0; i < scans.size() && HasAvx2(); ++i) {
+        ASSERT_GT(scans[i].len, 0);
+        TPrefixScan::TCursor cursor;
+        EXPECT_EQ(scans[i].Next(text.base, from, end, cursor), fits ? at + 1 : end)
+            << end << " " << at << " " << prefixes[i].units << (prefixes[i].before ? " after a space" : "");
+      }
+      if (fits) std::fill(text.base + at, text.base + at + 4, uint8_t('x'));
+    }
+  }
+}
 
 TEST(RegExprScan, ShortcutsNeverChangeAMatch) {
   struct Case {

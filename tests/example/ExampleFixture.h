@@ -34,8 +34,11 @@ class ExampleFixture : public testing::Test {
     if (!Frame) return;
     if (TSOWindow* w = Window()) w->Close(true);
     Frame->Close();
-    wxTheApp->ProcessIdle();
-    testutil::Pump(100);
+    EXPECT_TRUE(testutil::WaitFor("the example's window destroyed", [&] {
+      for (wxWindow* t : wxTopLevelWindows)
+        if (t == Frame) return false;
+      return true;
+    }));
     Frame = nullptr;
   }
   TSettingsObj& S() { return Frame->VP().Settings(); }

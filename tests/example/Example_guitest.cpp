@@ -391,7 +391,11 @@ TEST_F(ExampleProgram, OwnCheckBoxKeepsItsWidthBesideTheSettingsWindow) {
   ASSERT_TRUE(laidOutAt(330));
   expectWidth("after the settings window");
   frame->Destroy();
-  testutil::Pump(50);
+  EXPECT_TRUE(testutil::WaitFor("the frame destroyed", [&] {
+    for (wxWindow* t : wxTopLevelWindows)
+      if (t == frame) return false;
+    return true;
+  }));
 }
 
 // GTK must not complain about a check or radio button given less room than

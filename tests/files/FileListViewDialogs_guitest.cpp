@@ -32,6 +32,35 @@ const testutil::TPrivateUserFolders kPrivateUserFolders{"userdirs"};
 void Xdo(const std::string& AArgs) { testutil::Xdo(AArgs, 200); }
 void Click(wxWindow* AWindow) { testutil::Click(AWindow, -1, 200); }
 
+// The text of the shown file chooser's name or location field.
+std::string ChooserEntryText() {
+  std::string text;
+  std::function<void(GtkWidget*)> visit = [&](GtkWidget* AWidget) {
+    if (GTK_IS_ENTRY(AWidget) && gtk_widget_get_mapped(AWidget)) text = gtk_entry_get_text(GTK_ENTRY(AWidget));
+    if (GTK_IS_CONTAINER(AWidget)) {
+      GList* children = gtk_container_get_children(GTK_CONTAINER(AWidget));
+      for (GList* l = children; l; l = l->next) visit(GTK_WIDGET(l->data));
+      g_list_free(children);
+    }
+  };
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next)
+    if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) visit(GTK_WIDGET(l->data));
+  g_list_free(all);
+  return text;
+}
+
+// A dialog a step found, shown and placed, so that clicks land where its
+// controls are.
+[[nodiscard]] testing::AssertionResult WaitShown(const std::function<wxWindow*()>& AWindow) {
+  auto r = testutil::WaitFor("the dialog on screen", [&] {
+    wxWindow* w = AWindow();
+    return w && w->IsShownOnScreen();
+  });
+  if (r) testutil::Settle();
+  return r;
+}
+
 // The list exported through the save dialog into ATarget, typed as the user
 // types it; ABeforeSaving runs just before the name is confirmed.
 bool ExportThroughDialog(TFileListViewModel& AList, const std::string& ATarget,
@@ -81,7 +110,8 @@ TEST_F(ListDialogs, ExportThroughTheSaveDialogAndImportTheFileAgain) {
                           ASSERT_TRUE(testutil::WaitForFileChooser());
                           // A leading "/" opens the dialog's location field.
                           Xdo("type --delay 15 '" + target + "'");
-                          testutil::Pump(300);
+                          ASSERT_TRUE(testutil::WaitFor("the typed name in the chooser's location field",
+                                                        [&] { return ChooserEntryText() == target; }));
                           Xdo("key --clearmodifiers Return");
                         });
   ASSERT_TRUE(imported);
@@ -157,8 +187,7 @@ TEST_F(ListDialogs, FilterChangeCleansUpPerChoice) {
           });
         },
         [&] {
-          testutil::Pump(300);
-          ASSERT_NE(dlg.ExtensionEdit(), nullptr);
+          ASSERT_TRUE(WaitShown([&]() -> wxWindow* { return dlg.ExtensionEdit(); }));
           Click(dlg.ExtensionEdit());
           Xdo("type --delay 15 'txt'");
           Click(dlg.OkButton());
@@ -203,8 +232,7 @@ TEST_F(ListDialogs, FolderDialogSearchesEveryChosenFolderOrReportsAMissingOne) {
     testutil::InModalLoop(
         [&] { ran = RunSearchFolderDialog(nullptr, ops, dlg, c.Search, true, {}, [&] { ++errors; }); },
         [&] {
-          testutil::Pump(300);
-          ASSERT_NE(dlg.Form(), nullptr);
+          ASSERT_TRUE(WaitShown([&]() -> wxWindow* { return dlg.Form(); }));
           dlg.Form()->PathEdit->SetValue(wxString::FromUTF8(c.Typed));
           Click(dlg.Form()->OkButton);
         });

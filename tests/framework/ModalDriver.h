@@ -32,7 +32,9 @@ protected:
                 testutil::WaitFor("the dialog on screen", [ADialog] { return ADialog->IsShownOnScreen(); });
             EXPECT_TRUE(shown);
             if (shown) {
-                testutil::Pump(150);
+                // Drawn, and what showing it brought handled, before keys or
+                // screenshots reach it.
+                testutil::Settle();
                 FAction(ADialog);
             }
             // A dialog the action left open would hang the test.
