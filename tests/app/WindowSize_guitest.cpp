@@ -42,9 +42,9 @@ protected:
 };
 
 TEST_F(MainWindowSizeTest, SavedSizeIsTheLoadedSizeOverRestarts) {
-    // Above the window's least size, and small enough for the screen at
-    // twice the resolution.
-    const wxSize asked(400, 460);
+    // Above the window's least size in each language, and small enough for
+    // the screen at twice the resolution.
+    const wxSize asked(480, 470);
     for (const int32_t lang : {LANG_EN, LANG_DE, LANG_AR}) {
         const std::string code = LanguageCode(lang);
         SCOPED_TRACE(code);
@@ -84,7 +84,9 @@ TEST_F(MainWindowSizeTest, SavedSizeIsTheLoadedSizeOverRestarts) {
             EXPECT_EQ(saved.ReadString("windowsize", "width", ""), std::to_string(asked.x));
             EXPECT_EQ(saved.ReadString("windowsize", "height", ""), std::to_string(asked.y));
             // Once it has moved, later starts only repeat it.
-            if (saved.ReadString("windowsize", "height", "") != std::to_string(asked.y)) break;
+            if (saved.ReadString("windowsize", "width", "") != std::to_string(asked.x) ||
+                saved.ReadString("windowsize", "height", "") != std::to_string(asked.y))
+                break;
             start = saved;  // the next start reads what this one saved
         }
     }

@@ -82,7 +82,7 @@ const TFaultCase kCases[] = {
      [](wxPanel* APanel) {
          new wxTextCtrl(APanel, wxID_ANY, "42", wxPoint(10, 10), wxSize(120, 10), 0, wxDefaultValidator, "lowedit");
      },
-     {"'lowedit'", "edit lower than its text line"}},
+     {"'lowedit'", "edit lower than its text"}},
     {"narrow edit",
      [](wxPanel* APanel) {
          new wxTextCtrl(APanel, wxID_ANY, "a value far wider than the box", wxPoint(10, 10), wxSize(40, -1), 0,

@@ -74,15 +74,6 @@ std::string TextOf(wxWindow* AWindow) {
   return {};
 }
 
-int PangoWidth(GtkWidget* AWidget, const std::string& AText, int* AHeight = nullptr) {
-  PangoLayout* layout = gtk_widget_create_pango_layout(AWidget, AText.c_str());
-  PangoRectangle logical{};
-  pango_layout_get_pixel_extents(layout, nullptr, &logical);
-  g_object_unref(layout);
-  if (AHeight) *AHeight = logical.height;
-  return logical.width;
-}
-
 class TChecker {
  public:
   explicit TChecker(wxWindow* ATop) : FTop(ATop) {
@@ -199,45 +190,56 @@ class TChecker {
                        std::to_string(width) + "x" + std::to_string(height));
   }
 
-  // An edit's text area holds a line of its font and its whole value.
+  // An edit's text area holds its value: the ink of its text (or of a
+  // sample line when it is empty) where GTK places it, and the whole width.
   void CheckEntry(wxWindow* AWindow, GtkEntry* AEntry) {
     GdkRectangle area{};
     gtk_entry_get_text_area(AEntry, &area);
-    PangoLayout* layout = gtk_entry_get_layout(AEntry);
-    PangoRectangle logical{};
-    pango_layout_get_pixel_extents(layout, nullptr, &logical);
-    // An empty layout measures no line: one character stands in.
-    int lineHeight = logical.height;
-    if (lineHeight <= 0) PangoWidth(GTK_WIDGET(AEntry), "Xg", &lineHeight);
-    if (area.height < lineHeight)
-      Add(AWindow, "edit lower than its text line: text area " + std::to_string(area.height) + " px for a " +
-                       std::to_string(lineHeight) + " px line");
     const bool shown = gtk_entry_get_visibility(AEntry);
     const std::string value = gtk_entry_get_text(AEntry);
+    int offsetX = 0, offsetY = 0;
+    gtk_entry_get_layout_offsets(AEntry, &offsetX, &offsetY);
+    PangoRectangle ink{}, logical{};
+    pango_layout_get_pixel_extents(gtk_entry_get_layout(AEntry), &ink, &logical);
+    if (!shown || value.empty()) {
+      // The sample stands where GTK centres a line of the entry's font.
+      PangoLayout* sample = gtk_widget_create_pango_layout(GTK_WIDGET(AEntry), "Xg");
+      pango_layout_get_pixel_extents(sample, &ink, &logical);
+      g_object_unref(sample);
+      offsetY = area.y + (area.height - logical.height) / 2;
+    }
+    const int top = offsetY + ink.y, bottom = top + ink.height;
+    if (top < area.y || bottom > area.y + area.height)
+      Add(AWindow, "edit lower than its text: text area " + std::to_string(area.height) + " px, the text's ink " +
+                       std::to_string(ink.height) + " px at " + std::to_string(top - area.y) + " (line " +
+                       std::to_string(logical.height) + " px)");
     if (shown && !value.empty() && area.width < logical.width)
       Add(AWindow, "edit narrower than its value \"" + Shortened(value) + "\": text area " +
                        std::to_string(area.width) + " px for " + std::to_string(logical.width));
   }
 
-  // A drop-down list without an edit shows its chosen line in a cell view.
+  // A drop-down list without an edit shows its chosen line in a cell view,
+  // centred in its cells' padding.
   void CheckChoice(wxWindow* AWindow, GtkComboBox* ACombo) {
     GtkWidget* view = gtk_bin_get_child(GTK_BIN(ACombo));
     if (!view || !gtk_widget_get_mapped(view)) return;
     GtkAllocation a;
     gtk_widget_get_allocation(view, &a);
     const std::string value = TextOf(AWindow);
-    int lineHeight = 0;
-    const int textWidth = PangoWidth(view, value.empty() ? "Xg" : value, &lineHeight);
-    int needW = 0, needH = 0;
+    PangoLayout* layout = gtk_widget_create_pango_layout(view, value.empty() ? "Xg" : value.c_str());
+    PangoRectangle ink{}, logical{};
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    g_object_unref(layout);
+    int needW = 0, ypad = 0;
     GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(ACombo));
     for (GList* c = cells; c; c = c->next) {
       auto* cell = GTK_CELL_RENDERER(c->data);
       if (!gtk_cell_renderer_get_visible(cell)) continue;
-      int xpad = 0, ypad = 0;
-      gtk_cell_renderer_get_padding(cell, &xpad, &ypad);
+      int xpad = 0, cellYpad = 0;
+      gtk_cell_renderer_get_padding(cell, &xpad, &cellYpad);
       if (GTK_IS_CELL_RENDERER_TEXT(cell)) {
-        needW += (value.empty() ? 0 : textWidth) + 2 * xpad;
-        needH = std::max(needH, lineHeight + 2 * ypad);
+        needW += (value.empty() ? 0 : logical.width) + 2 * xpad;
+        ypad = cellYpad;
       } else {
         int minW = 0, natW = 0;
         gtk_cell_renderer_get_preferred_width(cell, view, &minW, &natW);
@@ -245,9 +247,12 @@ class TChecker {
       }
     }
     g_list_free(cells);
-    if (a.height < needH)
-      Add(AWindow, "drop-down lower than its text line: " + std::to_string(a.height) + " px for " +
-                       std::to_string(needH));
+    const int inner = a.height - 2 * ypad;
+    const int top = ypad + (inner - logical.height) / 2 + ink.y, bottom = top + ink.height;
+    if (top < 0 || bottom > a.height)
+      Add(AWindow, "drop-down lower than its text: " + std::to_string(a.height) + " px, the text's ink " +
+                       std::to_string(ink.height) + " px at " + std::to_string(top) + " (line " +
+                       std::to_string(logical.height) + " px)");
     if (!value.empty() && a.width < needW)
       Add(AWindow, "drop-down narrower than its value: " + std::to_string(a.width) + " px for " +
                        std::to_string(needW));
@@ -259,7 +264,7 @@ class TChecker {
     const wxRect area = ACombo->GetTextRect();
     const wxSize text = ACombo->GetTextExtent(ACombo->GetValue().empty() ? wxString("Xg") : ACombo->GetValue());
     if (area.height < text.y)
-      Add(ACombo, "drop-down lower than its text line: " + std::to_string(area.height) + " px for " +
+      Add(ACombo, "drop-down lower than its text: " + std::to_string(area.height) + " px for " +
                       std::to_string(text.y));
     if (!ACombo->GetValue().empty() && area.width < text.x)
       Add(ACombo, "drop-down narrower than its value: " + std::to_string(area.width) + " px for " +

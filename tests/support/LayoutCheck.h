@@ -17,8 +17,8 @@ namespace testutil {
 // - a caption (label, check box, radio button, button, a tab of a page
 //   control) narrower or lower than its text as GTK measures it, an
 //   ellipsized one included, or a drawn one narrower than its lines;
-// - an edit or drop-down box whose text area is lower than its text line or
-//   narrower than its current value;
+// - an edit or drop-down box whose text area cuts its text (its ink where
+//   GTK places it, a sample line when empty) or is narrower than its value;
 // - a list column narrower than its header text;
 // - sibling controls that cover each other (a control inside a static box
 //   that stands beside it excepted);
