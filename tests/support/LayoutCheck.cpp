@@ -155,7 +155,8 @@ class TChecker {
   }
 
   // A label: at least GTK's minimum for its width, and as wide as its text
-  // when it would shorten it with an ellipsis.
+  // when it would shorten it with an ellipsis; a push button's inside its
+  // frame.
   void CheckLabel(wxWindow* AWindow, GtkLabel* ALabel) {
     const std::string text = gtk_label_get_text(ALabel);
     if (text.empty()) return;
@@ -167,6 +168,17 @@ class TChecker {
     gtk_widget_get_preferred_height_for_width(w, std::max(a.width, minW), &minH, &natH);
     const bool ellipsized = gtk_label_get_ellipsize(ALabel) != PANGO_ELLIPSIZE_NONE;
     const int needW = ellipsized ? natW : minW;
+    // A push button's caption may take its padding: GTK centres it there.
+    GtkWidget* holder = gtk_widget_get_parent(w);
+    if (holder && GTK_IS_BUTTON(holder) && !GTK_IS_TOGGLE_BUTTON(holder) && gtk_bin_get_child(GTK_BIN(holder)) == w) {
+      GtkStyleContext* style = gtk_widget_get_style_context(holder);
+      GtkBorder border{};
+      gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
+      GtkAllocation b;
+      gtk_widget_get_allocation(holder, &b);
+      a.width = std::max(a.width, b.width - border.left - border.right);
+      a.height = std::max(a.height, b.height - border.top - border.bottom);
+    }
     if (a.width < needW || a.height < minH) {
       std::string what = "caption";
       if (Widget(AWindow) != w && text != TextOf(AWindow)) what = "caption \"" + Shortened(text) + "\"";
