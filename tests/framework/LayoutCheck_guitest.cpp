@@ -28,13 +28,22 @@ struct TFaultCase {
     std::vector<std::string> Expected;
 };
 
-// The sample controls, laid out by sizers: whole at any resolution.
+// The size GTK asks for the control. wx's own best sizes keep to 96 dpi
+// where GTK's text resolution is higher, so the sample windows take GTK's.
+wxSize GtkSize(wxWindow* AControl) {
+    GtkRequisition minimum{}, natural{};
+    gtk_widget_get_preferred_size(static_cast<GtkWidget*>(AControl->GetHandle()), &minimum, &natural);
+    return {natural.width, natural.height};
+}
+
+// The sample controls, laid out by sizers at GTK's sizes: whole at any
+// resolution.
 void BuildClean(wxPanel* APanel) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(APanel, wxID_ANY, "Caption of a field", wxDefaultPosition, wxDefaultSize, 0, "label"),
              0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    row->Add(new wxTextCtrl(APanel, wxID_ANY, "1234.5", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+    row->Add(new wxTextCtrl(APanel, wxID_ANY, "42", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                             "edit"));
     sizer->Add(row, 0, wxALL, 8);
     sizer->Add(new wxCheckBox(APanel, wxID_ANY, "A check box with a caption", wxDefaultPosition, wxDefaultSize, 0,
@@ -53,6 +62,8 @@ void BuildClean(wxPanel* APanel) {
                                wxDefaultValidator, "radio"));
     sizer->Add(box, 0, wxALL, 8);
     sizer->Add(new wxButton(APanel, wxID_ANY, "Default"), 0, wxALL, 8);
+    for (wxWindow* c : APanel->GetChildren()) c->SetMinSize(GtkSize(c));
+    for (wxWindow* c : box->GetStaticBox()->GetChildren()) c->SetMinSize(GtkSize(c));
     APanel->SetSizer(sizer);
     wxWindow* frame = APanel->GetParent();
     frame->SetClientSize(sizer->GetMinSize());
@@ -80,13 +91,14 @@ const TFaultCase kCases[] = {
      {"'ellipsized'", "(ellipsized)"}},
     {"low edit",
      [](wxPanel* APanel) {
-         new wxTextCtrl(APanel, wxID_ANY, "42", wxPoint(10, 10), wxSize(120, 10), 0, wxDefaultValidator, "lowedit");
+         new wxTextCtrl(APanel, wxID_ANY, "Eg", wxPoint(10, 10), wxSize(120, 6), 0, wxDefaultValidator, "lowedit");
      },
      {"'lowedit'", "edit lower than its text"}},
     {"narrow edit",
      [](wxPanel* APanel) {
-         new wxTextCtrl(APanel, wxID_ANY, "a value far wider than the box", wxPoint(10, 10), wxSize(40, -1), 0,
-                        wxDefaultValidator, "narrowedit");
+         auto* e = new wxTextCtrl(APanel, wxID_ANY, "a value far wider than the box", wxPoint(10, 10),
+                                  wxSize(40, -1), 0, wxDefaultValidator, "narrowedit");
+         e->SetSize(40, GtkSize(e).y);
      },
      {"'narrowedit'", "edit narrower than its value"}},
     {"narrow drop-down",
@@ -95,6 +107,7 @@ const TFaultCase kCases[] = {
          auto* c = new wxChoice(APanel, wxID_ANY, wxPoint(10, 10), wxSize(50, -1), 1, items, 0, wxDefaultValidator,
                                 "narrowchoice");
          c->SetSelection(0);
+         c->SetSize(50, GtkSize(c).y);
      },
      {"'narrowchoice'", "drop-down narrower than its value"}},
     {"overlapping buttons",

@@ -90,7 +90,11 @@ class TChecker {
       CheckReach(w);
     }
     CheckSiblings(FTop);
-    return FProblems;
+    // An edit inside a drop-down box is reached twice.
+    std::vector<std::string> once;
+    for (const std::string& p : FProblems)
+      if (std::find(once.begin(), once.end(), p) == once.end()) once.push_back(p);
+    return once;
   }
 
  private:
@@ -213,7 +217,8 @@ class TChecker {
     gtk_entry_get_layout_offsets(AEntry, &offsetX, &offsetY);
     PangoRectangle ink{}, logical{};
     pango_layout_get_pixel_extents(gtk_entry_get_layout(AEntry), &ink, &logical);
-    if (!shown || value.empty()) {
+    // Blanks show no ink: a sample stands in.
+    if (!shown || value.empty() || ink.height == 0) {
       // The sample stands where GTK centres a line of the entry's font.
       PangoLayout* sample = gtk_widget_create_pango_layout(GTK_WIDGET(AEntry), "Xg");
       pango_layout_get_pixel_extents(sample, &ink, &logical);
