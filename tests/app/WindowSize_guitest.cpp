@@ -1,5 +1,7 @@
 // The main window's size over restarts: what a start loads is what its
-// exit saves, so the window neither shrinks by its menu bar nor grows.
+// exit saves, so the window neither shrinks by its menu bar nor grows, in
+// English, German and Arabic (its menu bar's labels differ), at every
+// resolution of the layout matrix.
 #include "app/u_prog.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +9,14 @@
 #include <wx/menu.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/u_lang.h"
 #include "framework/QelConfig.h"
+#include "framework/VornProgObj.h"
+#include "lang/SprConsts.h"
 #include "support/wx_test_util.h"
 
 namespace {
@@ -37,36 +42,56 @@ protected:
 };
 
 TEST_F(MainWindowSizeTest, SavedSizeIsTheLoadedSizeOverRestarts) {
-    const wxSize asked(560, 680);  // above the window's least size
-    TConfigSaver start;
-    start.WriteInteger("windowsize", "top", 30);
-    start.WriteInteger("windowsize", "left", 50);
-    start.WriteInteger("windowsize", "width", asked.x);
-    start.WriteInteger("windowsize", "height", asked.y);
-    start.WriteBool("settings", "autosave", true);
-    for (int round = 1; round <= 3; ++round) {
-        SCOPED_TRACE("start " + std::to_string(round));
-        fs::create_directories(GetSettingsDirectory("Tintlet"));
-        ASSERT_TRUE(start.SaveToFile(StartFile()));
-        auto* w = new Tprog;
-        prog = w;
-        ASSERT_NE(w->GetMenuBar(), nullptr);
-        w->Show();
-        ASSERT_TRUE(testutil::PumpUntil([&] { return w->IsShownOnScreen(); }, 5000));
-        testutil::Settle();
-        EXPECT_TRUE(testutil::PumpUntil([&] { return w->GetClientSize() == asked; }, 5000))
-            << w->GetClientSize().x << "x" << w->GetClientSize().y;
-        w->Close();
-        ASSERT_TRUE(testutil::WaitFor("the main window destroyed", [&] {
-            for (wxWindow* t : wxTopLevelWindows)
-                if (t == w) return false;
-            return true;
-        }));
-        TConfigSaver saved;
-        ASSERT_TRUE(saved.LoadFromFile(StartFile()));
-        EXPECT_EQ(saved.ReadString("windowsize", "width", ""), std::to_string(asked.x));
-        EXPECT_EQ(saved.ReadString("windowsize", "height", ""), std::to_string(asked.y));
-        start = saved;  // the next start reads what this one saved
+    // Above the window's least size in each language, and small enough for
+    // the screen at twice the resolution.
+    const wxSize asked(480, 470);
+    for (const int32_t lang : {LANG_EN, LANG_DE, LANG_AR}) {
+        const std::string code = LanguageCode(lang);
+        SCOPED_TRACE(code);
+        TConfigSaver start;
+        start.WriteInteger("windowsize", "top", 30);
+        start.WriteInteger("windowsize", "left", 50);
+        start.WriteInteger("windowsize", "width", asked.x);
+        start.WriteInteger("windowsize", "height", asked.y);
+        start.WriteBool("settings", "autosave", true);
+        wxSize shown;  // what the first start showed, each later one shows
+        for (int round = 1; round <= 10; ++round) {
+            SCOPED_TRACE("start " + std::to_string(round));
+            fs::create_directories(GetSettingsDirectory("Tintlet"));
+            {
+                std::ofstream cfg(GetSettingsDirectory("Tintlet") + "lang.cfg", std::ios::binary | std::ios::trunc);
+                cfg << "lang=" << code;
+            }
+            ASSERT_TRUE(start.SaveToFile(StartFile()));
+            auto* w = new Tprog;
+            prog = w;
+            ASSERT_EQ(w->VP->Language(), lang);
+            ASSERT_NE(w->GetMenuBar(), nullptr);
+            w->Show();
+            ASSERT_TRUE(testutil::PumpUntil([&] { return w->IsShownOnScreen(); }, 5000));
+            testutil::Settle();
+            // Without any scaling the stored size is the size in pixels.
+            const bool unscaled = gdk_screen_get_resolution(gdk_screen_get_default()) == 96.0 &&
+                                  gdk_window_get_scale_factor(gdk_get_default_root_window()) == 1;
+            if (round == 1) shown = unscaled ? asked : w->GetClientSize();
+            EXPECT_TRUE(testutil::PumpUntil([&] { return w->GetClientSize() == shown; }, 5000))
+                << w->GetClientSize().x << "x" << w->GetClientSize().y << " after " << shown.x << "x" << shown.y;
+            w->Close();
+            ASSERT_TRUE(testutil::WaitFor("the main window destroyed", [&] {
+                for (wxWindow* t : wxTopLevelWindows)
+                    if (t == w) return false;
+                return true;
+            }));
+            TConfigSaver saved;
+            ASSERT_TRUE(saved.LoadFromFile(StartFile()));
+            EXPECT_EQ(saved.ReadString("windowsize", "width", ""), std::to_string(asked.x));
+            EXPECT_EQ(saved.ReadString("windowsize", "height", ""), std::to_string(asked.y));
+            // Once it has moved, later starts only repeat it.
+            if (saved.ReadString("windowsize", "width", "") != std::to_string(asked.x) ||
+                saved.ReadString("windowsize", "height", "") != std::to_string(asked.y))
+                break;
+            start = saved;  // the next start reads what this one saved
+        }
     }
 }
 

@@ -99,9 +99,9 @@ TEST_F(ExampleSettings, MainWindowComesBackWhereItWasSavedCornerAndEdgesIncluded
   }
 }
 
-// The size saved on closing is the size the start loaded: start after
-// start, the window neither shrinks by its menu bar nor grows, whatever
-// the language.
+// The size saved on closing is the size the start loaded: ten starts in a
+// row, the window neither shrinks by its menu bar nor grows, whatever the
+// language (also run in the layout matrix, at every resolution).
 TEST_F(ExampleSettings, MainWindowSizeStaysTheSameOverRestarts) {
   for (const TLanguageCase& language : kLanguages) {
     SCOPED_TRACE(language.Code);
@@ -111,18 +111,26 @@ TEST_F(ExampleSettings, MainWindowSizeStaysTheSameOverRestarts) {
     start.WriteInteger("windowsize", "width", 700);
     start.WriteInteger("windowsize", "height", 420);
     start.WriteBool("settings", "autosave", true);
-    for (int round = 1; round <= 3; ++round) {
+    wxSize shown;  // what the first start showed, each later one shows
+    for (int round = 1; round <= 10; ++round) {
       SCOPED_TRACE("start " + std::to_string(round));
       Start(language, &start);
       ASSERT_NE(Frame->GetMenuBar(), nullptr);
-      EXPECT_TRUE(testutil::PumpUntil([&] { return Frame->GetClientSize() == wxSize(700, 420); }, 5000))
-          << Frame->GetClientSize().x << "x" << Frame->GetClientSize().y;
+      // Without any scaling the stored size is the size in pixels.
+      const bool unscaled = gdk_screen_get_resolution(gdk_screen_get_default()) == 96.0 &&
+                            gdk_window_get_scale_factor(gdk_get_default_root_window()) == 1;
+      if (round == 1) shown = unscaled ? wxSize(700, 420) : Frame->GetClientSize();
+      EXPECT_TRUE(testutil::PumpUntil([&] { return Frame->GetClientSize() == shown; }, 5000))
+          << Frame->GetClientSize().x << "x" << Frame->GetClientSize().y << " after " << shown.x << "x" << shown.y;
       Stop();
       TConfigSaver saved;
       ASSERT_TRUE(saved.LoadFromFile(GetSettingsDirectory("FrameworkExample") + "start.fex"));
       EXPECT_EQ(saved.ReadString("windowsize", "width", ""), "700");
       EXPECT_EQ(saved.ReadString("windowsize", "height", ""), "420");
       std::filesystem::remove_all(GetSettingsDirectory("FrameworkExample"));
+      // Once it has moved, later starts only repeat it.
+      if (saved.ReadString("windowsize", "width", "") != "700" || saved.ReadString("windowsize", "height", "") != "420")
+        break;
       start = saved;  // the next start reads what this one saved
     }
   }

@@ -1,10 +1,50 @@
 #!/bin/bash
-# with_dpi.sh DPI COMMAND...: runs a window-test command on an X display of
-# its own at DPI dots per inch, text included. A bare display has no desktop
-# settings to tell GTK the font resolution, so GTK's text scale stands in.
+# with_dpi.sh WAY DPI COMMAND...: runs a window-test command on an X display
+# of its own whose text resolution is DPI, set the way WAY names:
+#   plain      nothing set (DPI must be 96);
+#   xft        the X resource Xft.dpi, as a desktop sets it; the server
+#              keeps its physical 96 dpi, so only the toolkit's text
+#              resolution tells the size;
+#   textscale  GTK's text scale (GDK_DPI_SCALE);
+#   window     whole-window scaling: GDK_SCALE=2, the text scaled to DPI
+#              (144 comes out as 2 x 0.75, as X11 desktops scale by halves).
+# Fails when the command fails or anything in its output is a GTK critical
+# or warning.
 set -u
-dpi=$1
-shift
-export GDK_DPI_SCALE
-GDK_DPI_SCALE=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
-exec xvfb-run -a -s "-screen 0 1600x1000x24 -dpi $dpi" "$@"
+way=$1
+dpi=$2
+shift 2
+screen="-screen 0 1600x1000x24"
+case $way in
+  plain)
+    [ "$dpi" = 96 ] || { echo "with_dpi.sh: plain runs at 96 dpi only" >&2; exit 2; }
+    server="$screen -dpi 96" ;;
+  xft)
+    # Without -noreset the server forgets the resource when xrdb, its first
+    # client, leaves.
+    server="-noreset $screen -dpi 96" ;;
+  textscale)
+    export GDK_DPI_SCALE
+    GDK_DPI_SCALE=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
+    server="$screen -dpi $dpi" ;;
+  window)
+    export GDK_SCALE=2 GDK_DPI_SCALE
+    GDK_DPI_SCALE=$(awk -v d="$dpi" 'BEGIN { print d / 192 }')
+    server="$screen -dpi $dpi" ;;
+  *)
+    echo "with_dpi.sh: WAY is plain, xft, textscale or window, not '$way'" >&2
+    exit 2 ;;
+esac
+log=$(mktemp "${TMPDIR:-/tmp}/with_dpi.XXXXXX")
+trap 'rm -f "$log"' EXIT
+if [ "$way" = xft ]; then
+  xvfb-run -a -s "$server" bash -c 'echo "Xft.dpi: $0" | xrdb -merge && exec "$@"' "$dpi" "$@" 2>&1 | tee "$log"
+else
+  xvfb-run -a -s "$server" "$@" 2>&1 | tee "$log"
+fi
+rc=${PIPESTATUS[0]}
+if grep -qE 'Gtk-(CRITICAL|WARNING)' "$log"; then
+  echo "with_dpi.sh: GTK complained $(grep -cE 'Gtk-(CRITICAL|WARNING)' "$log") times ($way, $dpi dpi)" >&2
+  [ "$rc" -ne 0 ] || rc=1
+fi
+exit "$rc"

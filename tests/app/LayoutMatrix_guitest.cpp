@@ -1,0 +1,165 @@
+// The picker's windows through the shared layout check, in English,
+// Japanese and Arabic: the main window at its first and at its least size,
+// and every settings page as the settings window first opens at it. The
+// layout matrix runs these at 96, 144 and 192 dpi, each way of setting the
+// resolution; any GTK complaint fails.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/u_lang.h"
+#include "app/u_prog.h"
+#include "framework/QelSettingsObject.h"
+#include "framework/SettingsWindow.h"
+#include "framework/VornProgObj.h"
+#include "lang/SprConsts.h"
+#include "support/LayoutCheck.h"
+#include "support/wx_test_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const int32_t kLanguages[] = {LANG_EN, LANG_JA, LANG_AR};
+
+class LayoutMatrix : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        base = fs::temp_directory_path() / ("layoutmatrix_test_" + std::to_string(getpid()));
+        fs::create_directories(base / "config");
+        setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
+        setenv("LC_ALL", "C", 1);
+        InitAppTexts();
+        complaints = std::make_unique<testutil::GtkComplaints>();
+        w = new Tprog;
+        prog = w;
+        w->Show();
+        ASSERT_TRUE(testutil::WaitFor("the main window to show", [] { return w->IsShownOnScreen(); }));
+        testutil::Settle();
+        first = w->GetSize();
+    }
+    static void TearDownTestSuite() {
+        CloseSettings();
+        w->Destroy();
+        testutil::Pump(100);
+        complaints.reset();
+        fs::remove_all(base);
+    }
+    void SetUp() override { before = complaints->Messages().size(); }
+    void TearDown() override {
+        SwitchTo(LANG_EN);
+        CloseSettings();
+        const std::vector<std::string> logged = complaints->Messages();
+        EXPECT_EQ(logged.size(), before) << (logged.size() > before ? logged[before] : "");
+    }
+
+    static TSOWindow* SettingsWindow() {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* s = dynamic_cast<TSOWindow*>(top)) return s;
+        return nullptr;
+    }
+    // Closed and gone, so the next opening is a first one.
+    static void CloseSettings() {
+        if (TSOWindow* s = SettingsWindow()) s->Close(true);
+        EXPECT_TRUE(testutil::WaitFor("the settings window to close", [] {
+            wxTheApp->ProcessIdle();
+            return SettingsWindow() == nullptr;
+        }));
+    }
+    static TSOWindow* OpenSettings(int32_t ATab) {
+        w->VP->Settings().ShowSettingsWindow(ATab);
+        EXPECT_TRUE(testutil::WaitFor("the settings window to show",
+                                      [] { return SettingsWindow() && SettingsWindow()->IsShownOnScreen(); }));
+        testutil::Settle();
+        return SettingsWindow();
+    }
+    // Picks the language's radio button on the language page, as the user does.
+    static void SwitchTo(int32_t ALanguage) {
+        if (w->VP->Language() == ALanguage) return;
+        TSOWindow* s = OpenSettings(SOTabLanguage);
+        ASSERT_NE(s, nullptr);
+        auto* rb = dynamic_cast<wxRadioButton*>(s->FindControl("rb_language_" + std::to_string(ALanguage)));
+        ASSERT_NE(rb, nullptr) << "no radio button for language " << ALanguage;
+        rb->SetValue(true);
+        wxCommandEvent ev(wxEVT_RADIOBUTTON, rb->GetId());
+        ev.SetEventObject(rb);
+        ev.SetInt(1);
+        rb->ProcessWindowEvent(ev);
+        ASSERT_EQ(w->VP->Language(), ALanguage);
+        CloseSettings();
+        testutil::Settle();
+    }
+    // The window at ASize, once GTK has given it.
+    static void Resize(const wxSize& ASize) {
+        w->SetSize(ASize);
+        (void)testutil::WaitFor("the main window resized", [&] {
+            const wxSize s = w->GetSize();
+            return s == ASize || (ASize.x < w->GetMinSize().x || ASize.y < w->GetMinSize().y);
+        });
+        testutil::Settle();
+    }
+
+    static inline Tprog* w = nullptr;
+    static inline fs::path base;
+    static inline wxSize first;
+    static inline std::unique_ptr<testutil::GtkComplaints> complaints;
+    size_t before = 0;
+};
+
+// At the size it starts with and at the least size it can be made, every
+// caption, number box and list of the main window is whole and in reach.
+TEST_F(LayoutMatrix, MainWindowAtFirstAndLeastSize) {
+    for (const int32_t lang : kLanguages) {
+        const std::string code = LanguageCode(lang);
+        SwitchTo(lang);
+        w->Raise();
+        Resize(first);
+        EXPECT_LAYOUT_WHOLE(w, code + ", first size " + std::to_string(first.x) + "x" + std::to_string(first.y));
+        testutil::Screenshot(w, "layout_main_first_" + code);
+        Resize(wxSize(1, 1));
+        const wxSize least = w->GetSize();
+        EXPECT_LAYOUT_WHOLE(w, code + ", least size " + std::to_string(least.x) + "x" + std::to_string(least.y));
+        testutil::Screenshot(w, "layout_main_least_" + code);
+        Resize(first);
+    }
+}
+
+// Each page as the settings window first opens at it: whole, its controls
+// in reach (scrolled to where the page is taller than the window allows).
+TEST_F(LayoutMatrix, EverySettingsPageAtItsFirstOpening) {
+    std::vector<int32_t> tags;
+    {
+        TSOWindow* s = OpenSettings(0);
+        ASSERT_NE(s, nullptr);
+        wxNotebook* pages = s->PageControl();
+        for (size_t i = 0; i < pages->GetPageCount(); ++i) {
+            pages->SetSelection(i);
+            testutil::Pump(20);
+            tags.push_back(s->ActivePageTag());
+        }
+        CloseSettings();
+    }
+    ASSERT_GE(tags.size(), 3u);
+    for (const int32_t lang : kLanguages) {
+        const std::string code = LanguageCode(lang);
+        SwitchTo(lang);
+        for (const int32_t tag : tags) {
+            TSOWindow* s = OpenSettings(tag);
+            ASSERT_NE(s, nullptr);
+            const std::string page = s->PageControl()->GetCurrentPage()->GetName().utf8_string();
+            const wxSize size = s->GetSize();
+            EXPECT_LAYOUT_WHOLE(s, code + ", settings page " + page + " (tag " + std::to_string(tag) + ") in " +
+                                       std::to_string(size.x) + "x" + std::to_string(size.y));
+            testutil::Screenshot(s, "layout_settings_" + code + "_" + page);
+            CloseSettings();
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// A framework program's windows through the shared layout check, in
+// English, Japanese and Arabic: the main window with its file list's
+// columns, every settings page (the declared page with its long check-box
+// caption, the save page) as the window first opens at it, and the filter,
+// columns, folder and font dialogs. The layout matrix runs these at 96, 144
+// and 192 dpi, each way of setting the resolution.
+#include <gtest/gtest.h>
+#include <wx/notebook.h>
+#include <wx/wx.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ExampleFixture.h"
+#include "ExampleProgram.h"
+#include "controls/QelFontSelectDialog.h"
+#include "files/FileListViewSpr.h"
+#include "files/QelDirSelectDialog.h"
+#include "files/QelFileFilterOptionsDialog.h"
+#include "files/QelFileListViewColumnsDialog.h"
+#include "framework/SettingsWindow.h"
+#include "lang/SprConsts.h"
+#include "lang/SprResGlobal.h"
+#include "support/LayoutCheck.h"
+#include "support/wx_test_util.h"
+
+namespace {
+
+const int32_t kLanguages[] = {LANG_EN, LANG_JA, LANG_AR};
+
+class LayoutMatrixExample : public ExampleFixture {
+ protected:
+  void SetUp() override {
+    ExampleFixture::SetUp();
+    Frame = new TExampleFrame();
+    Frame->Show();
+    ASSERT_TRUE(testutil::WaitFor("the example's main window to show", [&] { return Frame->IsShownOnScreen(); }));
+    testutil::Settle();
+  }
+  // A whole switch, as the program's own language command makes it.
+  void SwitchTo(int32_t ALanguage) {
+    Frame->VP().SettingsLanguageChange(ALanguage);
+    ASSERT_EQ(Frame->VP().Language(), ALanguage);
+    testutil::Settle();
+  }
+  void CloseSettings() {
+    if (TSOWindow* w = Window()) w->Close(true);
+    EXPECT_TRUE(testutil::WaitFor("the settings window to close", [&] {
+      wxTheApp->ProcessIdle();
+      return Window() == nullptr;
+    }));
+  }
+  template <typename T>
+  static T* OpenTopLevel() {
+    for (wxWindow* top : wxTopLevelWindows)
+      if (auto* t = dynamic_cast<T*>(top); t && t->IsShownOnScreen()) return t;
+    return nullptr;
+  }
+};
+
+// The main window: its button row and its list, each column as wide as its
+// header's text.
+TEST_F(LayoutMatrixExample, MainWindowAndListColumns) {
+  for (const int32_t lang : kLanguages) {
+    const std::string code = LanguageCode(lang);
+    SwitchTo(lang);
+    EXPECT_LAYOUT_WHOLE(Frame, code + ", main window");
+    testutil::Screenshot(Frame, "layout_example_main_" + code);
+  }
+}
+
+// Every page as the settings window first opens at it.
+TEST_F(LayoutMatrixExample, EverySettingsPageAtItsFirstOpening) {
+  std::vector<int32_t> tags;
+  S().ShowSettingsWindow(0);
+  ASSERT_TRUE(testutil::WaitFor("the settings window to show", [&] { return Window() && Window()->IsShownOnScreen(); }));
+  for (size_t i = 0; i < Window()->PageControl()->GetPageCount(); ++i) {
+    Window()->PageControl()->SetSelection(i);
+    testutil::Pump(20);
+    tags.push_back(Window()->ActivePageTag());
+  }
+  CloseSettings();
+  ASSERT_GE(tags.size(), 3u);
+  for (const int32_t lang : kLanguages) {
+    const std::string code = LanguageCode(lang);
+    SwitchTo(lang);
+    for (const int32_t tag : tags) {
+      S().ShowSettingsWindow(tag);
+      ASSERT_TRUE(
+          testutil::WaitFor("the settings window to show", [&] { return Window() && Window()->IsShownOnScreen(); }));
+      testutil::Settle();
+      const std::string page = Window()->PageControl()->GetCurrentPage()->GetName().utf8_string();
+      const wxSize size = Window()->GetSize();
+      EXPECT_LAYOUT_WHOLE(Window(), code + ", settings page " + page + " (tag " + std::to_string(tag) + ") in " +
+                                        std::to_string(size.x) + "x" + std::to_string(size.y));
+      testutil::Screenshot(Window(), "layout_example_settings_" + code + "_" + page);
+      CloseSettings();
+    }
+  }
+  SwitchTo(LANG_EN);
+}
+
+// The file list's filter (both pages) and columns dialogs, the folder dialog
+// of the program's button (with its filters shown) and the font dialog
+// (with its options shown).
+TEST_F(LayoutMatrixExample, Dialogs) {
+  TFileListViewSpr* list = Frame->List();
+  for (const int32_t lang : kLanguages) {
+    const std::string code = LanguageCode(lang);
+    SwitchTo(lang);
+    testutil::InModalLoop([&] { list->ShowFilterDialog(); }, [&] {
+      ASSERT_TRUE(testutil::WaitFor("the filter dialog to show", [&] {
+        auto* d = list->RunningFilterDialog();
+        return d && d->Form() && d->Form()->IsShownOnScreen();
+      }));
+      TFileFilterOptionsDialog& d = *list->RunningFilterDialog();
+      testutil::Settle();
+      for (size_t page = 0; page < d.Pages()->GetPageCount(); ++page) {
+        d.Pages()->SetSelection(page);
+        testutil::Settle();
+        EXPECT_LAYOUT_WHOLE(d.Form(), code + ", filter dialog page " + std::to_string(page));
+        testutil::Screenshot(d.Form(), "layout_example_filter_" + code + "_" + std::to_string(page));
+      }
+      d.Form()->EndModal(wxID_CANCEL);
+    });
+    testutil::InModalLoop([&] { list->ShowColumnsDialog(); }, [&] {
+      ASSERT_TRUE(testutil::WaitFor("the columns dialog to show", [&] {
+        auto* d = list->RunningColumnsDialog();
+        return d && d->Form() && d->Form()->IsShownOnScreen();
+      }));
+      testutil::Settle();
+      wxDialog* form = list->RunningColumnsDialog()->Form();
+      EXPECT_LAYOUT_WHOLE(form, code + ", columns dialog");
+      testutil::Screenshot(form, "layout_example_columns_" + code);
+      form->EndModal(wxID_CANCEL);
+    });
+    testutil::InModalLoop(
+        [&] {
+          wxCommandEvent click(wxEVT_BUTTON, Frame->FolderButton()->GetId());
+          click.SetEventObject(Frame->FolderButton());
+          Frame->FolderButton()->ProcessWindowEvent(click);
+        },
+        [&] {
+          ASSERT_TRUE(testutil::WaitFor("the folder dialog to show",
+                                        [&] { return OpenTopLevel<TDirSelectForm>() != nullptr; }));
+          TDirSelectForm* form = OpenTopLevel<TDirSelectForm>();
+          testutil::Settle();
+          EXPECT_LAYOUT_WHOLE(form, code + ", folder dialog");
+          form->ExpandFilters();
+          testutil::Settle();
+          EXPECT_LAYOUT_WHOLE(form, code + ", folder dialog with its filters");
+          testutil::Screenshot(form, "layout_example_folder_" + code);
+          form->EndModal(wxID_CANCEL);
+        });
+    {
+      TFontSelectDialogSpr fonts(true, {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"},
+                                 [](const std::string&) { return TFontClassification{false, 1, 1}; });
+      wxDialog* form = fonts.BuildWindow();
+      form->Show();
+      ASSERT_TRUE(testutil::WaitFor("the font dialog to show", [&] { return form->IsShownOnScreen(); }));
+      testutil::Settle();
+      EXPECT_LAYOUT_WHOLE(form, code + ", font dialog");
+      fonts.ShowAdvanced();
+      testutil::Settle();
+      EXPECT_LAYOUT_WHOLE(form, code + ", font dialog with its options");
+      testutil::Screenshot(form, "layout_example_font_" + code);
+      fonts.CloseWindow();
+      testutil::Pump(50);
+    }
+  }
+  SwitchTo(LANG_EN);
+}
+
+}  // namespace
