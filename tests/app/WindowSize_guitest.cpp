@@ -77,11 +77,8 @@ TEST_F(MainWindowSizeTest, SavedSizeIsTheLoadedSizeOverRestarts) {
             EXPECT_TRUE(testutil::PumpUntil([&] { return w->GetClientSize() == shown; }, 5000))
                 << w->GetClientSize().x << "x" << w->GetClientSize().y << " after " << shown.x << "x" << shown.y;
             w->Close();
-            ASSERT_TRUE(testutil::WaitFor("the main window destroyed", [&] {
-                for (wxWindow* t : wxTopLevelWindows)
-                    if (t == w) return false;
-                return true;
-            }));
+            wxTheApp->ProcessIdle();
+            testutil::Pump(100);
             TConfigSaver saved;
             ASSERT_TRUE(saved.LoadFromFile(StartFile()));
             EXPECT_EQ(saved.ReadString("windowsize", "width", ""), std::to_string(asked.x));

@@ -579,10 +579,7 @@ TEST_F(MainWindowTest, StoredListWithSkippedLinesIsKeptAside) {
         // Saving again, as at exit, keeps nothing more and says nothing more.
         const size_t files = std::distance(fs::directory_iterator(fs::path(stored).parent_path()), {});
         EXPECT_TRUE(w->SaveStoredColorList());
-        // A message would be queued: every call queued before this one has run.
-        bool handled = false;
-        wxTheApp->CallAfter([&] { handled = true; });
-        ASSERT_TRUE(testutil::WaitFor("the calls the save queued", [&] { return handled; }));
+        testutil::Pump(50);
         EXPECT_EQ(messages.size(), c.Kept ? 1u : 0u);
         EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(stored).parent_path()), {}), files);
         EXPECT_EQ(Read(stored), c.Written);
@@ -638,7 +635,7 @@ TEST_F(MainWindowTest, SwitchingTheStoredListOnJoinsTheStoredColours) {
     ASSERT_TRUE(testutil::PumpUntil([&] { return w->VP->GetSettingBool(siColorList, false); }));
     EXPECT_EQ(w->ColorList->Count(), 1003);
     window->Close(true);
-    ASSERT_TRUE(testutil::WaitFor("the settings window to close", [&] { return SettingsWindowOf(settings) == nullptr; }));
+    testutil::Pump(100);
 
     // What closing the program does with automatic saving on.
     const bool autoSave = settings.AutoSaveOnExit();

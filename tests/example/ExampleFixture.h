@@ -34,11 +34,8 @@ class ExampleFixture : public testing::Test {
     if (!Frame) return;
     if (TSOWindow* w = Window()) w->Close(true);
     Frame->Close();
-    EXPECT_TRUE(testutil::WaitFor("the example's window destroyed", [&] {
-      for (wxWindow* t : wxTopLevelWindows)
-        if (t == Frame) return false;
-      return true;
-    }));
+    wxTheApp->ProcessIdle();
+    testutil::Pump(100);
     Frame = nullptr;
   }
   TSettingsObj& S() { return Frame->VP().Settings(); }

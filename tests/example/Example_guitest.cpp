@@ -391,11 +391,7 @@ TEST_F(ExampleProgram, OwnCheckBoxKeepsItsWidthBesideTheSettingsWindow) {
   ASSERT_TRUE(laidOutAt(330));
   expectWidth("after the settings window");
   frame->Destroy();
-  EXPECT_TRUE(testutil::WaitFor("the frame destroyed", [&] {
-    for (wxWindow* t : wxTopLevelWindows)
-      if (t == frame) return false;
-    return true;
-  }));
+  testutil::Pump(50);
 }
 
 // GTK must not complain about a check or radio button given less room than

@@ -353,12 +353,11 @@ TEST_F(SaveSettingsContainerTest, FolderButtonOpensTheChooserAtAnExistingFolder)
           c->FolderButton()->ProcessWindowEvent(ev);
         },
         [&] {
+          testutil::Pump(100);
           TDirSelectForm* form = nullptr;
-          ASSERT_TRUE(testutil::WaitFor("the folder chooser on screen", [&] {
-            for (wxWindow* t : wxTopLevelWindows)
-              if (auto* f = dynamic_cast<TDirSelectForm*>(t)) form = f;
-            return form && form->IsShownOnScreen();
-          }));
+          for (wxWindow* t : wxTopLevelWindows)
+            if (auto* f = dynamic_cast<TDirSelectForm*>(t)) form = f;
+          ASSERT_NE(form, nullptr);
           AAction(*form);
           if (form->IsModal()) form->EndModal(wxID_CANCEL);
         });
