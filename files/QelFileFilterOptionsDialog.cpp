@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "controls/CheckBoxML.h"
+#include "controls/LineEdit.h"
 #include "controls/MirrorPanels.h"
 #include "controls/OptionsPanel.h"
 #include "controls/RadioButtonML.h"
@@ -95,7 +96,7 @@ void TFileFilterOptionsDialog::Build() {
   page1->SetScrollRate(0, ScaleFrom96(10));
   TPageStack p1(page1);
   p1.Heading(StrName);
-  FNameEdit = p1.Add(new wxTextCtrl(page1, wxID_ANY, W(FilterNameStr)));
+  FNameEdit = p1.Add(new TLineEdit(page1, wxID_ANY, W(FilterNameStr)));
   FMatchCase = p1.Add(new TCheckBoxML(page1, wxID_ANY, W(StrMatchCase)));
   FMatchCase->SetValue(FilterNameMatchCase);
   FRegex = p1.Add(new TCheckBoxML(page1, wxID_ANY, W(StrInterpretAsRegex)));
@@ -114,7 +115,7 @@ void TFileFilterOptionsDialog::Build() {
     FExtPanel->SetOptions(FilterExtensionCurrent, FilterExtensionGeneral, FilterExtensionGeneral);
   } else {
     p1.Heading(StrExtension);
-    FExtEdit = p1.Add(new wxTextCtrl(page1, wxID_ANY, W(FilterExtensionCurrent)));
+    FExtEdit = p1.Add(new TLineEdit(page1, wxID_ANY, W(FilterExtensionCurrent)));
     if (!StrExtensionFilterDesc.empty()) FExtEdit->SetToolTip(W(StrExtensionFilterDesc));
   }
   if (ShowFilterFileType) {
@@ -176,16 +177,19 @@ void TFileFilterOptionsDialog::Build() {
   // window keeps a reserve of 1.4 inches to the screen's edges.
   auto scaled = [](int AWidth, int AHeight) { return ScaleFrom96(wxSize(AWidth, AHeight)); };
   wxSize client = scaled(400, 550);
+  // The first page scrolls in height only: the window is at least as wide
+  // as its widest row, with room for the scroll bar beside it, and as tall
+  // as its rows where the screen allows.
+  wxSize least = scaled(250, ShowFilterFileType ? 500 : 350);
+  least.x = std::max(least.x, sizer->CalcMin().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, page1));
+  client.x = std::max(client.x, least.x);
+  if (wxSizer* rows = page1->GetSizer())
+    client.y = std::max(client.y, sizer->CalcMin().y - page1->GetBestSize().y + rows->CalcMin().y);
   const int display = wxDisplay::GetFromWindow(FForm);
   const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
   const int ppi = static_cast<int>(std::lround(ScreenPixelsPerInch()));
   client.y = FitClientExtentToScreen(client.y, screen.height, ppi);
   client.x = FitClientExtentToScreen(client.x, screen.width, ppi);
-  // The first page scrolls in height only: the window is at least as wide
-  // as its widest row, with room for the scroll bar beside it.
-  wxSize least = scaled(250, ShowFilterFileType ? 500 : 350);
-  least.x = std::max(least.x, sizer->CalcMin().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, page1));
-  client.x = std::max(client.x, least.x);
   FForm->SetMinClientSize(wxSize(std::min(least.x, client.x), std::min(least.y, client.y)));
   FForm->SetClientSize(client);
   FForm->Layout();

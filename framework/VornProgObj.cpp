@@ -520,6 +520,24 @@ bool TVornProgObj::InitProgram() {
     FOwnerForm->SetClientSize(FStartClientWidth, FStartClientHeight);
     KeepWindowOnScreen(*FOwnerForm);
   }
+  // The menu bar takes its final height only once GTK lays it out on
+  // screen, with the language's captions and font; the client size the
+  // window was given counted another height. Once shown, the window gets
+  // the stored client size again, or each start would add the difference.
+  if (FOwnerForm && FStartClientHeight > 0) {
+    const wxSize stored(FStartClientWidth, FStartClientHeight);
+    FOwnerForm->Bind(wxEVT_SHOW, [this, stored](wxShowEvent& AEvent) {
+      AEvent.Skip();
+      if (!AEvent.IsShown() || FStartSizeSettled) return;
+      FStartSizeSettled = true;
+      FOwnerForm->CallAfter([this, stored] {
+        if (!FOwnerForm->IsMaximized() && FOwnerForm->GetClientSize() != stored) {
+          FOwnerForm->SetClientSize(stored);
+          KeepWindowOnScreen(*FOwnerForm);
+        }
+      });
+    });
+  }
   FInitialized = true;
   s.SetProgObjInitialized(true);
   return true;

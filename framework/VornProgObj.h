@@ -429,6 +429,7 @@ class TVornProgObj : public TVornProgObjSettings {
   // The client size the start settings asked for; applied again once the
   // menu bar is in place, which takes its height out of the window.
   int FStartClientWidth = 0, FStartClientHeight = 0;
+  bool FStartSizeSettled = false;  // the stored size applied again once shown
   bool FShowMainForm = true;
   bool FApplicationTerminated = false;
   bool FFormRightToLeft = false;

@@ -42,9 +42,9 @@ protected:
 };
 
 TEST_F(MainWindowSizeTest, SavedSizeIsTheLoadedSizeOverRestarts) {
-    // Above the window's least size in each language, and small enough for
-    // the screen at twice the resolution.
-    const wxSize asked(480, 470);
+    // Above the window's least size in each language at 96 dpi, with room
+    // to spare below the Arabic menu bar's taller captions.
+    const wxSize asked(480, 560);
     for (const int32_t lang : {LANG_EN, LANG_DE, LANG_AR}) {
         const std::string code = LanguageCode(lang);
         SCOPED_TRACE(code);
