@@ -309,6 +309,13 @@ void TFileListView::UpdateColumns(bool ACaptions, bool AWidths, bool AStructure)
   // the toolkit may make the header anew with the columns
   if (AStructure) ApplyReadingDirection();
   const int32_t shown = std::min<int32_t>(visible, GetColumnCount());
+  // A column at its designed width holds its caption: the width comes from
+  // 96 dpi, the caption from the font, and the header's padding from the
+  // theme, which the text resolution does not scale.
+  if (ACaptions || AStructure)
+    for (int32_t i = 0; i < shown; ++i)
+      if (WidenDesignedWidth(VisibleColumns[i], GetTextExtent(wxString::FromUTF8(info(i).Caption)).x + 12))
+        AWidths = true;
   std::vector<int32_t> autoWidths;
   if (AWidths && ColumnAutoSize) autoWidths = AutoSizeWidths(GetClientSize().x);
   for (int32_t i = 0; i < shown; ++i) {

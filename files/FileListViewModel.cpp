@@ -229,6 +229,14 @@ int32_t TFileListViewModel::AddColumnInfo(TFileListViewColumnType type, int32_t 
   return i;
 }
 
+bool TFileListViewModel::WidenDesignedWidth(int32_t AIndex, int32_t AWidth) {
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(FColumnInfos.size())) return false;
+  auto& c = FColumnInfos[static_cast<size_t>(AIndex)];
+  if (c.Width != c.DefaultWidth || c.Width >= AWidth) return false;
+  c.DefaultWidth = c.Width = AWidth;
+  return true;
+}
+
 void TFileListViewModel::SetPixelsPerInch(double APPI) {
   if (APPI <= 0 || APPI == FPixelsPerInch) return;
   for (auto& c : FColumnInfos) {

@@ -448,6 +448,9 @@ class TFileListViewModel {
   // (the widths registered until then are brought to it). Widths it keeps,
   // saves and loads are the screen's pixels.
   void SetPixelsPerInch(double APPI);
+  // A column still at its designed width widens to at least AWidth (what
+  // its caption needs as shown); true when it changed.
+  bool WidenDesignedWidth(int32_t AIndex, int32_t AWidth);
   double PixelsPerInch() const { return FPixelsPerInch; }
   // Registers the column (kind, ID), or replaces the attributes of a
   // registered one; its index in ColumnInfos. The width is at 96 dpi.

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -42,26 +45,45 @@ protected:
 };
 
 TEST_F(MainWindowSizeTest, SavedSizeIsTheLoadedSizeOverRestarts) {
-    // Above the window's least size in each language at 96 dpi, with room
-    // to spare below the Arabic menu bar's taller captions.
-    const wxSize asked(480, 560);
     for (const int32_t lang : {LANG_EN, LANG_DE, LANG_AR}) {
         const std::string code = LanguageCode(lang);
         SCOPED_TRACE(code);
+        auto writeLanguage = [&] {
+            fs::create_directories(GetSettingsDirectory("Tintlet"));
+            std::ofstream cfg(GetSettingsDirectory("Tintlet") + "lang.cfg", std::ios::binary | std::ios::trunc);
+            cfg << "lang=" << code;
+        };
+        // The stored size lies above the window's least size in this
+        // language at this resolution, with room to spare below the
+        // menu bar's captions, and within the screen.
+        writeLanguage();
+        wxSize least, frame;
+        {
+            auto* probe = new Tprog;
+            frame = probe->GetSize() - probe->GetClientSize();
+            least = probe->GetMinSize() - frame;
+            probe->Destroy();
+            wxTheApp->ProcessIdle();
+        }
+        // A window within 50 pixels of the screen's height is maximized at
+        // start (and then keeps no size of its own).
+        const wxRect screen = wxDisplay(0u).GetClientArea();
+        const wxSize room(screen.width - 25 - frame.x - 10, screen.height - 50 - frame.y - 10);
+        const wxSize asked(std::max(least.x + 20, std::min(480, room.x)), std::max(least.y + 20, std::min(560, room.y)));
+        if (asked.x > room.x || asked.y > room.y) {
+            std::cout << "[ SKIPPED  ] " << code << ": this screen holds no window above its least size " << least.x
+                      << "x" << least.y << " that is not maximized\n";
+            continue;
+        }
         TConfigSaver start;
         start.WriteInteger("windowsize", "top", 30);
         start.WriteInteger("windowsize", "left", 50);
         start.WriteInteger("windowsize", "width", asked.x);
         start.WriteInteger("windowsize", "height", asked.y);
         start.WriteBool("settings", "autosave", true);
-        wxSize shown;  // what the first start showed, each later one shows
         for (int round = 1; round <= 10; ++round) {
             SCOPED_TRACE("start " + std::to_string(round));
-            fs::create_directories(GetSettingsDirectory("Tintlet"));
-            {
-                std::ofstream cfg(GetSettingsDirectory("Tintlet") + "lang.cfg", std::ios::binary | std::ios::trunc);
-                cfg << "lang=" << code;
-            }
+            writeLanguage();
             ASSERT_TRUE(start.SaveToFile(StartFile()));
             auto* w = new Tprog;
             prog = w;
@@ -70,12 +92,10 @@ TEST_F(MainWindowSizeTest, SavedSizeIsTheLoadedSizeOverRestarts) {
             w->Show();
             ASSERT_TRUE(testutil::PumpUntil([&] { return w->IsShownOnScreen(); }, 5000));
             testutil::Settle();
-            // Without any scaling the stored size is the size in pixels.
-            const bool unscaled = gdk_screen_get_resolution(gdk_screen_get_default()) == 96.0 &&
-                                  gdk_window_get_scale_factor(gdk_get_default_root_window()) == 1;
-            if (round == 1) shown = unscaled ? asked : w->GetClientSize();
-            EXPECT_TRUE(testutil::PumpUntil([&] { return w->GetClientSize() == shown; }, 5000))
-                << w->GetClientSize().x << "x" << w->GetClientSize().y << " after " << shown.x << "x" << shown.y;
+            // The stored size is the window's size in its pixels, at every
+            // resolution.
+            EXPECT_TRUE(testutil::PumpUntil([&] { return w->GetClientSize() == asked; }, 5000))
+                << w->GetClientSize().x << "x" << w->GetClientSize().y << " for " << asked.x << "x" << asked.y;
             w->Close();
             wxTheApp->ProcessIdle();
             testutil::Pump(100);

@@ -30,7 +30,9 @@ case $way in
   window)
     export GDK_SCALE=2 GDK_DPI_SCALE
     GDK_DPI_SCALE=$(awk -v d="$dpi" 'BEGIN { print d / 192 }')
-    server="$screen -dpi $dpi" ;;
+    # A screen scaled whole has its pixels doubled: the windows see the
+    # same 1600 x 1000 as at 96 dpi.
+    server="-screen 0 3200x2000x24 -dpi $dpi" ;;
   *)
     echo "with_dpi.sh: WAY is plain, xft, textscale or window, not '$way'" >&2
     exit 2 ;;
