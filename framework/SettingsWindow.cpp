@@ -180,6 +180,8 @@ wxWindow* TSOWindow::AddPage(const std::string& AName, int32_t ATag) {
   auto* page = new wxScrolledWindow(FPageControl, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                     wxTAB_TRAVERSAL | wxVSCROLL, WX(AName));
   page->SetScrollRate(0, ScaleFrom96(10));
+  // Page keys stay with the page control (Ctrl+Page Down turns the page).
+  page->DisableKeyboardScrolling();
   page->Bind(wxEVT_SIZE, &TSOWindow::PageResized, this);
   FPageControl->AddPage(page, WX(AName));
   FByName[AName] = page;

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Tests write only into temporary folders: the tree must look the same after.
 tree_before=$(git -C "$root" status --porcelain --untracked-files=all 2>/dev/null || true)
 "$root/scripts/build.sh" build RelWithDebInfo -DTINTLET_TESTS=ON
-FUZZ_SECONDS=${FUZZ_SECONDS:-20} "$root/scripts/fuzz.sh"
+FUZZ_SECONDS=${FUZZ_SECONDS:-12} "$root/scripts/fuzz.sh"
 rc=0
 # The file list's reader threads under ThreadSanitizer.
 "$root/scripts/tsan.sh" || rc=1

@@ -32,6 +32,7 @@
 #include "lang/SprResGlobal.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
+#include "SettingsWindowSteps.h"
 
 namespace {
 
@@ -130,39 +131,13 @@ protected:
         EXPECT_EQ(logged.size(), before) << (logged.size() > before ? logged[before] : "");
     }
 
-    static TSOWindow* SettingsWindow() {
-        for (wxWindow* top : wxTopLevelWindows)
-            if (auto* s = dynamic_cast<TSOWindow*>(top)) return s;
-        return nullptr;
-    }
-    // Closes the settings window and waits until it is gone, so that no
-    // later test finds it among the top-level windows.
-    static void CloseSettings() {
-        if (TSOWindow* s = SettingsWindow()) s->Close(true);
-        EXPECT_TRUE(testutil::WaitFor("the settings window to close", [] {
-            wxTheApp->ProcessIdle();
-            return SettingsWindow() == nullptr;
-        }));
-    }
-    static TSOWindow* OpenSettings(int32_t ATab) {
-        w->VP->Settings().ShowSettingsWindow(ATab);
-        testutil::Pump(150);
-        return SettingsWindow();
-    }
-    // Picks the language's radio button on the language page, as the user does.
+    static TSOWindow* SettingsWindow() { return settingssteps::SettingsWindow(); }
+    static void CloseSettings() { settingssteps::CloseSettings(); }
+    static TSOWindow* OpenSettings(int32_t ATab) { return settingssteps::OpenSettings(*w, ATab); }
     static void SwitchTo(int32_t ALanguage) {
         if (w->VP->Language() == ALanguage) return;
-        TSOWindow* s = OpenSettings(SOTabLanguage);
-        ASSERT_NE(s, nullptr);
-        auto* rb = dynamic_cast<wxRadioButton*>(s->FindControl("rb_language_" + std::to_string(ALanguage)));
-        ASSERT_NE(rb, nullptr) << "no radio button for language " << ALanguage;
-        rb->SetValue(true);
-        wxCommandEvent ev(wxEVT_RADIOBUTTON, rb->GetId());
-        ev.SetEventObject(rb);
-        ev.SetInt(1);
-        rb->ProcessWindowEvent(ev);
-        ASSERT_EQ(w->VP->Language(), ALanguage);
-        testutil::Pump(150);
+        settingssteps::PickLanguage(*w, ALanguage);
+        testutil::Settle();
     }
     // Moves the pointer off the window and waits until no tooltip shows.
     static void PointerAway() {

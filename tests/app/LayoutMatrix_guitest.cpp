@@ -21,6 +21,7 @@
 #include "lang/SprConsts.h"
 #include "support/LayoutCheck.h"
 #include "support/wx_test_util.h"
+#include "SettingsWindowSteps.h"
 
 namespace {
 
@@ -59,39 +60,12 @@ protected:
         EXPECT_EQ(logged.size(), before) << (logged.size() > before ? logged[before] : "");
     }
 
-    static TSOWindow* SettingsWindow() {
-        for (wxWindow* top : wxTopLevelWindows)
-            if (auto* s = dynamic_cast<TSOWindow*>(top)) return s;
-        return nullptr;
-    }
-    // Closed and gone, so the next opening is a first one.
-    static void CloseSettings() {
-        if (TSOWindow* s = SettingsWindow()) s->Close(true);
-        EXPECT_TRUE(testutil::WaitFor("the settings window to close", [] {
-            wxTheApp->ProcessIdle();
-            return SettingsWindow() == nullptr;
-        }));
-    }
-    static TSOWindow* OpenSettings(int32_t ATab) {
-        w->VP->Settings().ShowSettingsWindow(ATab);
-        EXPECT_TRUE(testutil::WaitFor("the settings window to show",
-                                      [] { return SettingsWindow() && SettingsWindow()->IsShownOnScreen(); }));
-        testutil::Settle();
-        return SettingsWindow();
-    }
-    // Picks the language's radio button on the language page, as the user does.
+    static TSOWindow* SettingsWindow() { return settingssteps::SettingsWindow(); }
+    static void CloseSettings() { settingssteps::CloseSettings(); }
+    static TSOWindow* OpenSettings(int32_t ATab) { return settingssteps::OpenSettings(*w, ATab); }
     static void SwitchTo(int32_t ALanguage) {
         if (w->VP->Language() == ALanguage) return;
-        TSOWindow* s = OpenSettings(SOTabLanguage);
-        ASSERT_NE(s, nullptr);
-        auto* rb = dynamic_cast<wxRadioButton*>(s->FindControl("rb_language_" + std::to_string(ALanguage)));
-        ASSERT_NE(rb, nullptr) << "no radio button for language " << ALanguage;
-        rb->SetValue(true);
-        wxCommandEvent ev(wxEVT_RADIOBUTTON, rb->GetId());
-        ev.SetEventObject(rb);
-        ev.SetInt(1);
-        rb->ProcessWindowEvent(ev);
-        ASSERT_EQ(w->VP->Language(), ALanguage);
+        settingssteps::PickLanguage(*w, ALanguage);
         CloseSettings();
         testutil::Settle();
     }

@@ -37,6 +37,7 @@
 #include "lang/SprResGlobal.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
+#include "framework/ScreenScale.h"
 
 // From GDK's X11 header, whose macros clash with the names used here.
 extern "C" unsigned long gdk_x11_window_get_xid(GdkWindow* AWindow);
@@ -656,11 +657,12 @@ TEST_F(MainWindowTest, ResizeGivesFieldsTheirShare) {
     for (const wxSize size : {wxSize(431, 582), wxSize(330, 450), wxSize(700, 600)}) {
         w->SetSize(size);
         testutil::Pump(150);
-        const int hex = w->e_hex->GetSize().x;
-        EXPECT_EQ(w->e_rgb_r->GetMinSize().x, (hex - 14) / 3) << size.x;
-        EXPECT_EQ(w->e_xyz_zk->GetMinSize().x, (hex - 14) / 3) << size.x;
-        EXPECT_EQ(w->e_cmyk_k->GetMinSize().x, (hex - 21) / 4) << size.x;
-        EXPECT_NEAR(w->gb_farbliste->GetSize().x, 0.45 * w->GetSize().x - 16, 3) << size.x;
+        // Gaps of 7 and margins of 8 at 96 dpi.
+        const int hex = w->e_hex->GetSize().x, gap = ScaleFrom96(7);
+        EXPECT_EQ(w->e_rgb_r->GetMinSize().x, (hex - 2 * gap) / 3) << size.x;
+        EXPECT_EQ(w->e_xyz_zk->GetMinSize().x, (hex - 2 * gap) / 3) << size.x;
+        EXPECT_EQ(w->e_cmyk_k->GetMinSize().x, (hex - 3 * gap) / 4) << size.x;
+        EXPECT_NEAR(w->gb_farbliste->GetSize().x, 0.45 * w->GetSize().x - 2 * ScaleFrom96(8), 3) << size.x;
     }
     w->SetClientSize(wxSize(431, 562));
     w->AddColorToList(0xFFFFFF);

@@ -2,6 +2,8 @@
 
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <unistd.h>
 #include <wx/modalhook.h>
 #include <wx/notebook.h>
@@ -15,6 +17,8 @@
 
 #include "lang/SprResGlobal.h"
 #include "support/wx_test_util.h"
+#include "framework/ScreenScale.h"
+#include "framework/SettingsWindowModel.h"
 
 namespace fs = std::filesystem;
 
@@ -247,7 +251,8 @@ TEST_F(SettingsWindowTest, CustomPageLayout) {
   S.ShowSettingsWindow(0);
   testutil::Pump(100);
   auto n = [](const char* p, int32_t i) { return p + std::to_string(i); };
-  const int32_t left = S.ControlArrangementStartPositionLeft();
+  // Positions and widths are given at 96 dpi.
+  const int32_t left = ScaleFrom96(S.ControlArrangementStartPositionLeft());
   wxWindow* heading = Get<wxStaticText>(n("la", Heading));
   wxWindow* check = Get<wxCheckBox>(n("cb", Check));
   wxWindow* beside = Get<wxCheckBox>(n("cb", Beside));
@@ -255,7 +260,7 @@ TEST_F(SettingsWindowTest, CustomPageLayout) {
   wxWindow* labelTop = Get<wxStaticText>(n("la", ComboTop));
   wxWindow* comboRight = Get<wxComboBox>(n("co", ComboRight));
   wxWindow* labelRight = Get<wxStaticText>(n("la", ComboRight));
-  EXPECT_EQ(heading->GetPosition(), wxPoint(left, S.ControlArrangementStartPositionTop()));
+  EXPECT_EQ(heading->GetPosition(), wxPoint(left, ScaleFrom96(S.ControlArrangementStartPositionTop())));
   EXPECT_EQ(check->GetPosition().x, left);
   // Beside: right of the previous control, same row.
   EXPECT_GT(beside->GetPosition().x, check->GetPosition().x + check->GetSize().x);
@@ -263,7 +268,7 @@ TEST_F(SettingsWindowTest, CustomPageLayout) {
   // Caption above the combo box for one kind, right of it for the other.
   EXPECT_EQ(labelTop->GetPosition().x, comboTop->GetPosition().x);
   EXPECT_LT(labelTop->GetPosition().y, comboTop->GetPosition().y);
-  EXPECT_EQ(comboTop->GetSize().x, 100);
+  EXPECT_EQ(comboTop->GetSize().x, std::max(ScaleFrom96(100), comboTop->GetBestSize().x));
   EXPECT_GT(labelRight->GetPosition().x, comboRight->GetPosition().x + comboRight->GetSize().x);
   EXPECT_EQ(labelRight->GetLabel(), "Storage Options");
   EXPECT_EQ(Get<wxCheckBox>(n("cb", Check))->GetLabel(), "Save automatically on closing");
@@ -308,9 +313,10 @@ TEST_F(SettingsWindowTest, LanguageSwitchRecaptionsTheWindow) {
   wxWindow* b[6];
   const int32_t numbers[] = {LANG_EN, LANG_DE, LANG_ES, LANG_FR, LANG_IT, LANG_NL};
   for (int i = 0; i < 6; ++i) b[i] = Get<wxRadioButton>("rb_language_" + std::to_string(numbers[i]));
-  EXPECT_EQ(b[3]->GetPosition(), wxPoint(200, b[0]->GetPosition().y));
-  EXPECT_EQ(b[5]->GetPosition().x, 200);
-  EXPECT_EQ(b[2]->GetPosition().x, S.ControlArrangementStartPositionLeft());
+  const int column = SOLanguageColumnLeft(ScreenPixelsPerInch());
+  EXPECT_EQ(b[3]->GetPosition(), wxPoint(column, b[0]->GetPosition().y));
+  EXPECT_EQ(b[5]->GetPosition().x, column);
+  EXPECT_EQ(b[2]->GetPosition().x, ScaleFrom96(S.ControlArrangementStartPositionLeft()));
   wxWindow* save = Get<wxButton>("bt_savelanguage");
   EXPECT_GT(save->GetPosition().y, b[2]->GetPosition().y + b[2]->GetSize().y - 1);
   EXPECT_EQ(Get<wxRadioButton>("rb_language_1")->GetLabel(), "Deutsch");
@@ -407,7 +413,7 @@ TEST_F(SettingsWindowTest, WindowGrowsForALongPageAndNeverShrinks) {
   S.ShowSettingsWindow(0);
   testutil::Pump(50);
   const int before = Window()->GetClientSize().y;
-  EXPECT_EQ(before, 480);
+  EXPECT_EQ(before, ScaleFrom96(480));
   S.ShowSettingsWindow(1);
   testutil::Pump(50);
   const int grown = Window()->GetClientSize().y;
