@@ -381,8 +381,9 @@ void Tprog::BuildTop() {
     ColorList = new TAdvancedColorListBox(gb_farbliste, true);
     ColorList->SetColorRectWidth(ScaleFrom96(ColorList->ColorRectWidth()));
     ColorList->SetColorRectOffset(ScaleFrom96(ColorList->ColorRectOffset()));
-    // 21 at 96 dpi, and never less than a line of its text.
-    ColorList->SetItemHeight(std::max(ScaleFrom96(21), ColorList->GetCharHeight() + 2 * ColorList->ColorRectOffset()));
+    // 21 at 96 dpi, and never less than a line of its text with a little air:
+    // the text is centred on its line, the swatch alone keeps its offsets.
+    ColorList->SetItemHeight(std::max(ScaleFrom96(21), ColorList->GetCharHeight() + ScaleFrom96(2)));
     // Four lines at the smallest size; the width follows the window.
     ColorList->SetMinSize(wxSize(ScaleFrom96(40), 4 * ColorList->ItemHeight() + ScaleFrom96(4)));
     listSizer->AddSpacer(ScaleFrom96(8));
