@@ -5,14 +5,13 @@
 // of its own, copied into a string first as tool_regex does.
 // Usage: tool_regex_pcre2 [--no-jit] [--lines] PATTERN FILE
 #define PCRE2_CODE_UNIT_WIDTH 8
-#include <fcntl.h>
 #include <pcre2.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
+
+#include "TextBlocks.h"
 
 int main(int argc, char** argv) {
   bool jit = true, lines = false;
@@ -68,44 +67,11 @@ int main(int argc, char** argv) {
       from = v[1];
     }
   };
-  const int fd = open(argv[a + 1], O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    std::perror(argv[a + 1]);
-    return 2;
-  }
-  std::vector<char> buf(size_t(1) << 18);
-  std::string block, line;
-  size_t have = 0;
-  for (bool eof = false; !eof && failed == 0;) {
-    if (have == buf.size()) buf.resize(buf.size() * 2);
-    const ssize_t n = read(fd, buf.data() + have, buf.size() - have);
-    if (n < 0) {
-      std::perror(argv[a + 1]);
-      return 2;
-    }
-    eof = n == 0;
-    have += size_t(n);
-    size_t cut = have;
-    if (!eof) {
-      while (cut > 0 && buf[cut - 1] != '\n') --cut;
-      if (cut == 0) continue;
-    }
-    if (lines) {
-      for (size_t at = 0; at < cut;) {
-        const char* end = static_cast<const char*>(std::memchr(buf.data() + at, '\n', cut - at));
-        const size_t stop = end ? size_t(end - buf.data()) : cut;
-        line.assign(buf.data() + at, stop - at);
-        printMatches(line);
-        at = stop + 1;
-      }
-    } else {
-      block.assign(buf.data(), cut);
-      printMatches(block);
-    }
-    std::memmove(buf.data(), buf.data() + cut, have - cut);
-    have -= cut;
-  }
-  close(fd);
+  const bool read = ForEachText(argv[a + 1], lines, [&](const std::string& s) {
+    printMatches(s);
+    return failed == 0;
+  });
+  if (!read) return 2;
   pcre2_match_data_free(md);
   pcre2_code_free(code);
   if (failed) {

@@ -29,6 +29,13 @@ endfunction()
 # tintlet_tests(NAME DIR DEPS ... [GUI])
 #   One GoogleTest binary from every *_test.cpp in DIR. GUI binaries get the
 #   shared wx test main and are labelled "gui" (they need an X display).
+# tintlet_own_display(TARGET)
+#   The window-test binary TARGET runs, for its tests and their listing, on
+#   an X display of its own, so window tests run side by side.
+function(tintlet_own_display target)
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/own_display.sh)
+endfunction()
+
 function(tintlet_tests name dir)
   cmake_parse_arguments(T "GUI" "" "DEPS;PATTERN" ${ARGN})
   if(T_GUI AND NOT TINTLET_GUI)
@@ -52,7 +59,8 @@ function(tintlet_tests name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE TINTLET_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   if(T_GUI)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gui RUN_SERIAL TRUE)
+    tintlet_own_display(${name})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gui)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()

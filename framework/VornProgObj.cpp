@@ -512,6 +512,14 @@ bool TVornProgObj::InitProgram() {
   if (FTrayMinimizeToTrayIcon || FTrayCloseToTrayIcon || FEnableParameterTray || FTrayIconAlwaysVisible)
     CreateTrayIcon();
   if (FEnableAutoMaximize) AutoMaximizeIfTooBig();
+  // A size designed at 96 dpi can exceed a dense screen; the window is
+  // brought onto it, while one that fits keeps the place it was given.
+  if (FOwnerForm && !FOwnerForm->IsMaximized() && wxDisplay::GetCount() > 0) {
+    const int index = wxDisplay::GetFromWindow(FOwnerForm);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    const wxSize size = FOwnerForm->GetSize();
+    if (size.x > area.width || size.y > area.height) KeepWindowOnScreen(*FOwnerForm);
+  }
   ApplyLanguage(FLanguage);
   // The size was saved as the client size under the menu bar, which did
   // not exist when the start settings were loaded.

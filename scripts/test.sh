@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, runs the fuzz targets briefly and then
-# every test (window tests under Xvfb). Ends with CTest's summary.
+# every test (window tests each on an Xvfb display of their own). Ends with CTest's summary.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -13,8 +13,8 @@ rc=0
 "$root/scripts/tsan.sh" || rc=1
 # The regular expression engines at the longest text, under UBSan.
 "$root/scripts/ubsan.sh" || rc=1
-xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" \
-  ctest --test-dir "$root/build" -j"$(nproc)" --output-on-failure --timeout 300 || rc=$?
+# Window tests start an X display each; no shared one, so none leans on it.
+env -u DISPLAY ctest --test-dir "$root/build" -j"$(nproc)" --output-on-failure --timeout 300 || rc=$?
 tree_after=$(git -C "$root" status --porcelain --untracked-files=all 2>/dev/null || true)
 if [ "$tree_before" != "$tree_after" ]; then
   echo "tests or fuzz runs left files in the tree:"

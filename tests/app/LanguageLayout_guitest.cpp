@@ -3,7 +3,6 @@
 // tooltips and every menu below its menu bar read right to left.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
@@ -14,10 +13,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,8 +32,6 @@
 #include "SettingsWindowSteps.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A widget's place on the screen.
 GdkRectangle ScreenRect(GtkWidget* AWidget) {
@@ -100,40 +95,15 @@ GtkWidget* ShownToolTip() {
 // The menu window a wx menu pops up in.
 GtkWidget* MenuWindow(wxMenu* AMenu) { return gtk_widget_get_toplevel(AMenu->m_menu); }
 
-class LanguageLayoutTest : public ::testing::Test {
+class LanguageLayoutTest : public settingssteps::MainWindowSuite {
 protected:
     static void SetUpTestSuite() {
-        base = fs::temp_directory_path() / ("languagelayout_test_" + std::to_string(getpid()));
-        fs::create_directories(base / "config");
-        setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
-        setenv("LC_ALL", "C", 1);
-        InitAppTexts();
-        complaints = std::make_unique<testutil::GtkComplaints>();
-        w = new Tprog;
-        prog = w;
-        w->Show();
+        StartMainWindow("languagelayout_test");
         w->SetClientSize(wxSize(431, 562));
         w->Move(40, 40);
-        testutil::Pump(300);
+        ASSERT_TRUE(testutil::WaitFor("the main window to show", [] { return w->IsShownOnScreen(); }));
+        testutil::Settle();
     }
-    static void TearDownTestSuite() {
-        CloseSettings();
-        w->Destroy();
-        testutil::Pump(100);
-        complaints.reset();
-        fs::remove_all(base);
-    }
-    void SetUp() override { before = complaints->Messages().size(); }
-    void TearDown() override {
-        SwitchTo(LANG_EN);
-        CloseSettings();
-        const std::vector<std::string> logged = complaints->Messages();
-        EXPECT_EQ(logged.size(), before) << (logged.size() > before ? logged[before] : "");
-    }
-
-    static TSOWindow* SettingsWindow() { return settingssteps::SettingsWindow(); }
-    static void CloseSettings() { settingssteps::CloseSettings(); }
-    static TSOWindow* OpenSettings(int32_t ATab) { return settingssteps::OpenSettings(*w, ATab); }
     static void SwitchTo(int32_t ALanguage) {
         if (w->VP->Language() == ALanguage) return;
         settingssteps::PickLanguage(*w, ALanguage);
@@ -145,11 +115,6 @@ protected:
         EXPECT_TRUE(
             testutil::WaitFor("no tooltip shown once the pointer left", [] { return ShownToolTip() == nullptr; }));
     }
-
-    static inline Tprog* w = nullptr;
-    static inline fs::path base;
-    static inline std::unique_ptr<testutil::GtkComplaints> complaints;
-    size_t before = 0;
 };
 
 // Each line of the Clipboard page has its boxes at the x its column

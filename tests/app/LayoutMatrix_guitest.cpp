@@ -4,12 +4,9 @@
 // layout matrix runs these at 96, 144 and 192 dpi, each way of setting the
 // resolution; any GTK complaint fails.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,44 +22,16 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const int32_t kLanguages[] = {LANG_EN, LANG_JA, LANG_AR};
 
-class LayoutMatrix : public ::testing::Test {
+class LayoutMatrix : public settingssteps::MainWindowSuite {
 protected:
     static void SetUpTestSuite() {
-        base = fs::temp_directory_path() / ("layoutmatrix_test_" + std::to_string(getpid()));
-        fs::create_directories(base / "config");
-        setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
-        setenv("LC_ALL", "C", 1);
-        InitAppTexts();
-        complaints = std::make_unique<testutil::GtkComplaints>();
-        w = new Tprog;
-        prog = w;
-        w->Show();
+        StartMainWindow("layoutmatrix_test");
         ASSERT_TRUE(testutil::WaitFor("the main window to show", [] { return w->IsShownOnScreen(); }));
         testutil::Settle();
         first = w->GetSize();
     }
-    static void TearDownTestSuite() {
-        CloseSettings();
-        w->Destroy();
-        testutil::Pump(100);
-        complaints.reset();
-        fs::remove_all(base);
-    }
-    void SetUp() override { before = complaints->Messages().size(); }
-    void TearDown() override {
-        SwitchTo(LANG_EN);
-        CloseSettings();
-        const std::vector<std::string> logged = complaints->Messages();
-        EXPECT_EQ(logged.size(), before) << (logged.size() > before ? logged[before] : "");
-    }
-
-    static TSOWindow* SettingsWindow() { return settingssteps::SettingsWindow(); }
-    static void CloseSettings() { settingssteps::CloseSettings(); }
-    static TSOWindow* OpenSettings(int32_t ATab) { return settingssteps::OpenSettings(*w, ATab); }
     static void SwitchTo(int32_t ALanguage) {
         if (w->VP->Language() == ALanguage) return;
         settingssteps::PickLanguage(*w, ALanguage);
@@ -79,11 +48,7 @@ protected:
         testutil::Settle();
     }
 
-    static inline Tprog* w = nullptr;
-    static inline fs::path base;
     static inline wxSize first;
-    static inline std::unique_ptr<testutil::GtkComplaints> complaints;
-    size_t before = 0;
 };
 
 // At the size it starts with and at the least size it can be made, every

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 #include <wx/radiobut.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "app/u_prog.h"
 #include "framework/QelSettingsObject.h"
 #include "framework/SettingsWindow.h"
+#include "app/u_lang.h"
 #include "framework/VornProgObj.h"
+#include "lang/SprConsts.h"
 #include "support/wx_test_util.h"
 
 namespace settingssteps {
@@ -51,5 +56,47 @@ inline void PickLanguage(Tprog& AProg, int32_t ALanguage) {
   rb->ProcessWindowEvent(ev);
   ASSERT_EQ(AProg.VP->Language(), ALanguage);
 }
+
+// One main window for a whole suite, in a settings folder of its own; each
+// test ends in English with the settings window closed, and fails on any
+// GTK complaint it caused. A suite starts it with StartMainWindow from its
+// SetUpTestSuite.
+class MainWindowSuite : public ::testing::Test {
+ protected:
+  static void StartMainWindow(const std::string& AName) {
+    base = std::filesystem::temp_directory_path() / (AName + "_" + std::to_string(getpid()));
+    std::filesystem::create_directories(base / "config");
+    setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
+    setenv("LC_ALL", "C", 1);
+    InitAppTexts();
+    complaints = std::make_unique<testutil::GtkComplaints>();
+    w = new Tprog;
+    prog = w;
+    w->Show();
+  }
+  static void TearDownTestSuite() {
+    CloseSettings();
+    w->Destroy();
+    testutil::Pump(100);
+    complaints.reset();
+    std::filesystem::remove_all(base);
+  }
+  void SetUp() override { before = complaints->Messages().size(); }
+  void TearDown() override {
+    if (w->VP->Language() != LANG_EN) PickLanguage(*w, LANG_EN);
+    CloseSettings();
+    const std::vector<std::string> logged = complaints->Messages();
+    EXPECT_EQ(logged.size(), before) << (logged.size() > before ? logged[before] : "");
+  }
+
+  static TSOWindow* SettingsWindow() { return settingssteps::SettingsWindow(); }
+  static void CloseSettings() { settingssteps::CloseSettings(); }
+  static TSOWindow* OpenSettings(int32_t ATab) { return settingssteps::OpenSettings(*w, ATab); }
+
+  static inline Tprog* w = nullptr;
+  static inline std::filesystem::path base;
+  static inline std::unique_ptr<testutil::GtkComplaints> complaints;
+  size_t before = 0;
+};
 
 }  // namespace settingssteps

@@ -8,6 +8,10 @@
 # run that would hang; they are generous and grow with TINTLET_TIME_FACTOR
 # (a whole number, default 1).
 WORK=$(mktemp -d)
+# A runtime folder of its own, as a desktop session has: copies started by
+# runs beside this one are not this run's other copies.
+mkdir -m 700 "$WORK/run"
+export XDG_RUNTIME_DIR="$WORK/run"
 XPID=""
 PPID_PROG=""
 HPID=""

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/wx.h>
 
@@ -260,6 +261,13 @@ TEST_F(ExampleList, OneRightClickOpensOneMenuAtThePointerWithTheRowCommands) {
       const int left = headerFirst ? 201 : 61;
       SCOPED_TRACE(std::to_string(language) + " at x " + std::to_string(left) + (headerFirst ? " after a header click" : ""));
       Start(language);
+      // Designed at 96 dpi, the window still fits a dense screen.
+      const wxRect area = wxDisplay(0u).GetClientArea();
+      EXPECT_LE(Frame->GetSize().x, area.width);
+      EXPECT_LE(Frame->GetSize().y, area.height);
+      // Whole on the screen at its place, where the clicks land.
+      if (Frame->GetSize().x > area.GetRight() + 1 - left)
+        Frame->SetSize(wxSize(area.GetRight() + 1 - left, Frame->GetSize().y));
       Frame->Move(left, 60);
       ASSERT_TRUE(testutil::PumpUntil([&] { return Frame->GetPosition().x != 0; }));
       testutil::Settle();

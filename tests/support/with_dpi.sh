@@ -39,10 +39,12 @@ case $way in
 esac
 log=$(mktemp "${TMPDIR:-/tmp}/with_dpi.XXXXXX")
 trap 'rm -f "$log"' EXIT
+own=$(dirname "$0")/own_display.sh
+export OWN_DISPLAY_SERVER=$server
 if [ "$way" = xft ]; then
-  xvfb-run -a -s "$server" bash -c 'echo "Xft.dpi: $0" | xrdb -merge && exec "$@"' "$dpi" "$@" 2>&1 | tee "$log"
+  "$own" bash -c 'echo "Xft.dpi: $0" | xrdb -merge && exec "$@"' "$dpi" "$@" 2>&1 | tee "$log"
 else
-  xvfb-run -a -s "$server" "$@" 2>&1 | tee "$log"
+  "$own" "$@" 2>&1 | tee "$log"
 fi
 rc=${PIPESTATUS[0]}
 if grep -qE 'Gtk-(CRITICAL|WARNING)' "$log"; then
