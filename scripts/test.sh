@@ -14,7 +14,9 @@ rc=0
 # The regular expression engines at the longest text, under UBSan.
 "$root/scripts/ubsan.sh" || rc=1
 # Window tests start an X display each; no shared one, so none leans on it.
-env -u DISPLAY ctest --test-dir "$root/build" -j"$(nproc)" --output-on-failure --timeout 300 || rc=$?
+# They spend most of their time waiting for the display, so twice as many
+# run as there are processors.
+env -u DISPLAY ctest --test-dir "$root/build" -j"$((2 * $(nproc)))" --output-on-failure --timeout 300 || rc=$?
 tree_after=$(git -C "$root" status --porcelain --untracked-files=all 2>/dev/null || true)
 if [ "$tree_before" != "$tree_after" ]; then
   echo "tests or fuzz runs left files in the tree:"
