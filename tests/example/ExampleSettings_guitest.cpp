@@ -230,6 +230,17 @@ TEST_F(ExampleSettings, SettingsWindowCanBeMadeNarrowAgainAfterATabChange) {
     testutil::Xdo("windowsize " + XId(w) + " " + std::to_string(narrow) + " " + std::to_string(w->GetSize().y));
     EXPECT_TRUE(testutil::PumpUntil([&] { return w->GetSize().x <= narrow + 2; }, 5000)) << w->GetSize().x;
     testutil::Screenshot(w, std::string("example_settings_narrow_") + language.Code);
+    // Narrowed on one page, every other page still asks for its own least
+    // width, whatever was shown before it. (Turned by the page control: in
+    // a narrow window on a dense screen some tabs are scrolled out of view.)
+    const int narrowedOn = nb->GetSelection();
+    for (int page = 0; page < static_cast<int>(nb->GetPageCount()); ++page) {
+      if (page == narrowedOn) continue;
+      nb->SetSelection(static_cast<size_t>(page));
+      testutil::Settle();
+      EXPECT_EQ(w->GetMinSize().x, least[static_cast<size_t>(page)]) << "page " << page << " after narrowing on page "
+                                                                      << narrowedOn;
+    }
     Stop();
   }
 }
