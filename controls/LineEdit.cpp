@@ -1,4 +1,5 @@
 #include "controls/LineEdit.h"
+#include "controls/GtkSizeRequest.h"
 
 #include <gtk/gtk.h>
 
@@ -20,11 +21,9 @@ wxSize TLineEdit::DoGetBestSize() const {
 int EntryTextLineHeight(wxWindow* AEdit) {
   auto* widget = AEdit ? static_cast<GtkWidget*>(AEdit->GetHandle()) : nullptr;
   if (!widget || !GTK_IS_ENTRY(widget)) return 0;
-  int width = -1, height = -1;
-  gtk_widget_get_size_request(widget, &width, &height);
-  gtk_widget_set_size_request(widget, -1, -1);
-  int minimum = 0, natural = 0;
-  gtk_widget_get_preferred_height(widget, &minimum, &natural);
-  gtk_widget_set_size_request(widget, width, height);
-  return std::max(minimum, natural);
+  return WithoutSizeRequest(widget, [widget] {
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_height(widget, &minimum, &natural);
+    return std::max(minimum, natural);
+  });
 }

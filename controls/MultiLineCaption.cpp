@@ -1,4 +1,5 @@
 #include "controls/MultiLineCaption.h"
+#include "controls/GtkSizeRequest.h"
 #include "framework/ScreenScale.h"
 
 #include <gtk/gtk.h>
@@ -43,18 +44,6 @@ std::string ReplaceAllOnce(std::string s, const std::string& from, const std::st
         pos += to.size();
     }
     return s;
-}
-
-// Runs AMeasure with the size wx requested set aside, since GTK reports that
-// size instead of its own measure when it is larger.
-template <class F>
-int WithoutSizeRequest(GtkWidget* AWidget, F AMeasure) {
-    int w = -1, h = -1;
-    gtk_widget_get_size_request(AWidget, &w, &h);
-    if (w != -1) gtk_widget_set_size_request(AWidget, -1, h);
-    const int result = AMeasure();
-    if (w != -1) gtk_widget_set_size_request(AWidget, w, h);
-    return result;
 }
 
 // The width GTK's check or radio button needs beside its caption: the box,

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "controls/CaptionProviders.h"
+#include "controls/GtkSizeRequest.h"
 #include "controls/LineEdit.h"
 #include "controls/PaddingButton.h"
 #include "core/QelTextFiles.h"
@@ -87,14 +88,19 @@ void MakeBold(wxWindow* AControl) {
 // and complains on every redraw; take the larger of the two.
 wxSize NeededSize(wxWindow* AControl) {
   AControl->InvalidateBestSize();
-  wxSize best = AControl->GetBestSize();
-  if (auto* w = static_cast<GtkWidget*>(AControl->GetHandle())) {
+  // Measured as the control is by itself: GTK's measure of a control that
+  // was given a size is at least that size, which would grow it at each pass.
+  auto* w = static_cast<GtkWidget*>(AControl->GetHandle());
+  if (!w) return AControl->GetBestSize();
+  wxSize best = WithoutSizeRequest(w, [AControl, w] {
+    wxSize needed = AControl->GetBestSize();
     int minimum = 0, natural = 0;
     gtk_widget_get_preferred_width(w, &minimum, &natural);
-    best.x = std::max(best.x, natural);
-    gtk_widget_get_preferred_height_for_width(w, best.x, &minimum, &natural);
-    best.y = std::max(best.y, natural);
-  }
+    needed.x = std::max(needed.x, natural);
+    gtk_widget_get_preferred_height_for_width(w, needed.x, &minimum, &natural);
+    needed.y = std::max(needed.y, natural);
+    return needed;
+  });
   // GTK allocates a check or radio button a few pixels more than either
   // measure says; short of them it clips the text and complains on redraw.
   if (dynamic_cast<wxCheckBox*>(AControl) || dynamic_cast<wxRadioButton*>(AControl)) best.x += 4;
@@ -132,6 +138,41 @@ void FitCaptionedControls(wxWindow* APage) {
       if (c->GetSize().x < best.x || c->GetSize().y < best.y)
         c->SetSize(wxSize(std::max(c->GetSize().x, best.x), std::max(c->GetSize().y, best.y)));
     }
+}
+
+// What the notebook needs at least with the given page asking for the
+// given size (-1: what the page needs by itself). wxGTK has the notebook and
+// its pages ask GTK for the sizes they were last given, and the sizes wx
+// holds for a page shown a moment ago are those of the window it was last
+// laid out in: both are set aside while GTK measures.
+wxSize BookLeastFor(wxNotebook* ABook, wxWindow* APage, wxSize APageRequest) {
+  auto* book = static_cast<GtkWidget*>(ABook->GetHandle());
+  if (!book) return wxSize(0, 0);
+  struct TRequest {
+    GtkWidget* Widget;
+    int Width, Height;
+  };
+  std::vector<TRequest> requests{{book, -1, -1}};
+  for (int i = 0; i < gtk_notebook_get_n_pages(GTK_NOTEBOOK(book)); ++i)
+    requests.push_back({gtk_notebook_get_nth_page(GTK_NOTEBOOK(book), i), -1, -1});
+  for (TRequest& r : requests) {
+    gtk_widget_get_size_request(r.Widget, &r.Width, &r.Height);
+    gtk_widget_set_size_request(r.Widget, -1, -1);
+  }
+  if (APage && APage->GetHandle())
+    gtk_widget_set_size_request(static_cast<GtkWidget*>(APage->GetHandle()), APageRequest.x, APageRequest.y);
+  wxSize least;
+  int natural = 0;
+  gtk_widget_get_preferred_width(book, &least.x, &natural);
+  gtk_widget_get_preferred_height(book, &least.y, &natural);
+  for (const TRequest& r : requests) gtk_widget_set_size_request(r.Widget, r.Width, r.Height);
+  return least;
+}
+
+// The sizer's border on both sides of the notebook.
+int BookBorders(wxNotebook* ABook) {
+  const wxSizerItem* item = ABook->GetContainingSizer() ? ABook->GetContainingSizer()->GetItem(ABook) : nullptr;
+  return item ? 2 * item->GetBorder() : 0;
 }
 
 std::string ExecutablePath() { return wxStandardPaths::Get().GetExecutablePath().utf8_string(); }
@@ -607,7 +648,16 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
   }
 
   const int32_t h = GetClientSize().y;
-  int32_t grown = SOGrownHeight(A.NextTop(), A.SpaceVertical, h, ScaleFrom96(45));
+  // Below and above the page the window holds the tab strip and the page
+  // control's frame: at least the 45 pixels of a 96-dpi screen, more where
+  // the tabs' text is higher, or the grown window leaves the page short.
+  int32_t around = ScaleFrom96(45);
+  if (scrolled) {
+    const int needed = A.NextTop() + A.SpaceVertical;
+    around = std::max(around, BookLeastFor(FPageControl, scrolled, wxSize(-1, needed)).y - needed +
+                                  BookBorders(FPageControl));
+  }
+  int32_t grown = SOGrownHeight(A.NextTop(), A.SpaceVertical, h, around);
   // Never beyond the screen: there the page scrolls instead.
   if (const int d = wxDisplay::GetFromWindow(this); grown > h) {
     const wxRect area = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetClientArea();
@@ -649,36 +699,18 @@ int TSOWindow::PageLeastWidth(wxWindow* APage) const {
 
 void TSOWindow::KeepTabsWhole() {
   // GTK does not shrink the tab strip below its tabs' captions: a narrower
-  // window would leave the notebook less than its minimum. wxGTK has the
-  // notebook and its pages ask GTK for the sizes they were given, so the
-  // notebook's own minimum is its width once widened: it is measured with
-  // those requests set aside, which leaves the tab strip, and the page shown
-  // counts with its least width instead.
-  int tabs = 0;
-  if (auto* book = static_cast<GtkWidget*>(FPageControl->GetHandle())) {
-    struct TRequest {
-      GtkWidget* Widget;
-      int Width, Height;
-    };
-    std::vector<TRequest> requests{{book, -1, -1}};
-    for (int i = 0; i < gtk_notebook_get_n_pages(GTK_NOTEBOOK(book)); ++i)
-      requests.push_back({gtk_notebook_get_nth_page(GTK_NOTEBOOK(book), i), -1, -1});
-    for (TRequest& r : requests) {
-      gtk_widget_get_size_request(r.Widget, &r.Width, &r.Height);
-      gtk_widget_set_size_request(r.Widget, -1, -1);
-    }
-    int natural = 0;
-    gtk_widget_get_preferred_width(book, &tabs, &natural);
-    for (const TRequest& r : requests) gtk_widget_set_size_request(r.Widget, r.Width, r.Height);
-  }
-  int page = 0;
-  if (wxWindow* p = FPageControl->GetCurrentPage())
-    page = PageLeastWidth(p) + FPageControl->GetSize().x - p->GetSize().x;
+  // window would leave the notebook less than its minimum. GTK measures the
+  // tab strip and the page's frame with the page shown asking for its least
+  // width.
+  int bookLeast = 0;
+  if (wxWindow* shown = FPageControl->GetCurrentPage())
+    // A page scrolls once the window is made low enough: its least width
+    // keeps room for the scroll bar, whether one shows now or not.
+    bookLeast = BookLeastFor(FPageControl, shown,
+                             wxSize(PageLeastWidth(shown) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, shown), -1))
+                    .x;
   const wxSize frame = GetSize() - GetClientSize();
-  const wxSizerItem* book = FPageControl->GetContainingSizer() ? FPageControl->GetContainingSizer()->GetItem(FPageControl)
-                                                                : nullptr;
-  const int bookBorders = book ? 2 * book->GetBorder() : 0;
-  const wxSize least(std::max(ScaleFrom96(500), std::max(tabs, page) + bookBorders + frame.x), ScaleFrom96(300));
+  const wxSize least(std::max(ScaleFrom96(500), bookLeast + BookBorders(FPageControl) + frame.x), ScaleFrom96(300));
   if (GetMinSize() != least) SetMinSize(least);
   if (GetSize().x < least.x) {
     SetSize(wxSize(least.x, GetSize().y));
@@ -1041,8 +1073,16 @@ void TSOWindow::FormClose(wxCloseEvent&) {
 void TSOWindow::PageControlChange(wxCommandEvent& AEvent) {
   AEvent.Skip();
   FSettings.SetLanguage(FSettings.Language());
-  if (wxWindow* page = FPageControl->GetCurrentPage())
-    CallAfter([page] { FitCaptionedControls(page); });
+  CallAfter(&TSOWindow::FitShownPage);
+}
+
+void TSOWindow::FitShownPage() {
+  wxWindow* page = FPageControl->GetCurrentPage();
+  if (!page) return;
+  FitCaptionedControls(page);
+  // The fitted captions are what the page needs: the least width follows
+  // them, as it did when the window first opened at this page.
+  KeepTabsWhole();
 }
 
 void TSOWindow::CustomControlChange(wxWindow* ASender) {
@@ -1128,6 +1168,7 @@ void TSettingsWindowUI::ShowSettingsWindow(int32_t ATabToShow) {
   FWindow->Raise();
   FWindow->SelectPageByTag(ATabToShow);
   FWindow->LanguagePass(FSettings.Language());
+  FWindow->CallAfter(&TSOWindow::FitShownPage);
 }
 
 void TSettingsWindowUI::LanguagePass(int32_t ANewLanguage) {

@@ -50,6 +50,9 @@ class TSOWindow : public wxFrame {
   bool SelectPageByTag(int32_t ATag);
 
   // Captions the window and lays out its active page for a language.
+  // Fits the shown page's captions as measured on screen, and the least
+  // width with them.
+  void FitShownPage();
   void LanguagePass(int32_t ANewLanguage);
   // Every registered option's control takes its value, without events.
   void UpdateWindowControls();

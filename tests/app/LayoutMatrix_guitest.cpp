@@ -4,6 +4,7 @@
 // layout matrix runs these at 96, 144 and 192 dpi, each way of setting the
 // resolution; any GTK complaint fails.
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 
@@ -95,7 +96,74 @@ TEST_F(LayoutMatrix, EverySettingsPageAtItsFirstOpening) {
             const wxSize size = s->GetSize();
             EXPECT_LAYOUT_WHOLE(s, code + ", settings page " + page + " (tag " + std::to_string(tag) + ") in " +
                                        std::to_string(size.x) + "x" + std::to_string(size.y));
+            // Grown to its page where the screen has room: no scrolling.
+            if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(s->PageControl()->GetCurrentPage())) {
+                const int d = wxDisplay::GetFromWindow(s);
+                const wxRect area = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetClientArea();
+                if (size.y < area.height) {
+                    EXPECT_GE(scrolled->GetClientSize().y, scrolled->GetVirtualSize().y)
+                        << code << ", settings page " << page << " scrolls in a window of " << size.y
+                        << " px on a screen of " << area.height;
+                }
+            }
             testutil::Screenshot(s, "layout_settings_" + code + "_" + page);
+            CloseSettings();
+        }
+    }
+}
+
+// Made as narrow as it goes on one page and turned to the next, the window
+// asks for what that page needs, as much as when it first opened at it, and
+// the page is whole at that width: its minimum does not depend on the page
+// shown before. Walked round the pages both ways.
+TEST_F(LayoutMatrix, SettingsPageLeastWidthDoesNotDependOnThePageBefore) {
+    for (const int32_t lang : kLanguages) {
+        const std::string code = LanguageCode(lang);
+        SwitchTo(lang);
+        std::vector<int32_t> tags;
+        {
+            TSOWindow* s = OpenSettings(0);
+            ASSERT_NE(s, nullptr);
+            wxNotebook* pages = s->PageControl();
+            for (size_t i = 0; i < pages->GetPageCount(); ++i) {
+                pages->SetSelection(i);
+                testutil::Settle();
+                tags.push_back(s->ActivePageTag());
+            }
+            CloseSettings();
+        }
+        // Each page's least width as the window first opens at it.
+        std::vector<int> least;
+        for (size_t i = 0; i < tags.size(); ++i) {
+            TSOWindow* s = OpenSettings(tags[i]);
+            ASSERT_NE(s, nullptr);
+            ASSERT_EQ(s->PageControl()->GetSelection(), static_cast<int>(i));
+            least.push_back(s->GetMinSize().x);
+            CloseSettings();
+        }
+        const int count = static_cast<int>(least.size());
+        for (const int step : {1, -1}) {
+            TSOWindow* s = OpenSettings(tags[0]);
+            ASSERT_NE(s, nullptr);
+            wxNotebook* pages = s->PageControl();
+            for (int n = 0, page = 0; n < count; ++n) {
+                const int before = page;
+                page = (page + step + count) % count;
+                // As narrow as the page shown allows.
+                s->SetSize(wxSize(1, s->GetSize().y));
+                (void)testutil::WaitFor("the settings window narrowed",
+                                        [&] { return s->GetSize().x == s->GetMinSize().x; });
+                pages->SetSelection(static_cast<size_t>(page));
+                testutil::Settle();
+                const std::string where = code + ", page " + pages->GetCurrentPage()->GetName().utf8_string() +
+                                          " after page " + pages->GetPage(static_cast<size_t>(before))->GetName().utf8_string();
+                EXPECT_EQ(s->GetMinSize().x, least[static_cast<size_t>(page)]) << where;
+                s->SetSize(wxSize(1, s->GetSize().y));
+                (void)testutil::WaitFor("the settings window narrowed",
+                                        [&] { return s->GetSize().x == s->GetMinSize().x; });
+                testutil::Settle();
+                EXPECT_LAYOUT_WHOLE(s, where + " at its least width " + std::to_string(s->GetSize().x));
+            }
             CloseSettings();
         }
     }
