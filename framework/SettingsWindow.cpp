@@ -651,19 +651,20 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
   // Below and above the page the window holds the tab strip and the page
   // control's frame: at least the 45 pixels of a 96-dpi screen, more where
   // the tabs' text is higher, or the grown window leaves the page short.
+  // The page's space below its last control counts as well: short of it,
+  // the page would scroll by that space alone.
   int32_t around = ScaleFrom96(45);
-  if (scrolled) {
-    const int needed = A.NextTop() + A.SpaceVertical;
+  const int32_t needed = A.NextTop() + A.SpaceVertical;
+  if (scrolled)
     around = std::max(around, BookLeastFor(FPageControl, scrolled, wxSize(-1, needed)).y - needed +
                                   BookBorders(FPageControl));
-  }
-  int32_t grown = SOGrownHeight(A.NextTop(), A.SpaceVertical, h, around);
+  int32_t grown = SOGrownHeight(needed, 0, h, around);
   // Never beyond the screen: there the page scrolls instead.
   if (const int d = wxDisplay::GetFromWindow(this); grown > h) {
     const wxRect area = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetClientArea();
     grown = std::max(h, std::min(grown, area.height - (GetSize().y - GetClientSize().y)));
   }
-  if (scrolled) scrolled->SetVirtualSize(1, A.NextTop() + A.SpaceVertical);
+  if (scrolled) scrolled->SetVirtualSize(1, needed);
   // Widths grow with the language as heights do: a caption wider than the
   // page widens the window, keeping the start margin on its right as well.
   // Controls anchored to the right follow the page and do not count.
