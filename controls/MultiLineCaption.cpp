@@ -141,7 +141,7 @@ wxSize TMultiLineCaption<TBase>::WrapCaption(int AWidth) {
     if (dc.GetTextExtent(wxText).x < available) {
         TBase::SetLabel(wxText);
         const wxSize oneLine = TBase::DoGetBestSize();  // one line again
-        return wxSize(std::max(oneLine.x, GtkMinWidth(this)), oneLine.y);
+        return wxSize(std::max(oneLine.x, GtkOwnMinWidth(this)), oneLine.y);
     }
     const TStrArray lines = WrapTextToWidthOn(text, available, dc);
     const int n = static_cast<int>(lines.size());
@@ -154,7 +154,7 @@ wxSize TMultiLineCaption<TBase>::WrapCaption(int AWidth) {
     TBase::SetLabel(wxString::FromUTF8(joined));
     // Measured on the caption as now wrapped, and never below GTK's least
     // width: a layout that gave less would make GTK complain.
-    return wxSize(std::max(TBase::DoGetBestSize().x, GtkMinWidth(this)), height);
+    return wxSize(std::max(TBase::DoGetBestSize().x, GtkOwnMinWidth(this)), height);
 }
 
 template <class TBase>

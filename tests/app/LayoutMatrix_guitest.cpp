@@ -4,7 +4,6 @@
 // layout matrix runs these at 96, 144 and 192 dpi, each way of setting the
 // resolution; any GTK complaint fails.
 #include <gtest/gtest.h>
-#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 
@@ -18,6 +17,7 @@
 #include "framework/VornProgObj.h"
 #include "lang/SprConsts.h"
 #include "support/LayoutCheck.h"
+#include "support/SettingsPages.h"
 #include "support/wx_test_util.h"
 #include "SettingsWindowSteps.h"
 
@@ -38,6 +38,14 @@ protected:
         settingssteps::PickLanguage(*w, ALanguage);
         CloseSettings();
         testutil::Settle();
+    }
+    // The settings window's page tags, in the order of its tabs.
+    static std::vector<int32_t> PageTags() {
+        TSOWindow* s = OpenSettings(0);
+        EXPECT_NE(s, nullptr);
+        std::vector<int32_t> tags = s ? testutil::SettingsPageTags(s) : std::vector<int32_t>{};
+        CloseSettings();
+        return tags;
     }
     // The window at ASize, once GTK has given it.
     static void Resize(const wxSize& ASize) {
@@ -74,17 +82,7 @@ TEST_F(LayoutMatrix, MainWindowAtFirstAndLeastSize) {
 // in reach (scrolled to where the page is taller than the window allows).
 TEST_F(LayoutMatrix, EverySettingsPageAtItsFirstOpening) {
     std::vector<int32_t> tags;
-    {
-        TSOWindow* s = OpenSettings(0);
-        ASSERT_NE(s, nullptr);
-        wxNotebook* pages = s->PageControl();
-        for (size_t i = 0; i < pages->GetPageCount(); ++i) {
-            pages->SetSelection(i);
-            testutil::Pump(20);
-            tags.push_back(s->ActivePageTag());
-        }
-        CloseSettings();
-    }
+    ASSERT_NO_FATAL_FAILURE(tags = PageTags());
     ASSERT_GE(tags.size(), 3u);
     for (const int32_t lang : kLanguages) {
         const std::string code = LanguageCode(lang);
@@ -96,16 +94,7 @@ TEST_F(LayoutMatrix, EverySettingsPageAtItsFirstOpening) {
             const wxSize size = s->GetSize();
             EXPECT_LAYOUT_WHOLE(s, code + ", settings page " + page + " (tag " + std::to_string(tag) + ") in " +
                                        std::to_string(size.x) + "x" + std::to_string(size.y));
-            // Grown to its page where the screen has room: no scrolling.
-            if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(s->PageControl()->GetCurrentPage())) {
-                const int d = wxDisplay::GetFromWindow(s);
-                const wxRect area = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetClientArea();
-                if (size.y < area.height) {
-                    EXPECT_GE(scrolled->GetClientSize().y, scrolled->GetVirtualSize().y)
-                        << code << ", settings page " << page << " scrolls in a window of " << size.y
-                        << " px on a screen of " << area.height;
-                }
-            }
+            testutil::ExpectGrownToPage(s, code + ", settings page " + page);
             testutil::Screenshot(s, "layout_settings_" + code + "_" + page);
             CloseSettings();
         }
@@ -121,51 +110,8 @@ TEST_F(LayoutMatrix, SettingsPageLeastWidthDoesNotDependOnThePageBefore) {
         const std::string code = LanguageCode(lang);
         SwitchTo(lang);
         std::vector<int32_t> tags;
-        {
-            TSOWindow* s = OpenSettings(0);
-            ASSERT_NE(s, nullptr);
-            wxNotebook* pages = s->PageControl();
-            for (size_t i = 0; i < pages->GetPageCount(); ++i) {
-                pages->SetSelection(i);
-                testutil::Settle();
-                tags.push_back(s->ActivePageTag());
-            }
-            CloseSettings();
-        }
-        // Each page's least width as the window first opens at it.
-        std::vector<int> least;
-        for (size_t i = 0; i < tags.size(); ++i) {
-            TSOWindow* s = OpenSettings(tags[i]);
-            ASSERT_NE(s, nullptr);
-            ASSERT_EQ(s->PageControl()->GetSelection(), static_cast<int>(i));
-            least.push_back(s->GetMinSize().x);
-            CloseSettings();
-        }
-        const int count = static_cast<int>(least.size());
-        for (const int step : {1, -1}) {
-            TSOWindow* s = OpenSettings(tags[0]);
-            ASSERT_NE(s, nullptr);
-            wxNotebook* pages = s->PageControl();
-            for (int n = 0, page = 0; n < count; ++n) {
-                const int before = page;
-                page = (page + step + count) % count;
-                // As narrow as the page shown allows.
-                s->SetSize(wxSize(1, s->GetSize().y));
-                (void)testutil::WaitFor("the settings window narrowed",
-                                        [&] { return s->GetSize().x == s->GetMinSize().x; });
-                pages->SetSelection(static_cast<size_t>(page));
-                testutil::Settle();
-                const std::string where = code + ", page " + pages->GetCurrentPage()->GetName().utf8_string() +
-                                          " after page " + pages->GetPage(static_cast<size_t>(before))->GetName().utf8_string();
-                EXPECT_EQ(s->GetMinSize().x, least[static_cast<size_t>(page)]) << where;
-                s->SetSize(wxSize(1, s->GetSize().y));
-                (void)testutil::WaitFor("the settings window narrowed",
-                                        [&] { return s->GetSize().x == s->GetMinSize().x; });
-                testutil::Settle();
-                EXPECT_LAYOUT_WHOLE(s, where + " at its least width " + std::to_string(s->GetSize().x));
-            }
-            CloseSettings();
-        }
+        ASSERT_NO_FATAL_FAILURE(tags = PageTags());
+        testutil::ExpectLeastWidthsWhateverThePageBefore(tags, OpenSettings, CloseSettings, code);
     }
 }
 

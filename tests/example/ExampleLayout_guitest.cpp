@@ -23,6 +23,7 @@
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "support/LayoutCheck.h"
+#include "support/SettingsPages.h"
 #include "support/wx_test_util.h"
 
 namespace {
@@ -75,11 +76,7 @@ TEST_F(LayoutMatrixExample, EverySettingsPageAtItsFirstOpening) {
   std::vector<int32_t> tags;
   S().ShowSettingsWindow(0);
   ASSERT_TRUE(testutil::WaitFor("the settings window to show", [&] { return Window() && Window()->IsShownOnScreen(); }));
-  for (size_t i = 0; i < Window()->PageControl()->GetPageCount(); ++i) {
-    Window()->PageControl()->SetSelection(i);
-    testutil::Pump(20);
-    tags.push_back(Window()->ActivePageTag());
-  }
+  tags = testutil::SettingsPageTags(Window());
   CloseSettings();
   ASSERT_GE(tags.size(), 3u);
   for (const int32_t lang : kLanguages) {
@@ -94,9 +91,32 @@ TEST_F(LayoutMatrixExample, EverySettingsPageAtItsFirstOpening) {
       const wxSize size = Window()->GetSize();
       EXPECT_LAYOUT_WHOLE(Window(), code + ", settings page " + page + " (tag " + std::to_string(tag) + ") in " +
                                         std::to_string(size.x) + "x" + std::to_string(size.y));
+      testutil::ExpectGrownToPage(Window(), code + ", settings page " + page);
       testutil::Screenshot(Window(), "layout_example_settings_" + code + "_" + page);
       CloseSettings();
     }
+  }
+  SwitchTo(LANG_EN);
+}
+
+// Made as narrow as it goes on one page and turned to the next, the
+// settings window asks for what that page needs, declared pages included,
+// as much as when it first opened at it.
+TEST_F(LayoutMatrixExample, SettingsPageLeastWidthDoesNotDependOnThePageBefore) {
+  auto open = [&](int32_t ATag) {
+    S().ShowSettingsWindow(ATag);
+    EXPECT_TRUE(testutil::WaitFor("the settings window to show", [&] { return Window() && Window()->IsShownOnScreen(); }));
+    testutil::Settle();
+    return Window();
+  };
+  for (const int32_t lang : kLanguages) {
+    const std::string code = LanguageCode(lang);
+    SwitchTo(lang);
+    std::vector<int32_t> tags;
+    ASSERT_NE(open(0), nullptr);
+    tags = testutil::SettingsPageTags(Window());
+    CloseSettings();
+    testutil::ExpectLeastWidthsWhateverThePageBefore(tags, open, [&] { CloseSettings(); }, code);
   }
   SwitchTo(LANG_EN);
 }

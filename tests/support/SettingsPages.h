@@ -1,0 +1,92 @@
+// Steps on a settings window shared by the window tests of the picker and
+// of the example program.
+#pragma once
+#include <gtest/gtest.h>
+#include <wx/display.h>
+#include <wx/notebook.h>
+#include <wx/scrolwin.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/SettingsWindow.h"
+#include "support/LayoutCheck.h"
+#include "support/wx_test_util.h"
+
+namespace testutil {
+
+// The tags of the window's pages, in the order of its tabs (each page shown
+// once on the way).
+inline std::vector<int32_t> SettingsPageTags(TSOWindow* AWindow) {
+  std::vector<int32_t> tags;
+  wxNotebook* pages = AWindow->PageControl();
+  for (size_t i = 0; i < pages->GetPageCount(); ++i) {
+    pages->SetSelection(i);
+    Settle();
+    tags.push_back(AWindow->ActivePageTag());
+  }
+  return tags;
+}
+
+// The page shown does not scroll where the window could grow on its screen
+// to hold it.
+inline void ExpectGrownToPage(TSOWindow* AWindow, const std::string& AWhere) {
+  auto* scrolled = dynamic_cast<wxScrolledWindow*>(AWindow->PageControl()->GetCurrentPage());
+  if (!scrolled) return;
+  const int d = wxDisplay::GetFromWindow(AWindow);
+  const wxRect area = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetClientArea();
+  if (AWindow->GetSize().y >= area.height) return;
+  EXPECT_GE(scrolled->GetClientSize().y, scrolled->GetVirtualSize().y)
+      << AWhere << ": the page scrolls in a window " << AWindow->GetSize().y << " px high on a screen of "
+      << area.height;
+}
+
+// Made as narrow as it goes on one page and turned to the next, the window
+// asks for what that page needs, as much as when it first opened at it, and
+// the page is whole at that width. Walked round the pages both ways, so
+// that each page is reached from two others: a declared page, which has no
+// tag to open the window at, is held to what it asked for on the first way
+// round. AOpen opens the window at a tag and waits for it, AClose closes it
+// for good.
+inline void ExpectLeastWidthsWhateverThePageBefore(const std::vector<int32_t>& ATags,
+                                                   const std::function<TSOWindow*(int32_t)>& AOpen,
+                                                   const std::function<void()>& AClose, const std::string& AWhere) {
+  // Each page's least width as the window first opens at it; -1 where it
+  // cannot be opened at that page.
+  std::vector<int> least;
+  for (size_t i = 0; i < ATags.size(); ++i) {
+    TSOWindow* s = AOpen(ATags[i]);
+    ASSERT_NE(s, nullptr);
+    least.push_back(s->PageControl()->GetSelection() == static_cast<int>(i) ? s->GetMinSize().x : -1);
+    AClose();
+  }
+  auto narrow = [](TSOWindow* s) {
+    s->SetSize(wxSize(1, s->GetSize().y));
+    (void)WaitFor("the settings window narrowed", [&] { return s->GetSize().x == s->GetMinSize().x; });
+    Settle();
+  };
+  const int count = static_cast<int>(least.size());
+  for (const int step : {1, -1}) {
+    TSOWindow* s = AOpen(ATags[0]);
+    ASSERT_NE(s, nullptr);
+    wxNotebook* pages = s->PageControl();
+    for (int n = 0, page = 0; n < count; ++n) {
+      const int before = page;
+      page = (page + step + count) % count;
+      narrow(s);
+      pages->SetSelection(static_cast<size_t>(page));
+      Settle();
+      const std::string where = AWhere + ", page " + pages->GetCurrentPage()->GetName().utf8_string() +
+                                " after page " + pages->GetPage(static_cast<size_t>(before))->GetName().utf8_string();
+      int& expected = least[static_cast<size_t>(page)];
+      if (expected < 0) expected = s->GetMinSize().x;
+      EXPECT_EQ(s->GetMinSize().x, expected) << where;
+      narrow(s);
+      EXPECT_LAYOUT_WHOLE(s, where + " at its least width " + std::to_string(s->GetSize().x));
+    }
+    AClose();
+  }
+}
+}  // namespace testutil
