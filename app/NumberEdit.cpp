@@ -37,7 +37,7 @@ void MakeEntryCompact(wxTextCtrl* AText) {
     if (!w || !GTK_IS_ENTRY(w)) return;
     gtk_style_context_add_class(gtk_widget_get_style_context(w), "tintlet-number");
     gtk_entry_set_width_chars(GTK_ENTRY(w), 1);
-    AText->SetMinSize(wxSize(10, -1));
+    AText->SetMinSize(ScaleFrom96(wxSize(10, -1)));
     AText->InvalidateBestSize();
 }
 

@@ -1,4 +1,5 @@
 #include "controls/CollapsibleSplitterPanel.h"
+#include "framework/ScreenScale.h"
 
 #include <wx/wx.h>
 
@@ -10,8 +11,8 @@
 // Page
 
 TCollapsibleSplitterPanelSideTab::TCollapsibleSplitterPanelSideTab(wxWindow* AParent)
-    : wxPanel(AParent, wxID_ANY, wxDefaultPosition, wxSize(50, 50), wxBORDER_NONE | wxTAB_TRAVERSAL) {
-    SetMinSize(wxSize(50, 50));
+    : wxPanel(AParent, wxID_ANY, wxDefaultPosition, ScaleFrom96(wxSize(50, 50)), wxBORDER_NONE | wxTAB_TRAVERSAL) {
+    SetMinSize(ScaleFrom96(wxSize(50, 50)));
     // A page holding one control without a sizer gives it all its room, as
     // a nested panel expects.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& AEvent) {
@@ -47,7 +48,7 @@ wxSize TCollapsibleSplitterPanelSideTab::DoGetBestSize() const {
 // Side
 
 TCollapsibleSplitterPanelSide::TCollapsibleSplitterPanelSide(wxWindow* AParent)
-    : wxPanel(AParent, wxID_ANY, wxDefaultPosition, wxSize(50, 50), wxBORDER_NONE | wxTAB_TRAVERSAL) {
+    : wxPanel(AParent, wxID_ANY, wxDefaultPosition, ScaleFrom96(wxSize(50, 50)), wxBORDER_NONE | wxTAB_TRAVERSAL) {
     FTopBar = new TCaptionBar(this);
     FTopBar->OnClick = [this](wxObject*) { SetOpen(!FOpen); };
     FArrow = new TImageCheckBox(FTopBar);

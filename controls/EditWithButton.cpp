@@ -1,4 +1,5 @@
 #include "controls/EditWithButton.h"
+#include "framework/ScreenScale.h"
 #include "controls/LineEdit.h"
 
 #include <wx/sizer.h>
@@ -21,11 +22,11 @@ void TEditWithButtonBase::Arrange() {
     s->Detach(FEdit);
     s->Detach(FButton);
     if (FRightToLeft) {
-        s->Add(FButton, 0, wxEXPAND | wxRIGHT, 1);
+        s->Add(FButton, 0, wxEXPAND | wxRIGHT, ScaleFrom96(1));
         s->Add(FEdit, 1, wxEXPAND);
     } else {
         s->Add(FEdit, 1, wxEXPAND);
-        s->Add(FButton, 0, wxEXPAND | wxLEFT, 1);
+        s->Add(FButton, 0, wxEXPAND | wxLEFT, ScaleFrom96(1));
     }
     Layout();
 }

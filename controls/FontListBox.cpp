@@ -1,4 +1,5 @@
 #include "controls/FontListBox.h"
+#include "framework/ScreenScale.h"
 
 #include "core/QelColorConv.h"
 
@@ -32,7 +33,7 @@ TStrArray LinesOf(const std::string& AText) {
 }  // namespace
 
 TFontListBox::TFontListBox(wxWindow* AParent, wxWindowID AId)
-    : wxWindow(AParent, AId, wxDefaultPosition, wxSize(100, 100), wxBORDER_SIMPLE | wxWANTS_CHARS) {
+    : wxWindow(AParent, AId, wxDefaultPosition, ScaleFrom96(wxSize(100, 100)), wxBORDER_SIMPLE | wxWANTS_CHARS) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     FScrollBar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
     UpdateScrollBar();

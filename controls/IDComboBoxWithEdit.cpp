@@ -1,10 +1,11 @@
 #include "controls/IDComboBoxWithEdit.h"
+#include "framework/ScreenScale.h"
 #include "controls/LineEdit.h"
 
 #include <wx/sizer.h>
 
 TIDComboBoxWithEdit::TIDComboBoxWithEdit(wxWindow* AParent, wxWindowID AId)
-    : wxPanel(AParent, AId, wxDefaultPosition, wxSize(100, -1)) {
+    : wxPanel(AParent, AId, wxDefaultPosition, ScaleFrom96(wxSize(100, -1))) {
     FList = new wxChoice(this, wxID_ANY);
     FEdit = new TLineEdit(this, wxID_ANY);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

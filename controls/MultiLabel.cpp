@@ -1,9 +1,10 @@
 #include "controls/MultiLabel.h"
+#include "framework/ScreenScale.h"
 
 #include <wx/dcclient.h>
 
 TMultiLabel::TMultiLabel(wxWindow* AParent, wxWindowID AId)
-    : wxControl(AParent, AId, wxDefaultPosition, wxSize(200, 25), wxBORDER_NONE) {
+    : wxControl(AParent, AId, wxDefaultPosition, ScaleFrom96(wxSize(200, 25)), wxBORDER_NONE) {
     // The texts are drawn on whatever the parent shows.
     if (IsTransparentBackgroundSupported()) SetBackgroundStyle(wxBG_STYLE_TRANSPARENT);
     Bind(wxEVT_PAINT, &TMultiLabel::OnPaint, this);

@@ -1,4 +1,5 @@
 #include "controls/OptionsPanel.h"
+#include "framework/ScreenScale.h"
 
 #include <wx/wx.h>
 
@@ -73,7 +74,7 @@ void TOptionsPanel::SetOptions(const std::string& ACheckedValues, const std::str
         // a leading spacer carries the left spacing of the width rule
         auto* holder = new wxBoxSizer(wxHORIZONTAL);
         holder->AddSpacer(0);
-        holder->Add(box, 0, wxTOP | wxBOTTOM, 2);
+        holder->Add(box, 0, wxTOP | wxBOTTOM, ScaleFrom96(2));
         sizer->Add(holder, 0);
         FBoxes.push_back(box);
         FHolders.push_back(holder);

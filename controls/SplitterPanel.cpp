@@ -1,12 +1,13 @@
 #include "controls/SplitterPanel.h"
+#include "framework/ScreenScale.h"
 
 #include <wx/wx.h>
 
 #include <algorithm>
 
 TSplitterPanelSide::TSplitterPanelSide(wxWindow* AParent)
-    : wxPanel(AParent, wxID_ANY, wxDefaultPosition, wxSize(50, 50), wxBORDER_NONE) {
-    SetMinSize(wxSize(50, 50));
+    : wxPanel(AParent, wxID_ANY, wxDefaultPosition, ScaleFrom96(wxSize(50, 50)), wxBORDER_NONE) {
+    SetMinSize(ScaleFrom96(wxSize(50, 50)));
     if (auto* panel = dynamic_cast<TSplitterPanel*>(AParent)) panel->RegisterSide(this);
 }
 

@@ -1,4 +1,5 @@
 #include "controls/StretchImage.h"
+#include "framework/ScreenScale.h"
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -35,7 +36,7 @@ wxImage ComposeStretchImage(const wxImage& APicture, int AWidth, int AHeight, TO
 }
 
 TStretchImage::TStretchImage(wxWindow* AParent, wxWindowID AId, const wxString& AName)
-    : wxWindow(AParent, AId, wxDefaultPosition, wxSize(100, 100), wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE, AName) {
+    : wxWindow(AParent, AId, wxDefaultPosition, ScaleFrom96(wxSize(100, 100)), wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE, AName) {
   Bind(wxEVT_PAINT, &TStretchImage::OnPaint, this);
   Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& AEvent) {
     AEvent.Skip();
@@ -56,7 +57,7 @@ void TStretchImage::SetPicture(const wxImage& AValue) {
 }
 
 wxSize TStretchImage::DoGetBestClientSize() const {
-  if (!FPicture.IsOk()) return wxSize(100, 100);
+  if (!FPicture.IsOk()) return ScaleFrom96(wxSize(100, 100));
   return wxSize(FPicture.GetWidth(), FPicture.GetHeight());
 }
 

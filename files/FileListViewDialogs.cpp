@@ -1,4 +1,5 @@
 #include "files/FileListViewDialogs.h"
+#include "framework/ScreenScale.h"
 
 #include <sys/stat.h>
 #include <wx/app.h>
@@ -252,11 +253,11 @@ void ShowListInfoWindow(wxWindow* AParent, const std::string& ACaption, const st
   wxWindow* top = AParent ? wxGetTopLevelParent(AParent) : wxTheApp->GetTopWindow();
   wxDialog dlg(top, wxID_ANY, W(ACaption), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP);
-  dlg.SetMinClientSize(wxSize(200, 100));
+  dlg.SetMinClientSize(ScaleFrom96(wxSize(200, 100)));
   auto* memo = new wxTextCtrl(&dlg, wxID_ANY, W(AText), wxDefaultPosition, wxDefaultSize,
                               wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(memo, 1, wxEXPAND | wxALL, 8);
+  sizer->Add(memo, 1, wxEXPAND | wxALL, ScaleFrom96(8));
   dlg.SetSizer(sizer);
 
   const std::string mono = GetMonospaceFontName(std::string());
@@ -270,7 +271,7 @@ void ShowListInfoWindow(wxWindow* AParent, const std::string& ACaption, const st
     const wxSize first = dc.GetTextExtent(W(lines.front()));
     dlg.SetClientSize(wxSize(first.x + 50, first.y * static_cast<int>(lines.size()) + 50));
   } else {
-    dlg.SetClientSize(wxSize(400, 300));
+    dlg.SetClientSize(ScaleFrom96(wxSize(400, 300)));
   }
   if (top) dlg.CentreOnParent();
   else dlg.Centre();

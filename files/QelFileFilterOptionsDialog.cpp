@@ -151,7 +151,7 @@ void TFileFilterOptionsDialog::Build() {
   FAlways = new wxRadioButton(group, wxID_ANY, W(StrAlways), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
   FNever = new wxRadioButton(group, wxID_ANY, W(StrNever));
   FAsk = new wxRadioButton(group, wxID_ANY, W(StrAsk));
-  for (auto* r : {FAlways, FNever, FAsk}) groupSizer->Add(r, 0, wxBOTTOM, 4);
+  for (auto* r : {FAlways, FNever, FAsk}) groupSizer->Add(r, 0, wxBOTTOM, ScaleFrom96(4));
   // Sized to its buttons at once: laid out at a default size while its page
   // is hidden, GTK would get buttons narrower than it needs.
   group->SetSizerAndFit(groupSizer);

@@ -73,7 +73,7 @@ void TFileListViewColumnsDialog::Build() {
   FList->SetAllowDublicates(true);
   FList->AddColumn(vlvColCustomStr, 0, StrColumn, 190, 0, taLeftJustify, vlvEditNone, vlvFormatDefault, {});
   FList->AddColumn(vlvColCustomStr, 1, StrCategory, 190, 1, taLeftJustify, vlvEditNone, vlvFormatDefault, {});
-  clientSizer->Add(FList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+  clientSizer->Add(FList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, ScaleFrom96(10));
   client->SetSizer(clientSizer);
 
   FBottom = new TRawPanel(FForm, wxID_ANY, wxDefaultPosition, wxDefaultSize);
@@ -89,15 +89,15 @@ void TFileListViewColumnsDialog::Build() {
   FReset->SetToolTip(W(StrResetToDefault));
   // Cancel 6 left and right, OK 10 left and 6 right, Reset 6 left and 10
   // right; 10 above and below each.
-  buttons->AddSpacer(6);
-  buttons->Add(FCancel, 0, wxTOP | wxBOTTOM, 10);
-  buttons->AddSpacer(16);
-  buttons->Add(FOk, 0, wxTOP | wxBOTTOM, 10);
-  buttons->AddSpacer(6);
+  buttons->AddSpacer(ScaleFrom96(6));
+  buttons->Add(FCancel, 0, wxTOP | wxBOTTOM, ScaleFrom96(10));
+  buttons->AddSpacer(ScaleFrom96(16));
+  buttons->Add(FOk, 0, wxTOP | wxBOTTOM, ScaleFrom96(10));
+  buttons->AddSpacer(ScaleFrom96(6));
   buttons->AddStretchSpacer();
-  buttons->AddSpacer(6);
-  buttons->Add(FReset, 0, wxTOP | wxBOTTOM, 10);
-  buttons->AddSpacer(10);
+  buttons->AddSpacer(ScaleFrom96(6));
+  buttons->Add(FReset, 0, wxTOP | wxBOTTOM, ScaleFrom96(10));
+  buttons->AddSpacer(ScaleFrom96(10));
   FBottom->SetSizer(buttons);
   FOk->SetDefault();
   FReset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetEntries(FListModel.GetDefaultColumnArrangement()); });

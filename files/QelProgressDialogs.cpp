@@ -1,4 +1,5 @@
 #include "files/QelProgressDialogs.h"
+#include "framework/ScreenScale.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -36,8 +37,8 @@ wxStaticText* TBaseProgressDialogObj::AddRow(wxSizer* AGrid, const std::string& 
   caption->SetMinSize(wxSize(ACaptionWidth, -1));
   auto* value = new wxStaticText(FWindow, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_START);
-  AGrid->Add(caption, 0, wxBOTTOM, 5);
-  AGrid->Add(value, 1, wxEXPAND | wxBOTTOM | wxRIGHT, 5);
+  AGrid->Add(caption, 0, wxBOTTOM, ScaleFrom96(5));
+  AGrid->Add(value, 1, wxEXPAND | wxBOTTOM | wxRIGHT, ScaleFrom96(5));
   return value;
 }
 
@@ -55,21 +56,21 @@ void TBaseProgressDialogObj::Build() {
       const wxImage img = bmp.ConvertToImage().Scale(48, 48, wxIMAGE_QUALITY_HIGH);
       columns->Add(new wxStaticBitmap(FWindow, wxID_ANY, wxBitmap(img), wxDefaultPosition, wxSize(48, 48)), 0,
                    wxLEFT | wxTOP, 20);
-      columns->AddSpacer(26);
+      columns->AddSpacer(ScaleFrom96(26));
     }
   } else {
-    columns->AddSpacer(20);
+    columns->AddSpacer(ScaleFrom96(20));
   }
   auto* content = new wxBoxSizer(wxVERTICAL);
   auto* title = new wxStaticText(FWindow, wxID_ANY, W(StrCaption));
   wxFont big = title->GetFont();
   big.SetPointSize(12);
   title->SetFont(big);
-  content->AddSpacer(20);
-  content->Add(title, 0, wxBOTTOM, 14);
+  content->AddSpacer(ScaleFrom96(20));
+  content->Add(title, 0, wxBOTTOM, ScaleFrom96(14));
   if (FFileCount > 0) {
     FGauge = new wxGauge(FWindow, wxID_ANY, FFileCount);
-    content->Add(FGauge, 0, wxEXPAND | wxRIGHT | wxBOTTOM, 20);
+    content->Add(FGauge, 0, wxEXPAND | wxRIGHT | wxBOTTOM, ScaleFrom96(20));
   }
   // One caption width for all rows: the widest shown caption plus 20.
   const std::string fileCaption = ShowLabelTargetFile ? StrSourceFile : StrCurrentFile;
@@ -92,7 +93,7 @@ void TBaseProgressDialogObj::Build() {
   if (ShowLabelSearchedFiles) FFiles = AddRow(grid, StrSearchedFiles, width);
   if (ShowLabelCurrentFolder) FFolder = AddRow(grid, StrCurrentFolder, width);
   if (ShowLabelSearchedFolders) FFolders = AddRow(grid, StrSearchedFolders, width);
-  content->Add(grid, 0, wxEXPAND | wxRIGHT, 15);
+  content->Add(grid, 0, wxEXPAND | wxRIGHT, ScaleFrom96(15));
 
   // The question area and its buttons exist for operations that ask before
   // overwriting; a search never shows them.
@@ -110,20 +111,20 @@ void TBaseProgressDialogObj::Build() {
   FCancel = new wxButton(FWindow, wxID_ANY, W(StrCancel));
   FCancel->SetMinSize(wxSize(std::max(80, FCancel->GetBestSize().GetWidth()), -1));
   FCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Canceled = true; });
-  buttons->Add(FCancel, 0, wxRIGHT, 7);
+  buttons->Add(FCancel, 0, wxRIGHT, ScaleFrom96(7));
   const std::pair<const std::string*, int> hidden[] = {
       {&StrYes, wxID_YES}, {&StrYesToAll, wxID_YESTOALL}, {&StrNo, wxID_NO}, {&StrNoToAll, wxID_NOTOALL}};
   for (const auto& [text, id] : hidden) {
     auto* b = new wxButton(FWindow, id, W(*text));
-    b->SetMinSize(wxSize(80, -1));
+    b->SetMinSize(ScaleFrom96(wxSize(80, -1)));
     b->Hide();
-    buttons->Add(b, 0, wxRIGHT, 7);
+    buttons->Add(b, 0, wxRIGHT, ScaleFrom96(7));
   }
-  content->Add(buttons, 0, wxTOP | wxBOTTOM, 15);
-  content->AddSpacer(5);
+  content->Add(buttons, 0, wxTOP | wxBOTTOM, ScaleFrom96(15));
+  content->AddSpacer(ScaleFrom96(5));
   columns->Add(content, 1, wxEXPAND);
   FWindow->SetSizer(columns);
-  FWindow->SetMinSize(wxSize(700, -1));
+  FWindow->SetMinSize(ScaleFrom96(wxSize(700, -1)));
   FWindow->Fit();
   FWindow->CentreOnScreen();
 }

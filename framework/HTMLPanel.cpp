@@ -1,4 +1,5 @@
 #include "framework/HTMLPanel.h"
+#include "framework/ScreenScale.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -113,7 +114,7 @@ bool LoadImageResource(const std::string& AName, TColor ATransparentColor, wxIma
 // ---- the panel ------------------------------------------------------------
 
 THTMLPanel::THTMLPanel(wxWindow* AParent, wxWindowID AId, const wxString& AName)
-    : wxWindow(AParent, AId, wxDefaultPosition, wxSize(250, 50), wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE, AName) {
+    : wxWindow(AParent, AId, wxDefaultPosition, ScaleFrom96(wxSize(250, 50)), wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE, AName) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);  // the paint handler clears when it has a colour
   Bind(wxEVT_PAINT, &THTMLPanel::OnPaint, this);
   Bind(wxEVT_SIZE, &THTMLPanel::OnSize, this);

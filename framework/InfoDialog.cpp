@@ -171,29 +171,29 @@ void TInfoDialogObj::ShowInfoDialog(int32_t ATab) {
   header->DrawBorderBottom = true;
   header->Hide();
   rootSizer->Add(header, 0, wxEXPAND);
-  rootSizer->AddSpacer(10);
+  rootSizer->AddSpacer(ScaleFrom96(10));
   auto* pc = new wxNotebook(root, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "pc");
-  rootSizer->Add(pc, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
+  rootSizer->Add(pc, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, ScaleFrom96(5));
   root->SetSizer(rootSizer);
 
   for (int32_t id = InfoPageFirst; id <= InfoPageLast; ++id) {
     auto* tab = new wxPanel(pc, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, PageName("tab", id));
     auto* tabSizer = new wxBoxSizer(wxVERTICAL);
-    auto* sb = new wxScrolledWindow(tab, wxID_ANY, wxDefaultPosition, wxSize(700, 500), wxVSCROLL | wxBORDER_NONE,
+    auto* sb = new wxScrolledWindow(tab, wxID_ANY, wxDefaultPosition, ScaleFrom96(wxSize(700, 500)), wxVSCROLL | wxBORDER_NONE,
                                     PageName("sb", id));
-    sb->SetScrollRate(0, 10);
+    sb->SetScrollRate(0, ScaleFrom96(10));
     tabSizer->Add(sb, 1, wxEXPAND);
     tab->SetSizer(tabSizer);
     auto* sbSizer = new wxBoxSizer(wxVERTICAL);
     auto* hp = new THTMLPanel(sb, wxID_ANY, PageName("hp", id));
-    hp->SetSize(750, 100);
+    hp->SetSize(ScaleFrom96(wxSize(750, 100)));
     hp->SetLinkColor(FColorLinks);
     hp->SetTransparentColorBitmapRes(0xFF00FF);
     hp->SetParagraphHeight(12);
     hp->SetParagraphHeight2(6);
     hp->SetTag(id);
     hp->Bind(wxEVT_MOUSEWHEEL, &TInfoDialogObj::OnPanelWheel, this);
-    sbSizer->Add(hp, 0, wxEXPAND | wxALL, 15);
+    sbSizer->Add(hp, 0, wxEXPAND | wxALL, ScaleFrom96(15));
     sb->SetSizer(sbSizer);
     pc->AddPage(tab, "", id == ATab);
   }

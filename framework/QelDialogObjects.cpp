@@ -1,4 +1,5 @@
 #include "framework/QelDialogObjects.h"
+#include "framework/ScreenScale.h"
 
 #include <wx/wx.h>
 #include <wx/generic/stattextg.h>
@@ -74,13 +75,16 @@ std::string TProgMessageDialog::LinkAddress(const std::string& ALinkText) const 
 int32_t TProgMessageDialog::Execute() {
     const int screenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
     const int screenHeight = wxSystemSettings::GetMetric(wxSYS_SCREEN_Y);
-    if (screenWidth < FormWidth) FormWidth = screenWidth - 30;
+    // The sizes are given at 96 dpi and grow with the screen's resolution.
+    if (screenWidth < ScaleFrom96(FormWidth)) FormWidth = UnscaleTo96At(screenWidth, ScreenPixelsPerInch()) - 30;
     FTextWidth = FormWidth - 120;
+    const int formWidth = ScaleFrom96(FormWidth), textWidth = ScaleFrom96(FTextWidth);
+    const int controlSpace = ScaleFrom96(ControlSpace), sectionSpace = ScaleFrom96(SectionSpace);
 
     wxDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxID_ANY, wxString::FromUTF8(Caption),
                  wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP);
     FWindow = &dlg;
-    dlg.SetClientSize(FormWidth, FormHeight);
+    dlg.SetClientSize(formWidth, ScaleFrom96(FormHeight));
 
     // The application's icon, the image nearest 48 x 48.
     auto* top = wxTheApp ? dynamic_cast<wxTopLevelWindow*>(wxTheApp->GetTopWindow()) : nullptr;
@@ -90,15 +94,15 @@ int32_t TProgMessageDialog::Execute() {
             wxBitmap bmp;
             bmp.CopyFromIcon(icon);
             const wxImage img = bmp.ConvertToImage().Scale(48, 48, wxIMAGE_QUALITY_HIGH);
-            new wxStaticBitmap(&dlg, wxID_ANY, wxBitmap(img), wxPoint(18, 25), wxSize(48, 48));
+            new wxStaticBitmap(&dlg, wxID_ANY, wxBitmap(img), wxPoint(ScaleFrom96(18), ScaleFrom96(25)), wxSize(48, 48));
         }
     }
 
     TControlArranger arranger;
-    arranger.SetStartPosition(100, 25);
+    arranger.SetStartPosition(ScaleFrom96(100), ScaleFrom96(25));
     arranger.ResetToStart();
-    arranger.SpaceVerticalBetweenControls = ControlSpace;
-    arranger.SpaceVertical = SectionSpace;
+    arranger.SpaceVerticalBetweenControls = controlSpace;
+    arranger.SpaceVertical = sectionSpace;
     wxWindow* last = nullptr;
     for (const TRow& row : FRows) {
         const wxString text = wxString::FromUTF8(row.Text);
@@ -116,13 +120,13 @@ int32_t TProgMessageDialog::Execute() {
             }
             case 1:
             case 2: {
-                auto* l = new wxStaticText(&dlg, wxID_ANY, text, wxDefaultPosition, wxSize(FTextWidth, -1));
+                auto* l = new wxStaticText(&dlg, wxID_ANY, text, wxDefaultPosition, wxSize(textWidth, -1));
                 if (row.Kind == 2) l->SetFont(l->GetFont().Bold());
-                l->Wrap(FTextWidth);
-                l->SetSize(FTextWidth, l->GetBestSize().y);
-                if (row.Kind == 2) arranger.CurrentTop += SectionSpace / 2;
+                l->Wrap(textWidth);
+                l->SetSize(textWidth, l->GetBestSize().y);
+                if (row.Kind == 2) arranger.CurrentTop += sectionSpace / 2;
                 arranger.PlaceBelow(l);
-                if (row.Kind == 2) arranger.CurrentTop += SectionSpace / 2;
+                if (row.Kind == 2) arranger.CurrentTop += sectionSpace / 2;
                 last = l;
                 break;
             }
@@ -156,8 +160,8 @@ int32_t TProgMessageDialog::Execute() {
                 break;
         }
     }
-    const int bottom = arranger.CurrentTop + (last ? last->GetSize().y : 0) + ControlSpace;
-    if (dlg.GetClientSize().y < bottom) dlg.SetClientSize(FormWidth, bottom + SectionSpace + 7);
+    const int bottom = arranger.CurrentTop + (last ? last->GetSize().y : 0) + controlSpace;
+    if (dlg.GetClientSize().y < bottom) dlg.SetClientSize(formWidth, bottom + sectionSpace + ScaleFrom96(7));
     dlg.CentreOnScreen();
     dlg.Move(dlg.GetPosition().x, (screenHeight - dlg.GetSize().y) / 2);
     dlg.Bind(wxEVT_CLOSE_WINDOW, [&dlg](wxCloseEvent&) { dlg.EndModal(wxID_CANCEL); });

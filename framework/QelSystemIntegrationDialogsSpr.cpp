@@ -1,4 +1,5 @@
 #include "framework/QelSystemIntegrationDialogsSpr.h"
+#include "framework/ScreenScale.h"
 
 #include <wx/wx.h>
 
@@ -17,7 +18,7 @@ std::string T(int32_t AId) { return SprText(AId); }
 TRawPanel* AddSectionPanel(wxWindow* AParent, wxSizer* AOuter, int AProportion) {
   auto* p = new TRawPanel(AParent, wxID_ANY, wxDefaultPosition, wxDefaultSize);
   p->SetSizer(new wxBoxSizer(wxVERTICAL));
-  AOuter->Add(p, AProportion, wxEXPAND | wxLEFT | wxRIGHT, 10);
+  AOuter->Add(p, AProportion, wxEXPAND | wxLEFT | wxRIGHT, ScaleFrom96(10));
   return p;
 }
 
@@ -52,21 +53,21 @@ wxRadioButton* AddOptionRadio(TRawPanel* AParent, const std::string& ACaption, b
   auto* rb = new wxRadioButton(AParent, wxID_ANY, WX(ACaption), wxDefaultPosition, wxDefaultSize,
                                AFirst ? wxRB_GROUP : 0);
   rb->SetValue(AChecked);
-  AParent->GetSizer()->Add(rb, 0, wxBOTTOM, 5);
+  AParent->GetSizer()->Add(rb, 0, wxBOTTOM, ScaleFrom96(5));
   return rb;
 }
 
 wxButton* AddDialogButton(wxWindow* AParent, wxSizer* ARow, const std::string& ACaption, int AModalResult,
                           bool ALeftAligned) {
   auto* bt = new wxButton(AParent, AModalResult == wxID_NONE ? wxID_ANY : AModalResult, WX(ACaption));
-  ARow->Add(bt, 0, wxTOP | wxBOTTOM | (ALeftAligned ? wxRIGHT : wxLEFT), 5);
+  ARow->Add(bt, 0, wxTOP | wxBOTTOM | (ALeftAligned ? wxRIGHT : wxLEFT), ScaleFrom96(5));
   return bt;
 }
 
 TPaddingButton* AddPaddingButton(TRawPanel* AParent, const std::string& ACaption) {
   auto* bt = new TPaddingButton(AParent, wxID_ANY, WX(ACaption));
   bt->SetPaddingVertical(4);
-  AParent->GetSizer()->Add(bt, 0, wxBOTTOM | wxRIGHT, 5);
+  AParent->GetSizer()->Add(bt, 0, wxBOTTOM | wxRIGHT, ScaleFrom96(5));
   return bt;
 }
 
@@ -98,7 +99,7 @@ TSystemIntegrationContextMenuDialog::TSystemIntegrationContextMenuDialog(const s
       FProgName(AProgName),
       FProgNameDE(AProgNameDE),
       FExeName(AExeName) {
-  SetMinSize(wxSize(400, -1));
+  SetMinSize(ScaleFrom96(wxSize(400, -1)));
   auto* outer = new wxBoxSizer(wxVERTICAL);
   pa_client = AddSectionPanel(this, outer, 1);
   AddCaptionLabel(pa_client, T(763), true);
@@ -138,7 +139,7 @@ TSystemIntegrationAutostartDialog::TSystemIntegrationAutostartDialog(const std::
                                                                      int32_t AUseLinks)
     : wxDialog(MainWindow(), wxID_ANY, WX(T(775)), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
-  SetMinSize(wxSize(450, -1));
+  SetMinSize(ScaleFrom96(wxSize(450, -1)));
   TSystemIntegrationAutoStartOption option;
   bool allUsers;
   GetAutoStartState(SystemIntegration(), AProgName, AExeName, AUseLinks != 0, option, allUsers);
@@ -167,7 +168,7 @@ TSystemIntegrationAutostartDialog::TSystemIntegrationAutostartDialog(const std::
   row->AddStretchSpacer();
   AddDialogButton(pa_bottom, row, T(203), wxID_OK, false);
   AddDialogButton(pa_bottom, row, T(199), wxID_CANCEL, false);
-  pa_bottom->GetSizer()->Add(row, 0, wxEXPAND | wxBOTTOM, 10);
+  pa_bottom->GetSizer()->Add(row, 0, wxEXPAND | wxBOTTOM, ScaleFrom96(10));
   SetSizerAndFit(outer);
   SetupDialogForm(this);
 }
@@ -191,7 +192,7 @@ TSystemIntegrationFileAssociationsDialog::TSystemIntegrationFileAssociationsDial
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       FProgName(AProgName),
       FExeName(AExeName) {
-  SetMinSize(wxSize(400, -1));
+  SetMinSize(ScaleFrom96(wxSize(400, -1)));
   auto* outer = new wxBoxSizer(wxVERTICAL);
   pa_client = AddSectionPanel(this, outer, 1);
   TRawPanel* lastRow = nullptr;

@@ -1,4 +1,5 @@
 #include "settingspages/SaveSettingsContainer.h"
+#include "framework/ScreenScale.h"
 
 #include <gtk/gtk.h>
 #include <wx/button.h>
@@ -50,7 +51,7 @@ void SetButtonDirection(wxWindow* AButton, bool ARightToLeft) {
 }  // namespace
 
 TSaveSettingsContainer::TSaveSettingsContainer(wxWindow* AParent, wxWindowID AId)
-    : wxPanel(AParent, AId, wxDefaultPosition, wxSize(150, 250), wxTAB_TRAVERSAL, "save_settings"),
+    : wxPanel(AParent, AId, wxDefaultPosition, ScaleFrom96(wxSize(150, 250)), wxTAB_TRAVERSAL, "save_settings"),
       FFileNameCreator(std::make_unique<TFileNameCreatorObj>()) {
   FOverwrite = new TRadioButtonML(this, wxID_ANY, "Overwrite File", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
   FNewFile = new TRadioButtonML(this, wxID_ANY, "Save as new File");
@@ -354,7 +355,7 @@ void TSaveSettingsContainer::ArrangeControls() {
     h->AddSpacer(std::max(LabelGap, indent));
     h->Add(ABox, 1, wxALIGN_CENTER_VERTICAL);
     if (AButton) {
-      h->AddSpacer(1);
+      h->AddSpacer(ScaleFrom96(1));
       h->Add(AButton, 0, wxEXPAND);
     }
     ARow->SetSizer(h, true);

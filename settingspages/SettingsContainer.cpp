@@ -60,7 +60,7 @@ wxBoxSizer* SizerOf(wxWindow* AParent) {
 }  // namespace
 
 TSettingsContainer::TSettingsContainer(wxWindow* AParent, wxWindowID AId)
-    : wxPanel(AParent, AId, wxDefaultPosition, wxSize(150, 300), wxTAB_TRAVERSAL | wxNO_BORDER) {
+    : wxPanel(AParent, AId, wxDefaultPosition, ScaleFrom96(wxSize(150, 300)), wxTAB_TRAVERSAL | wxNO_BORDER) {
   FScroll = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxNO_BORDER);
   FScroll->SetScrollRate(0, 1);
   FScroll->SetSizer(new wxBoxSizer(wxVERTICAL));
@@ -153,8 +153,8 @@ void TSettingsContainer::SetStrCaptionOptionButtons(const std::string& AValue) {
 
 double TSettingsContainer::ScreenScale(bool AUseScreen) {
   if (!AUseScreen) return 1.0;
-  const int ppi = wxScreenDC().GetPPI().y;
-  return ppi == 96 || ppi == 0 ? 1.0 : ppi / 96.0;
+  const double ppi = ScreenPixelsPerInch();
+  return ppi == 96 ? 1.0 : ppi / 96.0;
 }
 
 wxWindow* TSettingsContainer::GetControl(int32_t AIndex) const {
@@ -628,27 +628,27 @@ void TSettingsContainer::BuildControls() {
     ForwardWheel(tw.Header);
     // The caption keeps its own width, so that a mirrored header shows it
     // at the far end rather than a wide box with the text at its near end.
-    header->Add(tw.CaptionControl, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    header->Add(tw.CaptionControl, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, ScaleFrom96(4));
     header->AddStretchSpacer();
     if (ShowOptionButtons) {
       tw.Opener = new TPaddingButton(tw.Header, wxID_ANY, WX(FStrCaptionOptionButtons));
       tw.Opener->SetAutoSize(true);
       tw.Opener->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { ToggleTab(i); });
-      header->Add(tw.Opener, 0, wxALL, 2);
+      header->Add(tw.Opener, 0, wxALL, ScaleFrom96(2));
     } else if (OpenWithCheckBox) {
       auto* arrow = new TImageCheckBox(tw.Header);
       arrow->SetChecked(td.Open);
       arrow->OnChange = [this, i, arrow](wxObject*) {
         if (arrow->Checked() != Tab(i).Open) SetTabOpen(i, arrow->Checked());
       };
-      header->Add(arrow, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+      header->Add(arrow, 0, wxALL | wxALIGN_CENTER_VERTICAL, ScaleFrom96(2));
       tw.Arrow = arrow;
     }
     tw.Header->SetSizer(header);
     if (hasCheckTabs)
       for (wxWindow* x : {static_cast<wxWindow*>(tw.Header), tw.CaptionControl})
         x->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { PopupMenu(FTabPopup.get()); });
-    ts->Add(tw.Header, 0, wxEXPAND | wxTOP, 4);
+    ts->Add(tw.Header, 0, wxEXPAND | wxTOP, ScaleFrom96(4));
     tw.Content = new wxPanel(tw.Panel);
     tw.Content->SetBackgroundColour(ColorToWx(ColorTabContentBackground));
     tw.Content->SetSizer(new wxBoxSizer(wxVERTICAL));

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "controls/AdvancedMemo.h"
+#include "framework/ScreenScale.h"
 #include "controls/ExpandablePanel.h"
 #include "controls/IDComboBox.h"
 #include "controls/PaddingButton.h"
@@ -75,11 +76,11 @@ void TSettingsContainer::BuildActionList(int32_t j, wxWindow* P) {
   d.Control = aw.Chooser;
   dw.Field = aw.Chooser;
   dw.Outer = aw.Chooser;
-  Place(P, aw.Chooser, 9);
+  Place(P, aw.Chooser, ScaleFrom96(9));
 
-  aw.Panel = new TExpandablePanel(P, wxID_ANY, wxDefaultPosition, wxSize(150, 140));
-  aw.Panel->ResizeAreaBottom = 7;
-  aw.Panel->SetMinSize(wxSize(-1, 140));
+  aw.Panel = new TExpandablePanel(P, wxID_ANY, wxDefaultPosition, ScaleFrom96(wxSize(150, 140)));
+  aw.Panel->ResizeAreaBottom = ScaleFrom96(7);
+  aw.Panel->SetMinSize(ScaleFrom96(wxSize(-1, 140)));
   auto* ps = new wxBoxSizer(wxVERTICAL);
   aw.View = new TVirtualListView(aw.Panel);
   aw.View->SetMultiSelect(true);
@@ -89,7 +90,7 @@ void TSettingsContainer::BuildActionList(int32_t j, wxWindow* P) {
   const char* captions[5] = {"Action", "Scope", "Parameter 1", "Parameter 2", "Options"};
   const int32_t widths[5] = {130, 140, 165, 165, 100};
   for (int32_t c = 0; c < 5; ++c)
-    aw.View->AddColumn(vlvColCustomStr, c, captions[c], widths[c], c, taLeftJustify,
+    aw.View->AddColumn(vlvColCustomStr, c, captions[c], ScaleFrom96(widths[c]), c, taLeftJustify,
                        c == 0 ? vlvEditNone : vlvEditText, vlvFormatDefault, {});
   aw.Memo = new TAdvancedMemo(aw.Panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                               wxTE_MULTILINE | wxHSCROLL | wxTE_DONTWRAP);
@@ -99,7 +100,7 @@ void TSettingsContainer::BuildActionList(int32_t j, wxWindow* P) {
   aw.Panel->SetSizer(ps);
   aw.View->Show(w->View == 0);
   aw.Memo->Show(w->View == 1);
-  Place(P, aw.Panel, 8);
+  Place(P, aw.Panel, ScaleFrom96(8));
 
   // Edits in either view make the list modified.
   aw.View->OnChange = [this, j](wxObject*) {

@@ -1,4 +1,5 @@
 #include "settingspages/SettingsContainerActionListDialogsSpr.h"
+#include "framework/ScreenScale.h"
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
@@ -60,15 +61,16 @@ wxBoxSizer* VBox(wxWindow* AWindow) {
   return s;
 }
 
+// The spaces are given at 96 dpi.
 void AddSpaced(wxSizer* ASizer, wxWindow* AWindow, int32_t ALeft, int32_t ARight, int32_t ATop = 0,
                int32_t ABottom = 0, int AProportion = 0) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->AddSpacer(ALeft);
+  row->AddSpacer(ScaleFrom96(ALeft));
   row->Add(AWindow, 1, wxEXPAND);
-  row->AddSpacer(ARight);
-  if (ATop) ASizer->AddSpacer(ATop);
+  row->AddSpacer(ScaleFrom96(ARight));
+  if (ATop) ASizer->AddSpacer(ScaleFrom96(ATop));
   ASizer->Add(row, AProportion, wxEXPAND);
-  if (ABottom) ASizer->AddSpacer(ABottom);
+  if (ABottom) ASizer->AddSpacer(ScaleFrom96(ABottom));
 }
 
 // Shows or hides the sizer item of a window (its spacing row included).
@@ -87,7 +89,7 @@ std::string EscapeCell(const std::string& AText) {
 
 wxButton* MakeButton(wxWindow* AParent, int32_t ATag, const std::string& ACaption) {
   auto* b = new wxButton(AParent, wxID_ANY, WX(ACaption));
-  b->SetMinSize(wxSize(100, -1));
+  b->SetMinSize(ScaleFrom96(wxSize(100, -1)));
   b->SetClientData(reinterpret_cast<void*>(static_cast<intptr_t>(ATag)));
   return b;
 }
@@ -236,9 +238,9 @@ TSettingsContainerActionListDialogActionConfigContainer::TSettingsContainerActio
     wxBoxSizer* s = VBox(p.Panel);
     p.Label = new wxStaticText(p.Panel, wxID_ANY, i == 0 ? "Param 1" : "Param 2");
     AddSpaced(s, p.Label, ALeftSpacing, ARightSpacing, 10, 3);
-    p.Memo = new TAdvancedMemo(p.Panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 80),
+    p.Memo = new TAdvancedMemo(p.Panel, wxID_ANY, wxEmptyString, wxDefaultPosition, ScaleFrom96(wxSize(-1, 80)),
                                wxTE_MULTILINE | wxHSCROLL | wxTE_DONTWRAP);
-    p.Memo->SetMinSize(wxSize(-1, 80));
+    p.Memo->SetMinSize(ScaleFrom96(wxSize(-1, 80)));
     AddSpaced(s, p.Memo, ALeftSpacing, ARightSpacing);
     p.Edit = new TAdvancedEdit(p.Panel);
     AddSpaced(s, p.Edit, ALeftSpacing, ARightSpacing);
@@ -602,12 +604,12 @@ std::string NameOfPath(const std::string& APath, const std::string& AExt) {
 }  // namespace
 
 TSettingsContainerActionListEditorSpr::TSettingsContainerActionListEditorSpr(wxWindow* AParent)
-    : wxFrame(AParent, wxID_ANY, "Action List", wxDefaultPosition, wxSize(1100, 670),
+    : wxFrame(AParent, wxID_ANY, "Action List", wxDefaultPosition, ScaleFrom96(wxSize(1100, 670)),
               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP) {
-  SetMinSize(wxSize(550, 350));
+  SetMinSize(ScaleFrom96(wxSize(550, 350)));
   // Keep the window on the screen with a margin.
   const wxRect screen = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(this)))).GetClientArea();
-  const int margin = static_cast<int>(std::lround(1.4 * 96));
+  const int margin = static_cast<int>(std::lround(1.4 * ScreenPixelsPerInch()));
   wxSize client = GetClientSize();
   if (client.y + margin >= screen.height) client.y = screen.height - margin;
   if (client.x + margin >= screen.width) client.x = screen.width - margin;
@@ -652,7 +654,7 @@ TSettingsContainerActionListEditorSpr::TSettingsContainerActionListEditorSpr(wxW
   AddSpaced(sa, FNewActionPanel, 0, 0, 0, 0, 1);
   wxBoxSizer* nas = VBox(FNewActionPanel->GetTab());
   auto* scroll = new wxScrolledWindow(FNewActionPanel->GetTab(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
-  scroll->SetScrollRate(0, 50);
+  scroll->SetScrollRate(0, ScaleFrom96(50));
   nas->Add(scroll, 1, wxEXPAND);
   wxBoxSizer* ss = VBox(scroll);
   FTypes = new TSettingsContainerActionListDialogActionTypeContainer(scroll, 5, 0, [this](wxObject*, int32_t AType) {
@@ -668,10 +670,10 @@ TSettingsContainerActionListEditorSpr::TSettingsContainerActionListEditorSpr(wxW
   auto* ar = new wxBoxSizer(wxHORIZONTAL);
   FAdd = MakeButton(addRow, kTagAdd, "Add");
   FUpdate = MakeButton(addRow, kTagUpdate, "Update");
-  ar->AddSpacer(5);
-  ar->Add(FAdd, 0, wxTOP | wxBOTTOM, 7);
-  ar->AddSpacer(20);
-  ar->Add(FUpdate, 0, wxTOP | wxBOTTOM, 7);
+  ar->AddSpacer(ScaleFrom96(5));
+  ar->Add(FAdd, 0, wxTOP | wxBOTTOM, ScaleFrom96(7));
+  ar->AddSpacer(ScaleFrom96(20));
+  ar->Add(FUpdate, 0, wxTOP | wxBOTTOM, ScaleFrom96(7));
   addRow->SetSizer(ar);
   ss->Add(addRow, 0, wxEXPAND);
   ShowIn(FUpdate, false);
@@ -704,9 +706,9 @@ TSettingsContainerActionListEditorSpr::TSettingsContainerActionListEditorSpr(wxW
   FSave = MakeButton(bottom, kTagSave, "Save");
   FDiscard = MakeButton(bottom, kTagDiscard, "Discard Changes");
   br->AddStretchSpacer();
-  br->Add(FSave, 0, wxTOP | wxBOTTOM, 7);
-  br->AddSpacer(5);
-  br->Add(FDiscard, 0, wxTOP | wxBOTTOM | wxRIGHT, 7);
+  br->Add(FSave, 0, wxTOP | wxBOTTOM, ScaleFrom96(7));
+  br->AddSpacer(ScaleFrom96(5));
+  br->Add(FDiscard, 0, wxTOP | wxBOTTOM | wxRIGHT, ScaleFrom96(7));
   bottom->SetSizer(br);
   sb->Add(bottom, 0, wxEXPAND);
 
@@ -746,7 +748,7 @@ TSettingsContainerActionListEditorSpr::TSettingsContainerActionListEditorSpr(wxW
     }
   });
   Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
-    if (e.IsShown()) FSplitter->SetSplitterPosition(375);
+    if (e.IsShown()) FSplitter->SetSplitterPosition(ScaleFrom96(375));
     e.Skip();
   });
   SetLanguage(0);
@@ -1098,9 +1100,9 @@ void TSettingsContainerActionListEditorSpr::SetLanguage(int32_t ALanguage) {
 // ---- new-action dialog --------------------------------------------------------
 
 TSettingsContainerActionListNewActionDialogSpr::TSettingsContainerActionListNewActionDialogSpr(wxWindow* AParent)
-    : wxDialog(AParent, wxID_ANY, "New Action", wxDefaultPosition, wxSize(450, 500),
+    : wxDialog(AParent, wxID_ANY, "New Action", wxDefaultPosition, ScaleFrom96(wxSize(450, 500)),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP) {
-  SetMinSize(wxSize(450, -1));
+  SetMinSize(ScaleFrom96(wxSize(450, -1)));
   wxBoxSizer* main = VBox(this);
   auto* typeRow = new wxPanel(this);
   wxBoxSizer* tr = VBox(typeRow);
@@ -1120,12 +1122,12 @@ TSettingsContainerActionListNewActionDialogSpr::TSettingsContainerActionListNewA
   FAddButton = MakeButton(buttons, 20, "Add Action");
   FCancel = MakeButton(buttons, 13, "Cancel");
   br->AddStretchSpacer();
-  br->Add(FAddButton, 0, wxTOP | wxBOTTOM, 7);
-  br->AddSpacer(5);
-  br->Add(FCancel, 0, wxTOP | wxBOTTOM, 7);
-  br->AddSpacer(10);
+  br->Add(FAddButton, 0, wxTOP | wxBOTTOM, ScaleFrom96(7));
+  br->AddSpacer(ScaleFrom96(5));
+  br->Add(FCancel, 0, wxTOP | wxBOTTOM, ScaleFrom96(7));
+  br->AddSpacer(ScaleFrom96(10));
   buttons->SetSizer(br);
-  main->AddSpacer(3);
+  main->AddSpacer(ScaleFrom96(3));
   main->Add(buttons, 0, wxEXPAND);
   FAddButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Command(20); });
   FCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Command(13); });

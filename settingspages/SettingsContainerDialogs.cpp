@@ -1,4 +1,5 @@
 #include "settingspages/SettingsContainerDialogs.h"
+#include "framework/ScreenScale.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -18,21 +19,21 @@ wxString WX(const std::string& s) { return wxString::FromUTF8(s); }
 }  // namespace
 
 TSettingsContainerMemoDialogSpr::TSettingsContainerMemoDialogSpr(wxWindow* AParent)
-    : wxDialog(AParent, wxID_ANY, WX(SprText(30)), wxDefaultPosition, wxSize(500, 250),
+    : wxDialog(AParent, wxID_ANY, WX(SprText(30)), wxDefaultPosition, ScaleFrom96(wxSize(500, 250)),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP) {
-  SetMinSize(wxSize(400, 200));
+  SetMinSize(ScaleFrom96(wxSize(400, 200)));
   auto* box = new wxBoxSizer(wxVERTICAL);
   FMemo = new TAdvancedMemo(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
-  box->Add(FMemo, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
-  box->AddSpacer(2);
+  box->Add(FMemo, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, ScaleFrom96(10));
+  box->AddSpacer(ScaleFrom96(2));
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   FDiscard = new wxButton(this, wxID_ANY, WX(SprText(69)));
   FOk = new wxButton(this, wxID_OK, WX(SprText(191)));
   FDiscard->SetMinSize(wxSize(std::max(80, FDiscard->GetBestSize().x), -1));
   FOk->SetMinSize(wxSize(std::max(80, FOk->GetBestSize().x), -1));
-  buttons->Add(FDiscard, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
-  buttons->Add(FOk, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
-  box->Add(buttons, 0, wxLEFT | wxBOTTOM, 5);
+  buttons->Add(FDiscard, 0, wxLEFT | wxTOP | wxBOTTOM, ScaleFrom96(5));
+  buttons->Add(FOk, 0, wxLEFT | wxTOP | wxBOTTOM, ScaleFrom96(5));
+  box->Add(buttons, 0, wxLEFT | wxBOTTOM, ScaleFrom96(5));
   SetSizer(box);
   FMemo->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
     if (!FSettingUp) Report(FMemo->GetValue().utf8_string());
@@ -91,9 +92,9 @@ int32_t TSettingsContainerVirtualListViewDialog::AddField(int32_t AKind, const s
 
 bool TSettingsContainerVirtualListViewDialog::Execute(wxWindow* AParent) {
   if (!FForm || FForm->IsBeingDeleted()) {
-    FForm = new wxDialog(AParent, wxID_ANY, WX(StrCaption), wxDefaultPosition, wxSize(400, 500),
+    FForm = new wxDialog(AParent, wxID_ANY, WX(StrCaption), wxDefaultPosition, ScaleFrom96(wxSize(400, 500)),
                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP);
-    FForm->SetMinSize(wxSize(400, 100));
+    FForm->SetMinSize(ScaleFrom96(wxSize(400, 100)));
     auto* box = new wxBoxSizer(wxVERTICAL);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* inputs = new wxBoxSizer(wxVERTICAL);
@@ -106,28 +107,28 @@ bool TSettingsContainerVirtualListViewDialog::Execute(wxWindow* AParent) {
     std::vector<wxWindow*> editors;
     for (const auto& f : FFields) {
       if (f.Kind == 2) {
-        if (!optionsLabel) inputs->Add(bold("Options"), 0, wxBOTTOM, 5);
+        if (!optionsLabel) inputs->Add(bold("Options"), 0, wxBOTTOM, ScaleFrom96(5));
         optionsLabel = true;
         auto* cb = new wxCheckBox(FForm, wxID_ANY, WX(f.Caption));
         cb->SetValue(f.Value == "1");
-        inputs->Add(cb, 0, wxBOTTOM, 5);
+        inputs->Add(cb, 0, wxBOTTOM, ScaleFrom96(5));
         editors.push_back(cb);
       } else {
-        inputs->Add(bold(f.Caption), 0, wxBOTTOM, 5);
+        inputs->Add(bold(f.Caption), 0, wxBOTTOM, ScaleFrom96(5));
         auto* e = new TLineEdit(FForm, wxID_ANY, WX(f.Value), wxDefaultPosition, wxDefaultSize,
                                  f.Kind == 0 ? wxTE_MULTILINE : 0);
         if (f.Kind == 0) e->SetMinSize(wxSize(-1, 120));
-        inputs->Add(e, 0, wxEXPAND | wxBOTTOM, 5);
+        inputs->Add(e, 0, wxEXPAND | wxBOTTOM, ScaleFrom96(5));
         editors.push_back(e);
       }
     }
     auto* cancel = new wxButton(FForm, wxID_CANCEL, WX(StrCancel));
     auto* ok = new wxButton(FForm, wxID_OK, "OK");
     ok->SetDefault();
-    buttons->Add(cancel, 0, wxRIGHT, 6);
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    box->Add(buttons, 0, wxALL, 10);
-    box->Add(inputs, 0, wxEXPAND | wxALL, 10);
+    buttons->Add(cancel, 0, wxRIGHT, ScaleFrom96(6));
+    buttons->Add(ok, 0, wxRIGHT, ScaleFrom96(6));
+    box->Add(buttons, 0, wxALL, ScaleFrom96(10));
+    box->Add(inputs, 0, wxEXPAND | wxALL, ScaleFrom96(10));
     FForm->SetSizerAndFit(box);
     // Not modal: the buttons only close the form.
     cancel->Bind(wxEVT_BUTTON, [form = FForm.get()](wxCommandEvent&) { form->Destroy(); });
