@@ -61,9 +61,9 @@ class LayoutMatrixExample : public ExampleFixture {
 };
 
 // The main window: its button row and its list, each column as wide as its
-// header's text.
+// header's text; German as well, whose button captions are the longest.
 TEST_F(LayoutMatrixExample, MainWindowAndListColumns) {
-  for (const int32_t lang : kLanguages) {
+  for (const int32_t lang : {LANG_EN, LANG_JA, LANG_AR, LANG_DE}) {
     const std::string code = LanguageCode(lang);
     SwitchTo(lang);
     EXPECT_LAYOUT_WHOLE(Frame, code + ", main window");
