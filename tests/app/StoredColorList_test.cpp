@@ -481,50 +481,54 @@ int RunKeepCase(TPlace APlace, const std::string& AFolder, const std::tm& ATime)
            (std::min(out.Kept, 3) << 4);
 }
 
-TEST_F(KeepAsideTest, KeptOnlyWhereItCanBeAndPromisedOnlyThen) {
-    const struct {
-        const char* Name;
-        TPlace Place;
-        TKeepOutcome Expected;
-    } cases[] = {
-        // promised, "no name" said, written, no name at the save, kept files
-        {"plain folder", TPlace::Plain, {true, false, true, false, 1}},
-        {"read-only folder", TPlace::ReadOnlyFolder, {false, false, false, false, 0}},
-        {"another user's unreadable file", TPlace::OtherUsersFile, {false, false, false, false, 0}},
-        {"full disk", TPlace::FullDisk, {false, false, false, false, 0}},
-        {"every write fails, three runs", TPlace::WriteFails, {true, false, false, false, 0}},
-        {"every kept name taken", TPlace::EveryNameTaken, {false, true, false, true, 0}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TempDir dir("keepaside");
-        fs::create_directories(dir.File("c"));
-        const std::string folder = dir.File("c");
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) ::_exit(RunKeepCase(c.Place, folder, Time));
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ::chmod(folder.c_str(), 0700);
-        ASSERT_TRUE(WIFEXITED(status));
-        const int code = WEXITSTATUS(status);
-        if (code == 77) {
-            std::cout << "[  SKIPPED ] " << c.Name << ": cannot be set up here (needs root or a user namespace)\n";
-            continue;
-        }
-        ASSERT_NE(code, 99) << "the stored file changed though nothing was written";
-        TKeepOutcome got;
-        got.Promised = code & 1;
-        got.NoNameSaid = code & 2;
-        got.Written = code & 4;
-        got.NoNameFree = code & 8;
-        got.Kept = code >> 4;
-        EXPECT_EQ(got.Promised, c.Expected.Promised);
-        EXPECT_EQ(got.NoNameSaid, c.Expected.NoNameSaid);
-        EXPECT_EQ(got.Written, c.Expected.Written);
-        EXPECT_EQ(got.NoNameFree, c.Expected.NoNameFree);
-        EXPECT_EQ(got.Kept, c.Expected.Kept);
-    }
+struct TKeepCase {
+    const char* Name;
+    TPlace Place;
+    TKeepOutcome Expected;
+};
+
+// promised, "no name" said, written, no name at the save, kept files
+const TKeepCase kKeepCases[] = {
+    {"PlainFolder", TPlace::Plain, {true, false, true, false, 1}},
+    {"ReadOnlyFolder", TPlace::ReadOnlyFolder, {false, false, false, false, 0}},
+    {"AnotherUsersUnreadableFile", TPlace::OtherUsersFile, {false, false, false, false, 0}},
+    {"FullDisk", TPlace::FullDisk, {false, false, false, false, 0}},
+    {"EveryWriteFailsThreeRuns", TPlace::WriteFails, {true, false, false, false, 0}},
+    {"EveryKeptNameTaken", TPlace::EveryNameTaken, {false, true, false, true, 0}},
+};
+
+// Each place its own test, so that one that cannot be made here is skipped
+// alone.
+class KeepAsidePlaces : public KeepAsideTest, public testing::WithParamInterface<TKeepCase> {};
+
+TEST_P(KeepAsidePlaces, KeptOnlyWhereItCanBeAndPromisedOnlyThen) {
+    const TKeepCase& c = GetParam();
+    fs::create_directories(Dir.File("c"));
+    const std::string folder = Dir.File("c");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(RunKeepCase(c.Place, folder, Time));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(folder.c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    if (code == 77) GTEST_SKIP() << c.Name << " cannot be set up here (needs root or a user namespace)";
+    ASSERT_NE(code, 99) << "the stored file changed though nothing was written";
+    TKeepOutcome got;
+    got.Promised = code & 1;
+    got.NoNameSaid = code & 2;
+    got.Written = code & 4;
+    got.NoNameFree = code & 8;
+    got.Kept = code >> 4;
+    EXPECT_EQ(got.Promised, c.Expected.Promised);
+    EXPECT_EQ(got.NoNameSaid, c.Expected.NoNameSaid);
+    EXPECT_EQ(got.Written, c.Expected.Written);
+    EXPECT_EQ(got.NoNameFree, c.Expected.NoNameFree);
+    EXPECT_EQ(got.Kept, c.Expected.Kept);
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, KeepAsidePlaces, testing::ValuesIn(kKeepCases),
+                         [](const testing::TestParamInfo<TKeepCase>& AInfo) { return std::string(AInfo.param.Name); });
 
 }  // namespace
