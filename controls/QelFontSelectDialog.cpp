@@ -1,6 +1,5 @@
 #include "controls/QelFontSelectDialog.h"
 
-#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -156,7 +155,7 @@ wxDialog* TFontSelectDialog::BuildWindow() {
     w->SetMinSize({px(350), px(470)});
     w->SetSize(px(400), px(550));
     // Keep the window on screen: a margin of 1.4 inch stays free.
-    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(w) == wxNOT_FOUND ? 0u : static_cast<unsigned>(wxDisplay::GetFromWindow(w))).GetClientArea();
+    const wxRect screen = ScreenWorkArea(w);
     const wxSize client = w->GetClientSize();
     const auto ppi = static_cast<int32_t>(std::lround(ScreenPixelsPerInch()));
     w->SetClientSize(FontDialogFitExtent(client.x, screen.width, ppi), FontDialogFitExtent(client.y, screen.height, ppi));

@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/display.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -202,9 +201,7 @@ TDirSelectForm::TDirSelectForm(TDirSelectDialog& AOwner)
     // 400 x 550 at 96 dpi, kept on the screen with a margin of 1.4 inches.
     SetMinSize(ScaleFrom96(wxSize(400, o.ShowFilterFileType ? 500 : 350)));
     wxSize client = ScaleFrom96(wxSize(400, 550));
-    const int shown = wxDisplay::GetFromWindow(this);
-    const wxDisplay display(shown == wxNOT_FOUND ? 0u : unsigned(shown));
-    const wxRect screen = display.GetClientArea();
+    const wxRect screen = ScreenWorkArea(this);
     const int margin = int(std::lround(1.4 * ScreenPixelsPerInch()));
     if (client.y + margin > screen.height) client.y = screen.height - margin;
     if (client.x + margin > screen.width) client.x = screen.width - margin;

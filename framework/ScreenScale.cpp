@@ -1,5 +1,6 @@
 #include "framework/ScreenScale.h"
 
+#include <wx/display.h>
 #include <wx/gdicmn.h>
 
 #include <gtk/gtk.h>
@@ -15,4 +16,9 @@ int32_t ScaleFrom96(int32_t APixels) { return ScaleFrom96At(APixels, ScreenPixel
 wxSize ScaleFrom96(const wxSize& ASize) {
   const double ppi = ScreenPixelsPerInch();
   return wxSize(ASize.x < 0 ? ASize.x : ScaleFrom96At(ASize.x, ppi), ASize.y < 0 ? ASize.y : ScaleFrom96At(ASize.y, ppi));
+}
+
+wxRect ScreenWorkArea(const wxWindow* AWindow) {
+  const int index = AWindow ? wxDisplay::GetFromWindow(AWindow) : wxNOT_FOUND;
+  return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
 }

@@ -11,10 +11,16 @@
 
 #include "framework/ScreenScaleModel.h"
 
+class wxRect;
 class wxSize;
+class wxWindow;
 
 // 96 where the toolkit has no resolution set. Read at each call: a desktop
 // may change its setting while the program runs.
 double ScreenPixelsPerInch();
 int32_t ScaleFrom96(int32_t APixels);
 wxSize ScaleFrom96(const wxSize& ASize);
+
+// The work area (the screen less panels and docks) of the monitor that shows
+// AWindow; the first monitor's where it shows on none.
+wxRect ScreenWorkArea(const wxWindow* AWindow);

@@ -1,7 +1,6 @@
 #include "framework/SettingsWindow.h"
 
 #include <wx/wx.h>
-#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/stdpaths.h>
 
@@ -92,7 +91,7 @@ wxSize NeededSize(wxWindow* AControl) {
   // was given a size is at least that size, which would grow it at each pass.
   auto* w = static_cast<GtkWidget*>(AControl->GetHandle());
   if (!w) return AControl->GetBestSize();
-  wxSize best = WithoutSizeRequest(w, [AControl, w] {
+  return WithoutSizeRequest(w, [AControl, w] {
     wxSize needed = AControl->GetBestSize();
     int minimum = 0, natural = 0;
     gtk_widget_get_preferred_width(w, &minimum, &natural);
@@ -101,10 +100,6 @@ wxSize NeededSize(wxWindow* AControl) {
     needed.y = std::max(needed.y, natural);
     return needed;
   });
-  // GTK allocates a check or radio button a few pixels more than either
-  // measure says; short of them it clips the text and complains on redraw.
-  if (dynamic_cast<wxCheckBox*>(AControl) || dynamic_cast<wxRadioButton*>(AControl)) best.x += 4;
-  return best;
 }
 
 // A check or radio button given less width than GTK needs for its box and
@@ -660,8 +655,8 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
                                   BookBorders(FPageControl));
   int32_t grown = SOGrownHeight(needed, 0, h, around);
   // Never beyond the screen: there the page scrolls instead.
-  if (const int d = wxDisplay::GetFromWindow(this); grown > h) {
-    const wxRect area = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetClientArea();
+  if (grown > h) {
+    const wxRect area = ScreenWorkArea(this);
     grown = std::max(h, std::min(grown, area.height - (GetSize().y - GetClientSize().y)));
   }
   if (scrolled) scrolled->SetVirtualSize(1, needed);
@@ -717,11 +712,9 @@ void TSOWindow::KeepTabsWhole() {
     SetSize(wxSize(least.x, GetSize().y));
     // Widened for its tabs after it was centred, it moves back onto its
     // screen as far as it fits, or the tabs at the far end are out of reach.
-    if (const int d = wxDisplay::GetFromWindow(this); d != wxNOT_FOUND) {
-      const wxRect area = wxDisplay(static_cast<unsigned>(d)).GetClientArea();
-      const wxRect r = GetRect();
-      if (r.GetRight() > area.GetRight()) Move(std::max(area.x, area.GetRight() + 1 - r.width), r.y);
-    }
+    const wxRect area = ScreenWorkArea(this);
+    const wxRect r = GetRect();
+    if (r.GetRight() > area.GetRight()) Move(std::max(area.x, area.GetRight() + 1 - r.width), r.y);
   }
 }
 

@@ -515,8 +515,7 @@ bool TVornProgObj::InitProgram() {
   // A size designed at 96 dpi can exceed a dense screen; the window is
   // brought onto it, while one that fits keeps the place it was given.
   if (FOwnerForm && !FOwnerForm->IsMaximized() && wxDisplay::GetCount() > 0) {
-    const int index = wxDisplay::GetFromWindow(FOwnerForm);
-    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    const wxRect area = ScreenWorkArea(FOwnerForm);
     const wxSize size = FOwnerForm->GetSize();
     if (size.x > area.width || size.y > area.height) KeepWindowOnScreen(*FOwnerForm);
   }

@@ -4,7 +4,6 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
@@ -608,7 +607,7 @@ TSettingsContainerActionListEditorSpr::TSettingsContainerActionListEditorSpr(wxW
               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP) {
   SetMinSize(ScaleFrom96(wxSize(550, 350)));
   // Keep the window on the screen with a margin.
-  const wxRect screen = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(this)))).GetClientArea();
+  const wxRect screen = ScreenWorkArea(this);
   const int margin = static_cast<int>(std::lround(1.4 * ScreenPixelsPerInch()));
   wxSize client = GetClientSize();
   if (client.y + margin >= screen.height) client.y = screen.height - margin;

@@ -2,7 +2,6 @@
 // of the example program.
 #pragma once
 #include <gtest/gtest.h>
-#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ScreenScale.h"
 #include "framework/SettingsWindow.h"
 #include "support/LayoutCheck.h"
 #include "support/wx_test_util.h"
@@ -35,8 +35,7 @@ inline std::vector<int32_t> SettingsPageTags(TSOWindow* AWindow) {
 inline void ExpectGrownToPage(TSOWindow* AWindow, const std::string& AWhere) {
   auto* scrolled = dynamic_cast<wxScrolledWindow*>(AWindow->PageControl()->GetCurrentPage());
   if (!scrolled) return;
-  const int d = wxDisplay::GetFromWindow(AWindow);
-  const wxRect area = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetClientArea();
+  const wxRect area = ScreenWorkArea(AWindow);
   if (AWindow->GetSize().y >= area.height) return;
   EXPECT_GE(scrolled->GetClientSize().y, scrolled->GetVirtualSize().y)
       << AWhere << ": the page scrolls in a window " << AWindow->GetSize().y << " px high on a screen of "
