@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -211,15 +212,16 @@ bool CanKeepBeside(const std::string& AFileName, const TFileStamp& AStamp) {
     return static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize > AStamp.Size;
 }
 
-// Whether a kept file beside AFileName holds this file already: the same
-// file under its kept name, or a copy with the same bytes. So a file that
-// is kept and then not written over is not kept again by each later run.
-bool KeptAlready(const std::string& AFileName, const TFileStamp& AStamp) {
+// The kept file beside AFileName that holds this file already: the same
+// file under its kept name, or a copy with the same bytes; empty when none
+// does. So a file that is kept and then not written over is not kept again
+// by each later run.
+std::string KeptAlready(const std::string& AFileName, const TFileStamp& AStamp) {
     const std::filesystem::path p(AFileName);
     const std::string head = p.stem().string() + "-kept-", tail = p.extension().string();
     const std::string folder = FolderOf(AFileName);
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return false;
+    if (!dir) return {};
     std::vector<std::string> names;
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name(e->d_name);
@@ -227,17 +229,19 @@ bool KeptAlready(const std::string& AFileName, const TFileStamp& AStamp) {
             names.emplace_back(name);
     }
     ::closedir(dir);
+    // The same name every time: the first in name order.
+    std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        const std::string path = folder + "/" + name;
+        const std::string path = (std::filesystem::path(folder) / name).string();
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (st.st_dev == AStamp.Device && st.st_ino == AStamp.Inode) return true;
+        if (st.st_dev == AStamp.Device && st.st_ino == AStamp.Inode) return path;
         if (!AStamp.Read || static_cast<uint64_t>(st.st_size) != AStamp.Size) continue;
         std::string bytes;
         const TFileStamp kept = ReadStampedFile(path, bytes);
-        if (kept.Read && kept.Size == AStamp.Size && kept.Content == AStamp.Content) return true;
+        if (kept.Read && kept.Size == AStamp.Size && kept.Content == AStamp.Content) return path;
     }
-    return false;
+    return {};
 }
 
 // Whether the file's text holds a line that is no colour, more colours than
@@ -252,23 +256,60 @@ bool HoldsMoreThan(std::string_view AText, const std::unordered_set<TColor>& ACo
     return more || !whole || skipped > 0;
 }
 
-// An exclusive advisory lock on the lock file beside AFileName, waited for
-// up to AWaitMs; -1 when not taken. Its descriptor holds it until closed.
-int LockBeside(const std::string& AFileName, int32_t AWaitMs) {
-    const std::string name = AFileName + ".lock";
-    int fd = OpenRetrying(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
+// The name a save of AFileName replaces: for a symbolic link the place it
+// names, followed from link to link as the atomic write follows them, also
+// when nothing is there yet. AFileName itself for a loop of links.
+std::string ReplacedName(const std::string& AFileName) {
+    std::string target = AFileName;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+        std::string to(4096, '\0');
+        const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
+        if (n <= 0 || static_cast<size_t>(n) >= to.size()) return AFileName;
+        to.resize(static_cast<size_t>(n));
+        if (to.front() != '/') {
+            const size_t sep = target.rfind('/');
+            if (sep != std::string::npos) to = target.substr(0, sep + 1) + to;
+        }
+        target = std::move(to);
+    }
+    return AFileName;
+}
+
+enum class TLockState {
+    Held,     // this save holds the lock
+    Busy,     // another process held it past the wait
+    Missing,  // none to be had here: no lock file can be opened, or no locks
+};
+
+// An exclusive advisory lock on the lock file beside the file that a save
+// of AFileName replaces (two links to one file share it), waited for up to
+// AWaitMs. While held, AFd keeps it until closed.
+TLockState LockBeside(const std::string& AFileName, int32_t AWaitMs, int (*ALock)(int, int), int& AFd) {
+    AFd = -1;
+    const std::string name = ReplacedName(AFileName) + ".lock";
+    // O_NONBLOCK: a FIFO put there must not block the open.
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+    int fd = OpenRetrying(name.c_str(), O_RDWR | O_CREAT | flags, 0644);
     // A lock file made by another user: a lock needs no write rights.
-    if (fd < 0) fd = OpenRetrying(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
-    if (fd < 0) return -1;
+    if (fd < 0) fd = OpenRetrying(name.c_str(), O_RDONLY | flags);
+    if (fd < 0) return TLockState::Missing;
+    TFd file(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return TLockState::Missing;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AWaitMs);
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-        if (errno != EWOULDBLOCK && errno != EINTR) break;
-        if (std::chrono::steady_clock::now() >= end) break;
+        if (ALock(fd, LOCK_EX | LOCK_NB) == 0) {
+            AFd = file.Fd;
+            file.Fd = -1;
+            return TLockState::Held;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return TLockState::Missing;
+        if (std::chrono::steady_clock::now() >= end) return TLockState::Busy;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ::close(fd);
-    return -1;
 }
 
 // Writes AText to a new kept name beside AFileName, never over a file: the
@@ -306,8 +347,15 @@ void TStoredColorList::Loaded(const std::string& APath, bool AWhole, const std::
     FStamp = AStamp;
     FIncomplete = !AWhole && AStamp.Exists;
     FPlannedKept.clear();
+    FKeptBefore = false;
     FNoKeptNameFree = false;
-    if (FIncomplete && CanKeepBeside(APath, AStamp)) {
+    if (FIncomplete) {
+        // A file kept by an earlier run is not kept again: the save
+        // finds it, so that is the name to give.
+        FPlannedKept = KeptAlready(APath, AStamp);
+        FKeptBefore = !FPlannedKept.empty();
+    }
+    if (FIncomplete && !FKeptBefore && CanKeepBeside(APath, AStamp)) {
         FPlannedKept = FreeKeptFileName(APath, ATime);
         FNoKeptNameFree = FPlannedKept.empty();
     }
@@ -325,8 +373,10 @@ TStoredListSave TStoredColorList::Save(const std::string& APath, const std::vect
     if (APath.empty() || HasNul(APath)) return r;
     const std::string text = ColorListToFileText(AColors);
     ForceDirectories(FolderOf(APath));
-    const TFd lock(LockBeside(APath, AWaitMs));
-    if (lock.Fd < 0) {
+    int lockFd = -1;
+    const TLockState locked = LockBeside(APath, AWaitMs, FLock, lockFd);
+    const TFd lock(lockFd);
+    if (locked == TLockState::Busy) {
         // Another copy is between its look at the stored file and its
         // replacement: whatever it writes stays, and this list goes beside it.
         r.KeptName = WriteAside(APath, text, ANow, r.NoKeptNameFree);
@@ -334,6 +384,9 @@ TStoredListSave TStoredColorList::Save(const std::string& APath, const std::vect
         return r;
     }
     // From here to the rename no other copy looks at or replaces the file.
+    // Without a lock to be had here (no lock file can be made or opened,
+    // a file system without locks) the save goes on as it did before
+    // copies took turns: losing the list would be worse.
     std::string bytes;
     const TFileStamp now = ReadStampedFile(APath, bytes);
     bool keep = false;
@@ -347,7 +400,7 @@ TStoredListSave TStoredColorList::Save(const std::string& APath, const std::vect
                 ParseColorListText(text, [&colors](TColor c) { colors.insert(c); });
                 keep = HoldsMoreThan(DecodeTextBytes(bytes, DetectEncodingOfBytes(bytes, false)), colors);
             }
-            keep = keep && !KeptAlready(APath, now);
+            keep = keep && KeptAlready(APath, now).empty();
         }
     }
     // The planned name only for the file it was planned for.
@@ -374,6 +427,7 @@ TStoredListSave TStoredColorList::Save(const std::string& APath, const std::vect
     FStamp = written;
     FIncomplete = false;
     FPlannedKept.clear();
+    FKeptBefore = false;
     FNoKeptNameFree = false;
     return r;
 }

@@ -8,6 +8,8 @@
 // it is first kept beside itself under a name that says so and that no
 // earlier file has.
 #pragma once
+#include <sys/file.h>
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -83,27 +85,39 @@ public:
     // cannot be: no regular file, unreadable, a folder without write
     // rights or without room for it, or every kept name taken.
     const std::string& PlannedKeptName() const { return FPlannedKept; }
+    // The file that did not load whole is kept already, as PlannedKeptName
+    // (by an earlier run whose save did not write over it): the save keeps
+    // it no more.
+    bool KeptBefore() const { return FKeptBefore; }
     // Every kept name for the file that did not load whole is taken.
     bool NoKeptNameFree() const { return FNoKeptNameFree; }
     // Writes AColors to APath as one step against other copies of the
-    // program, under a lock on a file beside it (APath + ".lock"): the file
-    // there is read and judged, kept aside if it must be, and replaced. A
-    // file is kept aside first (at the planned time when it is the one
-    // planned, else at ANow) when it is not the list's own file (last read
-    // whole or written, unchanged since) and holds colours or lines the
-    // list lacks, unless a kept file beside it holds it already. A lock
-    // not taken within AWaitMs: another copy is writing the stored file, so
-    // the list goes to a kept name of its own instead.
+    // program, under a lock on a file beside the file replaced (APath, or
+    // the file its link names, + ".lock"): the file there is read and
+    // judged, kept aside if it must be, and replaced. A file is kept aside
+    // first (at the planned time when it is the one planned, else at ANow)
+    // when it is not the list's own file (last read whole or written,
+    // unchanged since) and holds colours or lines the list lacks, unless a
+    // kept file beside it holds it already. A lock another process holds
+    // past AWaitMs: it is writing the stored file, so the list goes to a
+    // kept name of its own instead. No lock to be had at all (no regular
+    // lock file can be opened, or the file system has no locks): the same
+    // save without one.
     TStoredListSave Save(const std::string& APath, const std::vector<TColor>& AColors, const std::tm& ANow,
                          int32_t AWaitMs = kStoredListLockWaitMs);
+    // What the save locks its lock file with (flock); tests stand in a file
+    // system without locks.
+    void SetLockCall(int (*ALock)(int AFd, int AOperation)) { FLock = ALock; }
 
 private:
     std::string FPath;
     TFileStamp FStamp;
     bool FIncomplete = false;
     bool FNoKeptNameFree = false;
+    bool FKeptBefore = false;
     std::string FPlannedKept;
     std::tm FPlannedTime{};
+    int (*FLock)(int, int) = &::flock;
 };
 
 // The local time now, as KeptFileName takes it.

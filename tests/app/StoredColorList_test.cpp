@@ -11,10 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <set>
@@ -324,6 +327,167 @@ TEST_F(KeepAsideTest, ListGoesAsideWhileAnotherCopyHoldsTheLock) {
     const TStoredListSave saved = list.Save(Stored, Colors("#FFFFFF\n#102030\n"), Time, 50);
     EXPECT_TRUE(saved.Written);
     EXPECT_EQ(saved.KeptName, "");
+}
+
+// A lock file that cannot serve as a lock is no other copy saving: the
+// list is written as it was before copies took turns, each save, and
+// nothing goes aside. Neither may it hold the save up (a FIFO there).
+// Each case runs in a child process, without the rights that let root open
+// anything, so that one that blocks fails instead of hanging the tests.
+struct TLockCase {
+    const char* Name;
+    std::function<void(const std::string& ALock, const std::string& AFolder)> Make;
+    int (*Lock)(int, int) = nullptr;  // flock failing as a file system without locks does
+};
+
+int FlockNoLocks(int, int) {
+    errno = ENOLCK;
+    return -1;
+}
+
+int FlockInvalid(int, int) {
+    errno = EINVAL;
+    return -1;
+}
+
+TEST_F(KeepAsideTest, LockFileThatCannotServeIsNoOtherCopy) {
+    const TLockCase cases[] = {
+        {"a dangling link", [](const std::string& l, const std::string& f) { fs::create_symlink(f + "/nowhere", l); }},
+        {"a link to a file",
+         [](const std::string& l, const std::string& f) {
+             Write(f + "/other", "");
+             fs::create_symlink(f + "/other", l);
+         }},
+        {"a file the user cannot open",
+         [](const std::string& l, const std::string&) {
+             Write(l, "");
+             ::chmod(l.c_str(), 0);
+         }},
+        {"a FIFO the user cannot write", [](const std::string& l, const std::string&) { ::mkfifo(l.c_str(), 0444); }},
+        {"a FIFO", [](const std::string& l, const std::string&) { ::mkfifo(l.c_str(), 0644); }},
+        {"a folder", [](const std::string& l, const std::string&) { fs::create_directory(l); }},
+        {"no locks on the file system", [](const std::string&, const std::string&) {}, &FlockNoLocks},
+        {"flock failing otherwise", [](const std::string&, const std::string&) {}, &FlockInvalid},
+    };
+    for (const TLockCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir("keepaside");
+        const std::string stored = dir.File("colors.txt");
+        Write(stored, "#102030\n");
+        c.Make(stored + ".lock", dir.Path());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int code = 0;
+            const bool ran = RunWithoutFileRights([&] {
+                TStoredColorList list;
+                list.Loaded(stored, true, Time, ReadFileStamp(stored));
+                if (c.Lock) list.SetLockCall(c.Lock);
+                const std::string lists[] = {"#102030\n#AAAAAA\n", "#AAAAAA\n", "#AAAAAA\n#BBBBBB\n"};
+                for (const std::string& text : lists) {
+                    const TStoredListSave saved = list.Save(stored, Colors(text), Time, 50);
+                    if (!saved.Written) code |= 1;
+                    if (saved.ListKeptAside) code |= 2;
+                    if (!saved.KeptName.empty()) code |= 4;
+                    if (Read(stored) != text) code |= 8;
+                }
+            });
+            ::_exit(ran ? code : 77);
+        }
+        // Far longer than three saves take; only a save that waits for ever
+        // gets there.
+        int status = 0;
+        pid_t done = 0;
+        for (int tick = 0; tick < 6000 && done == 0; ++tick) {
+            done = ::waitpid(child, &status, WNOHANG);
+            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (done == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "the save did not return";
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        const int code = WEXITSTATUS(status);
+        ASSERT_NE(code, 77) << "the rights could not be given up";
+        EXPECT_FALSE(code & 1) << "not written";
+        EXPECT_FALSE(code & 2) << "the list went aside as if another copy held the lock";
+        EXPECT_FALSE(code & 4) << "a file was kept";
+        EXPECT_FALSE(code & 8) << "the stored file does not hold the list";
+        for (const std::string& name : Names(dir.Path())) EXPECT_FALSE(name.starts_with("colors-kept-")) << name;
+    }
+}
+
+// Two settings folders whose stored lists are links to one file (one by
+// its whole path, one by a relative one), both saved at the same moment
+// from lists read together: they take turns on that file, so each list
+// ends up whole in it or in a kept file.
+TEST_F(KeepAsideTest, TwoLinksToOneFileTakeTurns) {
+    int lost = 0;
+    for (int round = 0; round < 100; ++round) {
+        TempDir dir("keepaside");
+        for (const char* sub : {"a", "b", "shared"}) fs::create_directories(dir.File(sub));
+        const std::string target = dir.File("shared/colors.txt");
+        Write(target, "#102030\n");
+        const std::string links[2] = {dir.File("a/colors.txt"), dir.File("b/colors.txt")};
+        fs::create_symlink(target, links[0]);
+        fs::create_symlink("../shared/colors.txt", links[1]);
+        const std::string lists[2] = {"#102030\n#AAAAAA\n", "#102030\n#BBBBBB\n"};
+        TStoredColorList copies[2];
+        for (int k = 0; k < 2; ++k) copies[k].Loaded(links[k], true, Time, ReadFileStamp(links[k]));
+        std::atomic<int> ready{0};
+        bool saved[2] = {false, false};
+        std::vector<std::thread> threads;
+        for (int k = 0; k < 2; ++k)
+            threads.emplace_back([&, k] {
+                ready.fetch_add(1);
+                while (ready.load() < 2) {
+                }
+                const TStoredListSave r = copies[k].Save(links[k], Colors(lists[k]), At(2026, 12, 15, 8, 0, k));
+                saved[k] = r.Written || r.ListKeptAside;
+            });
+        for (std::thread& t : threads) t.join();
+        EXPECT_TRUE(saved[0] && saved[1]);
+        std::set<std::string> files = {Read(target)};
+        for (const char* sub : {"a", "b"})
+            for (const std::string& name : Names(dir.File(sub)))
+                if (name.starts_with("colors-kept-")) files.insert(Read(dir.File(sub) + "/" + name));
+        for (const std::string& l : lists) lost += files.count(l) ? 0 : 1;
+    }
+    EXPECT_EQ(lost, 0);
+}
+
+// A stored file that did not load whole and is kept already (an earlier
+// run kept it, then did not write over it): the start names that kept
+// file, and the save keeps it no more.
+TEST_F(KeepAsideTest, FileKeptBeforeIsTheOneNamed) {
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "second name" : "copy");
+        TempDir dir("keepaside");
+        const std::string stored = dir.File("colors.txt");
+        Write(stored, "#102030\nbad\n");
+        std::string earlier;
+        ASSERT_TRUE(KeepFileAside(stored, Time, earlier, link));
+        TStoredColorList list;
+        list.Loaded(stored, false, At(2026, 12, 16, 10, 0, 0), ReadFileStamp(stored));
+        EXPECT_TRUE(list.KeptBefore());
+        EXPECT_EQ(list.PlannedKeptName(), earlier);
+        EXPECT_FALSE(list.NoKeptNameFree());
+        const TStoredListSave saved = list.Save(stored, Colors("#102030\n"), At(2026, 12, 16, 10, 0, 0));
+        EXPECT_TRUE(saved.Written);
+        EXPECT_EQ(saved.KeptName, "");
+        EXPECT_EQ(Read(earlier), "#102030\nbad\n");
+        EXPECT_EQ(Names(dir.Path()).size(), 3u);  // the list, its lock file, the one kept file
+        // Not kept before: a new name is planned, and the save makes it.
+        Write(stored, "#405060\nworse\n");
+        list.Loaded(stored, false, At(2026, 12, 16, 11, 0, 0), ReadFileStamp(stored));
+        EXPECT_FALSE(list.KeptBefore());
+        const std::string planned = list.PlannedKeptName();
+        EXPECT_EQ(planned, KeptFileName(stored, At(2026, 12, 16, 11, 0, 0)));
+        EXPECT_EQ(list.Save(stored, Colors("#405060\n"), At(2026, 12, 16, 11, 0, 0)).KeptName, planned);
+        EXPECT_EQ(Read(planned), "#405060\nworse\n");
+    }
 }
 
 // Two copies that read the same list, each saving its own colours in turn
