@@ -249,6 +249,9 @@ Tprog::Tprog()
         FormDropFiles(this, names);
     });
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { FormResize(this); });
+    // Bound before the application object binds its own (in FormCreate),
+    // so this runs after the settings were saved.
+    Bind(wxEVT_CLOSE_WINDOW, &Tprog::FormCloseQuery, this);
     FormCreate(this);
     FormResize(this);
 }
@@ -947,7 +950,27 @@ bool Tprog::SaveStoredColorList() {
         ReportStoredListKept(path, saved.KeptName, 1024);
     else if (!saved.KeptName.empty() && saved.KeptName != promised)
         ReportStoredListKept(path, saved.KeptName, 1023);
-    return saved.Written;
+    return saved.Written || saved.ListKeptAside;
+}
+
+void Tprog::FormCloseQuery(wxCloseEvent& AEvent) {
+    // Only a save made by this close counts: without automatic saving
+    // closing saves nothing, and a failure of an earlier save is old news.
+    const TSettingsObj& settings = VP->SettingsObj();
+    const bool lost = FStoredListLost && settings.AutoSaveOnExit() && !settings.BatchMode();
+    FStoredListLost = false;
+    if (lost) {
+        std::string text = SprText(1026);
+        const size_t at = text.find("<X>");
+        if (at != std::string::npos) text.replace(at, 3, StoredColorListPath());
+        if (!AEvent.CanVeto()) {
+            ShowErrorMessage(this, SprText(155), text.substr(0, text.find("\n\n")));
+        } else if (!AskQuestion(this, SprText(155), text)) {
+            AEvent.Veto();
+            return;
+        }
+    }
+    AEvent.Skip();
 }
 
 namespace {
@@ -986,22 +1009,23 @@ void Tprog::ReportStoredListLoad(const std::string& APath) {
     if (!FStoredList.Incomplete()) return;
     // Said once the window is up.
     const std::string kept = FStoredList.PlannedKeptName();
+    const bool before = FStoredList.KeptBefore();
     const bool noName = FStoredList.NoKeptNameFree();
     const TColorListReadResult result = ColorList->LastLoadResult();
     const bool skipped = ColorList->LastLoadSkippedLines() > 0;
-    CallAfter([this, APath, kept, noName, result, skipped] {
+    CallAfter([this, APath, kept, before, noName, result, skipped] {
         if (noName)
             ReportStoredListKept(APath, {}, 1022);
         else if (kept.empty())
             ReportIncompleteLoad(APath, result, skipped);  // none can be made: no promise
         else
-            ReportStoredListKept(APath, kept);
+            ReportStoredListKept(APath, kept, before ? 1025 : 1021);
     });
 }
 
 void Tprog::VPSettingsSave(TConfigSaver& ASettings) {
     ASettings.WriteString("main", "initial_dir", lastDirectory);
-    if (VP->GetSettingBool(93, false)) SaveStoredColorList();
+    FStoredListLost = VP->GetSettingBool(93, false) && !SaveStoredColorList();
 }
 
 void Tprog::VPSettingsLoad(TConfigSaver& ASettings) {

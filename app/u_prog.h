@@ -155,6 +155,10 @@ public:
     void FormCreate(wxObject* Sender);
     void FormDestroy(wxObject* Sender);
     void FormResize(wxObject* Sender);
+    // After the settings are saved at closing: a stored list that went into
+    // no file is said while the window is still there, and the user may go
+    // back to save it elsewhere.
+    void FormCloseQuery(wxCloseEvent& AEvent);
     void FormDropFiles(wxObject* Sender, const TStrArray& FileNames);
     void AddColorToList(TColor AColor);
     void ColorListSelectColor(wxObject* Sender, int32_t AIndex, TColor AColor);
@@ -215,7 +219,8 @@ public:
     // or this run never read it, or another copy wrote it since) is kept
     // aside beside itself first when it holds anything the list lacks; a
     // kept file the start did not name is said at once. False when the
-    // list was not written into the stored file.
+    // list went into no file: neither the stored file nor, while another
+    // copy was writing that, a kept file of its own.
     bool SaveStoredColorList();
     void LoadStoredColorList();
     // The setting was switched on: a stored file this run has not read
@@ -285,6 +290,7 @@ private:
     int32_t FDecimalPlaces = 2;
     bool FFullReported = false;
     TStoredColorList FStoredList;
+    bool FStoredListLost = false;  // the last settings save put the list into no file
     bool FRightToLeft = false;  // the language's reading direction
     std::vector<std::pair<wxMenuItem*, bool>> FPopupItems;  // all popup items in order, attached or not
 };

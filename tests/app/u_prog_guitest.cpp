@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <wx/textctrl.h>
 #include <wx/notebook.h>
@@ -16,6 +17,8 @@
 #include <wx/menu.h>
 
 #include <cmath>
+#include <csignal>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -588,6 +591,127 @@ TEST_F(MainWindowTest, StoredListWithSkippedLinesIsKeptAside) {
     for (const std::string& k : keptFiles) fs::remove(k);
     fs::remove(stored);
     ShowErrorMessage = saved;
+}
+
+// A stored list that did not load whole and was kept by an earlier run that
+// then did not write over it: the start names that kept file, and the save
+// makes no other.
+TEST_F(MainWindowTest, StoredListKeptBeforeIsNamedAtTheStart) {
+    std::vector<std::string> messages;
+    auto saved = ShowErrorMessage;
+    ShowErrorMessage = [&](wxWindow*, const std::string&, const std::string& m) { messages.push_back(m); };
+    const std::string stored = w->StoredColorListPath();
+    const fs::path folder = fs::path(stored).parent_path();
+    fs::create_directories(folder);
+    std::ofstream(stored, std::ios::binary | std::ios::trunc) << "#102030\nnot a colour\n";
+    std::string earlier;
+    ASSERT_TRUE(KeepFileAside(stored, LocalTimeNow(), earlier));
+    w->LoadStoredColorList();
+    ASSERT_TRUE(testutil::PumpUntil([&] { return !messages.empty(); }));
+    ASSERT_EQ(messages.size(), 1u);
+    std::string expected = SprText(1025);
+    expected.replace(expected.find("<X>"), 3, stored);
+    expected.replace(expected.find("<Y>"), 3, earlier);
+    EXPECT_EQ(messages[0], expected);
+    EXPECT_TRUE(w->SaveStoredColorList());
+    testutil::Pump(50);
+    EXPECT_EQ(messages.size(), 1u);
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().starts_with("colors-kept-")) {
+            EXPECT_EQ(e.path().string(), earlier);
+        }
+    EXPECT_EQ(Read(earlier), "#102030\nnot a colour\n");
+    fs::remove(earlier);
+    fs::remove(stored);
+    ShowErrorMessage = saved;
+}
+
+// Closing with automatic saving and the stored list on, where the list can
+// go into no file: before the window goes the user is told, in the
+// program's language, and may stay to save the list elsewhere.
+TEST_F(MainWindowTest, ListSavedNowhereAtClosingIsSaidBeforeTheWindowGoes) {
+    TSettingsObj& settings = w->VP->SettingsObj();
+    const bool autoSave = settings.AutoSaveOnExit();
+    const fs::path start = base / "exit-save.tlx";
+    std::ofstream(start) << "[settings]\nautosave=1\ncolorlist=1\n";
+    ASSERT_TRUE(settings.LoadSettings(start.string(), false));
+    ASSERT_TRUE(w->VP->GetSettingBool(siColorList, false));
+    ASSERT_TRUE(settings.AutoSaveOnExit());
+    const std::string stored = w->StoredColorListPath();
+    fs::create_directories(fs::path(stored).parent_path());
+    const struct {
+        const char* Name;
+        std::function<void()> Make, Undo;
+    } cases[] = {
+        {"a link into a missing folder",
+         [&] { fs::create_symlink(base / "gone" / "colors.txt", stored); }, [&] { fs::remove(stored); }},
+        {"a loop of links", [&] { fs::create_symlink("colors.txt", stored); }, [&] { fs::remove(stored); }},
+        {"every write failing, as on a full disk",
+         [] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit small{4, RLIM_INFINITY};
+             ::setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [] {
+             const rlimit any{RLIM_INFINITY, RLIM_INFINITY};
+             ::setrlimit(RLIMIT_FSIZE, &any);
+             std::signal(SIGXFSZ, SIG_DFL);
+         }},
+    };
+    int asked = 0;
+    std::string title, text;
+    auto ask = AskQuestion;
+    AskQuestion = [&](wxWindow*, const std::string& t, const std::string& m) {
+        ++asked;
+        title = t;
+        text = m;
+        return false;  // go back
+    };
+    std::string expected = SprText(1026);
+    expected.replace(expected.find("<X>"), 3, stored);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove(stored);
+        w->ColorList->Clear();
+        w->AddColorToList(0x336699);
+        asked = 0;
+        c.Make();
+        const bool closed = w->Close();
+        c.Undo();
+        testutil::Pump(50);
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(title, SprText(155));
+        EXPECT_EQ(text, expected);
+        ASSERT_FALSE(w->IsBeingDeleted());
+        EXPECT_TRUE(w->IsShown());
+        // Back in the window, the File menu's save keeps the list.
+        const std::string elsewhere = (base / "elsewhere.txt").string();
+        RunFileDialog = [&](wxWindow*, TFileDialogSetup& s) {
+            s.FileName = elsewhere;
+            return true;
+        };
+        auto sure = AskQuestion;
+        AskQuestion = [](wxWindow*, const std::string&, const std::string&) { return true; };  // overwrite
+        w->m_colsaveClick(nullptr);
+        AskQuestion = sure;
+        RunFileDialog = nullptr;
+        EXPECT_EQ(Read(elsewhere), "#996633\n");
+    }
+    // In another language the same, in its words.
+    w->VP->SettingsLanguageChange(LANG_DE);
+    fs::create_symlink(base / "gone" / "colors.txt", stored);
+    asked = 0;
+    EXPECT_FALSE(w->Close());
+    fs::remove(stored);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(title, "Speichern fehlgeschlagen");
+    EXPECT_TRUE(text.starts_with("Die Farbliste konnte nicht gespeichert werden:\n" + stored + "\n\n")) << text;
+    w->VP->SettingsLanguageChange(LANG_EN);
+    AskQuestion = ask;
+    settings.ResetControlToDefault(siColorList);
+    settings.SetAutoSaveOnExit(autoSave);
+    ASSERT_FALSE(w->IsBeingDeleted());
 }
 
 // Ticking "Save Color List" on the settings window's save page with a stored
