@@ -45,6 +45,26 @@ int32_t TextToIntDefault(const std::string& AText) {
   return (!t.empty() && TryStrToInt(t, v)) ? v : 0;
 }
 
+// The number a setting's text stands for: trimmed, a whole number, or a
+// decimal with either separator rounded to the nearest integer (halves to
+// the even one) that 32 bits hold.
+bool SettingTextNumber(const std::string& AText, int32_t& AValue) {
+  const std::string t = TrimText(AText);
+  if (t.empty()) return false;
+  if (TryStrToInt(t, AValue)) return true;
+  const double d = std::nearbyint(StrToFloatAnySep(t, std::nan("")));
+  if (!(d >= -2147483648.0 && d <= 2147483647.0)) return false;
+  AValue = static_cast<int32_t>(d);
+  return true;
+}
+
+// An option the program registered as a number: its default text is one,
+// or it has only a default int.
+bool IsNumberOption(const TSOCustomControl& AOption) {
+  int32_t v = 0;
+  return AOption.DefaultValue.empty() ? AOption.DefaultInt != 0 : SettingTextNumber(AOption.DefaultValue, v);
+}
+
 bool EndsWith(const std::string& AText, const std::string& ATail) {
   return AText.size() >= ATail.size() && AText.compare(AText.size() - ATail.size(), ATail.size(), ATail) == 0;
 }
@@ -269,12 +289,8 @@ bool TSettingsObj::GetSettingBool(int32_t AID, bool ADefault) const {
 int32_t TSettingsObj::GetSettingInt(int32_t AID, int32_t ADefault) const {
   if (AID < 0 || AID >= static_cast<int32_t>(FControls.size())) return ADefault;
   const TSOCustomControl& c = FControls[AID];
-  std::string t = TrimText(c.Value);
   int32_t v = 0;
-  if (!t.empty() && TryStrToInt(t, v)) return v;
-  double d = std::nearbyint(StrToFloatAnySep(t, c.ValueInt));  // halves to even
-  if (!(d >= -2147483648.0 && d <= 2147483647.0)) return c.ValueInt;
-  return static_cast<int32_t>(d);
+  return SettingTextNumber(c.Value, v) ? v : c.ValueInt;
 }
 
 void TSettingsObj::ResetSettings() {
@@ -431,6 +447,12 @@ void TSettingsObj::ReadOptionValue(const TConfigSaver& ADoc, const std::string& 
           v = item->ID;
           break;
         }
+    } else if (AOption.Kind == ctEdit || AOption.Kind == ctHeading) {
+      // A number option holding no number ("abc", nothing) takes its
+      // default, which the program then uses, the window shows and the file
+      // gets back; 0 would mean something else ("no limit").
+      v = AOption.DefaultInt;
+      if (int32_t n = 0; IsNumberOption(AOption) && !SettingTextNumber(text, n)) AOption.Value = AOption.DefaultValue;
     }
     AOption.ValueInt = v;
   }
