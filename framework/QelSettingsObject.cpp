@@ -65,6 +65,16 @@ bool IsNumberOption(const TSOCustomControl& AOption) {
   return AOption.DefaultValue.empty() ? AOption.DefaultInt != 0 : SettingTextNumber(AOption.DefaultValue, v);
 }
 
+// Whether a profile name is, or reads like, the language file: its name
+// with or without the settings extension after it, in any letter case and
+// with blanks around it ("lang.cfg", "Lang", "lang "). Such a profile would
+// replace that file where letter case does not count, and in the list of
+// profiles it could not be told from it.
+bool NamesLanguageFile(const std::string& AName, const std::string& AExt) {
+  const std::string name = ASCIILowerCase(TrimText(AName)), language = ASCIILowerCase(SOLanguageFileName);
+  return name == language || name + "." + ASCIILowerCase(AExt) == language;
+}
+
 bool EndsWith(const std::string& AText, const std::string& ATail) {
   return AText.size() >= ATail.size() && AText.compare(AText.size() - ATail.size(), ATail.size(), ATail) == 0;
 }
@@ -567,9 +577,10 @@ TStrArray TSettingsObj::GetProfileFiles(bool AInAppDir, bool AInOSDir) const {
       std::error_code fe;
       if (!it->is_regular_file(fe)) continue;
       std::string name = it->path().filename().string();
-      // Names compare case-sensitively, as the file system does.
+      // Names compare case-sensitively, as the file system does; the
+      // language file and names that read like it are never listed.
       if (name.size() <= tail.size() || !EndsWith(name, tail) || name == FStartFileName ||
-          name == SOLanguageFileName)
+          NamesLanguageFile(name.substr(0, name.size() - tail.size()), FProgFileExtSettings))
         continue;
       files.push_back(dir + name);
     }
@@ -597,9 +608,9 @@ bool TSettingsObj::CheckProfileName(const std::string& AName, std::string& AReas
   } else if (!IsPlainFileName(AName)) {
     AReason = SprText(txtInvalidFilename) + "\n" + SprText(txtInvalidChars) + " / \\";
   } else if (AName + "." + FProgFileExtSettings == FStartFileName ||
-             AName + "." + FProgFileExtSettings == SOLanguageFileName) {
+             NamesLanguageFile(AName, FProgFileExtSettings)) {
     // Those files hold the start settings and the language; a profile must
-    // not replace them.
+    // not replace them or read like the language file.
     AReason = SprText(txtInvalidFilename) + ": \"" + AName + "\"";
   }
   return AReason.empty();
