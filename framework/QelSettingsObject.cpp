@@ -58,13 +58,6 @@ bool SettingTextNumber(const std::string& AText, int32_t& AValue) {
   return true;
 }
 
-// An option the program registered as a number: its default text is one,
-// or it has only a default int.
-bool IsNumberOption(const TSOCustomControl& AOption) {
-  int32_t v = 0;
-  return AOption.DefaultValue.empty() ? AOption.DefaultInt != 0 : SettingTextNumber(AOption.DefaultValue, v);
-}
-
 // Whether a profile name is, or reads like, the language file: its name
 // with or without the settings extension after it, in any letter case and
 // with blanks around it ("lang.cfg", "Lang", "lang "). Such a profile would
@@ -458,11 +451,10 @@ void TSettingsObj::ReadOptionValue(const TConfigSaver& ADoc, const std::string& 
           break;
         }
     } else if (AOption.Kind == ctEdit || AOption.Kind == ctHeading) {
-      // A number option holding no number ("abc", nothing) takes its
-      // default, which the program then uses, the window shows and the file
-      // gets back; 0 would mean something else ("no limit").
+      // Text that is no number ("abc", nothing) leaves GetSettingInt the
+      // default int, not 0, which means something else ("no limit"). The
+      // text itself stays: an edit may hold any text.
       v = AOption.DefaultInt;
-      if (int32_t n = 0; IsNumberOption(AOption) && !SettingTextNumber(text, n)) AOption.Value = AOption.DefaultValue;
     }
     AOption.ValueInt = v;
   }

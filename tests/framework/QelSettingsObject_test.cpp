@@ -367,46 +367,34 @@ TEST_F(SettingsFiles, MissingKeyGivesTheResetDefaults) {
   EXPECT_EQ(loaded.ValueInt, s->CustomControl(id)->ValueInt);
 }
 
-// A number option whose stored text is no number takes its default: the
-// program uses it, the window shows it and a save writes it, never 0 ("no
-// limit"). A decimal is a number to GetSettingInt; a text edit keeps its text.
-TEST_F(SettingsFiles, NumberOptionHoldingNoNumberTakesItsDefault) {
+// An option registered with a number whose stored text is no number gives
+// the program its default, never 0 ("no limit"), also after a save and a
+// load; the text stays, as an edit may hold any text. A decimal is a number
+// to GetSettingInt.
+TEST_F(SettingsFiles, NumberOptionHoldingNoNumberGivesItsDefault) {
   struct Case {
     const char* Stored;
-    std::string Value;  // expected text of the option with only a default int
-    int32_t Used;       // what the program reads, both number options
+    int32_t Used;  // what the program reads
   } cases[] = {
-      {"abc", "", 50000},
-      {"", "", 50000},
-      {"12abc", "", 50000},
-      {"37500.0", "37500.0", 37500},
-      {"37500,4", "37500,4", 37500},
-      {" 12 ", " 12 ", 12},
-      {"0", "0", 0},
+      {"abc", 50000}, {"", 50000}, {"12abc", 50000}, {"37500.0", 37500}, {"37500,4", 37500}, {" 12 ", 12}, {"0", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.Stored + "\"");
-    auto s = MakeSettings();
-    s->SetSaveNoDefaultValues(false);
-    const int32_t limit = s->AddCustomControl(0, 0, true, "limit", 50000, "", -1, false, 0, 0);
-    const int32_t edit = s->AddEdit(1, "count", "50000", -1, false, 0, 50);
-    WriteFile(FBase / "in.ini", std::string("[general]\nlimit=") + c.Stored + "\n[clipboard]\ncount=" + c.Stored +
-                                    "\nedit=" + c.Stored + "\n");
-    ASSERT_TRUE(s->LoadSettings((FBase / "in.ini").string(), false));
-    EXPECT_EQ(s->GetSettingStr(limit, "?"), c.Value);
-    EXPECT_EQ(s->GetSettingInt(limit, -1), c.Used);
-    EXPECT_EQ(s->GetSettingStr(edit, "?"), c.Value.empty() ? "50000" : c.Value);
-    EXPECT_EQ(s->GetSettingInt(edit, -1), c.Used);
-    EXPECT_EQ(s->GetSettingStr(3, "?"), c.Stored);  // the text edit
-    // What is saved reads back as what was used.
-    const std::string out = (FBase / "out.ini").string();
-    ASSERT_TRUE(s->SaveSettings(2, out, false));
-    auto again = MakeSettings();
-    const int32_t limit2 = again->AddCustomControl(0, 0, true, "limit", 50000, "", -1, false, 0, 0);
-    const int32_t edit2 = again->AddEdit(1, "count", "50000", -1, false, 0, 50);
-    ASSERT_TRUE(again->LoadSettings(out, false));
-    EXPECT_EQ(again->GetSettingInt(limit2, -1), c.Used);
-    EXPECT_EQ(again->GetSettingStr(edit2, "?"), s->GetSettingStr(edit, "!"));
+    const std::string in = (FBase / "in.ini").string(), out = (FBase / "out.ini").string();
+    WriteFile(in, std::string("[general]\nlimit=") + c.Stored + "\n[clipboard]\ncount=" + c.Stored + "\n");
+    for (const std::string& file : {in, out}) {
+      auto s = MakeSettings();
+      s->SetSaveNoDefaultValues(false);
+      const int32_t limit = s->AddCustomControl(0, 0, true, "limit", 50000, "", -1, false, 0, 0);
+      const int32_t edit = s->AddEdit(1, "count", "50000", -1, false, 0, 50);
+      ASSERT_TRUE(s->LoadSettings(file, false));
+      EXPECT_EQ(s->GetSettingInt(limit, -1), c.Used) << file;
+      EXPECT_EQ(s->GetSettingInt(edit, -1), c.Used) << file;
+      EXPECT_EQ(s->GetSettingStr(edit, "?"), c.Stored) << file;
+      if (file == in) {
+        ASSERT_TRUE(s->SaveSettings(2, out, false));
+      }
+    }
   }
 }
 
