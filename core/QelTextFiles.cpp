@@ -88,9 +88,10 @@ int32_t SignatureID(const uint8_t h[5], uint64_t size) {
 // does not hold (the binary test's view: TAB to CR, 21 and 26 are text).
 constexpr bool IsForeignControl(uint32_t c) { return c < 32 && !(c >= 9 && c <= 13) && c != 21 && c != 26; }
 
-// Terminal output keeps its colour and cursor codes (ESC), bell and backspace
-// in 8-bit text, so these say nothing against an 8-bit reading.
-constexpr bool IsTerminalControl(uint32_t c) { return c == 7 || c == 8 || c == 27; }
+// Terminal output keeps its colour and cursor codes (ESC), bell, backspace
+// and character set shifts (SO, SI; some terminals end a colour reset with
+// SI) in 8-bit text, so these alone say nothing against an 8-bit reading.
+constexpr bool IsTerminalControl(uint32_t c) { return c == 7 || c == 8 || c == 14 || c == 15 || c == 27; }
 
 // Whether the scanned bytes read as wide text of one byte order: every code
 // unit a character (surrogates paired, no U+0000 and no control character
@@ -186,8 +187,9 @@ class ContentDetector {
           }
         } else if (b == 0) {
           ++counters_[at & 3];
-        } else if (IsForeignControl(b) && !IsTerminalControl(b)) {
-          controls_ = true;
+        } else if (b < 32 && (b < 9 || b > 13)) {
+          ++controlsAt_[at & 1];
+          if (IsForeignControl(b) && !IsTerminalControl(b)) controls_ = true;
         }
       }
       scanned_ += i;
@@ -223,20 +225,27 @@ class ContentDetector {
     if (zeros == 0) return -1;
     // Other scripts have fewer: their zero bytes come from spaces, digits and
     // line ends, mostly at the high byte of a unit. Such text is wide when
-    // the bytes are no 8-bit text (they hold control characters) and read
-    // whole as characters in one byte order. Stray NULs in 8-bit text hold no
-    // such controls, so that text stays 8-bit.
-    if (controls_) {
-      // The high byte of a unit takes few values in text of one script (the
-      // script's block and zero); the low byte many. That names the byte
-      // order, then the zero bytes at the high byte, at least one per 256
-      // units (a line end now and then), and the reading decide. The reading
-      // must hold a wide blank or line end: 8-bit text has single-byte ones,
-      // which pair with their neighbours, and random bytes rarely form one.
-      const int distinctOdd = Distinct(seenOdd_), distinctEven = Distinct(seenEven_);
-      const uint64_t odd = counters_[1] + counters_[3], even = counters_[0] + counters_[2];
-      const bool little = distinctOdd != distinctEven ? distinctOdd < distinctEven : odd >= even;
-      const uint64_t high = little ? odd : even;
+    // the bytes are no 8-bit text and read whole as characters in one byte
+    // order. No 8-bit text: they hold a control character that neither text
+    // nor terminal output holds, or the high bytes are nearly all zero or
+    // control characters, as in every script below U+2000 whose block number
+    // is one (BEL for Thaana and NKo, SO for Thai). Stray NULs in 8-bit text,
+    // terminal logs included, have neither, so that text stays 8-bit.
+    //
+    // The high byte of a unit takes few values in text of one script (the
+    // script's block and zero); the low byte many. That names the byte order,
+    // then the zero bytes at the high byte, at least one per 256 units (a
+    // line end now and then), and the reading decide. The reading must hold a
+    // wide blank or line end: 8-bit text has single-byte ones, which pair
+    // with their neighbours, and random bytes rarely form one.
+    const int distinctOdd = Distinct(seenOdd_), distinctEven = Distinct(seenEven_);
+    const uint64_t odd = counters_[1] + counters_[3], even = counters_[0] + counters_[2];
+    const bool little = distinctOdd != distinctEven ? distinctOdd < distinctEven : odd >= even;
+    const uint64_t high = little ? odd : even;
+    const uint64_t highControls = controlsAt_[little ? 1 : 0];
+    // Three quarters of the high bytes, of half the bytes scanned.
+    const bool controlBlock = (high + highControls) * 8 >= scanned_ * 3;
+    if (controls_ || controlBlock) {
       const bool reads = little ? wide16_.Little() : wide16_.Big();
       if (high > 0 && high * 512 >= scanned_ && reads && wide16_.Blanks(little) > 0) return little ? 1200 : 1201;
     }
@@ -306,6 +315,7 @@ class ContentDetector {
   WideReading wide16_{2}, wide32_{4};
   uint64_t seenOdd_[4] = {0, 0, 0, 0}, seenEven_[4] = {0, 0, 0, 0};  // byte values met at odd and even indices
   bool controls_ = false;  // a control character 8-bit text does not hold
+  uint64_t controlsAt_[2] = {0, 0};  // control characters (blanks apart) at even and odd indices
   bool allAscii_ = true;
   bool zeroDone_ = false;
   bool utf8Failed_ = false;

@@ -45,6 +45,29 @@ int32_t TextToIntDefault(const std::string& AText) {
   return (!t.empty() && TryStrToInt(t, v)) ? v : 0;
 }
 
+// The number a setting's text stands for: trimmed, a whole number, or a
+// decimal with either separator rounded to the nearest integer (halves to
+// the even one) that 32 bits hold.
+bool SettingTextNumber(const std::string& AText, int32_t& AValue) {
+  const std::string t = TrimText(AText);
+  if (t.empty()) return false;
+  if (TryStrToInt(t, AValue)) return true;
+  const double d = std::nearbyint(StrToFloatAnySep(t, std::nan("")));
+  if (!(d >= -2147483648.0 && d <= 2147483647.0)) return false;
+  AValue = static_cast<int32_t>(d);
+  return true;
+}
+
+// Whether a profile name is, or reads like, the language file: its name
+// with or without the settings extension after it, in any letter case and
+// with blanks around it ("lang.cfg", "Lang", "lang "). Such a profile would
+// replace that file where letter case does not count, and in the list of
+// profiles it could not be told from it.
+bool NamesLanguageFile(const std::string& AName, const std::string& AExt) {
+  const std::string name = ASCIILowerCase(TrimText(AName)), language = ASCIILowerCase(SOLanguageFileName);
+  return name == language || name + "." + ASCIILowerCase(AExt) == language;
+}
+
 bool EndsWith(const std::string& AText, const std::string& ATail) {
   return AText.size() >= ATail.size() && AText.compare(AText.size() - ATail.size(), ATail.size(), ATail) == 0;
 }
@@ -269,12 +292,8 @@ bool TSettingsObj::GetSettingBool(int32_t AID, bool ADefault) const {
 int32_t TSettingsObj::GetSettingInt(int32_t AID, int32_t ADefault) const {
   if (AID < 0 || AID >= static_cast<int32_t>(FControls.size())) return ADefault;
   const TSOCustomControl& c = FControls[AID];
-  std::string t = TrimText(c.Value);
   int32_t v = 0;
-  if (!t.empty() && TryStrToInt(t, v)) return v;
-  double d = std::nearbyint(StrToFloatAnySep(t, c.ValueInt));  // halves to even
-  if (!(d >= -2147483648.0 && d <= 2147483647.0)) return c.ValueInt;
-  return static_cast<int32_t>(d);
+  return SettingTextNumber(c.Value, v) ? v : c.ValueInt;
 }
 
 void TSettingsObj::ResetSettings() {
@@ -431,6 +450,11 @@ void TSettingsObj::ReadOptionValue(const TConfigSaver& ADoc, const std::string& 
           v = item->ID;
           break;
         }
+    } else if (AOption.Kind == ctEdit || AOption.Kind == ctHeading) {
+      // Text that is no number ("abc", nothing) leaves GetSettingInt the
+      // default int, not 0, which means something else ("no limit"). The
+      // text itself stays: an edit may hold any text.
+      v = AOption.DefaultInt;
     }
     AOption.ValueInt = v;
   }
@@ -545,9 +569,10 @@ TStrArray TSettingsObj::GetProfileFiles(bool AInAppDir, bool AInOSDir) const {
       std::error_code fe;
       if (!it->is_regular_file(fe)) continue;
       std::string name = it->path().filename().string();
-      // Names compare case-sensitively, as the file system does.
+      // Names compare case-sensitively, as the file system does; the
+      // language file and names that read like it are never listed.
       if (name.size() <= tail.size() || !EndsWith(name, tail) || name == FStartFileName ||
-          name == SOLanguageFileName)
+          NamesLanguageFile(name.substr(0, name.size() - tail.size()), FProgFileExtSettings))
         continue;
       files.push_back(dir + name);
     }
@@ -575,9 +600,9 @@ bool TSettingsObj::CheckProfileName(const std::string& AName, std::string& AReas
   } else if (!IsPlainFileName(AName)) {
     AReason = SprText(txtInvalidFilename) + "\n" + SprText(txtInvalidChars) + " / \\";
   } else if (AName + "." + FProgFileExtSettings == FStartFileName ||
-             AName + "." + FProgFileExtSettings == SOLanguageFileName) {
+             NamesLanguageFile(AName, FProgFileExtSettings)) {
     // Those files hold the start settings and the language; a profile must
-    // not replace them.
+    // not replace them or read like the language file.
     AReason = SprText(txtInvalidFilename) + ": \"" + AName + "\"";
   }
   return AReason.empty();

@@ -23,22 +23,25 @@ bool IsListBox(int32_t AType) { return AType == sct::ListBox || AType == sct::Li
 // (halves to the even step, counted from the minimum); a field that takes
 // typed numbers shows it as loaded. Numbers on a step stay as loaded, and
 // so does every number of a declaration that gives no valid {minimum,
-// maximum, step}.
-void KeepLoadedNumberInRange(TSettingsContainerControl& ADecl, const std::string& AText) {
-  const TIntArray& r = ADecl.NumbersA;
-  if (r.size() < 3 || r[0] > r[1] || r[2] < 1) return;
-  const int64_t lo = r[0], hi = r[1], step = r[2];
-  int64_t n = ADecl.ValueInt;
-  // More digits than 32 bits hold are a number beyond the limit on its side,
-  // as when typed.
+// maximum, step}. False when the text is no number the field can take
+// (letters, a decimal, nothing), so the caller gives the field its default.
+bool KeepLoadedNumberInRange(TSettingsContainerControl& ADecl, const std::string& AText) {
   const std::string t = TrimText(AText);
   int32_t parsed = 0;
-  if (!TrimmedInt(t, parsed) && t.size() > 1 && (t[0] == '-' || t[0] == '+' || (t[0] >= '0' && t[0] <= '9')) &&
-      std::all_of(t.begin() + 1, t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    n = t[0] == '-' ? lo - 1 : hi + 1;
+  const bool whole = TrimmedInt(t, parsed);
+  // More digits than 32 bits hold are a number beyond the limit on its side,
+  // as when typed; a field without a range has no limit to take.
+  const bool beyond = !whole && t.size() > 1 && (t[0] == '-' || t[0] == '+' || (t[0] >= '0' && t[0] <= '9')) &&
+                      std::all_of(t.begin() + 1, t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const TIntArray& r = ADecl.NumbersA;
+  if (r.size() < 3 || r[0] > r[1] || r[2] < 1) return whole;
+  if (!whole && !beyond) return false;
+  const int64_t lo = r[0], hi = r[1], step = r[2];
+  int64_t n = ADecl.ValueInt;
+  if (beyond) n = t[0] == '-' ? lo - 1 : hi + 1;
   const int64_t last = (hi - lo) / step;
   const bool typed = ADecl.AllowEditing || last + 1 > NumberComboBoxMaxLines;
-  if (n >= lo && n <= hi && (typed || (n - lo) % step == 0)) return;
+  if (n >= lo && n <= hi && (typed || (n - lo) % step == 0)) return true;
   int64_t k = n < lo ? 0 : n > hi ? last : (n - lo) / step;
   if (n > lo && n < hi) {
     const int64_t twice = 2 * ((n - lo) % step);
@@ -46,6 +49,7 @@ void KeepLoadedNumberInRange(TSettingsContainerControl& ADecl, const std::string
   }
   ADecl.ValueInt = static_cast<int32_t>(lo + std::min(k, last) * step);
   ADecl.Value = std::to_string(ADecl.ValueInt);
+  return true;
 }
 }  // namespace
 
@@ -493,7 +497,10 @@ void TSettingsContainerModel::LoadFromSettings(TConfigSaver& ASettings, bool ARe
       } else if (present) {
         d.Value = text;
         d.ValueInt = LoadedValueInt(d, text);
-        if (d.ControlType == sct::Number || d.ControlType == sct::NumberLabel) KeepLoadedNumberInRange(d, text);
+        // A number field holding no number ("abc", "37500.0", nothing) would
+        // show and use 0 and write the text back: it takes its default.
+        if ((d.ControlType == sct::Number || d.ControlType == sct::NumberLabel) && !KeepLoadedNumberInRange(d, text))
+          DefaultOf(d, d.Value, d.ValueInt);
       } else {
         // The same default as a reset.
         DefaultOf(d, d.Value, d.ValueInt);

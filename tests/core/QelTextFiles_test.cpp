@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -337,6 +338,50 @@ TEST(EncodingDetection, TerminalLogWithNulsAnywhereStaysEightBit) {
       }
     }
   }
+}
+
+// Some terminal descriptions end a colour reset with SI (shift in), and draw
+// lines between SO and SI: short logs holding them and one to three stray
+// NULs anywhere stay 8-bit, and binary. Seeded, so every run judges the same
+// logs.
+TEST(EncodingDetection, ShortTerminalLogsWithShiftInStayEightBit) {
+  std::mt19937 gen(20261216);
+  const char* const words[] = {"error:", "warning:", "[  OK  ]", "Started", "cannot", "open", "'data.bin'", "done",
+                               "make", "-j4", "anna@host:~$", "42%", "of", "user", "build", "failed", "in", "3.2s"};
+  const char* const colours[] = {"\x1b[1;31m", "\x1b[32m", "\x1b[1m", "\x1b[4m", "\x1b[0;33m"};
+  const char* const resets[] = {"\x1b[m\x0f", "\x1b[0m\x0f"};
+  auto pick = [&gen](const auto& list) { return std::string(list[gen() % std::size(list)]); };
+  TempDir dir;
+  const std::string file = dir.File("log");
+  int wrong = 0;
+  for (int r = 0; r < 4000; ++r) {
+    const size_t length = 16 + gen() % 180;
+    std::string log;
+    while (log.size() < length) {
+      switch (gen() % 5) {
+        case 0: log += pick(colours) + pick(words) + pick(resets) + " "; break;
+        case 1: log += "\n"; break;
+        case 2: log += "\x0elqqqqk\x0f "; break;
+        default: log += pick(words) + " "; break;
+      }
+    }
+    log.resize(std::min<size_t>(log.size(), 196));
+    for (int n = 1 + static_cast<int>(gen() % 3); n > 0; --n) log.insert(gen() % (log.size() + 1), 1, '\0');
+    const int32_t id = DetectEncodingOfBytes(log, false);
+    fs::remove(file);
+    WriteRaw(file, log);
+    const bool binary = IsBinaryFile(file);
+    if ((id != 0 || !binary) && ++wrong <= 5) {
+      std::string shown;
+      for (unsigned char c : log) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        shown += c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : std::string(hex);
+      }
+      ADD_FAILURE() << "read as " << id << (binary ? "" : ", called text") << ": " << shown;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "of 4000 logs";
 }
 
 // Random bytes read as wide text only by rare chance, short buffers too: a

@@ -139,7 +139,7 @@ TEST_F(ExampleSettings, MainWindowSizeStaysTheSameOverRestarts) {
 // A settings file holding numbers outside their fields' ranges or between
 // the steps of a list: each field shows the number the program then reads
 // and saves back, the nearest the field offers; a number the field offers
-// loads as it was stored.
+// loads as it was stored, and text that is no number gives the default.
 TEST_F(ExampleSettings, NumberFieldsShowTheLoadedValueThatIsUsedAndSaved) {
   struct Case {
     const char* limit;  // 0..100000 step 1000, a list
@@ -153,6 +153,8 @@ TEST_F(ExampleSettings, NumberFieldsShowTheLoadedValueThatIsUsedAndSaved) {
       {"42000", "4711", "42000", "4711"},
       {"37500", "4711", "38000", "4711"},  // between steps: the nearer, a half to the even one
       {"36499", "4711", "36000", "4711"},
+      {"abc", "37500.0", "0", "0"},  // no number: the default
+      {"", " ", "0", "0"},
   };
   for (const TLanguageCase& language : kLanguages) {
     Start(language);

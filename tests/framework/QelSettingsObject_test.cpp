@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -366,6 +367,37 @@ TEST_F(SettingsFiles, MissingKeyGivesTheResetDefaults) {
   EXPECT_EQ(loaded.ValueInt, s->CustomControl(id)->ValueInt);
 }
 
+// An option registered with a number whose stored text is no number gives
+// the program its default, never 0 ("no limit"), also after a save and a
+// load; the text stays, as an edit may hold any text. A decimal is a number
+// to GetSettingInt.
+TEST_F(SettingsFiles, NumberOptionHoldingNoNumberGivesItsDefault) {
+  struct Case {
+    const char* Stored;
+    int32_t Used;  // what the program reads
+  } cases[] = {
+      {"abc", 50000}, {"", 50000}, {"12abc", 50000}, {"37500.0", 37500}, {"37500,4", 37500}, {" 12 ", 12}, {"0", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.Stored + "\"");
+    const std::string in = (FBase / "in.ini").string(), out = (FBase / "out.ini").string();
+    WriteFile(in, std::string("[general]\nlimit=") + c.Stored + "\n[clipboard]\ncount=" + c.Stored + "\n");
+    for (const std::string& file : {in, out}) {
+      auto s = MakeSettings();
+      s->SetSaveNoDefaultValues(false);
+      const int32_t limit = s->AddCustomControl(0, 0, true, "limit", 50000, "", -1, false, 0, 0);
+      const int32_t edit = s->AddEdit(1, "count", "50000", -1, false, 0, 50);
+      ASSERT_TRUE(s->LoadSettings(file, false));
+      EXPECT_EQ(s->GetSettingInt(limit, -1), c.Used) << file;
+      EXPECT_EQ(s->GetSettingInt(edit, -1), c.Used) << file;
+      EXPECT_EQ(s->GetSettingStr(edit, "?"), c.Stored) << file;
+      if (file == in) {
+        ASSERT_TRUE(s->SaveSettings(2, out, false));
+      }
+    }
+  }
+}
+
 TEST_F(SettingsFiles, RadioGroupChosenBackToDefaultIsWrittenAndReadBack) {
   auto* g = FSettings->CustomControl(6);
   g->Value = "clickmoveclick";  // the user picked the default item
@@ -609,6 +641,60 @@ TEST_F(SettingsFiles, LanguageFileIsNoProfile) {
     EXPECT_EQ(ReadFile(langFile), "lang=de");
   }
   fs::remove(GetAppDir() + "lang.cfg");
+}
+
+// A profile name that is or reads like the language file, in any letter
+// case, with blanks around it or with the file's extension, is refused, and
+// no such file is listed: with the settings extension "cfg", where "lang"
+// itself names the language file, and with another one, where only
+// "lang.cfg" does.
+TEST_F(SettingsFiles, NamesLikeTheLanguageFileAreNoProfiles) {
+  struct Case {
+    std::string Name;
+    bool RefusedWithCfg, RefusedWithOther;
+  } cases[] = {
+      {"lang.cfg", true, true}, {"LANG.CFG", true, true},  {"Lang.Cfg ", true, true}, {" lang.cfg", true, true},
+      {"lang", true, false},    {"Lang", true, false},     {"LANG", true, false},     {"lang ", true, false},
+      {" lang", true, false},   {"language", false, false}, {"lang.cfg.cfg", false, false}, {"langcfg", false, false},
+  };
+  for (const std::string& ext : {std::string("cfg"), FExt}) {
+    SCOPED_TRACE(ext);
+    fs::remove_all(UserDir());
+    FSettings->SetProgFileExtSettings(ext);
+    FSettings->SetSaveToAppDir(false);
+    FSettings->SetLanguage(1);
+    ASSERT_TRUE(FSettings->SaveLanguageFile());
+    FSettings->SetLanguage(0);
+    TStrArray saved;
+    for (const auto& c : cases) {
+      const bool refused = ext == "cfg" ? c.RefusedWithCfg : c.RefusedWithOther;
+      FMessages.clear();
+      UI().TextAnswer = c.Name;
+      FSettings->SaveTabButtonClick("bt_save_save_profile");
+      ASSERT_EQ(FMessages.size(), 1u) << '"' << c.Name << '"';
+      EXPECT_EQ(FMessages[0].IsError, refused) << '"' << c.Name << '"';
+      const std::string file = c.Name + "." + ext;
+      if (file != "lang.cfg") {
+        EXPECT_EQ(fs::exists(UserDir() + file), !refused) << '"' << c.Name << '"';
+      }
+      if (!refused) saved.push_back(c.Name);
+    }
+    EXPECT_EQ(ReadFile(UserDir() + "lang.cfg"), "lang=de");
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(FSettings->GetProfileNames(true, true), saved);
+
+    // Files made some other way are not listed either.
+    fs::remove_all(UserDir());
+    ASSERT_TRUE(FSettings->SaveLanguageFile());
+    for (const std::string name : {"Lang.cfg", "LANG.CFG", "lang.cfg", "lang ", "Lang", "mine"})
+      WriteFile(UserDir() + name + "." + ext, "[general]\n");
+    const TStrArray listed = ext == "cfg" ? TStrArray{"mine"} : TStrArray{"Lang", "lang ", "mine"};
+    EXPECT_EQ(FSettings->GetProfileNames(true, true), listed);
+    FMessages.clear();
+    UI().ListAnswer = "mine";
+    FSettings->SaveTabButtonClick("bt_save_load_profile");
+    EXPECT_EQ(FOffered, listed);
+  }
 }
 
 TEST_F(SettingsFiles, DirectoriesAndPaths) {

@@ -214,13 +214,17 @@ TEST_F(ProgObjFrame, ProfileItemsAreRebuiltWhenProfilesChange) {
 
 // A program whose settings files end in "cfg", with its language saved:
 // the Settings menu, opened and used with real clicks, offers the profiles
-// and never the language file.
+// and never the language file or a profile that reads like it.
 TEST_F(ProgObjFrame, SettingsMenuNeverOffersTheLanguageFileAsAProfile) {
   testutil::GtkComplaints complaints;
   VP->SetProgFileExtSettings("cfg");
   VP->SetSplashScreenAutoShow(false);
   WriteSettingsFile("lang.cfg", "lang=en");  // what "Save Language" writes
   WriteSettingsFile("mine.cfg", "[general]\nalwaysontop=1\n");
+  // Profiles that read like the language file, as older versions saved them.
+  WriteSettingsFile("lang.cfg.cfg", "[general]\n");
+  WriteSettingsFile("Lang.cfg", "[general]\n");
+  WriteSettingsFile("lang .cfg", "[general]\n");
   ASSERT_TRUE(VP->InitProgram());
   VP->Settings().SetUI(std::make_unique<TSettingsObjUI>());  // no message boxes
   Frame->Show();

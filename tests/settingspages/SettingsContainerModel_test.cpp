@@ -247,14 +247,14 @@ TEST(SettingsContainerModel, LoadedNumbersComeToWhatTheFieldOffers) {
       {tens, "10", "10", 10},
       {tens, " 70 ", " 70 ", 70},                 // on a step with blanks: as stored
       {tens, " 72 ", "70", 70},
-      {tens, "abc", "10", 10},                    // no number is 0, below the range
+      {tens, "abc", "10", 10},                    // no number: the default
       {tens, "55", "55", 55, true},               // typed numbers allowed: as stored
       {tens, "500", "100", 100, true},
       {thousands, "250000", "100000", 100000},
       {thousands, "37500", "38000", 38000},
       {thousands, "36500", "36000", 36000},
       {thousands, "37499", "37000", 37000},
-      {thousands, "abc", "abc", 0},               // 0 is a step: as stored
+      {thousands, "abc", "0", 0},                 // no number: the default, also when 0 is a step
       {unlisted, "37500", "37500", 37500},
       {unlisted, "2000500", "2000000", 2000000},
       {typed, "-5", "0", 0},
@@ -287,6 +287,65 @@ TEST(SettingsContainerModel, LoadedNumbersComeToWhatTheFieldOffers) {
     TConfigSaver saved;
     m.SaveToSettings(saved, true);
     EXPECT_EQ(saved.ReadString("general", "n", "-"), c.value);
+  }
+}
+
+// A number field whose stored text is no number (letters, a decimal,
+// nothing, more digits than 32 bits hold where no limit applies) takes its
+// default: the field shows it, the program reads it, and a save writes it,
+// not the text (a default-only save writes nothing).
+TEST(SettingsContainerModel, NumberFieldHoldingNoNumberTakesItsDefault) {
+  struct Case {
+    std::string text;
+    std::string value;  // expected value text
+    int32_t valueInt;
+  };
+  const Case cases[] = {
+      {"abc", "50000", 50000},
+      {"37500.0", "50000", 50000},
+      {"", "50000", 50000},
+      {"   ", "50000", 50000},
+      {"12abc", "50000", 50000},
+      {"- 5", "50000", 50000},
+      {" 12 ", " 12 ", 12},  // a whole number with blanks, as every loaded value
+      {"0", "0", 0},
+      {"37500", "37500", 37500},
+  };
+  const TIntArray typed{0, 2000000000, 1};
+  for (int32_t type : {sct::Number, sct::NumberLabel}) {
+    for (bool ranged : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\", type " + std::to_string(type) + (ranged ? ", range" : ", no range"));
+        TSettingsContainerModel m;
+        const int32_t tab = m.AddTab("General", -1, "general", scTabTypeLabel);
+        TSettingsContainerControl d = Decl(tab, type, "limit", "", 50000);
+        if (ranged) d.NumbersA = typed;
+        const int32_t j = m.AddControl(d);
+        TConfigSaver doc;
+        doc.WriteString("general", "limit", c.text);
+        m.LoadFromSettings(doc, false, false);
+        EXPECT_EQ(m.Decl(j).Value, c.value);
+        EXPECT_EQ(m.Decl(j).ValueInt, c.valueInt);
+        TConfigSaver all, changed;
+        m.SaveToSettings(all, true);
+        EXPECT_EQ(all.ReadString("general", "limit", "-"), c.value);
+        m.SaveToSettings(changed, false);
+        EXPECT_EQ(changed.ReadString("general", "limit", "-"), c.value == "50000" ? "-" : c.value);
+      }
+    }
+  }
+  // More digits than 32 bits hold: the limit on its side where the field has
+  // one, else no number.
+  for (bool ranged : {false, true}) {
+    TSettingsContainerModel m;
+    const int32_t tab = m.AddTab("General", -1, "general", scTabTypeLabel);
+    TSettingsContainerControl d = Decl(tab, sct::NumberLabel, "limit", "", 50000);
+    if (ranged) d.NumbersA = typed;
+    const int32_t j = m.AddControl(d);
+    TConfigSaver doc;
+    doc.WriteString("general", "limit", "99999999999");
+    m.LoadFromSettings(doc, false, false);
+    EXPECT_EQ(m.Decl(j).ValueInt, ranged ? 2000000000 : 50000) << ranged;
   }
 }
 

@@ -54,6 +54,11 @@ inline std::vector<TTextSample> TextSamples() {
       {"Arabic", U"نص حكيم له سر قاطع وذو شأن عظيم.\n"},
       {"Chinese", U"我能吞下玻璃而不伤身体。\n"},
       {"Japanese", U"いろはにほへと　ちりぬるを、わかよたれそ。\n"},
+      // Scripts whose units have a control character as their high byte:
+      // BEL (Thaana, NKo) and SO (Thai), which terminal output holds too.
+      {"Thaana", U"ދިވެހިރާއްޖޭގެ ރައްޔިތުން ވާހަކަ ދައްކަނީ ދިވެހި ބަހުންނެވެ.\n"},
+      {"NKo", U"ߒߞߏ ߛߓߍߛߎ߲ ߦߋ߫ ߡߊ߲߬ߘߋ߲߫ ߞߊ߲ ߠߎ߬ ߛߓߍ߫ ߟߊ߫.\n"},
+      {"Thai", U"เป็นมนุษย์สุดประเสริฐเลิศคุณค่า กว่าบรรดาฝูงสัตว์เดรัจฉาน\n"},
   };
   struct Form {
     const char* name;
