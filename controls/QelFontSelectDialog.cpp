@@ -3,22 +3,11 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include <cmath>
-
 #include "controls/LineEdit.h"
 #include "controls/QelFontManager.h"
 #include "framework/QelControlArranger.h"
 #include "lang/SprResGlobal.h"
 #include "framework/ScreenScale.h"
-
-int32_t FontDialogScreenMargin(int32_t APixelsPerInch) {
-    return static_cast<int32_t>(std::nearbyint(APixelsPerInch * 1.4));
-}
-
-int32_t FontDialogFitExtent(int32_t AExtent, int32_t AScreen, int32_t APixelsPerInch) {
-    const int32_t m = FontDialogScreenMargin(APixelsPerInch);
-    return AExtent + m > AScreen ? AScreen - m : AExtent;
-}
 
 TFontSelectDialog::TFontSelectDialog(bool AShowAdvanced)
     : FShowAdvanced(AShowAdvanced), FManager(std::make_unique<TFontManager>(ClassifyFontCached)) {
@@ -154,11 +143,7 @@ wxDialog* TFontSelectDialog::BuildWindow() {
 
     w->SetMinSize({px(350), px(470)});
     w->SetSize(px(400), px(550));
-    // Keep the window on screen: a margin of 1.4 inch stays free.
-    const wxRect screen = ScreenWorkArea(w);
-    const wxSize client = w->GetClientSize();
-    const auto ppi = static_cast<int32_t>(std::lround(ScreenPixelsPerInch()));
-    w->SetClientSize(FontDialogFitExtent(client.x, screen.width, ppi), FontDialogFitExtent(client.y, screen.height, ppi));
+    w->SetClientSize(FitToScreen(w->GetClientSize(), ScreenWorkArea(w)));
     if (RightToLeft) w->SetLayoutDirection(wxLayout_RightToLeft);
     w->CentreOnScreen();
     FNameEdit->SetFocus();
@@ -172,7 +157,7 @@ void TFontSelectDialog::ShowAdvanced() {
     FOptions->Show();
     FAdvanced->Hide();
     // Taller only when the option column would be cut off.
-    FWindow->SetSize(s.x + 200, std::max(s.y, FWindow->GetBestSize().y));
+    FWindow->SetSize(s.x + ScaleFrom96(200), std::max(s.y, FWindow->GetBestSize().y));
     FWindow->Layout();
 }
 

@@ -14,11 +14,6 @@
 #include "controls/FontListBox.h"
 #include "controls/FontManagerModel.h"
 
-// The room kept free around the window: pixels per inch x 1.4, rounded.
-int32_t FontDialogScreenMargin(int32_t APixelsPerInch);
-// A client extent that fits the screen with that margin.
-int32_t FontDialogFitExtent(int32_t AExtent, int32_t AScreen, int32_t APixelsPerInch);
-
 class TFontSelectDialog {
 public:
     // Fills the font list from the installed fonts (classification cached).

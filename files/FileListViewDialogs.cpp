@@ -269,7 +269,7 @@ void ShowListInfoWindow(wxWindow* AParent, const std::string& ACaption, const st
     memo->SetFont(font);
     dc.SetFont(font);
     const wxSize first = dc.GetTextExtent(W(lines.front()));
-    dlg.SetClientSize(wxSize(first.x + 50, first.y * static_cast<int>(lines.size()) + 50));
+    dlg.SetClientSize(wxSize(first.x, first.y * static_cast<int>(lines.size())) + ScaleFrom96(wxSize(50, 50)));
   } else {
     dlg.SetClientSize(ScaleFrom96(wxSize(400, 300)));
   }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 
 #include "core/QelTextFiles.h"
 #include "files/QelFileFinderObjects.h"
@@ -195,9 +194,4 @@ TStrArray TFileListViewOps::ExistingSelectedPaths() const {
     if (::stat(it.FilePath.c_str(), &st) == 0 && it.IsFolder == S_ISDIR(st.st_mode)) paths.push_back(it.FilePath);
   }
   return paths;
-}
-
-int32_t FitClientExtentToScreen(int32_t AClient, int32_t AScreen, int32_t APixelsPerInch) {
-  const int32_t reserve = static_cast<int32_t>(std::nearbyint(APixelsPerInch * 1.4));
-  return AScreen < reserve + AClient ? AScreen - reserve : AClient;
 }

@@ -83,8 +83,3 @@ class TFileListViewOps {
  private:
   bool RowGoes(TFileListRemoveRule ARule, int32_t ARow, int32_t AStatus, const std::vector<bool>& ASelected);
 };
-
-// The client extent of a dialog that fits the screen: when the screen is
-// smaller than the extent plus a reserve of 1.4 inches, the extent becomes
-// the screen minus the reserve.
-int32_t FitClientExtentToScreen(int32_t AClient, int32_t AScreen, int32_t APixelsPerInch);

@@ -8,7 +8,6 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "controls/CheckBoxML.h"
 #include "controls/LineEdit.h"
@@ -200,12 +199,7 @@ TDirSelectForm::TDirSelectForm(TDirSelectDialog& AOwner)
     SetSizer(main);
     // 400 x 550 at 96 dpi, kept on the screen with a margin of 1.4 inches.
     SetMinSize(ScaleFrom96(wxSize(400, o.ShowFilterFileType ? 500 : 350)));
-    wxSize client = ScaleFrom96(wxSize(400, 550));
-    const wxRect screen = ScreenWorkArea(this);
-    const int margin = int(std::lround(1.4 * ScreenPixelsPerInch()));
-    if (client.y + margin > screen.height) client.y = screen.height - margin;
-    if (client.x + margin > screen.width) client.x = screen.width - margin;
-    SetClientSize(client);
+    SetClientSize(FitToScreen(ScaleFrom96(wxSize(400, 550)), ScreenWorkArea(this)));
     CentreOnScreen();
 
     // Handlers: every change goes to the owner at once.

@@ -14,7 +14,6 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "controls/CheckBoxML.h"
 #include "controls/LineEdit.h"
@@ -22,7 +21,6 @@
 #include "controls/OptionsPanel.h"
 #include "controls/RadioButtonML.h"
 #include "controls/RawPanel.h"
-#include "files/FileListViewOpsModel.h"
 #include "framework/QelControlHelpers.h"
 #include "framework/ScreenScale.h"
 
@@ -187,9 +185,7 @@ void TFileFilterOptionsDialog::Build() {
     client.y = std::max(client.y, sizer->CalcMin().y - page1->GetBestSize().y + rows->CalcMin().y);
   const int display = wxDisplay::GetFromWindow(FForm);
   const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
-  const int ppi = static_cast<int>(std::lround(ScreenPixelsPerInch()));
-  client.y = FitClientExtentToScreen(client.y, screen.height, ppi);
-  client.x = FitClientExtentToScreen(client.x, screen.width, ppi);
+  client = FitToScreen(client, screen);
   FForm->SetMinClientSize(wxSize(std::min(least.x, client.x), std::min(least.y, client.y)));
   FForm->SetClientSize(client);
   FForm->Layout();

@@ -71,8 +71,14 @@ void TFileListViewColumnsDialog::Build() {
   FList->SetCheckboxes(true);
   FList->SetCheckboxViaRow(false);
   FList->SetAllowDublicates(true);
-  FList->AddColumn(vlvColCustomStr, 0, StrColumn, 190, 0, taLeftJustify, vlvEditNone, vlvFormatDefault, {});
-  FList->AddColumn(vlvColCustomStr, 1, StrCategory, 190, 1, taLeftJustify, vlvEditNone, vlvFormatDefault, {});
+  // The categories are few and known now: their column shows each whole,
+  // beside the 8 pixels the list keeps free next to a cell's text.
+  int categoryWidth = ScaleFrom96(190);
+  for (const auto& e : FEntries) categoryWidth = std::max(categoryWidth, FList->GetTextExtent(W(e.Category)).x + 8);
+  FList->AddColumn(vlvColCustomStr, 0, StrColumn, ScaleFrom96(190), 0, taLeftJustify, vlvEditNone, vlvFormatDefault,
+                   {});
+  FList->AddColumn(vlvColCustomStr, 1, StrCategory, categoryWidth, 1, taLeftJustify, vlvEditNone, vlvFormatDefault,
+                   {});
   clientSizer->Add(FList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, ScaleFrom96(10));
   client->SetSizer(clientSizer);
 
@@ -80,7 +86,7 @@ void TFileListViewColumnsDialog::Build() {
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   auto button = [&](const std::string& ACaption, wxWindowID AId) {
     auto* b = new wxButton(FBottom, AId, W(ACaption));
-    b->SetMinSize(wxSize(std::max(75, b->GetBestSize().GetWidth()), -1));
+    b->SetMinSize(wxSize(std::max(ScaleFrom96(75), b->GetBestSize().GetWidth()), -1));
     return b;
   };
   FCancel = button(StrCancel, wxID_CANCEL);

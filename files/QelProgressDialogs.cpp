@@ -49,13 +49,14 @@ void TBaseProgressDialogObj::Build() {
   auto* columns = new wxBoxSizer(wxHORIZONTAL);
   auto* top = wxTheApp ? dynamic_cast<wxTopLevelWindow*>(wxTheApp->GetTopWindow()) : nullptr;
   if (top && top != FWindow && !top->GetIcons().IsEmpty()) {
-    const wxIcon icon = top->GetIcons().GetIcon(wxSize(48, 48), wxIconBundle::FALLBACK_NEAREST_LARGER);
+    const wxSize side = ScaleFrom96(wxSize(48, 48));
+    const wxIcon icon = top->GetIcons().GetIcon(side, wxIconBundle::FALLBACK_NEAREST_LARGER);
     if (icon.IsOk()) {
       wxBitmap bmp;
       bmp.CopyFromIcon(icon);
-      const wxImage img = bmp.ConvertToImage().Scale(48, 48, wxIMAGE_QUALITY_HIGH);
-      columns->Add(new wxStaticBitmap(FWindow, wxID_ANY, wxBitmap(img), wxDefaultPosition, wxSize(48, 48)), 0,
-                   wxLEFT | wxTOP, 20);
+      const wxImage img = bmp.ConvertToImage().Scale(side.x, side.y, wxIMAGE_QUALITY_HIGH);
+      columns->Add(new wxStaticBitmap(FWindow, wxID_ANY, wxBitmap(img), wxDefaultPosition, side), 0,
+                   wxLEFT | wxTOP, ScaleFrom96(20));
       columns->AddSpacer(ScaleFrom96(26));
     }
   } else {
@@ -72,7 +73,8 @@ void TBaseProgressDialogObj::Build() {
     FGauge = new wxGauge(FWindow, wxID_ANY, FFileCount);
     content->Add(FGauge, 0, wxEXPAND | wxRIGHT | wxBOTTOM, ScaleFrom96(20));
   }
-  // One caption width for all rows: the widest shown caption plus 20.
+  // One caption width for all rows: the widest shown caption plus 20 at
+  // 96 dpi.
   const std::string fileCaption = ShowLabelTargetFile ? StrSourceFile : StrCurrentFile;
   int width = 0;
   auto measure = [&](bool AShown, const std::string& AText) {
@@ -84,7 +86,7 @@ void TBaseProgressDialogObj::Build() {
   measure(ShowLabelSearchedFiles, StrSearchedFiles);
   measure(ShowLabelCurrentFolder, StrCurrentFolder);
   measure(ShowLabelSearchedFolders, StrSearchedFolders);
-  width += 20;
+  width += ScaleFrom96(20);
   auto* grid = new wxFlexGridSizer(2, 0, 0);
   grid->AddGrowableCol(1, 1);
   if (ShowLabelStatus) FStatus = AddRow(grid, StrStatus, width);
@@ -109,7 +111,7 @@ void TBaseProgressDialogObj::Build() {
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   FCancel = new wxButton(FWindow, wxID_ANY, W(StrCancel));
-  FCancel->SetMinSize(wxSize(std::max(80, FCancel->GetBestSize().GetWidth()), -1));
+  FCancel->SetMinSize(wxSize(std::max(ScaleFrom96(80), FCancel->GetBestSize().GetWidth()), -1));
   FCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Canceled = true; });
   buttons->Add(FCancel, 0, wxRIGHT, ScaleFrom96(7));
   const std::pair<const std::string*, int> hidden[] = {

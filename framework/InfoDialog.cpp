@@ -200,8 +200,8 @@ void TInfoDialogObj::ShowInfoDialog(int32_t ATab) {
 
   ApplyLanguage();
   const wxSize screen = wxGetDisplaySize();
-  const TInfoWindowSize size = InfoWindowClientSize(static_cast<int32_t>(FData.HelpTexts.size()),
-                                                    static_cast<int32_t>(std::lround(ScreenPixelsPerInch())), screen.x, screen.y);
+  const TInfoWindowSize size =
+      InfoWindowClientSize(static_cast<int32_t>(FData.HelpTexts.size()), ScreenPixelsPerInch(), screen.x, screen.y);
   FWindow->SetMinSize(wxSize(std::min(ScaleFrom96(660), size.Width), std::min(ScaleFrom96(500), size.Height)));
   FWindow->SetClientSize(size.Width, size.Height);
   WidenForTabs(FWindow);

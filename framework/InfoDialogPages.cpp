@@ -1,9 +1,9 @@
 #include "framework/InfoDialogPages.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
+#include "framework/ScreenScaleModel.h"
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 
@@ -190,20 +190,10 @@ int32_t InfoPageCaptionID(int32_t APage) {
   }
 }
 
-TInfoWindowSize InfoWindowClientSize(int32_t AHelpTextCount, int32_t APPI, int32_t AScreenWidth,
+TInfoWindowSize InfoWindowClientSize(int32_t AHelpTextCount, double APPI, int32_t AScreenWidth,
                                      int32_t AScreenHeight) {
-  if (APPI < 1) APPI = 96;
-  TInfoWindowSize size{730, AHelpTextCount > 5 ? 650 : 600};
-  // Sizes are designed at 96 PPI; the margin keeps 1.4 inches of the screen
-  // free for panels and the title bar. Both are in screen pixels here.
-  if (APPI != 96) {
-    size.Width = static_cast<int32_t>(std::nearbyint(size.Width * static_cast<double>(APPI) / 96.0));
-    size.Height = static_cast<int32_t>(std::nearbyint(size.Height * static_cast<double>(APPI) / 96.0));
-  }
-  const double margin = APPI * 1.4;
-  if (size.Height + margin >= AScreenHeight)
-    size.Height = std::max(1, static_cast<int32_t>(std::nearbyint(AScreenHeight - margin)));
-  if (size.Width + margin >= AScreenWidth)
-    size.Width = std::max(1, static_cast<int32_t>(std::nearbyint(AScreenWidth - margin)));
-  return size;
+  // Designed at 96 dpi, then kept the screen margin smaller than the screen.
+  const int32_t height = AHelpTextCount > 5 ? 650 : 600;
+  return {FitToScreenAt(ScaleFrom96At(730, APPI), AScreenWidth, APPI),
+          FitToScreenAt(ScaleFrom96At(height, APPI), AScreenHeight, APPI)};
 }

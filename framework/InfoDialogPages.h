@@ -46,11 +46,11 @@ const TInfoProduct* InfoProducts(int32_t& ACount);
 
 // Client size of a new info window for the number of help texts, the
 // screen's pixels per inch and the whole screen's size: 730 x 600 (650 with
-// more than five help texts) scaled from 96 PPI, then kept 1.4 inches
-// smaller than the screen.
+// more than five help texts) scaled from 96 PPI, then kept the screen margin
+// (FitToScreenAt) smaller than the screen.
 struct TInfoWindowSize {
   int32_t Width = 0;
   int32_t Height = 0;
 };
-TInfoWindowSize InfoWindowClientSize(int32_t AHelpTextCount, int32_t APPI, int32_t AScreenWidth,
+TInfoWindowSize InfoWindowClientSize(int32_t AHelpTextCount, double APPI, int32_t AScreenWidth,
                                      int32_t AScreenHeight);

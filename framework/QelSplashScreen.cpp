@@ -2,6 +2,8 @@
 
 #include <wx/statbmp.h>
 
+#include "framework/ScreenScale.h"
+
 namespace {
 TSplashScreen* GSplash = nullptr;
 }
@@ -11,7 +13,7 @@ TSplashScreen::TSplashScreen()
               wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxFRAME_TOOL_WINDOW),
       FTimer(this) {
   SetBackgroundColour(*wxWHITE);
-  SetClientSize(300, 200);
+  SetClientSize(ScaleFrom96(wxSize(300, 200)));
   Bind(wxEVT_TIMER, &TSplashScreen::TimerTick, this);
   Bind(wxEVT_CLOSE_WINDOW, &TSplashScreen::FormClose, this);
 }

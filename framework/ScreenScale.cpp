@@ -18,7 +18,19 @@ wxSize ScaleFrom96(const wxSize& ASize) {
   return wxSize(ASize.x < 0 ? ASize.x : ScaleFrom96At(ASize.x, ppi), ASize.y < 0 ? ASize.y : ScaleFrom96At(ASize.y, ppi));
 }
 
+namespace {
+wxRect WorkAreaOf(int AIndex) {
+  return wxDisplay(AIndex == wxNOT_FOUND ? 0u : static_cast<unsigned>(AIndex)).GetClientArea();
+}
+}  // namespace
+
 wxRect ScreenWorkArea(const wxWindow* AWindow) {
-  const int index = AWindow ? wxDisplay::GetFromWindow(AWindow) : wxNOT_FOUND;
-  return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+  return WorkAreaOf(AWindow ? wxDisplay::GetFromWindow(AWindow) : wxNOT_FOUND);
+}
+
+wxRect ScreenWorkArea(const wxPoint& AAt) { return WorkAreaOf(wxDisplay::GetFromPoint(AAt)); }
+
+wxSize FitToScreen(const wxSize& AClient, const wxRect& AScreen) {
+  const double ppi = ScreenPixelsPerInch();
+  return wxSize(FitToScreenAt(AClient.x, AScreen.width, ppi), FitToScreenAt(AClient.y, AScreen.height, ppi));
 }

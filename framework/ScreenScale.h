@@ -11,6 +11,7 @@
 
 #include "framework/ScreenScaleModel.h"
 
+class wxPoint;
 class wxRect;
 class wxSize;
 class wxWindow;
@@ -24,3 +25,10 @@ wxSize ScaleFrom96(const wxSize& ASize);
 // The work area (the screen less panels and docks) of the monitor that shows
 // AWindow; the first monitor's where it shows on none.
 wxRect ScreenWorkArea(const wxWindow* AWindow);
+// The work area of the monitor holding AAt; the first monitor's where none
+// does.
+wxRect ScreenWorkArea(const wxPoint& AAt);
+
+// A client size kept the screen margin (FitToScreenAt) smaller than
+// AScreen, a screen or a work area, at the screen's resolution.
+wxSize FitToScreen(const wxSize& AClient, const wxRect& AScreen);

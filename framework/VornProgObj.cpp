@@ -686,11 +686,9 @@ void KeepWindowOnScreen(wxWindow& AWindow) {
   // The window must fit one monitor and its title bar must lie on it, or
   // the user could neither see nor move it.
   wxRect r = AWindow.GetRect();
-  int index = wxDisplay::GetFromPoint(wxPoint(r.x + std::min(r.width / 2, 50), r.y + 10));
-  const bool titleOnScreen = index != wxNOT_FOUND;
-  if (!titleOnScreen) index = wxDisplay::GetFromWindow(&AWindow);
-  if (index == wxNOT_FOUND) index = 0;
-  const wxRect area = wxDisplay(static_cast<unsigned>(index)).GetClientArea();
+  const wxPoint title(r.x + std::min(r.width / 2, 50), r.y + 10);
+  const bool titleOnScreen = wxDisplay::GetFromPoint(title) != wxNOT_FOUND;
+  const wxRect area = titleOnScreen ? ScreenWorkArea(title) : ScreenWorkArea(&AWindow);
   const wxSize border = AWindow.GetSize() - AWindow.GetClientSize();
   if (r.width > area.width || r.height > area.height) {
     AWindow.SetClientSize(wxSize(std::min(r.width, area.width) - border.x, std::min(r.height, area.height) - border.y));

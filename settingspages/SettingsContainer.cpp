@@ -151,12 +151,6 @@ void TSettingsContainer::SetStrCaptionOptionButtons(const std::string& AValue) {
     }
 }
 
-double TSettingsContainer::ScreenScale(bool AUseScreen) {
-  if (!AUseScreen) return 1.0;
-  const double ppi = ScreenPixelsPerInch();
-  return ppi == 96 ? 1.0 : ppi / 96.0;
-}
-
 wxWindow* TSettingsContainer::GetControl(int32_t AIndex) const {
   return AIndex >= 0 && AIndex < static_cast<int32_t>(FDeclWindows.size()) ? FDeclWindows[static_cast<size_t>(AIndex)].Field
                                                                            : nullptr;
@@ -853,15 +847,14 @@ void TSettingsContainer::UpdateControls() {
           d.ValueInt = p->SelectedIntId();
           LoadActionListSource(j, d.ValueInt, p->SelectedStrId());
           // A height read from the settings is applied once.
-          auto* w = ActionListWrapperOf(j);
           const size_t link = static_cast<size_t>(d.Link);
-          if (w && w->StoredHeight > 0 && link < FActionListWindows.size() && FActionListWindows[link].Panel) {
-            wxWindow* panel = FActionListWindows[link].Panel;
-            panel->SetMinSize(wxSize(-1, w->StoredHeight));
-            panel->SetSize(-1, w->StoredHeight);
-            w->StoredHeight = 0;
-            FScroll->Layout();
-          }
+          if (link < FActionListWindows.size() && FActionListWindows[link].Panel)
+            if (const int32_t height = TakeStoredActionListHeight(j); height > 0) {
+              wxWindow* panel = FActionListWindows[link].Panel;
+              panel->SetMinSize(wxSize(-1, height));
+              panel->SetSize(-1, height);
+              FScroll->Layout();
+            }
         }
         break;
       default: break;

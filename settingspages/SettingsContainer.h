@@ -65,7 +65,6 @@ class TSettingsContainer : public wxPanel,
   void SetTabOpen(int32_t ATab, bool AOpen) override;
   void SetTabActive(int32_t ATab, bool AActive) override;
   void SetTabCaption(int32_t ATab, const std::string& ACaption) override;
-  static double ScreenScale(bool AUseScreen);
   // The memo field's text after the large editor changed it.
   void MemoDialogChange(int32_t AIndex, const std::string& AText);
   void ListViewButtonClick(int32_t ARowIndex, int32_t AButton);
@@ -143,7 +142,7 @@ class TSettingsContainer : public wxPanel,
   void ActionListEdited(int32_t AIndex, const std::string& AText);
   void ActionListCommitFailed(const std::string& APath) override;
   int32_t ActionListPanelHeight(int32_t AWrapperIndex) const override;
-  double ActionListScreenScale(bool AUseScreen) const override { return ScreenScale(AUseScreen); }
+  double ActionListPixelsPerInch() const override;
   wxButton* ActionListButtonWindow(int32_t AIndex, int32_t ATag) const;
 
   struct TActionListWindows {

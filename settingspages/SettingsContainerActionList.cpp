@@ -78,9 +78,9 @@ void TSettingsContainer::BuildActionList(int32_t j, wxWindow* P) {
   dw.Outer = aw.Chooser;
   Place(P, aw.Chooser, ScaleFrom96(9));
 
-  aw.Panel = new TExpandablePanel(P, wxID_ANY, wxDefaultPosition, ScaleFrom96(wxSize(150, 140)));
+  aw.Panel = new TExpandablePanel(P, wxID_ANY, wxDefaultPosition, ScaleFrom96(wxSize(150, kActionListViewsHeight)));
   aw.Panel->ResizeAreaBottom = ScaleFrom96(7);
-  aw.Panel->SetMinSize(ScaleFrom96(wxSize(-1, 140)));
+  aw.Panel->SetMinSize(ScaleFrom96(wxSize(-1, kActionListViewsHeight)));
   auto* ps = new wxBoxSizer(wxVERTICAL);
   aw.View = new TVirtualListView(aw.Panel);
   aw.View->SetMultiSelect(true);
@@ -257,6 +257,8 @@ void TSettingsContainer::ActionListCommitFailed(const std::string& APath) {
   const bool exists = std::filesystem::exists(APath, ec);
   ActionListMessage(7, SprText(169) + "\n\n" + APath + "\n\n" + SprText(exists ? 176 : 171), wxICON_ERROR);
 }
+
+double TSettingsContainer::ActionListPixelsPerInch() const { return ScreenPixelsPerInch(); }
 
 int32_t TSettingsContainer::ActionListPanelHeight(int32_t AWrapperIndex) const {
   if (AWrapperIndex < 0 || AWrapperIndex >= static_cast<int32_t>(FActionListWindows.size())) return -1;

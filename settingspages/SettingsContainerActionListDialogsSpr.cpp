@@ -11,7 +11,6 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 #include "controls/AdvancedEdit.h"
@@ -607,12 +606,7 @@ TSettingsContainerActionListEditorSpr::TSettingsContainerActionListEditorSpr(wxW
               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP) {
   SetMinSize(ScaleFrom96(wxSize(550, 350)));
   // Keep the window on the screen with a margin.
-  const wxRect screen = ScreenWorkArea(this);
-  const int margin = static_cast<int>(std::lround(1.4 * ScreenPixelsPerInch()));
-  wxSize client = GetClientSize();
-  if (client.y + margin >= screen.height) client.y = screen.height - margin;
-  if (client.x + margin >= screen.width) client.x = screen.width - margin;
-  SetClientSize(client);
+  SetClientSize(FitToScreen(GetClientSize(), ScreenWorkArea(this)));
 
   auto* menuBar = new wxMenuBar;
   FFileMenu = new wxMenu;

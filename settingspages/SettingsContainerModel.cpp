@@ -6,6 +6,7 @@
 #include "controls/NumberComboBoxModel.h"
 #include "controls/ValueComboBoxModels.h"
 #include "core/QelTextFiles.h"
+#include "framework/ScreenScaleModel.h"
 
 namespace {
 // A declaration's value as a 32-bit integer, when the trimmed text is one.
@@ -356,6 +357,14 @@ bool TSettingsContainerModel::CommitActionListText(int32_t AWrapperIndex) {
   return ok;
 }
 
+int32_t TSettingsContainerModel::TakeStoredActionListHeight(int32_t AIndex) {
+  TSettingsContainerActionListWrapper* w = ActionListWrapperOf(AIndex);
+  if (!w || w->StoredHeight <= 0) return 0;
+  const int32_t height = ScaleFrom96At(w->StoredHeight, ActionListPixelsPerInch());
+  w->StoredHeight = 0;
+  return height;
+}
+
 void TSettingsContainerModel::SaveToSettings(TConfigSaver& ASettings, bool AWriteAll) {
   for (std::size_t k = 0; k < ActionListWrappers.size(); ++k)
     if (ActionListWrappers[k].Modified) CommitActionListText(static_cast<int32_t>(k));
@@ -375,7 +384,7 @@ void TSettingsContainerModel::SaveToSettings(TConfigSaver& ASettings, bool AWrit
       if (const auto* w = d.ControlType == sct::ActionList ? ActionListWrapperOf(j) : nullptr) {
         if (!w->DefaultListText.empty()) ASettings.WriteString(t.Key, "default", w->DefaultListText);
         const int32_t height = ActionListPanelHeight(d.Link);
-        if (height >= 0 && height != static_cast<int32_t>(std::lround(140 * ActionListScreenScale(true))))
+        if (height >= 0 && height != ScaleFrom96At(kActionListViewsHeight, ActionListPixelsPerInch()))
           ASettings.WriteInteger(t.Key, "height", height);
       }
     }
@@ -480,11 +489,13 @@ void TSettingsContainerModel::LoadFromSettings(TConfigSaver& ASettings, bool ARe
           w->DefaultListText = listText;
         else if (AResetMissing)
           w->DefaultListText.clear();
+        // The height is saved in the screen pixels of its run and kept at
+        // 96 dpi until the views take it.
         int32_t height = 0;
         if (ASettings.TryReadInteger(section, "height", height) && height > 0)
-          w->StoredHeight = static_cast<int32_t>(std::lround(height / ActionListScreenScale(AScale)));
+          w->StoredHeight = AScale ? UnscaleTo96ExactAt(height, ActionListPixelsPerInch()) : height;
         else if (AResetMissing)
-          w->StoredHeight = 140;
+          w->StoredHeight = kActionListViewsHeight;
       }
       const bool present = ASettings.TryReadString(section, d.Key, text);
       if (!present && !AResetMissing) continue;

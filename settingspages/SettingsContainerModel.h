@@ -138,6 +138,9 @@ struct TSettingsContainerVirtualListViewColumnDefinition {
   int32_t CaptionTextID = -1;
 };
 
+// The designed height of an action-list control's views, at 96 dpi.
+inline constexpr int32_t kActionListViewsHeight = 140;
+
 // One action-list control (type 39): where its list files live and the list
 // it shows. Kind 2 is the default list kept in the settings, kind 3 a file.
 struct TSettingsContainerActionListWrapper {
@@ -146,7 +149,9 @@ struct TSettingsContainerActionListWrapper {
   std::string Extension;  // without dot
   int32_t Group = 0;
   int32_t View = 0;  // 0 list view, 1 text view
-  int32_t StoredHeight = 0;
+  // At 96 dpi, unrounded so that a height read comes back to the pixel;
+  // 0: none to apply.
+  double StoredHeight = 0;
   std::string CurrentName;
   int32_t CurrentKind = 0;
   std::string CurrentPath;
@@ -267,6 +272,9 @@ class TSettingsContainerModel {
   // Stores a modified list in its source. On failure the edited text stays
   // pending and modified (so nothing is lost) and the failure is reported.
   bool CommitActionListText(int32_t AWrapperIndex);
+  // The height in screen pixels that declaration j's views take from the
+  // settings, once: 0 when none was read or it was taken already.
+  int32_t TakeStoredActionListHeight(int32_t AIndex);
 
   TSettingsContainerButtonClick OnButtonClick;
   TSettingsContainerCustomTabValueChangeNotification OnCustomTabValueChange;
@@ -277,9 +285,9 @@ class TSettingsContainerModel {
   // A list that could not be written; the window layer shows it.
   virtual void ActionListCommitFailed(const std::string& /*APath*/) {}
   // The shown height of an action-list control's views in screen pixels
-  // (-1: no window), and the screen's scale against 96 dots per inch.
+  // (-1: no window), and the screen's pixels per inch.
   virtual int32_t ActionListPanelHeight(int32_t /*AWrapperIndex*/) const { return -1; }
-  virtual double ActionListScreenScale(bool /*AUseScreen*/) const { return 1.0; }
+  virtual double ActionListPixelsPerInch() const { return 96; }
   static bool HasValue(int32_t AType);
   int32_t LoadedValueInt(const TSettingsContainerControl& ADecl, const std::string& AText) const;
   // The default value and value int of a declaration, the same for a reset,

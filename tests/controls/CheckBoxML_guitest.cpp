@@ -84,10 +84,9 @@ TYPED_TEST(MultiLineCaption, NeverShorterThanTheToolkitNeeds) {
 TYPED_TEST(MultiLineCaption, NarrowedByItsParentsLayoutWithoutComplaint) {
     testutil::GtkComplaints complaints;
     // Widths for text at 96 dpi, wider where text is laid out larger.
-    const double scale = std::max(1.0, gdk_screen_get_resolution(gdk_screen_get_default()) / 96.0);
     for (int width : {160, 260, 400}) {
-        width = static_cast<int>(width * scale);
-        auto* window = new wxFrame(nullptr, wxID_ANY, "narrow", wxPoint(60, 60), wxSize(width, static_cast<int>(200 * scale)));
+        width = ScaleFrom96(width);
+        auto* window = new wxFrame(nullptr, wxID_ANY, "narrow", wxPoint(60, 60), wxSize(width, ScaleFrom96(200)));
         auto* pages = new wxNotebook(window, wxID_ANY);
         pages->AddPage(new wxPanel(pages), "first");
         auto* page = new wxPanel(pages);

@@ -8,6 +8,7 @@
 #include "controls/FontStyleComboBox.h"
 #include "controls/QelFontManager.h"
 #include "controls/QelFontSelectDialog.h"
+#include "framework/ScreenScale.h"
 #include "lang/SprResGlobal.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST_F(FontsGui, DialogFiltersAndSwitchesSetTheCount) {
     const int width = w->GetSize().x;
     dlg.ShowAdvanced();
     testutil::Pump(100);
-    EXPECT_EQ(w->GetSize().x, width + 200);
+    EXPECT_EQ(w->GetSize().x, width + ScaleFrom96(200));
     EXPECT_TRUE(dlg.OptionColumn()->IsShown());
     EXPECT_FALSE(dlg.AdvancedButton()->IsShown());
     testutil::Screenshot(w, "fontdialog");
@@ -142,13 +143,6 @@ TEST_F(FontsGui, DialogListShowsTheSampleTextAndFillsTheName) {
     EXPECT_EQ(dlg.NameEdit()->GetValue().utf8_string(), dlg.Manager().GetVisibleFont(1).Name);
     dlg.ShowAdvanced();  // no Advanced button: no option column either
     EXPECT_FALSE(dlg.OptionColumn()->IsShown());
-}
-
-TEST(FontDialogScreen, WindowIsKeptOnScreen) {
-    EXPECT_EQ(FontDialogScreenMargin(96), 134);
-    EXPECT_EQ(FontDialogFitExtent(550, 600, 96), 466);
-    EXPECT_EQ(FontDialogFitExtent(550, 684, 96), 550);
-    EXPECT_EQ(FontDialogFitExtent(400, 480, 96), 346);
 }
 
 TEST_F(FontsGui, StyleComboReadsAndWritesStyles) {

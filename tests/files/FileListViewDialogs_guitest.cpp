@@ -18,8 +18,10 @@
 #include <set>
 #include <sstream>
 
+#include "controls/QelFontManager.h"
 #include "files/QelDirSelectDialog.h"
 #include "files/QelFileFilterOptionsDialog.h"
+#include "framework/ScreenScale.h"
 #include "settingspages/MessageAnswers.h"
 #include "support/TempDir.h"
 #include "support/XInput.h"
@@ -241,6 +243,32 @@ TEST_F(ListDialogs, FolderDialogSearchesEveryChosenFolderOrReportsAMissingOne) {
     EXPECT_EQ(errors, c.Errors);
     EXPECT_EQ(list.InitialDirSearch, c.Typed.substr(0, c.Typed.find('|')));
   }
+}
+
+// The list's information window is as large as its text in a monospace
+// font, with room around it designed at 96 dpi that grows with the text
+// resolution; without such a font it has its designed size.
+TEST(ListInfoWindow, RoomAroundTheTextFollowsTheTextResolution) {
+  const std::string first = "Text Files       3      12 KiB     1.2 MiB";
+  const std::string text = first + "\nTotal            4\nOther            1\n";
+  wxSize client, textSize;
+  testutil::InModalLoop([&] { ShowListInfoWindow(nullptr, "List Properties", text); },
+                        [&] {
+                          const std::vector<wxDialog*> shown = testutil::ModalDialogs();
+                          ASSERT_EQ(shown.size(), 1u);
+                          for (wxWindow* c : shown[0]->GetChildren())
+                            if (auto* memo = dynamic_cast<wxTextCtrl*>(c)) {
+                              textSize = memo->GetTextExtent(wxString::FromUTF8(first));
+                              textSize.y *= 3;
+                            }
+                          client = shown[0]->GetClientSize();
+                          shown[0]->EndModal(wxID_OK);
+                        });
+  ASSERT_GT(textSize.x, 0);
+  if (GetMonospaceFontName(std::string()).empty())
+    EXPECT_EQ(client, ScaleFrom96(wxSize(400, 300)));
+  else
+    EXPECT_EQ(client, textSize + ScaleFrom96(wxSize(50, 50)));
 }
 
 TEST(FileListBindings, BoundComponentsRunTheListsCommandInsteadOfTheirOwn) {

@@ -234,18 +234,3 @@ TEST(FileListViewOps, FilterChecksAndActiveFilterCount) {
 }
 
 }  // namespace
-
-TEST(FileListViewOps, DialogExtentFitsTheScreenWithAReserve) {
-  struct Case {
-    int32_t Client, Screen, Ppi, Expected;
-  };
-  const Case cases[] = {
-      {800, 1000, 192, 731},  // reserve 269
-      {731, 1000, 192, 731},
-      {550, 1000, 96, 550},   // reserve 134 leaves room
-      {900, 1000, 96, 866},
-      {700, 800, 120, 632},   // reserve 168
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(FitClientExtentToScreen(c.Client, c.Screen, c.Ppi), c.Expected) << c.Client << " " << c.Screen;
-}

@@ -42,8 +42,7 @@ int RunModal(TFileFilterOptionsDialog& ADialog, const std::function<void()>& AAc
 // The least client height: AHeight at 96 dpi, larger where text is laid out
 // larger, but never more than the first height, which fits the screen.
 int LeastClientHeight(TFileFilterOptionsDialog&, int AHeight) {
-  const int first = FitClientExtentToScreen(ScaleFrom96(550), wxDisplay(0u).GetGeometry().height,
-                                            static_cast<int>(std::lround(ScreenPixelsPerInch())));
+  const int first = FitToScreenAt(ScaleFrom96(550), wxDisplay(0u).GetGeometry().height, ScreenPixelsPerInch());
   return std::min(ScaleFrom96(AHeight), first);
 }
 

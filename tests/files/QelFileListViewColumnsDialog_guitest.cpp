@@ -9,6 +9,9 @@
 
 #include "controls/RawPanel.h"
 #include "controls/VirtualListView.h"
+#include "files/FileListViewTexts.h"
+#include "lang/SprConsts.h"
+#include "lang/SprResGlobal.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
 
@@ -157,6 +160,39 @@ TEST_F(ColumnsDialog, RightToLeftMirrorsTheButtonsAndEmptyListAppliesNoColumns) 
   EXPECT_TRUE(empty.GetArrangement().empty());
   List.ApplyColumnArrangement(empty.GetArrangement());
   EXPECT_TRUE(List.VisibleColumns.empty());
+}
+
+// Every column on offer with its caption and group in the language's
+// texts: the Category column shows each group whole, also where text is
+// laid out larger than at 96 dpi, in every language.
+TEST(ColumnsDialogLayout, EveryCategoryIsShownWhole) {
+  for (int32_t l = 0; l < LanguageCount; ++l) {
+    const auto language = static_cast<TLanguages>(l);
+    LoadLanguageTexts(LanguageEnumToID(language));
+    TFileListViewModel list;
+    TFileListViewColumnsDialog dlg(list);
+    dlg.BidiMode = language == langAR ? bdRightToLeft : bdLeftToRight;
+    int32_t index = 0;
+    for (const TFileListViewColumnType t : FileListViewCaptionOrder())
+      dlg.AddEntry(index++, t, true, FileListViewColumnCaption(t), FileListViewColumnGroupCaption(t));
+    std::vector<std::string> cut;
+    Within(dlg, [&] {
+      TVirtualListView& lv = *dlg.ListView();
+      ASSERT_TRUE(testutil::WaitFor("the list on screen", [&] { return lv.IsShownOnScreen(); }));
+      ASSERT_EQ(lv.GetItemCount(), index);
+      const int width = lv.GetColumnWidth(1);
+      for (int32_t row = 0; row < lv.GetItemCount(); ++row) {
+        const std::string text = lv.GetCellText(row, 1);
+        // The list keeps 4 pixels free on either side of a cell's text.
+        const int needed = lv.GetTextExtent(wxString::FromUTF8(text)).x + 8;
+        if (needed > width) cut.push_back(text + ": " + std::to_string(needed) + " > " + std::to_string(width));
+      }
+      ClickAt(Centre(dlg.CancelButton()));
+    });
+    EXPECT_EQ(dlg.Execute(), wxID_CANCEL);
+    EXPECT_TRUE(cut.empty()) << "language " << language << ", first of " << cut.size() << ": " << cut.front();
+  }
+  LoadLanguageTexts(LanguageEnumToID(langEN));
 }
 
 }  // namespace

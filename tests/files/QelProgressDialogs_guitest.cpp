@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "files/FileListViewDialogs.h"
+#include "framework/ScreenScale.h"
 #include "support/TempDir.h"
 #include "support/wx_test_util.h"
 
@@ -43,6 +47,45 @@ TEST(ProgressDialog, ShowsCountAndBarAndRefreshesOncePerInterval) {
   p.Now += 500;
   p.SetSearchedFiles(0);
   EXPECT_EQ(p.RefreshCount(), shown + 1);
+}
+
+// Sizes designed at 96 dpi grow with the text resolution: the program's icon
+// and the room around it, the room after the captions and the least width
+// of Cancel.
+TEST(ProgressDialog, SizesFollowTheTextResolution) {
+  auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+  wxIcon icon;
+  icon.CopyFromBitmap(wxBitmap(wxImage(128, 128)));
+  owner->SetIcon(icon);
+  wxTheApp->SetTopWindow(owner);
+  {
+    TManualClockProgress p(10);
+    p.ShowLabelStatus = p.ShowLabelCurrentFile = true;
+    p.StrCancel = "OK";  // a caption narrower than the least width
+    p.Show();
+    wxDialog* w = p.Window();
+    ASSERT_TRUE(testutil::WaitFor("the progress window on screen", [w] { return w->IsShownOnScreen(); }));
+    wxStaticBitmap* picture = nullptr;
+    int widest = 0;
+    std::vector<wxStaticText*> captions;
+    for (wxWindow* c : w->GetChildren()) {
+      if (auto* b = dynamic_cast<wxStaticBitmap*>(c)) picture = b;
+      if (auto* t = dynamic_cast<wxStaticText*>(c);
+          t && (t->GetLabel() == p.StrStatus || t->GetLabel() == p.StrCurrentFile)) {
+        captions.push_back(t);
+        widest = std::max(widest, w->GetTextExtent(t->GetLabel()).x);
+      }
+    }
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetSize(), ScaleFrom96(wxSize(48, 48)));
+    EXPECT_EQ(picture->GetPosition(), wxPoint(ScaleFrom96(20), ScaleFrom96(20)));
+    ASSERT_EQ(captions.size(), 2u);
+    for (wxStaticText* t : captions) EXPECT_EQ(t->GetSize().x, widest + ScaleFrom96(20)) << t->GetLabel();
+    EXPECT_GE(p.CancelButton()->GetSize().x, ScaleFrom96(80));
+  }
+  wxTheApp->SetTopWindow(nullptr);
+  owner->Destroy();
+  testutil::Pump();
 }
 
 TEST(ProgressDialog, CancelClickStopsALongSearch) {

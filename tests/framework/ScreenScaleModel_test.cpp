@@ -28,6 +28,37 @@ TEST(ScreenScale, SizesFrom96AndBack) {
   }
 }
 
+// A length kept at 96 dpi unrounded comes back to the pixel, also where the
+// scale is no whole number.
+TEST(ScreenScale, ExactLengthsComeBackToThePixel) {
+  for (double ppi : {96.0, 120.0, 144.0, 168.0, 192.0, 100.0, 0.0})
+    for (int32_t pixels : {1, 267, 400, 401, 1199, 1201})
+      EXPECT_EQ(ScaleFrom96At(UnscaleTo96ExactAt(pixels, ppi), ppi), pixels) << pixels << " at " << ppi;
+  EXPECT_EQ(UnscaleTo96ExactAt(300, 192), 150.0);
+  EXPECT_EQ(ScaleFrom96At(140.0, 192), 280);
+}
+
+// A window keeps 1.4 inches free to the screen's edges; a screen smaller
+// than the margin still leaves it a pixel.
+TEST(ScreenScale, WindowsKeepTheMarginToTheScreensEdges) {
+  const std::pair<double, int32_t> margins[] = {{96, 134}, {120, 168}, {144, 202}, {192, 269}, {0, 134}, {-3, 134}};
+  for (const auto& [ppi, margin] : margins) EXPECT_EQ(ScreenMarginAt(ppi), margin) << ppi;
+  struct Case {
+    int32_t Extent, Screen;
+    double PPI;
+    int32_t Fitted;
+  };
+  const Case cases[] = {
+      {800, 1000, 192, 731}, {731, 1000, 192, 731},  // just fits
+      {732, 1000, 192, 731}, {550, 1000, 96, 550},   {900, 1000, 96, 866},
+      {700, 800, 120, 632},  {550, 600, 96, 466},    {550, 684, 96, 550},
+      {400, 480, 96, 346},   {600, 700, 96, 566},    {730, 100, 96, 1},   // never below one pixel
+      {1100, 1000, 0, 866},  {INT32_MAX, 1000, 96, 866},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FitToScreenAt(c.Extent, c.Screen, c.PPI), c.Fitted) << c.Extent << " on " << c.Screen << " at " << c.PPI;
+}
+
 TEST(ScreenScale, WholeScaleIsTheNearestMultipleOf96) {
   const std::pair<double, int32_t> cases[] = {{96, 1}, {120, 1}, {144, 2}, {192, 2}, {240, 2}, {288, 3},
                                               {72, 1}, {0, 1},   {30, 1}};

@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "controls/AdvancedEdit.h"
 #include "controls/AdvancedMemo.h"
 #include "controls/IDComboBox.h"
 #include "controls/VirtualListView.h"
 #include "core/QelBasic.h"
+#include "framework/ScreenScale.h"
 #include "lang/SprResGlobal.h"
 #include "settingspages/MessageAnswers.h"
 #include "settingspages/SettingsContainerSpr.h"
@@ -47,6 +49,10 @@ struct ActionListControl : ::testing::Test {
     std::ofstream(Folder() + "a.al") << "T a1 a2\nT x y -c\n";
     std::ofstream(Folder() + "sub/c.al") << "T c1 c2\n";
     std::ofstream(Folder() + "notes.txt") << "T n n\n";
+    Open();
+  }
+  // The page in a window of its own, as a start of the program shows it.
+  void Open() {
     frame = new wxFrame(nullptr, wxID_ANY, "page", wxPoint(0, 0), wxSize(700, 500));
     frame->SetSizer(new wxBoxSizer(wxVERTICAL));
     C = new TSettingsContainerSpr(frame);
@@ -66,11 +72,16 @@ struct ActionListControl : ::testing::Test {
     ASSERT_TRUE(testutil::WaitFor("the container's frame on screen", [this] { return frame->IsShownOnScreen(); }));
     testutil::Pump(100);
   }
-  void TearDown() override {
+  void Close() {
     for (wxWindow* w : wxTopLevelWindows)
       if (w != frame) w->Destroy();
-    frame->Destroy();
+    if (frame) frame->Destroy();
+    frame = nullptr;
+    C = nullptr;
     testutil::Pump();
+  }
+  void TearDown() override {
+    Close();
     SetCmdLineItems(savedCmdLine);
   }
   TSettingsContainerActionListWrapper& W() { return *C->ActionListWrapperOf(j); }
@@ -283,6 +294,30 @@ TEST_F(ActionListControl, NewActionDialogAndEditorWorkOnTheControl) {
 }  // namespace
 
 namespace {
+
+// Starts one after the other, each loading what the one before saved: the
+// views come back at the height a user set and the designed height is
+// scaled once, at every start and at every resolution.
+TEST_F(ActionListControl, ViewsHeightComesBackAsSetAtEveryStart) {
+  const int32_t designed = ScaleFrom96(140);
+  for (const int32_t set : {0, ScaleFrom96(200), designed + 1}) {
+    auto settings = std::make_unique<TConfigSaver>();
+    if (set) settings->WriteInteger("actions", "height", set);
+    for (int start = 1; start <= 4; ++start) {
+      Close();
+      ASSERT_NO_FATAL_FAILURE(Open());
+      C->LoadFromSettings(*settings, true, true);
+      wxWindow* views = View()->GetParent();
+      ASSERT_TRUE(testutil::WaitFor("the page laid out", [&] { return views->GetSize().y >= views->GetMinSize().y; }));
+      EXPECT_EQ(views->GetSize().y, set ? set : designed) << "set " << set << ", start " << start;
+      settings = std::make_unique<TConfigSaver>();
+      C->SaveToSettings(*settings, false);
+      int32_t saved = 0;
+      EXPECT_EQ(settings->TryReadInteger("actions", "height", saved), set != 0) << "start " << start;
+      EXPECT_EQ(saved, set) << "start " << start;
+    }
+  }
+}
 
 TEST_F(ActionListControl, OnlyCellsTheActionUsesAreEditable) {
   TActionListActionType s;

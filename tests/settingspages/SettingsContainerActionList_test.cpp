@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "settingspages/SettingsContainerModel.h"
 #include "support/TempDir.h"
@@ -19,7 +20,7 @@ struct ListPage : TSettingsContainerModel {
  protected:
   void ActionListCommitFailed(const std::string& APath) override { Failed.push_back(APath); }
   int32_t ActionListPanelHeight(int32_t) const override { return Height; }
-  double ActionListScreenScale(bool AUseScreen) const override { return AUseScreen ? Scale : 1.0; }
+  double ActionListPixelsPerInch() const override { return 96 * Scale; }
 };
 
 std::string ReadAll(const std::string& APath) {
@@ -116,6 +117,38 @@ TEST(SettingsContainerActionList, PanelHeightIsKeptAtNinetySixDotsPerInch) {
     b.Scale = k.scale;
     b.LoadFromSettings(doc, true, k.scaleOnLoad);
     EXPECT_EQ(b.ActionListWrapperOf(b.control)->StoredHeight, k.stored) << k.height;
+  }
+}
+
+// Starts of a program one after the other, each loading what the one before
+// saved: the views show the height a user set, and the designed height
+// scaled once, at every start and resolution.
+TEST(SettingsContainerActionList, ViewsHeightComesBackAsSetAtEveryStart) {
+  struct Case {
+    double ppi;
+    int32_t saved;  // 0: nothing saved
+    int32_t shown;
+  };
+  const Case cases[] = {
+      {96, 0, 140},  {96, 400, 400},  {192, 0, 280},  {192, 400, 400},
+      {144, 0, 210}, {144, 401, 401}, {120, 333, 333}, {192, 281, 281},
+  };
+  for (const Case& k : cases) {
+    auto doc = std::make_unique<TConfigSaver>();
+    if (k.saved) doc->WriteInteger("actions", "height", k.saved);
+    for (int start = 1; start <= 4; ++start) {
+      ListPage p;
+      p.Scale = k.ppi / 96;
+      p.LoadFromSettings(*doc, true, true);
+      p.Height = p.TakeStoredActionListHeight(p.control);
+      EXPECT_EQ(p.Height, k.shown) << k.saved << " at " << k.ppi << " dpi, start " << start;
+      EXPECT_EQ(p.TakeStoredActionListHeight(p.control), 0) << "taken once";
+      doc = std::make_unique<TConfigSaver>();
+      p.SaveToSettings(*doc, false);
+      int32_t saved = 0;
+      EXPECT_EQ(doc->TryReadInteger("actions", "height", saved), k.saved != 0) << k.ppi << " dpi, start " << start;
+      EXPECT_EQ(saved, k.saved) << k.ppi << " dpi, start " << start;
+    }
   }
 }
 
