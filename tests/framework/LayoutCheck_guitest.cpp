@@ -171,7 +171,7 @@ TEST_P(LayoutCheck, FindsEachFaultAndNamesItsControl) {
     }
     testutil::Screenshot(frame, std::string("layoutcheck_") + GetParam().Name);
     frame->Destroy();
-    testutil::Pump(50);
+    EXPECT_TRUE(testutil::WaitForGone(frame, "the window"));
     EXPECT_TRUE(complaints.Messages().empty()) << complaints.Messages().front();
 }
 
@@ -187,7 +187,7 @@ TEST(LayoutCheckHidden, AHiddenWindowIsReported) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "hidden");
     EXPECT_EQ(testutil::LayoutProblems(frame), std::vector<std::string>{"the window is not shown"});
     frame->Destroy();
-    testutil::Pump(20);
+    EXPECT_TRUE(testutil::WaitForGone(frame, "the window"));
 }
 
 }  // namespace

@@ -62,8 +62,9 @@ inline void ExpectLeastWidthsWhateverThePageBefore(const std::vector<int32_t>& A
     AClose();
   }
   auto narrow = [](TSOWindow* s) {
-    s->SetSize(wxSize(1, s->GetSize().y));
-    (void)WaitFor("the settings window narrowed", [&] { return s->GetSize().x == s->GetMinSize().x; });
+    const int height = s->GetSize().y;
+    s->SetSize(wxSize(1, height));
+    EXPECT_TRUE(WaitForSize(s, wxSize(s->GetMinSize().x, height), "the settings window narrowed"));
     Settle();
   };
   const int count = static_cast<int>(least.size());
