@@ -54,6 +54,30 @@ bool ReadInt32(const std::string& AText, int32_t& AValue) {
   return ec == std::errc() && p == t.data() + t.size();
 }
 
+// The room the header keeps around a column's caption: wx draws the list's
+// header with the style of a GTK tree view's column buttons, whose padding
+// and frame (the first column's or a later one's) the theme gives.
+int HeaderCaptionRoom() {
+  GtkWidget* view = gtk_tree_view_new();
+  g_object_ref_sink(view);
+  // Three columns, so that the theme's first, middle and last are told apart.
+  GtkTreeViewColumn* columns[3];
+  for (GtkTreeViewColumn*& c : columns) {
+    c = gtk_tree_view_column_new();
+    gtk_tree_view_append_column(GTK_TREE_VIEW(view), c);
+  }
+  int room = 0;
+  for (GtkTreeViewColumn* c : {columns[0], columns[1]}) {
+    GtkStyleContext* style = gtk_widget_get_style_context(gtk_tree_view_column_get_button(c));
+    GtkBorder padding{}, border{};
+    gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &padding);
+    gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
+    room = std::max(room, padding.left + padding.right + border.left + border.right);
+  }
+  gtk_widget_destroy(view);
+  g_object_unref(view);
+  return room;
+}
 
 }  // namespace
 
@@ -312,10 +336,12 @@ void TFileListView::UpdateColumns(bool ACaptions, bool AWidths, bool AStructure)
   // A column at its designed width holds its caption: the width comes from
   // 96 dpi, the caption from the font, and the header's padding from the
   // theme, which the text resolution does not scale.
-  if (ACaptions || AStructure)
+  if (ACaptions || AStructure) {
+    const int room = HeaderCaptionRoom();
     for (int32_t i = 0; i < shown; ++i)
-      if (WidenDesignedWidth(VisibleColumns[i], GetTextExtent(wxString::FromUTF8(info(i).Caption)).x + 12))
+      if (WidenDesignedWidth(VisibleColumns[i], GetTextExtent(wxString::FromUTF8(info(i).Caption)).x + room))
         AWidths = true;
+  }
   std::vector<int32_t> autoWidths;
   if (AWidths && ColumnAutoSize) autoWidths = AutoSizeWidths(GetClientSize().x);
   for (int32_t i = 0; i < shown; ++i) {

@@ -7,6 +7,7 @@
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,13 +48,13 @@ protected:
         CloseSettings();
         return tags;
     }
-    // The window at ASize, once GTK has given it.
+    // The window at ASize, or at its least size where ASize is below it,
+    // once GTK has given it.
     static void Resize(const wxSize& ASize) {
         w->SetSize(ASize);
-        (void)testutil::WaitFor("the main window resized", [&] {
-            const wxSize s = w->GetSize();
-            return s == ASize || (ASize.x < w->GetMinSize().x || ASize.y < w->GetMinSize().y);
-        });
+        const wxSize least = w->GetMinSize();
+        EXPECT_TRUE(testutil::WaitForSize(w, wxSize(std::max(ASize.x, least.x), std::max(ASize.y, least.y)),
+                                          "the main window"));
         testutil::Settle();
     }
 

@@ -77,7 +77,7 @@ class MainWindowSuite : public ::testing::Test {
   static void TearDownTestSuite() {
     CloseSettings();
     w->Destroy();
-    testutil::Pump(100);
+    EXPECT_TRUE(testutil::WaitForGone(w, "the main window"));
     complaints.reset();
     std::filesystem::remove_all(base);
   }

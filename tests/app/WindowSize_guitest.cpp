@@ -97,8 +97,7 @@ TEST_F(MainWindowSizeTest, SavedSizeIsTheLoadedSizeOverRestarts) {
             EXPECT_TRUE(testutil::PumpUntil([&] { return w->GetClientSize() == asked; }, 5000))
                 << w->GetClientSize().x << "x" << w->GetClientSize().y << " for " << asked.x << "x" << asked.y;
             w->Close();
-            wxTheApp->ProcessIdle();
-            testutil::Pump(100);
+            ASSERT_TRUE(testutil::WaitForGone(w, "the main window"));
             TConfigSaver saved;
             ASSERT_TRUE(saved.LoadFromFile(StartFile()));
             EXPECT_EQ(saved.ReadString("windowsize", "width", ""), std::to_string(asked.x));

@@ -44,6 +44,12 @@ die() {
     exit 1
 }
 
+# Without the display server or the input tool the test cannot run: it
+# fails, saying what to install, rather than passing for having done nothing.
+for tool in Xvfb xdotool xdpyinfo; do
+    command -v "$tool" >/dev/null || die "$tool is not installed (scripts/deps.sh installs it)"
+done
+
 finish() {
     if [ "$FAILS" -ne 0 ]; then
         echo "$FAILS failure(s)"

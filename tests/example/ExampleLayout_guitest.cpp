@@ -186,7 +186,7 @@ TEST_F(LayoutMatrixExample, Dialogs) {
       EXPECT_LAYOUT_WHOLE(form, code + ", font dialog with its options");
       testutil::Screenshot(form, "layout_example_font_" + code);
       fonts.CloseWindow();
-      testutil::Pump(50);
+      EXPECT_TRUE(testutil::WaitForGone(form, "the font dialog"));
     }
   }
   SwitchTo(LANG_EN);

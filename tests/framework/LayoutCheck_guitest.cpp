@@ -1,9 +1,11 @@
 // The shared layout check itself: each fault it is meant to find, built on
 // purpose into a small window, is found and names its control; a window
 // laid out by its sizers, and a control beyond a panel that scrolls to it,
-// pass. Runs at every resolution of the layout matrix.
+// pass. So is the check that a settings window grew for its page. Runs at
+// every resolution of the layout matrix.
 #include "support/LayoutCheck.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
@@ -13,9 +15,15 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "framework/QelSettingsObject.h"
+#include "framework/ScreenScale.h"
+#include "framework/SettingsWindow.h"
+#include "support/SettingsPages.h"
+#include "support/TempDir.h"
 #include "support/wx_test_util.h"
 
 namespace {
@@ -34,6 +42,22 @@ wxSize GtkSize(wxWindow* AControl) {
     GtkRequisition minimum{}, natural{};
     gtk_widget_get_preferred_size(static_cast<GtkWidget*>(AControl->GetHandle()), &minimum, &natural);
     return {natural.width, natural.height};
+}
+
+// The width GTK's own tree view gives the first column's header button
+// when it holds ACaption.
+int GtkHeaderWidth(const char* ACaption) {
+    GtkWidget* view = gtk_tree_view_new();
+    g_object_ref_sink(view);
+    GtkTreeViewColumn* first = gtk_tree_view_column_new();
+    gtk_tree_view_column_set_title(first, ACaption);
+    gtk_tree_view_append_column(GTK_TREE_VIEW(view), first);
+    gtk_tree_view_append_column(GTK_TREE_VIEW(view), gtk_tree_view_column_new());
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(gtk_tree_view_column_get_button(first), &minimum, &natural);
+    gtk_widget_destroy(view);
+    g_object_unref(view);
+    return natural;
 }
 
 // The sample controls, laid out by sizers at GTK's sizes: whole at any
@@ -64,6 +88,13 @@ void BuildClean(wxPanel* APanel) {
     sizer->Add(new wxButton(APanel, wxID_ANY, "Default"), 0, wxALL, 8);
     for (wxWindow* c : APanel->GetChildren()) c->SetMinSize(GtkSize(c));
     for (wxWindow* c : box->GetStaticBox()->GetChildren()) c->SetMinSize(GtkSize(c));
+    // A list whose column is as wide as GTK makes a header holding its caption.
+    auto* list = new wxListCtrl(APanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT, wxDefaultValidator,
+                                "list");
+    const int column = GtkHeaderWidth("Caption of a column");
+    list->AppendColumn("Caption of a column", wxLIST_FORMAT_LEFT, column);
+    list->SetMinSize(wxSize(column + 20, 6 * list->GetCharHeight()));
+    sizer->Add(list, 0, wxALL, 8);
     APanel->SetSizer(sizer);
     wxWindow* frame = APanel->GetParent();
     frame->SetClientSize(sizer->GetMinSize());
@@ -140,7 +171,19 @@ const TFaultCase kCases[] = {
          list->AppendColumn("A long header", wxLIST_FORMAT_LEFT, 30);
      },
      {"'list'", "column 1 \"A long header\" cut"}},
+    // As wide as its caption by wx's measure and 12 pixels more: GTK's header
+    // keeps 6 on either side and draws a line between the columns.
+    {"column at its caption and twelve",
+     [](wxPanel* APanel) {
+         auto* list = new wxListCtrl(APanel, wxID_ANY, wxPoint(10, 10), wxSize(300, 150), wxLC_REPORT,
+                                     wxDefaultValidator, "list");
+         list->AppendColumn("Name", wxLIST_FORMAT_LEFT, 150);
+         list->AppendColumn("A long header", wxLIST_FORMAT_LEFT, list->GetTextExtent("A long header").x + 12);
+     },
+     {"'list'", "column 1 \"A long header\" cut"}},
 };
+
+void PrintTo(const TFaultCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 
 class LayoutCheck : public ::testing::TestWithParam<TFaultCase> {};
 
@@ -171,11 +214,85 @@ TEST_P(LayoutCheck, FindsEachFaultAndNamesItsControl) {
     }
     testutil::Screenshot(frame, std::string("layoutcheck_") + GetParam().Name);
     frame->Destroy();
-    testutil::Pump(50);
+    EXPECT_TRUE(testutil::WaitForGone(frame, "the window"));
     EXPECT_TRUE(complaints.Messages().empty()) << complaints.Messages().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LayoutCheck, ::testing::ValuesIn(kCases), [](const auto& AInfo) {
+    std::string name;
+    for (const char* c = AInfo.param.Name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    return name;
+});
+
+// The check that a settings window grew for its page, on a page longer than
+// any screen: where the window is as tall as the work area it holds the
+// page, scrolled; taller than the work area, reaching below it or shorter
+// than it allows, it is reported.
+struct TGrownCase {
+    const char* Name;
+    // Spoils the grown window, placed at the work area's top, or leaves it.
+    std::function<void(TSOWindow* AWindow, const wxRect& AArea)> Spoil;
+    bool Fault;
+};
+
+const TGrownCase kGrownCases[] = {
+    {"as grown", [](TSOWindow*, const wxRect&) {}, false},
+    {"taller than the work area",
+     [](TSOWindow* AWindow, const wxRect& AArea) {
+         AWindow->SetSize(wxSize(AWindow->GetSize().x, AArea.height + ScaleFrom96(40)));
+     },
+     true},
+    {"below the work area",
+     [](TSOWindow* AWindow, const wxRect& AArea) { AWindow->Move(AArea.x, AArea.y + ScaleFrom96(40)); }, true},
+    {"shorter than the work area allows",
+     [](TSOWindow* AWindow, const wxRect& AArea) {
+         AWindow->SetSize(wxSize(AWindow->GetSize().x, AArea.height - ScaleFrom96(100)));
+     },
+     true},
+};
+
+void PrintTo(const TGrownCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class LayoutCheckGrownToPage : public ::testing::TestWithParam<TGrownCase> {};
+
+TEST_P(LayoutCheckGrownToPage, SpeaksWhereTheWindowIsAsTallAsTheScreen) {
+    testutil::GtkComplaints complaints;
+    TempDir config("grownpage");
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    TSettingsObj settings;
+    settings.SetProgName("GrownPageTest");
+    settings.SetProgFileExtSettings("tlx");
+    settings.AddCustomTab(26, "main");
+    for (int i = 0; i < 120; ++i) settings.AddLabel(0, 790, false, false, 0, 0, -1);
+    InstallSettingsWindow(settings);
+    settings.ShowSettingsWindow(0);
+    ASSERT_TRUE(testutil::WaitFor("the settings window to show", [&] {
+        return SettingsWindowOf(settings) && SettingsWindowOf(settings)->IsShownOnScreen();
+    }));
+    TSOWindow* window = SettingsWindowOf(settings);
+    const wxRect area = ScreenWorkArea(window);
+    window->Move(area.x, area.y);
+    GetParam().Spoil(window, area);
+    testutil::Settle();
+
+    testing::TestPartResultArray found;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &found);
+        testutil::ExpectGrownToPage(window, GetParam().Name);
+    }
+    std::string all;
+    for (int i = 0; i < found.size(); ++i) all += std::string("\n  ") + found.GetTestPartResult(i).message();
+    EXPECT_EQ(found.size() > 0, GetParam().Fault) << "window " << window->GetSize().x << "x" << window->GetSize().y
+                                                   << " at " << window->GetPosition().y << ", work area "
+                                                   << area.height << " at " << area.y << all;
+    window->Close(true);
+    EXPECT_TRUE(testutil::WaitForGone(window, "the settings window"));
+    EXPECT_TRUE(complaints.Messages().empty()) << complaints.Messages().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutCheckGrownToPage, ::testing::ValuesIn(kGrownCases), [](const auto& AInfo) {
     std::string name;
     for (const char* c = AInfo.param.Name; *c; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
@@ -187,7 +304,7 @@ TEST(LayoutCheckHidden, AHiddenWindowIsReported) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "hidden");
     EXPECT_EQ(testutil::LayoutProblems(frame), std::vector<std::string>{"the window is not shown"});
     frame->Destroy();
-    testutil::Pump(20);
+    EXPECT_TRUE(testutil::WaitForGone(frame, "the window"));
 }
 
 }  // namespace

@@ -289,8 +289,9 @@ class TChecker {
   }
 
   // The header of a report list: each column as wide as its caption with
-  // the margins wx's header keeps (5 px either side of the text, 2 px
-  // between the buttons); a narrower one shows it shortened.
+  // the room GTK's header keeps around it. wx draws the header with the
+  // style of a GTK tree view's column buttons, so their padding and frame
+  // are the room; the caption is measured in the header's own font.
   void CheckColumns(wxListCtrl* AList) {
     if (!AList->InReportView() || AList->HasFlag(wxLC_NO_HEADER)) return;
     wxWindow* header = AList;
@@ -302,11 +303,37 @@ class TChecker {
       if (!AList->GetColumn(i, item) || item.GetText().empty()) continue;
       const int width = AList->GetColumnWidth(i);
       if (width <= 0) continue;
-      const int need = header->GetTextExtent(item.GetText()).x + 12;
-      if (width < need)
+      const int text = header->GetTextExtent(item.GetText()).x;
+      const int room = HeaderRoom(i == 0);
+      if (width < text + room)
         Add(AList, "column " + std::to_string(i) + " \"" + Shortened(Utf8(item.GetText())) + "\" cut: " +
-                       std::to_string(width) + " px for " + std::to_string(need));
+                       std::to_string(width) + " px for " + std::to_string(text) + " of text and " +
+                       std::to_string(room) + " of the header's padding and frame");
     }
+  }
+
+  // The padding and frame of a column button in a GTK tree view's header:
+  // the first column's (AFirst) or a later one's, which the theme may draw
+  // differently.
+  int HeaderRoom(bool AFirst) {
+    int& room = FHeaderRoom[AFirst ? 0 : 1];
+    if (room >= 0) return room;
+    GtkWidget* view = gtk_tree_view_new();
+    g_object_ref_sink(view);
+    GtkTreeViewColumn* columns[3];
+    for (GtkTreeViewColumn*& c : columns) {
+      c = gtk_tree_view_column_new();
+      gtk_tree_view_column_set_title(c, "X");
+      gtk_tree_view_append_column(GTK_TREE_VIEW(view), c);
+    }
+    GtkStyleContext* style = gtk_widget_get_style_context(gtk_tree_view_column_get_button(columns[AFirst ? 0 : 1]));
+    GtkBorder padding{}, border{};
+    gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &padding);
+    gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
+    room = padding.left + padding.right + border.left + border.right;
+    gtk_widget_destroy(view);
+    g_object_unref(view);
+    return room;
   }
 
   // ---- Reach ----
@@ -379,6 +406,7 @@ class TChecker {
   wxPoint FOrigin;
   std::set<GtkWidget*> FOwn;
   std::vector<std::string> FProblems;
+  int FHeaderRoom[2] = {-1, -1};
 };
 
 }  // namespace

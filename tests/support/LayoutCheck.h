@@ -19,7 +19,8 @@ namespace testutil {
 //   ellipsized one included, or a drawn one narrower than its lines;
 // - an edit or drop-down box whose text area cuts its text (its ink where
 //   GTK places it, a sample line when empty) or is narrower than its value;
-// - a list column narrower than its header text;
+// - a list column narrower than its header text and the padding and frame
+//   GTK's header keeps around it;
 // - sibling controls that cover each other (a control inside a static box
 //   that stands beside it excepted);
 // - a control outside the client area of its parent, or of any window

@@ -5,6 +5,7 @@
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,15 +32,28 @@ inline std::vector<int32_t> SettingsPageTags(TSOWindow* AWindow) {
 }
 
 // The page shown does not scroll where the window could grow on its screen
-// to hold it.
+// to hold it. Where it cannot (a dense screen, a long page), the window is
+// as tall as the work area allows, and the page scrolls only by what does
+// not fit: not past its lowest control by more than the room the window
+// keeps around a page. Either way the window stays within the work area.
 inline void ExpectGrownToPage(TSOWindow* AWindow, const std::string& AWhere) {
   auto* scrolled = dynamic_cast<wxScrolledWindow*>(AWindow->PageControl()->GetCurrentPage());
   if (!scrolled) return;
   const wxRect area = ScreenWorkArea(AWindow);
-  if (AWindow->GetSize().y >= area.height) return;
-  EXPECT_GE(scrolled->GetClientSize().y, scrolled->GetVirtualSize().y)
-      << AWhere << ": the page scrolls in a window " << AWindow->GetSize().y << " px high on a screen of "
-      << area.height;
+  const wxRect window = AWindow->GetRect();
+  EXPECT_TRUE(window.y >= area.y && window.GetBottom() <= area.GetBottom())
+      << AWhere << ": the window spans " << window.y << " to " << window.GetBottom() << ", the work area " << area.y
+      << " to " << area.GetBottom();
+  const int shown = scrolled->GetClientSize().y, whole = scrolled->GetVirtualSize().y;
+  if (whole <= shown) return;
+  const std::string scrolls = AWhere + ": the page scrolls (" + std::to_string(shown) + " of " +
+                              std::to_string(whole) + " px shown)";
+  EXPECT_EQ(window.height, area.height) << scrolls << " in a window " << window.height
+                                        << " px high where the work area is " << area.height;
+  int lowest = 0;
+  for (wxWindow* c : scrolled->GetChildren())
+    if (c->IsShown()) lowest = std::max(lowest, scrolled->CalcUnscrolledPosition(c->GetPosition()).y + c->GetSize().y);
+  EXPECT_LE(whole - lowest, ScaleFrom96(45)) << scrolls << " " << whole - lowest << " px past its lowest control";
 }
 
 // Made as narrow as it goes on one page and turned to the next, the window
@@ -62,8 +76,9 @@ inline void ExpectLeastWidthsWhateverThePageBefore(const std::vector<int32_t>& A
     AClose();
   }
   auto narrow = [](TSOWindow* s) {
-    s->SetSize(wxSize(1, s->GetSize().y));
-    (void)WaitFor("the settings window narrowed", [&] { return s->GetSize().x == s->GetMinSize().x; });
+    const int height = s->GetSize().y;
+    s->SetSize(wxSize(1, height));
+    EXPECT_TRUE(WaitForSize(s, wxSize(s->GetMinSize().x, height), "the settings window narrowed"));
     Settle();
   };
   const int count = static_cast<int>(least.size());

@@ -13,6 +13,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+if ! command -v Xvfb >/dev/null; then
+  echo "own_display.sh: Xvfb is not installed; window tests need it (scripts/deps.sh installs it)" >&2
+  exit 1
+fi
 mkdir -m 700 "$work/run"
 export XDG_RUNTIME_DIR="$work/run"
 # The server picks a free display itself and writes its number once it

@@ -41,6 +41,10 @@ log=$(mktemp "${TMPDIR:-/tmp}/with_dpi.XXXXXX")
 trap 'rm -f "$log"' EXIT
 own=$(dirname "$0")/own_display.sh
 export OWN_DISPLAY_SERVER=$server
+if [ "$way" = xft ] && ! command -v xrdb >/dev/null; then
+  echo "with_dpi.sh: xrdb is not installed; the xft way needs it (scripts/deps.sh installs it)" >&2
+  exit 1
+fi
 if [ "$way" = xft ]; then
   "$own" bash -c 'echo "Xft.dpi: $0" | xrdb -merge && exec "$@"' "$dpi" "$@" 2>&1 | tee "$log"
 else

@@ -65,6 +65,31 @@ inline std::chrono::milliseconds WaitLimit() { return std::chrono::milliseconds(
     return testing::AssertionSuccess();
 }
 
+// Waits until the top-level window AWindow, closed or destroyed, is deleted
+// (wx deletes it once idle), so that nothing of it is left for the next step.
+[[nodiscard]] inline testing::AssertionResult WaitForGone(const wxWindow* AWindow, const std::string& AWhat) {
+    return WaitFor(AWhat + " to be gone", [AWindow] {
+        wxTheApp->ProcessIdle();
+        return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), AWindow) == wxTopLevelWindows.end();
+    });
+}
+
+// Waits until the top-level window ATop is ASize and GTK has laid its client
+// area out at that size (wx takes a new size at once, GTK some time later).
+[[nodiscard]] inline testing::AssertionResult WaitForSize(wxWindow* ATop, const wxSize& ASize,
+                                                          const std::string& AWhat) {
+    GtkAllocation a{};
+    testing::AssertionResult r = WaitFor(AWhat + " at " + std::to_string(ASize.x) + "x" + std::to_string(ASize.y), [&] {
+        gtk_widget_get_allocation(ATop->m_wxwindow, &a);
+        return ATop->GetSize() == ASize && wxSize(a.width, a.height) == ATop->GetClientSize();
+    });
+    if (!r)
+        r << ": it is " << ATop->GetSize().x << "x" << ATop->GetSize().y << ", its client area "
+          << ATop->GetClientSize().x << "x" << ATop->GetClientSize().y << " and " << a.width << "x" << a.height
+          << " by GTK";
+    return r;
+}
+
 // The modal dialogs now open, newest last.
 inline std::vector<wxDialog*> ModalDialogs() {
     std::vector<wxDialog*> out;
