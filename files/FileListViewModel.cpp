@@ -317,20 +317,35 @@ TFileListViewColumnVisInfoArray TFileListViewModel::GetColumnArrangement() const
   // it changes neither the view nor the saved order.
   const int32_t n = static_cast<int32_t>(FColumnInfos.size());
   std::vector<bool> shown(FColumnInfos.size(), false);
-  TIntArray order;
+  TIntArray all, order;  // shown: all of them, the available ones
   for (int32_t i : VisibleColumns)
-    if (i >= 0 && i < n && FColumnInfos[i].Available && !shown[i]) {
+    if (i >= 0 && i < n && !shown[i]) {
       shown[i] = true;
-      order.push_back(i);
+      all.push_back(i);
+      if (FColumnInfos[i].Available) order.push_back(i);
     }
-  TFileListViewColumnVisInfoArray out;
+  TFileListViewColumnVisInfoArray available;
   size_t next = 0;
   for (const auto& e : Arrange(FColumnInfos, false)) {
-    if (!shown[e.InfoIndex]) out.push_back({e.InfoIndex, false});
-    else if (next < order.size()) out.push_back({order[next++], true});
+    if (!shown[e.InfoIndex]) available.push_back({e.InfoIndex, false});
+    else if (next < order.size()) available.push_back({order[next++], true});
   }
   // Shown columns the arrangement drops (no valid place) come last.
-  for (; next < order.size(); ++next) out.push_back({order[next], true});
+  for (; next < order.size(); ++next) available.push_back({order[next], true});
+  // A shown column the program did not make available has no place of its
+  // own: it follows the shown column before it, so it stays where it shows.
+  TFileListViewColumnVisInfoArray out;
+  size_t k = 0;
+  auto unavailable = [&] {
+    for (; k < all.size() && !FColumnInfos[all[k]].Available; ++k) out.push_back({all[k], true});
+  };
+  unavailable();
+  for (const auto& e : available) {
+    out.push_back(e);
+    if (!e.Visible) continue;
+    ++k;
+    unavailable();
+  }
   return out;
 }
 
@@ -372,13 +387,15 @@ void TFileListViewModel::ApplyColumnArrangement(const TFileListViewColumnVisInfo
   KeepProgramColumns();
   ColumnOrder.clear();
   VisibleColumns.clear();
-  for (size_t i = 0; i < arrangement.size(); ++i) {
-    const int32_t idx = arrangement[i].InfoIndex;
+  for (const auto& e : arrangement) {
+    const int32_t idx = e.InfoIndex;
     if (idx < 0 || idx >= static_cast<int32_t>(FColumnInfos.size())) continue;
-    ColumnOrder.push_back(idx);
-    FColumnInfos[idx].Visible = arrangement[i].Visible;
-    FColumnInfos[idx].Position = static_cast<int32_t>(i);
-    if (arrangement[i].Visible) VisibleColumns.push_back(idx);
+    // A column that is not available is shown or not, but takes no place
+    // in the saved order, nor from the available ones after it.
+    FColumnInfos[idx].Visible = e.Visible;
+    FColumnInfos[idx].Position = static_cast<int32_t>(ColumnOrder.size());
+    if (FColumnInfos[idx].Available) ColumnOrder.push_back(idx);
+    if (e.Visible) VisibleColumns.push_back(idx);
   }
   if (OnRefresh) OnRefresh();
 }
