@@ -572,12 +572,12 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     };
     TLargeVector<std::pair<int32_t, Rec>> batch;
     bool ranOut = false;
+    int32_t current = 0;
     try {
       // Room for every file: a run handed back once (most are) never copies
       // its batch to grow, and pages are only taken as results come.
       ReserveLarge(batch, static_cast<size_t>(count));
       auto last = Clock::now();
-      int32_t current = 0;
       std::string path;
       // Readers of large files stop between buffers once the run is cancelled.
       SetReadCancelFlag(&ctl->Canceled);
@@ -612,6 +612,11 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     } catch (const std::bad_alloc&) {
       SetReadCancelFlag(nullptr);
       ranOut = true;
+      // What was read is kept where the hand-back finds room.
+      try {
+        if (!batch.empty()) handBack(std::move(batch), current);
+      } catch (const std::bad_alloc&) {
+      }
     }
     // What was not handed back is read again by a later run; its room goes
     // first, so that the last word finds some.
@@ -795,11 +800,11 @@ void TFileListReaders::StartCheckSums(bool restart) {
       ReserveLarge(done, std::min(2 * made, static_cast<size_t>(count - current - 1)));
     };
     bool ranOut = false;
+    int32_t current = 0;
     try {
       // As in the information workers: room for every file at first, then after the last batch.
       ReserveLarge(done, static_cast<size_t>(count));
       auto last = Clock::now();
-      int32_t current = 0;
       std::string path;
       SetReadCancelFlag(&ctl->Canceled);
       for (int32_t i = 0; i < count; ++i) {
@@ -834,6 +839,10 @@ void TFileListReaders::StartCheckSums(bool restart) {
     } catch (const std::bad_alloc&) {
       SetReadCancelFlag(nullptr);
       ranOut = true;
+      try {
+        if (!done.empty()) handBack(current);
+      } catch (const std::bad_alloc&) {
+      }
     }
     done = {};
     SendLastWord(dispatch, [shared, ctl, ranOut] {

@@ -1010,9 +1010,13 @@ void TFileListViewModel::FinishAdding() {
 }
 
 void TFileListViewModel::ReportOutOfMemory() {
-  if (FMemoryReported) return;
-  FMemoryReported = true;
-  if (OnOutOfMemory) OnOutOfMemory(this);
+  if (FMemoryReported || !OnOutOfMemory) return;
+  // Telling may need memory too: what finds none is told the next time.
+  try {
+    OnOutOfMemory(this);
+    FMemoryReported = true;
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void TFileListViewModel::StartReadingOut() {
@@ -1080,9 +1084,18 @@ void TFileListViewModel::RemoveRows(const TIntArray& rowIndices) {
 
 void TFileListViewModel::Clear() {
   if (Items.empty()) return;
-  TIntArray all(Items.size());
-  std::iota(all.begin(), all.end(), 0);
-  RemoveRows(all);
+  // Without a list of every row: a list that ran out of memory is emptied
+  // as well.
+  if (CollectFilesRemoved) {
+    FilesRemoved.reserve(FilesRemoved.size() + Items.size());
+    for (auto& it : Items) FilesRemoved.push_back(std::move(it.FilePath));
+  }
+  TFileListViewItems().swap(Items);
+  FPaths.clear();
+  RecentlyAdded.clear();
+  FOutOfMemory = FMemoryShort = FMemoryReported = false;
+  AfterRemoval(true);
+  if (OnRowsRemoved) OnRowsRemoved(true);
 }
 
 void TFileListViewModel::SetFileLimit(int32_t limit) {

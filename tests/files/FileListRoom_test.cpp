@@ -95,11 +95,12 @@ std::map<std::string, std::string> Words(const std::string& AText) {
   return seen;
 }
 
-// Takes every block the heap can still give, down to the smallest, so the
-// next allocation of any size fails; Release gives them back.
+// Take takes every block the heap can still give, down to the smallest, so
+// the next allocation of any size fails; Release gives them back. Made
+// while there is memory for it.
 class TAllMemoryTaken {
  public:
-  TAllMemoryTaken() {
+  void Take() {
     for (size_t size = size_t(1) << 30; size >= 16 && FCount < kMax;) {
       if (void* p = std::malloc(size)) FBlocks[FCount++] = p;
       else size /= 2;
@@ -314,6 +315,7 @@ TEST(FileListRoom, NothingEscapesWhenTheLastByteIsGone) {
       if (c.readers) readers = std::make_unique<TFileListReaders>(list, queue.Dispatcher(), loaders);
       int reports = 0;
       list.OnOutOfMemory = [&](TFileListViewModel*) { ++reports; };
+      auto taken = std::make_unique<TAllMemoryTaken>();
       if (c.ranOut) {
         while (list.AddFile(file) == flvAddOK) {
         }
@@ -321,15 +323,16 @@ TEST(FileListRoom, NothingEscapesWhenTheLastByteIsGone) {
         for (int k = 0; k < 10; ++k) list.AddFile(file);
       }
       const size_t rows = list.Items.size();
-      TFileListAddResult r;
-      {
-        auto taken = std::make_unique<TAllMemoryTaken>();
-        r = list.AddFile(other);
-        list.FinishAdding();
-      }
+      taken->Take();
+      const TFileListAddResult r = list.AddFile(other);
+      list.FinishAdding();
+      const bool kept = list.Items.size() == rows, running = readers && readers->AnyRunning();
+      // Emptying needs no memory.
+      list.Clear();
+      taken->Release();
       std::ostringstream out;
-      out << "result=" << r << " kept=" << (list.Items.size() == rows) << " reports=" << reports
-          << " running=" << (readers && readers->AnyRunning());
+      out << "result=" << r << " kept=" << kept << " reports=" << reports << " running=" << running
+          << " emptied=" << list.Items.empty();
       return out.str();
     });
     std::map<std::string, std::string> seen = Words(got);
@@ -337,6 +340,7 @@ TEST(FileListRoom, NothingEscapesWhenTheLastByteIsGone) {
     EXPECT_EQ(seen["kept"], "1") << got;
     EXPECT_EQ(seen["reports"], "1") << got;
     EXPECT_EQ(seen["running"], "0") << got;
+    EXPECT_EQ(seen["emptied"], "1") << got;
   }
 }
 
@@ -381,6 +385,10 @@ TEST(FileListRoom, ReaderRunningOutEndsItsRun) {
     const int32_t slot = list.Items[1].TextInfoIndex;
     ASSERT_GE(slot, 0);
     EXPECT_FALSE(list.TextInfos[slot].Loaded);
+    // The file read before the shortage is kept where its hand-back found room.
+    const int32_t first = list.Items[0].TextInfoIndex;
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(list.TextInfos[first].Loaded, c.inRead);
     // Memory back: the next run reads what is left.
     short_ = false;
     readers.StartReadingOut(false);
