@@ -7,7 +7,9 @@
 #include <chrono>
 #include <climits>
 #include <exception>
+#include <new>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "fileinfo/QelBinaryReader.h"
@@ -39,6 +41,37 @@ void WorkerEnded() {
 }
 
 using Clock = std::chrono::steady_clock;
+
+// Starts a worker thread; std::bad_alloc when the system cannot make one
+// (no memory for its stack), as for any other room refused.
+template <class TBody>
+void LaunchWorker(TBody&& body) {
+  WorkerStarted();
+  try {
+    std::thread(std::forward<TBody>(body)).detach();
+  } catch (const std::system_error&) {
+    WorkerEnded();
+    throw std::bad_alloc();
+  } catch (...) {
+    WorkerEnded();
+    throw;
+  }
+}
+
+// A worker's last word: without it its reader would count as running for
+// ever, so it is sent again for a while when memory is short.
+template <class TWord>
+void SendLastWord(const TFileListDispatcher& dispatch, const TWord& word) {
+  for (int attempt = 0;; ++attempt) {
+    try {
+      dispatch(std::function<void()>(word));
+      return;
+    } catch (const std::bad_alloc&) {
+      if (attempt >= 50) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+}
 
 
 template <class Rec>
@@ -280,7 +313,7 @@ void TFileListReaders::StartReadingOut(bool restart) {
   FStarting = true;
   for (auto k : order)
     if (FList.ReadOut[k]) StartReader(k, restart);
-  if (FList.ReadOutFolderInfo) StartFolderInfo();
+  if (FList.ReadOutFolderInfo) StartReader(kFolderKind, true);
   FStarting = false;
   ReaderFinished();
 }
@@ -324,6 +357,18 @@ void TFileListReaders::FolderSizesToRows() {
 }
 
 void TFileListReaders::StartReader(TFileListViewReaderKind kind, bool restart) {
+  try {
+    StartReaderOf(kind, restart);
+  } catch (const std::bad_alloc&) {
+    // No room for the kind's slots, jobs or worker: its rows stay unread
+    // until a later run, and the rows themselves are kept.
+    FKinds[kind].RestartPending = false;
+    FList.ReportOutOfMemory();
+    ReaderFinished();
+  }
+}
+
+void TFileListReaders::StartReaderOf(TFileListViewReaderKind kind, bool restart) {
   if (kind == kFolderKind) {
     StartFolderInfo();
     return;
@@ -374,8 +419,14 @@ void TFileListReaders::ReaderFinished() {
   const bool folderColumn = col == flvColSize || (col >= flvColFileCountDirect && col <= flvColFolderCountAll) ||
                             col == flvColFolderDeepness;
   if (col != flvColNone &&
-      (!(col >= flvColName && col <= flvColFolderDeepness) || (FFolderCounted && folderColumn)))
-    FList.SortList(col, FList.AutoSortOrder);
+      (!(col >= flvColName && col <= flvColFolderDeepness) || (FFolderCounted && folderColumn))) {
+    try {
+      FList.SortList(col, FList.AutoSortOrder);
+    } catch (const std::bad_alloc&) {
+      // Left in its order, which a failed sort keeps.
+      FList.ReportOutOfMemory();
+    }
+  }
   FFolderCounted = false;
   if (OnReadingOutDone) OnReadingOutDone();
   if (FList.OnInvalidate) FList.OnInvalidate();
@@ -469,6 +520,8 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) jobs->Seed(i, r);
       try {
         loader(path, r);
+      } catch (const std::bad_alloc&) {
+        throw;
       } catch (const std::exception&) {
         // As in the workers: read, with empty values.
       }
@@ -481,17 +534,14 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     ReaderFinished();
     return;
   }
-  ks.Running = true;
-  ks.ListChanged = false;
-  ks.Control = std::make_shared<TControl>();
-  ks.Generation = FList.Generation();
-  ks.Current = 0;
-  ks.Count = static_cast<int32_t>(jobs->Size());
-  auto ctl = ks.Control;
+  // The kind counts as running once its worker is under way: a worker that
+  // cannot be made leaves it as it was.
+  auto ctl = std::make_shared<TControl>();
   auto shared = FShared;
-  const uint64_t gen = ks.Generation;
+  const uint64_t gen = FList.Generation();
   const int32_t interval = HandBackIntervalMs;
   auto dispatch = FDispatch;
+  const size_t jobCount = jobs->Size();
   std::vector<Rec> TFileListViewModel::*member = nullptr;
   switch (kind) {
     case flvReadAudio: if constexpr (std::is_same_v<Rec, TFileListViewAudioInfo>) member = &TFileListViewModel::AudioInfos; break;
@@ -505,58 +555,83 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       if constexpr (std::is_same_v<Rec, TFileListViewFolderInfo>) member = &TFileListViewModel::FolderInfos;
       break;
   }
-  WorkerStarted();
-  std::thread([jobs = std::shared_ptr<const TJobList>(std::move(jobs)), loader, ctl, shared, gen, interval,
-               dispatch, kind, member]() mutable {
+  LaunchWorker([jobs = std::shared_ptr<const TJobList>(std::move(jobs)), loader, ctl, shared, gen, interval,
+                dispatch, kind, member]() mutable {
     const int32_t count = static_cast<int32_t>(jobs->Size());
     // Results name their job, whose path stays with the shared job list.
     auto handBack = [&](TLargeVector<std::pair<int32_t, Rec>>&& batch, int32_t current) {
       dispatch([shared, ctl, gen, kind, member, jobs, batch = std::move(batch), current, count]() mutable {
         if (!shared->Alive) return;
         auto* self = shared->Owner;
-        self->TakeResults(kind, ctl, gen, self->FList.*member, *jobs, batch, current, count);
+        try {
+          self->TakeResults(kind, ctl, gen, self->FList.*member, *jobs, batch, current, count);
+        } catch (const std::bad_alloc&) {
+          self->ResultsRanOut(ctl);
+        }
       });
     };
-    // Room for every file: a run handed back once (most are) never copies
-    // its batch to grow, and pages are only taken as results come.
     TLargeVector<std::pair<int32_t, Rec>> batch;
-    ReserveLarge(batch, static_cast<size_t>(count));
-    auto last = Clock::now();
+    bool ranOut = false;
     int32_t current = 0;
-    std::string path;
-    // Readers of large files stop between buffers once the run is cancelled.
-    SetReadCancelFlag(&ctl->Canceled);
-    for (int32_t i = 0; i < count; ++i) {
-      current = i;
-      if (ctl->Canceled) break;
-      path.assign(jobs->Path(static_cast<size_t>(i)));
-      Rec r;
-      if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) jobs->Seed(static_cast<size_t>(i), r);
-      try {
-        loader(path, r);
-      } catch (const std::exception&) {
-        // A file that cannot be read still counts as read, with empty values.
+    try {
+      // Room for every file: a run handed back once (most are) never copies
+      // its batch to grow, and pages are only taken as results come.
+      ReserveLarge(batch, static_cast<size_t>(count));
+      auto last = Clock::now();
+      std::string path;
+      // Readers of large files stop between buffers once the run is cancelled.
+      SetReadCancelFlag(&ctl->Canceled);
+      for (int32_t i = 0; i < count; ++i) {
+        current = i;
+        if (ctl->Canceled) break;
+        path.assign(jobs->Path(static_cast<size_t>(i)));
+        Rec r;
+        if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) jobs->Seed(static_cast<size_t>(i), r);
+        try {
+          loader(path, r);
+        } catch (const std::bad_alloc&) {
+          throw;
+        } catch (const std::exception&) {
+          // A file that cannot be read still counts as read, with empty values.
+        }
+        // A read cut short is no result: the file is read again by the next run.
+        if (ctl->Canceled) break;
+        batch.emplace_back(i, std::move(r));
+        if (i % 2 == 1 && Clock::now() - last > std::chrono::milliseconds(interval)) {
+          // The next batch is sized after this one, so batches waiting for the
+          // GUI thread never hold room for every file still to read.
+          const size_t made = batch.size();
+          handBack(std::move(batch), current);
+          batch = {};
+          ReserveLarge(batch, std::min(2 * made, static_cast<size_t>(count - i - 1)));
+          last = Clock::now();
+        }
       }
-      // A read cut short is no result: the file is read again by the next run.
-      if (ctl->Canceled) break;
-      batch.emplace_back(i, std::move(r));
-      if (i % 2 == 1 && Clock::now() - last > std::chrono::milliseconds(interval)) {
-        // The next batch is sized after this one, so batches waiting for the
-        // GUI thread never hold room for every file still to read.
-        const size_t made = batch.size();
-        handBack(std::move(batch), current);
-        batch = {};
-        ReserveLarge(batch, std::min(2 * made, static_cast<size_t>(count - i - 1)));
-        last = Clock::now();
+      SetReadCancelFlag(nullptr);
+      if (!batch.empty()) handBack(std::move(batch), current);
+    } catch (const std::bad_alloc&) {
+      SetReadCancelFlag(nullptr);
+      ranOut = true;
+      // What was read is kept where the hand-back finds room.
+      try {
+        if (!batch.empty()) handBack(std::move(batch), current);
+      } catch (const std::bad_alloc&) {
       }
     }
-    SetReadCancelFlag(nullptr);
-    if (!batch.empty()) handBack(std::move(batch), current);
-    dispatch([shared, ctl, kind] {
-      if (shared->Alive) shared->Owner->Finished(kind, ctl);
+    // What was not handed back is read again by a later run; its room goes
+    // first, so that the last word finds some.
+    batch = {};
+    SendLastWord(dispatch, [shared, ctl, kind, ranOut] {
+      if (shared->Alive) shared->Owner->Finished(kind, ctl, ranOut);
     });
     WorkerEnded();
-  }).detach();
+  });
+  ks.Running = true;
+  ks.ListChanged = false;
+  ks.Control = ctl;
+  ks.Generation = gen;
+  ks.Current = 0;
+  ks.Count = static_cast<int32_t>(jobCount);
 }
 
 bool TFileListReaders::BeginResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl,
@@ -612,11 +687,19 @@ void TFileListReaders::TakeResults(TFileListViewReaderKind kind, const std::shar
   EndResults(kind, ctl, current, count);
 }
 
-void TFileListReaders::Finished(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl) {
+void TFileListReaders::ResultsRanOut(const std::shared_ptr<TControl>& ctl) {
+  // The worker stops at its next file; the slots not filled are read again
+  // by a later run.
+  ctl->Canceled = true;
+  FList.ReportOutOfMemory();
+}
+
+void TFileListReaders::Finished(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl, bool ranOut) {
   auto& ks = FKinds[kind];
   if (ctl != ks.Control) return;
   ks.Running = false;
   ks.Control.reset();
+  if (ranOut) FList.ReportOutOfMemory();
   if (ks.RestartPending || ks.ListChanged) {
     ks.ListChanged = false;
     StartReader(kind, true);
@@ -692,70 +775,88 @@ void TFileListReaders::StartCheckSums(bool restart) {
     ReaderFinished();
     return;
   }
-  FReadFiles = true;
-  ks.Running = true;
-  ks.ListChanged = false;
-  ks.Control = std::make_shared<TControl>();
-  ks.Generation = FList.Generation();
-  ks.Current = 0;
-  ks.Count = static_cast<int32_t>(jobs->Size());
-  auto ctl = ks.Control;
+  auto ctl = std::make_shared<TControl>();
   auto shared = FShared;
-  const uint64_t gen = ks.Generation;
+  const uint64_t gen = FList.Generation();
   const int32_t interval = HandBackIntervalMs;
   auto dispatch = FDispatch;
   auto hash = CheckSumOfFile;
-  WorkerStarted();
-  std::thread([jobs = std::shared_ptr<const TJobList>(std::move(jobs)), algorithms, ctl, shared, gen, interval,
-               dispatch, hash]() mutable {
+  const size_t jobCount = jobs->Size();
+  LaunchWorker([jobs = std::shared_ptr<const TJobList>(std::move(jobs)), algorithms, ctl, shared, gen, interval,
+                dispatch, hash]() mutable {
     const int32_t count = static_cast<int32_t>(jobs->Size());
-    // As in the information workers: room for every file at first, then after the last batch.
     TLargeVector<TSumsDone> done;
-    ReserveLarge(done, static_cast<size_t>(count));
     auto handBack = [&](int32_t current) {
       const size_t made = done.size();
       dispatch([shared, ctl, gen, algorithms, jobs, done = std::move(done), current, count] {
-        if (shared->Alive) shared->Owner->TakeCheckSums(ctl, gen, *jobs, done, algorithms, current, count);
+        if (!shared->Alive) return;
+        try {
+          shared->Owner->TakeCheckSums(ctl, gen, *jobs, done, algorithms, current, count);
+        } catch (const std::bad_alloc&) {
+          shared->Owner->ResultsRanOut(ctl);
+        }
       });
       done = {};
       ReserveLarge(done, std::min(2 * made, static_cast<size_t>(count - current - 1)));
     };
-    auto last = Clock::now();
+    bool ranOut = false;
     int32_t current = 0;
-    std::string path;
-    SetReadCancelFlag(&ctl->Canceled);
-    for (int32_t i = 0; i < count; ++i) {
-      current = i;
-      if (ctl->Canceled) break;
-      path.assign(jobs->Path(static_cast<size_t>(i)));
-      TSumsDone d;
-      d.Job = i;
-      const uint8_t wanted = jobs->Wanted[static_cast<size_t>(i)];
-      for (auto [alg, s] : algorithms) {
-        if (!(wanted & (1u << s)) || ctl->Canceled) continue;
-        try {
-          d.Sums.Set(s, hash(path, alg));
-        } catch (const std::exception&) {
-          // An unreadable file leaves its slot empty and its row marked; the
-          // run goes on.
-          d.Failed = !ctl->Canceled;
+    try {
+      // As in the information workers: room for every file at first, then after the last batch.
+      ReserveLarge(done, static_cast<size_t>(count));
+      auto last = Clock::now();
+      std::string path;
+      SetReadCancelFlag(&ctl->Canceled);
+      for (int32_t i = 0; i < count; ++i) {
+        current = i;
+        if (ctl->Canceled) break;
+        path.assign(jobs->Path(static_cast<size_t>(i)));
+        TSumsDone d;
+        d.Job = i;
+        const uint8_t wanted = jobs->Wanted[static_cast<size_t>(i)];
+        for (auto [alg, s] : algorithms) {
+          if (!(wanted & (1u << s)) || ctl->Canceled) continue;
+          try {
+            d.Sums.Set(s, hash(path, alg));
+          } catch (const std::bad_alloc&) {
+            throw;
+          } catch (const std::exception&) {
+            // An unreadable file leaves its slot empty and its row marked; the
+            // run goes on.
+            d.Failed = !ctl->Canceled;
+          }
+        }
+        // A sum cut short is no sum: the file is hashed again by the next run.
+        if (ctl->Canceled) break;
+        done.push_back(std::move(d));
+        if (Clock::now() - last > std::chrono::milliseconds(interval)) {
+          handBack(current);
+          last = Clock::now();
         }
       }
-      // A sum cut short is no sum: the file is hashed again by the next run.
-      if (ctl->Canceled) break;
-      done.push_back(std::move(d));
-      if (Clock::now() - last > std::chrono::milliseconds(interval)) {
-        handBack(current);
-        last = Clock::now();
+      SetReadCancelFlag(nullptr);
+      if (!done.empty()) handBack(current);
+    } catch (const std::bad_alloc&) {
+      SetReadCancelFlag(nullptr);
+      ranOut = true;
+      try {
+        if (!done.empty()) handBack(current);
+      } catch (const std::bad_alloc&) {
       }
     }
-    SetReadCancelFlag(nullptr);
-    if (!done.empty()) handBack(current);
-    dispatch([shared, ctl] {
-      if (shared->Alive) shared->Owner->Finished(flvReadCheckSums, ctl);
+    done = {};
+    SendLastWord(dispatch, [shared, ctl, ranOut] {
+      if (shared->Alive) shared->Owner->Finished(flvReadCheckSums, ctl, ranOut);
     });
     WorkerEnded();
-  }).detach();
+  });
+  FReadFiles = true;
+  ks.Running = true;
+  ks.ListChanged = false;
+  ks.Control = ctl;
+  ks.Generation = gen;
+  ks.Current = 0;
+  ks.Count = static_cast<int32_t>(jobCount);
 }
 
 void TFileListReaders::TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint64_t gen, const TJobList& jobs,

@@ -161,7 +161,12 @@ class TFileListReaders {
 
   void RowsRemoved(bool emptied);
   void ReaderFinished();
-  void Finished(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl);
+  // ranOut: the worker had no memory to go on; its files not handed back
+  // are read by a later run.
+  void Finished(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl, bool ranOut = false);
+  void StartReaderOf(TFileListViewReaderKind kind, bool restart);
+  // Results that find no memory on the GUI thread end the run.
+  void ResultsRanOut(const std::shared_ptr<TControl>& ctl);
   bool BeginResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl, uint64_t gen);
   void EndResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl, int32_t current,
                   int32_t count);

@@ -52,11 +52,26 @@ constexpr size_t GrownCapacity(size_t capacity, size_t size) {
   return capacity <= kEightfoldBytes / 8 / size ? capacity * 8 : capacity * 2;
 }
 
-// Room for one more element; std::bad_alloc (v unchanged) when the system
-// has none.
+// Room for one more element through reserve(v, capacity); std::bad_alloc
+// (v unchanged) when the system has none. A step it cannot grant is halved
+// until one element: a large step refused says nothing of smaller ones, and
+// a list that just lost some rows holds exactly the rest.
+template <class V, class TReserve>
+void MakeRoom(V& v, const TReserve& reserve) {
+  if (v.size() < v.capacity()) return;
+  const size_t have = v.capacity();
+  for (size_t step = GrownCapacity(have, sizeof(typename V::value_type)) - have;; step /= 2) {
+    try {
+      reserve(v, have + step);
+      return;
+    } catch (const std::bad_alloc&) {
+      if (step <= 1) throw;
+    }
+  }
+}
 template <class V>
 void MakeRoom(V& v) {
-  if (v.size() == v.capacity()) ReserveLarge(v, GrownCapacity(v.capacity(), sizeof(typename V::value_type)));
+  MakeRoom(v, [](V& w, size_t capacity) { ReserveLarge(w, capacity); });
 }
 
 // An allocator for a reader's own arrays (its job list, its batches of

@@ -317,20 +317,35 @@ TFileListViewColumnVisInfoArray TFileListViewModel::GetColumnArrangement() const
   // it changes neither the view nor the saved order.
   const int32_t n = static_cast<int32_t>(FColumnInfos.size());
   std::vector<bool> shown(FColumnInfos.size(), false);
-  TIntArray order;
+  TIntArray all, order;  // shown: all of them, the available ones
   for (int32_t i : VisibleColumns)
-    if (i >= 0 && i < n && FColumnInfos[i].Available && !shown[i]) {
+    if (i >= 0 && i < n && !shown[i]) {
       shown[i] = true;
-      order.push_back(i);
+      all.push_back(i);
+      if (FColumnInfos[i].Available) order.push_back(i);
     }
-  TFileListViewColumnVisInfoArray out;
+  TFileListViewColumnVisInfoArray available;
   size_t next = 0;
   for (const auto& e : Arrange(FColumnInfos, false)) {
-    if (!shown[e.InfoIndex]) out.push_back({e.InfoIndex, false});
-    else if (next < order.size()) out.push_back({order[next++], true});
+    if (!shown[e.InfoIndex]) available.push_back({e.InfoIndex, false});
+    else if (next < order.size()) available.push_back({order[next++], true});
   }
   // Shown columns the arrangement drops (no valid place) come last.
-  for (; next < order.size(); ++next) out.push_back({order[next], true});
+  for (; next < order.size(); ++next) available.push_back({order[next], true});
+  // A shown column the program did not make available has no place of its
+  // own: it follows the shown column before it, so it stays where it shows.
+  TFileListViewColumnVisInfoArray out;
+  size_t k = 0;
+  auto unavailable = [&] {
+    for (; k < all.size() && !FColumnInfos[all[k]].Available; ++k) out.push_back({all[k], true});
+  };
+  unavailable();
+  for (const auto& e : available) {
+    out.push_back(e);
+    if (!e.Visible) continue;
+    ++k;
+    unavailable();
+  }
   return out;
 }
 
@@ -372,13 +387,15 @@ void TFileListViewModel::ApplyColumnArrangement(const TFileListViewColumnVisInfo
   KeepProgramColumns();
   ColumnOrder.clear();
   VisibleColumns.clear();
-  for (size_t i = 0; i < arrangement.size(); ++i) {
-    const int32_t idx = arrangement[i].InfoIndex;
+  for (const auto& e : arrangement) {
+    const int32_t idx = e.InfoIndex;
     if (idx < 0 || idx >= static_cast<int32_t>(FColumnInfos.size())) continue;
-    ColumnOrder.push_back(idx);
-    FColumnInfos[idx].Visible = arrangement[i].Visible;
-    FColumnInfos[idx].Position = static_cast<int32_t>(i);
-    if (arrangement[i].Visible) VisibleColumns.push_back(idx);
+    // A column that is not available is shown or not, but takes no place
+    // in the saved order, nor from the available ones after it.
+    FColumnInfos[idx].Visible = e.Visible;
+    FColumnInfos[idx].Position = static_cast<int32_t>(ColumnOrder.size());
+    if (FColumnInfos[idx].Available) ColumnOrder.push_back(idx);
+    if (e.Visible) VisibleColumns.push_back(idx);
   }
   if (OnRefresh) OnRefresh();
 }
@@ -452,7 +469,12 @@ bool StatLongPath(const std::string& path, struct stat& st) {
 }
 }  // namespace
 
+void TFileListViewModel::BeginAdding() {
+  if (!FOutOfMemory) FMemoryShort = false;
+}
+
 TFileListAddResult TFileListViewModel::AddPath(const std::string& path, bool fromSearch) {
+  BeginAdding();
   // No file name holds a NUL byte; the system would see only the part before it.
   if (path.empty() || path.find('\0') != std::string::npos) return flvAddMissing;
   struct stat st {};
@@ -481,12 +503,12 @@ TFileListAddResult TFileListViewModel::AddPath(const std::string& path, bool fro
   return AdmitRow(path, false, st);
 }
 
-TFileListAddResult TFileListViewModel::AdmitRow(std::string path, bool isFolder, const struct stat& st,
-                                                bool fromSearch) {
+template <class TMake>
+TFileListAddResult TFileListViewModel::AdmitCaught(const TMake& make) {
   if (FOutOfMemory) return flvAddOutOfMemory;
   const size_t attributes = AttributeInfos.size(), pending = FPendingFolderCounts.size();
   try {
-    return AdmitNewRow(std::move(path), isFolder, st, fromSearch);
+    return make();
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
@@ -498,14 +520,27 @@ TFileListAddResult TFileListViewModel::AdmitRow(std::string path, bool isFolder,
   return flvAddOutOfMemory;
 }
 
+TFileListAddResult TFileListViewModel::AdmitRow(const std::string& path, bool isFolder, const struct stat& st,
+                                                bool fromSearch) {
+  return AdmitCaught([&] {
+    std::string own = path;
+    return AdmitNewRow(own, isFolder, st, fromSearch);
+  });
+}
+
+TFileListAddResult TFileListViewModel::AdmitRow(std::string&& path, bool isFolder, const struct stat& st,
+                                                bool fromSearch) {
+  return AdmitCaught([&] { return AdmitNewRow(path, isFolder, st, fromSearch); });
+}
+
 void TFileListViewModel::RanOutOfMemory() {
-  FOutOfMemory = true;
+  FOutOfMemory = FMemoryShort = true;
   // The path index may hold the refused row: it is made again when asked.
   FPathsKept = false;
   FPaths.clear();
 }
 
-TFileListAddResult TFileListViewModel::AdmitNewRow(std::string path, bool isFolder, const struct stat& st,
+TFileListAddResult TFileListViewModel::AdmitNewRow(std::string& path, bool isFolder, const struct stat& st,
                                                    bool fromSearch) {
   if (FFileLimit > 0 && static_cast<int32_t>(Items.size()) >= FFileLimit) return flvAddLimit;
   std::string_view name = path;
@@ -675,6 +710,7 @@ int32_t TFileListViewModel::SearchFolder(const std::string& folder) {
   ++FSearchDepth;
   if (SaveBaseDir) BaseDir = folder;
   if (FSearchDepth == 1) FSearchAborted = false;
+  BeginAdding();
   TSearchTrail trail;
   // The folder's own row, when the call added it just before.
   const bool ownRow = before > 0 && Items[before - 1].IsFolder && Items[before - 1].FilePath == folder &&
@@ -961,27 +997,50 @@ bool TFileListViewModel::AddFilesFromListFiles(const TStrArray& files, bool star
 }
 
 void TFileListViewModel::FinishAdding() {
+  // Rows added without running out show that memory is there again: a
+  // later shortage is a new one.
+  const bool ranOut = FOutOfMemory;
+  if (!ranOut && !RecentlyAdded.empty()) FMemoryReported = false;
   RefreshList();
   StartReadingOut();
-  // The batch ends here: the next one may try again.
-  if (FOutOfMemory) {
-    FOutOfMemory = false;
-    if (OnOutOfMemory) OnOutOfMemory(this);
+  // The batch ends here: the next one may try again. The caller can still
+  // ask OutOfMemory.
+  FOutOfMemory = false;
+  if (ranOut) ReportOutOfMemory();
+}
+
+void TFileListViewModel::ReportOutOfMemory() {
+  if (FMemoryReported || !OnOutOfMemory) return;
+  // Telling may need memory too: what finds none is told the next time.
+  try {
+    OnOutOfMemory(this);
+    FMemoryReported = true;
+  } catch (const std::bad_alloc&) {
   }
 }
 
 void TFileListViewModel::StartReadingOut() {
-  // The rows handed over are those the additions made, before any sort.
-  const TIntArray added = RecentlyAdded;
+  // The rows handed over are those the additions made, before any sort;
+  // taken, not copied, as memory may have run out.
+  TIntArray added;
+  added.swap(RecentlyAdded);
   bool restart = false;
-  if (AutoSortColumn != flvColNone) {
-    SortList(AutoSortColumn, AutoSortOrder);
-    // New rows are no longer at the end: the readers scan the whole list.
-    restart = true;
+  try {
+    if (AutoSortColumn != flvColNone) {
+      SortList(AutoSortColumn, AutoSortOrder);
+      // New rows are no longer at the end: the readers scan the whole list.
+      restart = true;
+    }
+  } catch (const std::bad_alloc&) {
+    // The rows stay in their order; the readers still start.
+    ReportOutOfMemory();
   }
   if (OnAddingDone) OnAddingDone(this, added);
-  RecentlyAdded.clear();
-  if (OnStartReaders) OnStartReaders(restart);
+  try {
+    if (OnStartReaders) OnStartReaders(restart);
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -996,34 +1055,47 @@ void TFileListViewModel::RemoveRows(const TIntArray& rowIndices) {
       ++dropped;
     }
   if (dropped == 0) return;
-  // Room for the rows kept only: removing is how a list that ran out of
-  // memory is made smaller.
-  TFileListViewItems kept;
-  kept.reserve(Items.size() - dropped);
+  // Removing is how a list that ran out of memory is made smaller, so the
+  // rows kept move up in place, needing no memory; the room of the others
+  // goes back afterwards where the system can copy the rest.
+  if (CollectFilesRemoved) FilesRemoved.reserve(FilesRemoved.size() + dropped);
+  size_t to = 0;
   for (size_t i = 0; i < Items.size(); ++i) {
     if (!drop[i]) {
-      kept.push_back(std::move(Items[i]));
+      if (to != i) Items[to] = std::move(Items[i]);
+      ++to;
       continue;
     }
-    if (CollectFilesRemoved) FilesRemoved.push_back(Items[i].FilePath);
     // One entry per row: another row of the same path stays known.
     if (FPathsKept) {
       const auto f = FPaths.find(Items[i].FilePath);
       if (f != FPaths.end()) FPaths.erase(f);
     }
+    if (CollectFilesRemoved) FilesRemoved.push_back(std::move(Items[i].FilePath));
   }
-  Items = std::move(kept);
+  Items.erase(Items.begin() + static_cast<ptrdiff_t>(to), Items.end());
+  Items.shrink_to_fit();
   RecentlyAdded.clear();
-  FOutOfMemory = false;  // the rows removed gave memory back
+  // The rows removed gave memory back.
+  FOutOfMemory = FMemoryShort = FMemoryReported = false;
   AfterRemoval(Items.empty());
   if (OnRowsRemoved) OnRowsRemoved(Items.empty());
 }
 
 void TFileListViewModel::Clear() {
   if (Items.empty()) return;
-  TIntArray all(Items.size());
-  std::iota(all.begin(), all.end(), 0);
-  RemoveRows(all);
+  // Without a list of every row: a list that ran out of memory is emptied
+  // as well.
+  if (CollectFilesRemoved) {
+    FilesRemoved.reserve(FilesRemoved.size() + Items.size());
+    for (auto& it : Items) FilesRemoved.push_back(std::move(it.FilePath));
+  }
+  TFileListViewItems().swap(Items);
+  FPaths.clear();
+  RecentlyAdded.clear();
+  FOutOfMemory = FMemoryShort = FMemoryReported = false;
+  AfterRemoval(true);
+  if (OnRowsRemoved) OnRowsRemoved(true);
 }
 
 void TFileListViewModel::SetFileLimit(int32_t limit) {

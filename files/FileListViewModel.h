@@ -400,8 +400,10 @@ class TFileListViewModel {
   // Starts the background readers (restart: scan from the first row); the
   // readers install it.
   std::function<void(bool)> OnStartReaders;
-  // Told by FinishAdding when memory ran out while adding: the rows added
-  // before are kept, the rest of the batch was left out.
+  // Told by FinishAdding when memory ran out while adding (the rows added
+  // before are kept, the rest of the batch was left out), and by the readers
+  // when it ran out for the rows' information; once per shortage
+  // (ReportOutOfMemory).
   std::function<void(TFileListViewModel*)> OnOutOfMemory;
   // Rows were removed (emptied: none is left); the readers listen.
   std::function<void(bool)> OnRowsRemoved;
@@ -511,9 +513,15 @@ class TFileListViewModel {
   // progress window of long searches listens here.
   std::function<bool(const std::string& path, bool folderEntered)> OnSearchStep;
   bool SearchAborted() const { return FSearchAborted; }
-  // Memory ran out while adding: every addition is refused until FinishAdding
-  // (which reports it) or a removal.
-  bool OutOfMemory() const { return FOutOfMemory; }
+  // Memory ran out in the additions since the last FinishAdding or, when
+  // nothing was added since, in the batch it ended: the caller's additions
+  // were cut short. Within the batch every addition is refused from then on,
+  // until FinishAdding or a removal.
+  bool OutOfMemory() const { return FMemoryShort; }
+  // Tells OnOutOfMemory that memory ran out for the rows or their
+  // information, once: not again until a batch has added rows without
+  // running out, or rows were removed.
+  void ReportOutOfMemory();
   bool IsListFile(const std::string& path) const;
   // Adds the paths named in a list file (any encoding the detection knows,
   // any line break); false when nothing exists under the name.
@@ -633,10 +641,17 @@ class TFileListViewModel {
   std::string RawCellTextOfType(int32_t row, TFileListViewColumnType type, int32_t columnID, bool asSubItem) const;
   TFileListAddResult AddPath(const std::string& path, bool fromSearch);
   // AdmitRow refuses a row the system has no memory for, leaving the list as
-  // it was; AdmitNewRow may throw std::bad_alloc.
-  TFileListAddResult AdmitRow(std::string path, bool isFolder, const struct stat& st, bool fromSearch = false);
-  TFileListAddResult AdmitNewRow(std::string path, bool isFolder, const struct stat& st, bool fromSearch);
+  // it was; the path is copied (or taken) within. AdmitNewRow may throw
+  // std::bad_alloc, and takes the path only for a row it admits.
+  TFileListAddResult AdmitRow(const std::string& path, bool isFolder, const struct stat& st, bool fromSearch = false);
+  TFileListAddResult AdmitRow(std::string&& path, bool isFolder, const struct stat& st, bool fromSearch = false);
+  template <class TMake>
+  TFileListAddResult AdmitCaught(const TMake& make);
+  TFileListAddResult AdmitNewRow(std::string& path, bool isFolder, const struct stat& st, bool fromSearch);
   void RanOutOfMemory();
+  // A new adding call after a batch ended: an earlier shortage no longer
+  // describes it.
+  void BeginAdding();
   // The paths of the rows, kept only once duplicates are looked for.
   const std::unordered_multiset<std::string>& RowPaths() const;
   void FillFolderInfo(TFileListViewItem& item, TFolderStatsCache* cache);
@@ -662,6 +677,8 @@ class TFileListViewModel {
   TIntArray FPendingFolderCounts;  // folder rows to count when the adding call ends
   int32_t FSearchDepth = 0;
   bool FSearchAborted = false;
-  bool FOutOfMemory = false;
+  bool FOutOfMemory = false;  // the batch refuses additions
+  bool FMemoryShort = false;  // what OutOfMemory tells
+  bool FMemoryReported = false;
   uint64_t FGeneration = 1;
 };

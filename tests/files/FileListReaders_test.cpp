@@ -543,8 +543,21 @@ int CountingStatus(const char* path, struct stat* st) {
 TEST_F(FileListReaderTest, AttributesLookEachFileUpOnce) {
   WriteFile(dir.File("tree/sub/site.url"), "[InternetShortcut]\nURL=https://example.org/x\n");
   ASSERT_EQ(symlink(dir.File("tree/sub/note.txt").c_str(), dir.File("tree/sub/link.txt").c_str()), 0);
-  struct timespec times[2] = {{1000000000, 0}, {1200000000, 0}};  // access, modification
-  ASSERT_EQ(utimensat(AT_FDCWD, dir.File("tree/sub/note.txt").c_str(), times, 0), 0);
+  // Every entry gets its own times, each access time older than its
+  // modification: any read of a folder (the search's, the folder counts',
+  // the system's on a relatime mount) then moves it.
+  constexpr double kAccessed = 1000000000, kModified = 1200000000;
+  auto Days = [](double unixTime) { return 25569 + unixTime / 86400; };
+  auto setTimes = [&] {
+    int k = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir.File("tree"))) {
+      ++k;
+      const struct timespec times[2] = {{time_t(kAccessed) + k, 0}, {time_t(kModified) + k, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, e.path().c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << e.path();
+    }
+    const struct timespec times[2] = {{time_t(kAccessed), 0}, {time_t(kModified), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, dir.File("tree").c_str(), times, 0), 0);
+  };
   struct Case {
     const char* what;
     bool onWhileAdding, threads;
@@ -557,6 +570,7 @@ TEST_F(FileListReaderTest, AttributesLookEachFileUpOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    setTimes();
     TFileListViewModel m;
     m.AddFolders = true;
     m.ReadOut[flvReadAttributes] = c.onWhileAdding;
@@ -577,6 +591,11 @@ TEST_F(FileListReaderTest, AttributesLookEachFileUpOnce) {
     ASSERT_TRUE(Finish(*r));
     EXPECT_EQ(gStatusLookUps, c.lookUpsPerRow * static_cast<int>(m.Items.size()));
     EXPECT_EQ(loads.load(), c.onlyShortcutsLoaded ? 1 : static_cast<int>(m.Items.size()));
+    // The folders read once more before the look below, as anything may.
+    for (const auto& it : m.Items)
+      if (it.IsFolder)
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(it.FilePath)) {
+        }
     for (const auto& it : m.Items) {
       SCOPED_TRACE(it.FilePath);
       ASSERT_GE(it.AttributeInfoIndex, 0);
@@ -586,11 +605,18 @@ TEST_F(FileListReaderTest, AttributesLookEachFileUpOnce) {
       EXPECT_EQ(at.FileName, it.FilePath);
       EXPECT_EQ(at.Link, own.Link);
       EXPECT_EQ(at.DateModified, own.DateModifiedUnix);
+      // Days, in local time: a day either way covers every time zone.
+      EXPECT_GT(at.DateModified, Days(kModified) - 1);
       EXPECT_EQ(at.DateAttrChanged, own.DateAttrChangedUnix);
-      // Reading the shortcut for its link may move its access time.
-      if (it.Ext != "URL") {
+      // An access time moves only on: a file nothing reads keeps the one
+      // set, while one that is read (a folder, the shortcut for its link)
+      // shows one between that and the look after.
+      if (!it.IsFolder && it.Ext != "URL") {
         EXPECT_EQ(at.DateAccessed, own.DateAccessedUnix);
+        EXPECT_LT(at.DateAccessed, Days(kModified) - 1);
       }
+      EXPECT_GT(at.DateAccessed, Days(kAccessed) - 1);
+      EXPECT_LE(at.DateAccessed, own.DateAccessedUnix);
     }
   }
 }

@@ -100,7 +100,9 @@ TEST(FileListColumns, ArrangementIsStableByPositionThenRegistration) {
   for (auto t : {flvColPath, flvColName, flvColSize})
     m.AddColumnInfo(t, 0, "c", 50, 0, taLeftJustify, flvEditNone, flvFormatDefault, {}, true, true);
   const TFileListViewColumnVisInfoArray expect = {{0, true}, {1, true}, {5, true}};
-  EXPECT_EQ(m.GetColumnArrangement(), expect);
+  // The date, shown from the start but not made available, shows where it
+  // is; it is no part of the program's arrangement.
+  EXPECT_EQ(m.GetColumnArrangement(), (TFileListViewColumnVisInfoArray{{0, true}, {2, true}, {1, true}, {5, true}}));
   EXPECT_EQ(m.GetDefaultColumnArrangement(), expect);
   m.ApplyColumnArrangement({{5, true}, {0, false}, {1, true}});
   EXPECT_EQ(m.VisibleColumns, (TIntArray{5, 1}));
@@ -150,17 +152,20 @@ TEST(FileListColumns, ShownArrangementHandedBackChangesNothing) {
 }
 
 // A program's columns shown in another order than they were registered
-// (its own dynamic column before the check sums, or none): the arrangement
-// read and applied again moves nothing, and the "columns" value saved then
-// loads into the same program as the same arrangement.
+// (its own dynamic column before the check sums, or none, or one shown that
+// it did not make available): the arrangement read and applied again moves
+// nothing, and the "columns" value saved then loads into the same program
+// as the same arrangement of its available columns.
 TEST(FileListColumns, ArrangementReadAndAppliedAgainMovesNothingSavedAndLoaded) {
   struct Case {
     const char* what;
     bool dynamic;
+    bool unavailable;  // the path shown, not made available
     const char* saved;
   } cases[] = {
-      {"with a dynamic column", true, "name=1|dyn7=1|ext=0|size=1|checksum_crc32=1|checksum_md5=1"},
-      {"without", false, "checksum_md5=1|name=1|ext=0|size=1|checksum_crc32=0"},
+      {"with a dynamic column", true, false, "name=1|dyn7=1|ext=0|size=1|checksum_crc32=1|checksum_md5=1"},
+      {"without", false, false, "checksum_md5=1|name=1|ext=0|size=1|checksum_crc32=0"},
+      {"a shown column not available", false, true, "checksum_md5=1|name=1|ext=0|size=1|checksum_crc32=0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,6 +178,8 @@ TEST(FileListColumns, ArrangementReadAndAppliedAgainMovesNothingSavedAndLoaded) 
         const int32_t dyn = m.AddColumnInfo(flvColCustomDynamicContent, 7, "Mine", 90, 7, taLeftJustify,
                                             flvEditNone, flvFormatDefault, {}, true, true);
         m.VisibleColumns.insert(m.VisibleColumns.begin() + 1, dyn);
+      } else if (c.unavailable) {
+        m.SetVisibleColumns({flvColCheckSumMD5, flvColPath, flvColName, flvColSize});
       } else {
         m.SetVisibleColumns({flvColCheckSumMD5, flvColName, flvColSize});
       }
@@ -195,10 +202,18 @@ TEST(FileListColumns, ArrangementReadAndAppliedAgainMovesNothingSavedAndLoaded) 
     TFileListViewModel n;
     setUp(n);
     n.LoadSettings(ini, "list", true, false);
-    EXPECT_EQ(n.VisibleColumns, shown);
-    EXPECT_EQ(n.GetColumnArrangement(), read);
+    // A column that is not available is not restored.
+    TIntArray restored = shown;
+    TFileListViewColumnVisInfoArray restoredRead = read;
+    if (c.unavailable) {
+      const int32_t path = n.FindColumnInfo(flvColPath, 0, false);
+      std::erase(restored, path);
+      std::erase(restoredRead, TFileListViewColumnVisInfoRec{path, true});
+    }
+    EXPECT_EQ(n.VisibleColumns, restored);
+    EXPECT_EQ(n.GetColumnArrangement(), restoredRead);
     n.ApplyColumnArrangement(n.GetColumnArrangement());
-    EXPECT_EQ(n.VisibleColumns, shown);
+    EXPECT_EQ(n.VisibleColumns, restored);
     EXPECT_EQ(n.ColumnsSettingValue(), c.saved);
   }
 }
