@@ -929,8 +929,18 @@ std::string TrimControl(const std::string& s) {
 
 int32_t TFileListViewModel::ImportFileList(const std::string& listFile) {
   char* real = ::realpath(listFile.c_str(), nullptr);
-  if (!real) return 0;
-  const std::string canonical = real;
+  if (!real) {
+    if (errno == ENOMEM) RanOutOfMemory();
+    return 0;
+  }
+  std::string canonical;
+  try {
+    canonical = real;
+  } catch (const std::bad_alloc&) {
+    ::free(real);
+    RanOutOfMemory();
+    return 0;
+  }
   ::free(real);
   // A list file naming itself (or two naming each other) is expanded once;
   // nesting is capped.
@@ -951,11 +961,19 @@ int32_t TFileListViewModel::ImportFileList(const std::string& listFile) {
     } else if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
       text = LoadTextFile(canonical);
     }
+  } catch (const std::bad_alloc&) {
+    RanOutOfMemory();
+    return 0;
   } catch (const std::exception&) {
     return 0;
   }
   if (static_cast<int64_t>(text.size()) > 4 * kMaxListFileSize) return 0;  // grew while we looked
-  FListFilesOpen.insert(canonical);
+  try {
+    FListFilesOpen.insert(canonical);
+  } catch (const std::bad_alloc&) {
+    RanOutOfMemory();
+    return 0;
+  }
   const size_t before = Items.size();
   // Our own lists break lines at LF only, so a name may hold any other
   // control character.
@@ -1656,7 +1674,6 @@ bool TFileListViewModel::LoadColumnsSettingValue(const std::string& value) {
 
 bool TFileListViewModel::LoadColumnWidthsSettingValue(const std::string& value, int32_t pixelsPerInch) {
   if (value.empty()) return false;
-  const double scale = pixelsPerInch == 0 || pixelsPerInch == 96 ? 1.0 : pixelsPerInch / 96.0;
   bool any = false;
   for (const auto& entry : SplitAt(value, '|')) {
     const size_t eq = entry.find('=');
@@ -1666,7 +1683,7 @@ bool TFileListViewModel::LoadColumnWidthsSettingValue(const std::string& value, 
     if (!ParseInt(entry.substr(eq + 1), v) || !KeyToColumnType(entry.substr(0, eq), type, id)) continue;
     const int32_t i = FindColumnInfo(type, id, false);
     if (i < 0) continue;
-    FColumnInfos[i].Width = static_cast<int32_t>(std::nearbyint(v / scale));
+    FColumnInfos[i].Width = UnscaleTo96At(v, pixelsPerInch);
     any = true;
   }
   if (any && OnRefresh) OnRefresh();

@@ -298,11 +298,15 @@ TEST(FileListRoom, NothingEscapesWhenTheLastByteIsGone) {
     const char* what;
     bool readers;  // the background readers are attached
     bool ranOut;   // the batch ran out before the memory was taken
+    bool fromList = false;  // the next path comes from a list file
   } cases[] = {
       {"a path added after the batch ran out", false, true},
       {"the batch's end starting the readers", true, false},
       {"the batch's end after running out, readers attached", true, true},
+      {"a list file read when the memory is gone", false, false, true},
   };
+  const std::string listFile = dir.File("a-list-file-with-a-name-long-enough.filelist");
+  std::ofstream(listFile) << other << "\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string got = InLimitedChild(size_t(64) << 20, [&] {
@@ -324,7 +328,13 @@ TEST(FileListRoom, NothingEscapesWhenTheLastByteIsGone) {
       }
       const size_t rows = list.Items.size();
       taken->Take();
-      const TFileListAddResult r = list.AddFile(other);
+      TFileListAddResult r = flvAddOK;
+      if (c.fromList) {
+        list.AddFilesFromListFile(listFile, false);
+        if (list.OutOfMemory()) r = flvAddOutOfMemory;
+      } else {
+        r = list.AddFile(other);
+      }
       list.FinishAdding();
       const bool kept = list.Items.size() == rows, running = readers && readers->AnyRunning();
       // Emptying needs no memory.
