@@ -256,25 +256,11 @@ bool HoldsMoreThan(std::string_view AText, const std::unordered_set<TColor>& ACo
     return more || !whole || skipped > 0;
 }
 
-// The name a save of AFileName replaces: for a symbolic link the place it
-// names, followed from link to link as the atomic write follows them, also
-// when nothing is there yet. AFileName itself for a loop of links.
+// The name a save of AFileName replaces, as the atomic write finds it;
+// AFileName itself for a loop of links.
 std::string ReplacedName(const std::string& AFileName) {
-    std::string target = AFileName;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
-        std::string to(4096, '\0');
-        const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
-        if (n <= 0 || static_cast<size_t>(n) >= to.size()) return AFileName;
-        to.resize(static_cast<size_t>(n));
-        if (to.front() != '/') {
-            const size_t sep = target.rfind('/');
-            if (sep != std::string::npos) to = target.substr(0, sep + 1) + to;
-        }
-        target = std::move(to);
-    }
-    return AFileName;
+    std::string target;
+    return LinkTarget(AFileName, target) ? target : AFileName;
 }
 
 enum class TLockState {

@@ -350,6 +350,10 @@ bool WriteAllBytes(int fd, std::string_view data);
 // False, with the old file untouched, when the target is not a regular file
 // or is not writable, when `write` returns false, or when any step fails.
 // Missing folders are not created.
+// The name a write to `fileName` replaces: the name itself, or for a
+// symbolic link the place it names, followed from link to link as open()
+// would, also when nothing is there yet. False for a loop of links.
+bool LinkTarget(const std::string& fileName, std::string& target);
 bool WriteFileAtomicWith(const std::string& fileName, const std::function<bool(int fd)>& write);
 bool WriteFileAtomic(const std::string& fileName, std::string_view data);
 

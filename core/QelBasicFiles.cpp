@@ -494,11 +494,6 @@ bool WriteAllBytes(int fd, std::string_view data) {
   return true;
 }
 
-namespace {
-
-// The name a write to `fileName` replaces: the name itself, or for a
-// symbolic link the place it names, followed from link to link as open()
-// would, also when nothing is there yet. False for a loop of links.
 bool LinkTarget(const std::string& fileName, std::string& target) {
   target = fileName;
   for (int hops = 0; hops < 40; ++hops) {
@@ -516,8 +511,6 @@ bool LinkTarget(const std::string& fileName, std::string& target) {
   }
   return false;
 }
-
-}  // namespace
 
 bool WriteFileAtomicWith(const std::string& fileName, const std::function<bool(int fd)>& write) {
   if (fileName.empty() || HasNul(fileName)) return false;
