@@ -636,7 +636,15 @@ wxSize Tprog::UsableClientSize() const {
 void Tprog::UpdateMinimumSize() {
     const wxSize client = UsableClientSize();
     const wxSize frame = GetSize() - GetClientSize();
-    const wxSize minimum(std::max(ScaleFrom96(330), client.x + frame.x), std::max(ScaleFrom96(450), client.y + frame.y));
+    // The designed least size holds the menu bar but not the window
+    // manager's frame: the frame is known only once the window is on screen,
+    // and a least size that counted it would hold the window larger before
+    // then than after, larger than the size it was saved at.
+    int bar = 0;
+    if (MainMenu && MainMenu->IsShown())
+        gtk_widget_get_preferred_height(static_cast<GtkWidget*>(MainMenu->GetHandle()), nullptr, &bar);
+    const wxSize designed = ScaleFrom96(wxSize(330, 450)) - wxSize(0, bar);
+    const wxSize minimum = frame + wxSize(std::max(designed.x, client.x), std::max(designed.y, client.y));
     if (GetMinSize() != minimum) SetMinSize(minimum);
     // Client sizes: the frame's decoration may not be known yet.
     const wxSize now = GetClientSize();

@@ -262,6 +262,18 @@ TSOWindow::TSOWindow(TSettingsObj& ASettings, wxWindow* AParent)
   CentreOnScreen();
 
   Bind(wxEVT_CLOSE_WINDOW, &TSOWindow::FormClose, this);
+  // The window manager's frame is known only once the window is on screen,
+  // after the first language pass grew the window for its page: the window
+  // then gets the page's height again, as far as the frame ends inside the
+  // work area.
+  FFrame = GetSize() - GetClientSize();
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& AEvent) {
+    AEvent.Skip();
+    const wxSize frame = GetSize() - GetClientSize();
+    if (frame == FFrame) return;
+    FFrame = frame;
+    CallAfter([this] { FitHeightToWorkArea(std::max(GetClientSize().y, FPageHeight), 0); });
+  });
   FPageControl->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &TSOWindow::PageControlChange, this);
   // Before a page shows for the first time its controls get room enough,
   // or GTK allocates them less than they need and complains.
@@ -653,12 +665,7 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
   if (scrolled)
     around = std::max(around, BookLeastFor(FPageControl, scrolled, wxSize(-1, needed)).y - needed +
                                   BookBorders(FPageControl));
-  int32_t grown = SOGrownHeight(needed, 0, h, around);
-  // Never beyond the screen: there the page scrolls instead.
-  if (grown > h) {
-    const wxRect area = ScreenWorkArea(this);
-    grown = std::max(h, std::min(grown, area.height - (GetSize().y - GetClientSize().y)));
-  }
+  const int32_t grown = SOGrownHeight(needed, 0, h, around);
   if (scrolled) scrolled->SetVirtualSize(1, needed);
   // Widths grow with the language as heights do: a caption wider than the
   // page widens the window, keeping the start margin on its right as well.
@@ -670,11 +677,21 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
       if (c->IsShown() && !FRightMargins.contains(c)) right = std::max(right, c->GetRect().GetRight() + 1);
     wider = std::max(0, right + A.StartLeft - page->GetClientSize().x);
   }
-  if (grown != h || wider > 0) SetClientSize(GetClientSize().x + wider, grown);
+  FPageHeight = grown;
+  if (grown != h || wider > 0) FitHeightToWorkArea(grown, wider);
   KeepTabsWhole();
   Layout();
   Thaw();
   FUpdating = wasUpdating;
+}
+
+void TSOWindow::FitHeightToWorkArea(int32_t AClientHeight, int32_t AWider) {
+  // Never beyond the work area: there the page scrolls instead.
+  const wxRect area = ScreenWorkArea(this);
+  const int32_t height = std::min(AClientHeight, area.height - (GetSize().y - GetClientSize().y));
+  if (height != GetClientSize().y || AWider > 0) SetClientSize(GetClientSize().x + AWider, height);
+  const wxRect r = GetRect();
+  if (r.GetBottom() > area.GetBottom()) Move(r.x, std::max(area.y, area.GetBottom() + 1 - r.height));
 }
 
 int TSOWindow::PageLeastWidth(wxWindow* APage) const {

@@ -84,6 +84,9 @@ class TSOWindow : public wxFrame {
   void LayoutStandardPage(TControlArranger& A, int32_t ATag);
   // The window is never narrower than the tab strip with every caption whole.
   void KeepTabsWhole();
+  // Gives the window AClientHeight, as far as its frame then ends inside
+  // the work area, and moves it up where it would end below.
+  void FitHeightToWorkArea(int32_t AClientHeight, int32_t AWider);
   // The least width of a page's contents, in the page's pixels.
   int PageLeastWidth(wxWindow* APage) const;
   void LayoutLanguageButtons(TControlArranger& A);
@@ -109,6 +112,8 @@ class TSOWindow : public wxFrame {
   std::vector<wxWindow*> FPagesWithRadio;  // a page's first radio button starts its group
   int32_t FLanguage = 0;
   bool FUpdating = false;  // code is writing the controls: change events are ignored
+  int32_t FPageHeight = 0;  // the client height the shown page asked for
+  wxSize FFrame;            // the window manager's frame as last known
 };
 
 // The settings object's window layer that builds and drives TSOWindow.

@@ -506,9 +506,15 @@ bool TVornProgObj::InitProgram() {
     if (Platform.TerminateApplication) Platform.TerminateApplication();
     return false;
   }
-  // 17.
+  // 17. The menu bar takes its room from the client area the window was
+  // given (by the program or the stored size): the window grows by it
+  // instead. Given as a client size, the window is also shown at once; a
+  // window shown first without one is realized at wxWidgets' placeholder
+  // width of 2 pixels, which GTK then gives the menu bar.
+  const wxSize client = FOwnerForm ? FOwnerForm->GetClientSize() : wxSize();
   BuildMainMenu();
   BuildProfilesMenu();
+  if (FOwnerForm && !FOwnerForm->IsShown()) FOwnerForm->SetClientSize(client);
   if (FTrayMinimizeToTrayIcon || FTrayCloseToTrayIcon || FEnableParameterTray || FTrayIconAlwaysVisible)
     CreateTrayIcon();
   if (FEnableAutoMaximize) AutoMaximizeIfTooBig();

@@ -5,9 +5,13 @@
 // columns, folder and font dialogs. The layout matrix runs these at 96, 144
 // and 192 dpi, each way of setting the resolution.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/wx.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -191,5 +195,39 @@ TEST_F(LayoutMatrixExample, Dialogs) {
   }
   SwitchTo(LANG_EN);
 }
+
+// A program whose main window is designed whole, with a menu bar of its
+// own that the application object makes four menus long, starting with no
+// stored size: GTK never gives the menu bar less than its menus need. The
+// first window of a process under a window manager is the one at stake
+// (later ones know the frame's size), so each language runs in a process of
+// its own under openbox as well.
+class ExampleFourMenus : public ExampleFixture, public testing::WithParamInterface<int32_t> {};
+
+TEST_P(ExampleFourMenus, FirstShowWithoutStoredSize) {
+  const std::string code = LanguageCode(GetParam());
+  std::filesystem::remove_all(GetSettingsDirectory("FrameworkExample"));
+  {
+    std::ofstream cfg(ProgDir.File("lang.cfg"), std::ios::binary | std::ios::trunc);
+    cfg << "lang=" << code;
+  }
+  Frame = new TExampleFrame(true);
+  ASSERT_EQ(Frame->VP().Language(), GetParam());
+  ASSERT_NE(Frame->GetMenuBar(), nullptr);
+  ASSERT_EQ(Frame->GetMenuBar()->GetMenuCount(), 4u);
+  Frame->Show();
+  ASSERT_TRUE(testutil::WaitFor("the example's main window to show", [&] { return Frame->IsShownOnScreen(); }));
+  testutil::Settle();
+  auto* bar = static_cast<GtkWidget*>(Frame->GetMenuBar()->GetHandle());
+  int least = 0, natural = 0;
+  gtk_widget_get_preferred_width(bar, &least, &natural);
+  EXPECT_GE(gtk_widget_get_allocated_width(bar), least);
+  testutil::Screenshot(Frame, "example_four_menus_" + code);
+  // The fixture fails on any GTK complaint.
+}
+
+// The languages the program offers.
+INSTANTIATE_TEST_SUITE_P(Languages, ExampleFourMenus, testing::Values(LANG_EN, LANG_DE, LANG_AR),
+                         [](const testing::TestParamInfo<int32_t>& AInfo) { return LanguageCode(AInfo.param); });
 
 }  // namespace

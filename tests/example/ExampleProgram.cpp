@@ -1,6 +1,7 @@
 #include "ExampleProgram.h"
 
 #include <wx/button.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
@@ -37,7 +38,8 @@ std::string DateTakenFromName(const std::string& APath) {
 // the windows, the columns of the list, the settings pages, their
 // registration, and only then InitProgram, which loads the start settings
 // into all that is registered.
-TExampleFrame::TExampleFrame() : wxFrame(nullptr, wxID_ANY, "Example", wxDefaultPosition, wxDefaultSize) {
+TExampleFrame::TExampleFrame(bool AOwnMenuBar)
+    : wxFrame(nullptr, wxID_ANY, "Example", wxDefaultPosition, wxDefaultSize) {
   // 1. The application object, owned by the main window. It creates the
   // settings object and installs the settings window on it (with this frame
   // as parent), so the program never calls InstallSettingsWindow itself.
@@ -159,7 +161,21 @@ TExampleFrame::TExampleFrame() : wxFrame(nullptr, wxID_ANY, "Example", wxDefault
   // into everything registered, hands on the files named on the command
   // line and captions the shared menus. It raises no OnLanguageChange, so
   // the program's own texts take the start language here.
-  SetClientSize(ScaleFrom96(wxSize(900, 500)));
+  if (AOwnMenuBar) {
+    // A program may design its main window as a form is designed: a menu
+    // bar of its own, to which the application object adds its menus, and
+    // the window's whole size.
+    auto* bar = new wxMenuBar;
+    auto* file = new wxMenu;
+    file->Append(wxID_EXIT, wxString::FromUTF8(SprText(225)));
+    bar->Append(file, wxString::FromUTF8(SprText(9)));
+    SetMenuBar(bar);
+    FFileMenu = file;
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+    SetSize(ScaleFrom96(wxSize(700, 450)));
+  } else {
+    SetClientSize(ScaleFrom96(wxSize(900, 500)));
+  }
   vp.InitProgram();
   LanguageChanged(vp.Language());
 }
@@ -227,5 +243,9 @@ void TExampleFrame::DeclarePage() {
 // program's own row of buttons is mirrored.
 void TExampleFrame::LanguageChanged(int32_t ALanguage) {
   FPage->Caption = SprText(26);
+  if (FFileMenu) {
+    GetMenuBar()->SetMenuLabel(0, wxString::FromUTF8(SprText(9)));
+    FFileMenu->SetLabel(wxID_EXIT, wxString::FromUTF8(SprText(225)));
+  }
   SetPanelRightToLeft(FButtonRow, IsRightToLeftLanguage(ALanguage));
 }

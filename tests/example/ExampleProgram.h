@@ -13,13 +13,17 @@
 #include "framework/VornProgObj.h"
 
 class wxButton;
+class wxMenu;
 class TFileListViewSpr;
 class TSaveSettingsContainerSpr;
 class TSettingsContainerSpr;
 
 class TExampleFrame : public wxFrame {
  public:
-  TExampleFrame();
+  // AOwnMenuBar: the main window is designed with a menu bar of its own
+  // (a File menu, four menus with those of the application object) and its
+  // whole size, rather than the size of its client area.
+  explicit TExampleFrame(bool AOwnMenuBar = false);
   ~TExampleFrame() override;
 
   TVornProgObj& VP() { return *FVP; }
@@ -46,4 +50,5 @@ class TExampleFrame : public wxFrame {
   wxWindow* FButtonRow = nullptr;
   wxButton* FSettingsButton = nullptr;
   wxButton* FFolderButton = nullptr;
+  wxMenu* FFileMenu = nullptr;
 };
