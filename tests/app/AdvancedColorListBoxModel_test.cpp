@@ -172,6 +172,7 @@ TEST_F(ColorListFileTest, ReadingAllocatesByTheFileSize) {
     gProbeArmed = false;
     EXPECT_EQ(r, TColorListReadResult::Ok);
     EXPECT_EQ(text, "#FF8000\n#000000\n#ABCDEF\n");
+    EXPECT_GT(gLargestAllocation.load(), std::size_t{0});  // the probe saw the text's buffer
     EXPECT_LT(gLargestAllocation.load(), std::size_t{4096});
 }
 
