@@ -9,9 +9,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/build-asan
 jobs=${ASAN_JOBS:-$(nproc)}
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# -O1 with line tables only: half the compile time of -O2 -g, and the reports
+# still name file and line.
+opt="-O1 -g1 -DNDEBUG"
 mkdir -p "$out"
 cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTLET_GUI=OFF -DTINTLET_TESTS=ON \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$opt" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$opt" >/dev/null
 if ! cmake --build "$out" -j"$jobs" >"$out/build.log" 2>&1; then
   tail -40 "$out/build.log"; echo "asan: build failed, see build-asan/build.log"; exit 1
 fi
@@ -22,12 +26,17 @@ tests=()
 for t in "$out"/tests/*_tests; do [ -x "$t" ] && tests+=("$t"); done
 ((${#tests[@]})) || { echo "asan: no test binaries in build-asan/tests"; exit 1; }
 
+# Kernels that place mappings where the shadow memory must go make ASan
+# fault at start; without address randomisation it always finds its room.
+norand=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then norand=(setarch "$(uname -m)" -R); fi
+
 # One binary to its end; its output in build-asan/NAME.log, its exit code in
 # NAME.rc. A binary that hangs is stopped after ASAN_TIMEOUT seconds.
 run_one() {
   local n rc=0 t0
   n=$(basename "$1"); t0=$(date +%s)
-  (cd "$out/tests" && timeout -k 10 "${ASAN_TIMEOUT:-1800}" "$1") >"$out/$n.log" 2>&1 || rc=$?
+  (cd "$out/tests" && timeout -k 10 "${ASAN_TIMEOUT:-1800}" "${norand[@]}" "$1") >"$out/$n.log" 2>&1 || rc=$?
   echo "$rc $(($(date +%s) - t0))" >"$out/$n.rc"
 }
 for t in "${tests[@]}"; do
