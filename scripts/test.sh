@@ -13,6 +13,8 @@ rc=0
 "$root/scripts/tsan.sh" || rc=1
 # The regular expression engines at the longest text, under UBSan.
 "$root/scripts/ubsan.sh" || rc=1
+# Every headless test binary under AddressSanitizer and UBSan.
+"$root/scripts/asan.sh" || rc=1
 # Window tests start an X display each; no shared one, so none leans on it.
 # They spend most of their time waiting for the display, so twice as many
 # run as there are processors.

@@ -34,14 +34,19 @@ std::string Hex32(uint32_t v) {
 }
 
 // Loads OpenSSL's default and legacy providers once (MD4 and Whirlpool live
-// in the legacy one); a digest the build lacks comes back null.
+// in the legacy one) and unloads them at exit, before OpenSSL's own cleanup,
+// which leaves a provider loaded by name to whoever loaded it; a digest the
+// build lacks comes back null.
 EVP_MD* FetchDigest(const char* name) {
-  static const bool loaded = [] {
-    OSSL_PROVIDER_load(nullptr, "default");
-    OSSL_PROVIDER_load(nullptr, "legacy");
-    return true;
-  }();
-  (void)loaded;
+  static const struct TProviders {
+    OSSL_PROVIDER* Default = OSSL_PROVIDER_load(nullptr, "default");
+    OSSL_PROVIDER* Legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    ~TProviders() {
+      if (Legacy) OSSL_PROVIDER_unload(Legacy);
+      if (Default) OSSL_PROVIDER_unload(Default);
+    }
+  } providers;
+  (void)providers;
   return EVP_MD_fetch(nullptr, name, nullptr);
 }
 
