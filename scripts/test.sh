@@ -11,9 +11,8 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-12} "$root/scripts/fuzz.sh"
 rc=0
 # The file list's reader threads under ThreadSanitizer.
 "$root/scripts/tsan.sh" || rc=1
-# The regular expression engines at the longest text, under UBSan.
-"$root/scripts/ubsan.sh" || rc=1
-# Every headless test binary under AddressSanitizer and UBSan.
+# Every headless test binary under AddressSanitizer and UBSan (the regular
+# expression engines at the longest text among them).
 "$root/scripts/asan.sh" || rc=1
 # Window tests start an X display each; no shared one, so none leans on it.
 # They spend most of their time waiting for the display, so twice as many

@@ -21,15 +21,9 @@
 
 #include "files/FileListReaders.h"
 #include "files/FileListViewModel.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TempDir.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TINTLET_HUGE_SHADOW 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define TINTLET_HUGE_SHADOW 1
-#endif
-#endif
 
 namespace {
 
@@ -128,9 +122,7 @@ struct TUntouchedRow {
 }  // namespace
 
 TEST(FileListRoom, GrowthStaysWithinWhatTheSystemGrants) {
-#ifdef TINTLET_HUGE_SHADOW
-  GTEST_SKIP() << "the sanitizer's shadow memory leaves no address space to cap";
-#endif
+  TINTLET_SKIP_UNDER_SHADOW("its shadow memory leaves no address space to cap");
   // With 3 GiB to spare, rows grow as far as the steps allow: from a block
   // of 2,097,152 rows (604 MB) an eightfold step would ask for 4.8 GB at
   // once. With 64 MB, the eightfold step from 32,768 rows (9 MB) is refused
@@ -202,9 +194,7 @@ TEST(FileListRoom, RefusedStepFallsBackToSmallerOnes) {
 }
 
 TEST(FileListRoom, AddingStopsWithTheRowsItHasWhenMemoryRunsOut) {
-#ifdef TINTLET_HUGE_SHADOW
-  GTEST_SKIP() << "the sanitizer's shadow memory leaves no address space to cap";
-#endif
+  TINTLET_SKIP_UNDER_SHADOW("its shadow memory leaves no address space to cap");
   TempDir dir("room");
   const std::string file = dir.File("one.txt");
   const std::string other = dir.File("two.txt");
@@ -285,9 +275,7 @@ TEST(FileListRoom, AddingStopsWithTheRowsItHasWhenMemoryRunsOut) {
 // Memory used up to the last byte: whatever asks for it next is refused,
 // and the list keeps its rows, tells it once and goes on.
 TEST(FileListRoom, NothingEscapesWhenTheLastByteIsGone) {
-#ifdef TINTLET_HUGE_SHADOW
-  GTEST_SKIP() << "the sanitizer's shadow memory leaves no address space to cap";
-#endif
+  TINTLET_SKIP_UNDER_SHADOW("its shadow memory leaves no address space to cap");
   TempDir dir("lastbyte");
   // Paths too long to be kept inside a string object: copying one allocates.
   const std::string file = dir.File("a-file-with-a-name-long-enough.txt");
