@@ -37,11 +37,6 @@ start_in() {
     [ -n "$2" ] && printf '%s\n' "$2" >"$(CONF)/start.tlx"
     start_program_keep
 }
-# The least size window $1's hints allow, into HINT (width height).
-min_hint() {
-    HINT=$(xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null | grep -o 'minimum size: [0-9]* by [0-9]*' | grep -o '[0-9]*' | tr '\n' ' ')
-    [ -n "$HINT" ]
-}
 # Window $1's frame on the screen: FX FY FW FH (the client's place and size
 # and the window manager's frame extents around it).
 frame_of() {
@@ -66,19 +61,6 @@ inside_work_area() {
 }
 # Window $1's client area at $2 x $3.
 sized_as() { frame_of "$1" && [ "$CW" = "$2" ] && [ "$CH" = "$3" ]; }
-# The least size may change once the window has laid out at it: asked for
-# again until window $1 has the one its hints give at the end.
-smallest_taken() {
-    local asked=$HINT
-    min_hint "$1" || return 1
-    if [ "$HINT" != "$asked" ]; then
-        # shellcheck disable=SC2086
-        xdotool windowsize "$1" $HINT
-        return 1
-    fi
-    # shellcheck disable=SC2086
-    sized_as "$1" $HINT
-}
 stored_size() { grep -E '^(width|height)=' "$(CONF)/start.tlx" | tr '\n' ' '; }
 
 start_wm
@@ -115,7 +97,7 @@ height=880"
     wait_until 30 min_hint "$WIN" || die "$lang: the main window has no least size"
     # shellcheck disable=SC2086
     xdotool windowsize "$WIN" $HINT
-    wait_until 60 smallest_taken "$WIN" || fail "$lang: the main window did not take its least size $HINT"
+    wait_until 60 smallest_taken "$WIN" sized_as || fail "$lang: the main window did not take its least size $HINT"
     quit_program
     least=$(stored_size)
     # Without the window manager the stored size is applied before any frame

@@ -343,3 +343,23 @@ window_at_rest() {
     settle
     window_geometry "$1" && [ "$X $Y $WIDTH $HEIGHT" = "$before" ]
 }
+
+# The least size window $1's hints allow, into HINT (width height).
+min_hint() {
+    HINT=$(xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null | grep -o 'minimum size: [0-9]* by [0-9]*' | grep -o '[0-9]*' | tr '\n' ' ')
+    [ -n "$HINT" ]
+}
+# The least size may change once the window has laid out at it: asked for
+# again until window $1 has the one its hints give at the end, as the test
+# $2 (window, width, height) tells.
+smallest_taken() {
+    local asked=$HINT
+    min_hint "$1" || return 1
+    if [ "$HINT" != "$asked" ]; then
+        # shellcheck disable=SC2086
+        xdotool windowsize "$1" $HINT
+        return 1
+    fi
+    # shellcheck disable=SC2086
+    "$2" "$1" $HINT
+}

@@ -73,30 +73,13 @@ close_window() {
 }
 
 # Sizes window $1 down to the smallest its size hints allow: a window manager
-# would stop there, and without one nothing else resizes a window.
-min_hint() {
-    HINT=$(xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null | grep -o 'minimum size: [0-9]* by [0-9]*' | grep -o '[0-9]*' | tr '\n' ' ')
-    [ -n "$HINT" ]
-}
-# On a busy machine the program may still be laying out when the hints are
-# first read: the smallest size is the one they give at the end, asked for
-# again when they change.
-smallest_taken() {
-    local asked=$HINT
-    min_hint "$1" || return 1
-    if [ "$HINT" != "$asked" ]; then
-        # shellcheck disable=SC2086
-        xdotool windowsize "$1" $HINT
-        return 1
-    fi
-    # shellcheck disable=SC2086
-    sized "$1" $HINT
-}
+# would stop there, and without one nothing else resizes a window. On a busy
+# machine the program may still be laying out when the hints are first read.
 to_smallest() {
     wait_until 30 min_hint "$1" || { fail "window $1 has no minimum size"; return; }
     # shellcheck disable=SC2086
     xdotool windowsize "$1" $HINT
-    wait_until 60 smallest_taken "$1" || fail "window $1 did not take its smallest size $HINT: it is $GW $GH"
+    wait_until 60 smallest_taken "$1" sized || fail "window $1 did not take its smallest size $HINT: it is $GW $GH"
     settle
 }
 
