@@ -184,10 +184,22 @@ TEST_F(LanguageLayoutTest, ArabicToolTipsReadRightToLeft) {
         const bool rtl = lang == LANG_AR;
         for (wxWindow* button : {static_cast<wxWindow*>(w->copy_rgb), static_cast<wxWindow*>(w->copy_hex),
                                  static_cast<wxWindow*>(w->ColorDialogShow)}) {
-            PointerAway();
-            const wxRect r = button->GetScreenRect();
-            testutil::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2));
-            ASSERT_TRUE(testutil::WaitFor("a tooltip to show", [] { return ShownToolTip() != nullptr; }));
+            // A language switch lays the window out again (mirrored in
+            // Arabic) on a busy machine some time later: the pointer is put
+            // again where the button is once the window has fallen quiet.
+            testing::AssertionResult shown = testing::AssertionFailure();
+            wxRect r;
+            for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+                PointerAway();
+                testutil::Settle();
+                r = button->GetScreenRect();
+                testutil::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " +
+                              std::to_string(r.y + r.height / 2));
+                shown = testutil::WaitFor("a tooltip to show", [] { return ShownToolTip() != nullptr; },
+                                          std::chrono::seconds(10));
+            }
+            ASSERT_TRUE(shown) << button->GetName() << " at " << r.x << "," << r.y << " " << r.width << "x"
+                               << r.height;
             GtkWidget* tip = ShownToolTip();
             GtkLabel* label = nullptr;
             ForEachDescendant(tip, [&](GtkWidget* AChild) {
