@@ -4,7 +4,10 @@
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 
+#include <algorithm>
 #include <functional>
+
+#include "framework/ScreenScale.h"
 
 namespace {
 
@@ -33,31 +36,58 @@ wxImage Draw(int AWidth, int AHeight, const std::function<void(wxDC&)>& APaint) 
     return bmp.ConvertToImage();
 }
 
+// What a text in a font measures at the screen's resolution.
+wxSize TextSize(const wxFont& AFont, const wxString& AText) {
+    wxBitmap probe(1, 1, 24);
+    wxMemoryDC dc(probe);
+    dc.SetFont(AFont);
+    return dc.GetTextExtent(AText);
+}
+
 }  // namespace
 
+// Both pictures are designed at 96 dpi; their fonts are given in points, so
+// each takes its size and the places of its lines from its texts as
+// measured at the screen's resolution, or a dense screen cuts them.
 wxImage SplashPicture() {
-    return Draw(360, 200, [](wxDC& dc) {
+    const wxFont title(wxFontInfo(30).Family(wxFONTFAMILY_SWISS).Bold());
+    const wxFont small(wxFontInfo(11).Family(wxFONTFAMILY_SWISS));
+    const wxString name = "Tintlet", line1 = "Colour picker for the whole screen", line2 = "Quorlen";
+    const wxSize titleSize = TextSize(title, name), line1Size = TextSize(small, line1);
+    const int pad = ScaleFrom96(28), swatch = ScaleFrom96(32);
+    const int titleTop = pad + swatch + ScaleFrom96(22);
+    const int line1Top = std::max(ScaleFrom96(138), titleTop + titleSize.y + ScaleFrom96(4));
+    const int line2Top = line1Top + std::max(ScaleFrom96(24), line1Size.y + ScaleFrom96(2));
+    const int width = std::max({ScaleFrom96(360), pad + titleSize.x + pad, ScaleFrom96(30) + line1Size.x + pad});
+    const int height = std::max(ScaleFrom96(200), line2Top + line1Size.y + pad);
+    return Draw(width, height, [&](wxDC& dc) {
         dc.SetPen(wxPen(wxColour(181, 114, 84)));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(0, 0, 360, 200);
-        DrawSwatches(dc, 28, 28, 32, 6);
+        dc.DrawRectangle(0, 0, width, height);
+        DrawSwatches(dc, pad, pad, swatch, ScaleFrom96(6));
         dc.SetTextForeground(wxColour(40, 40, 40));
-        dc.SetFont(wxFontInfo(30).Family(wxFONTFAMILY_SWISS).Bold());
-        dc.DrawText("Tintlet", 28, 82);
-        dc.SetFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS));
+        dc.SetFont(title);
+        dc.DrawText(name, pad, titleTop);
+        dc.SetFont(small);
         dc.SetTextForeground(wxColour(90, 90, 90));
-        dc.DrawText("Colour picker for the whole screen", 30, 138);
-        dc.DrawText("Quorlen", 30, 162);
+        dc.DrawText(line1, ScaleFrom96(30), line1Top);
+        dc.DrawText(line2, ScaleFrom96(30), line2Top);
     });
 }
 
 wxImage HeaderPicture() {
-    return Draw(480, 64, [](wxDC& dc) {
-        DrawSwatches(dc, 14, 20, 24, 4);
+    const wxFont font(wxFontInfo(20).Family(wxFONTFAMILY_SWISS).Bold());
+    const wxSize heading = TextSize(font, "Tintlet");
+    const int pad = ScaleFrom96(14), swatch = ScaleFrom96(24), gap = ScaleFrom96(4);
+    const int height = std::max(ScaleFrom96(64), heading.y + 2 * pad);
+    const int textLeft = pad + 8 * (swatch + gap) + pad;
+    const int width = std::max(ScaleFrom96(480), textLeft + heading.x + pad);
+    return Draw(width, height, [&](wxDC& dc) {
+        DrawSwatches(dc, pad, (height - swatch) / 2, swatch, gap);
         dc.SetTextForeground(wxColour(40, 40, 40));
-        dc.SetFont(wxFontInfo(20).Family(wxFONTFAMILY_SWISS).Bold());
-        dc.DrawText("Tintlet", 14 + 8 * 28 + 14, 14);
+        dc.SetFont(font);
+        dc.DrawText("Tintlet", textLeft, (height - heading.y) / 2);
         dc.SetPen(wxPen(wxColour(181, 114, 84)));
-        dc.DrawLine(0, 63, 480, 63);
+        dc.DrawLine(0, height - 1, width, height - 1);
     });
 }

@@ -4,5 +4,5 @@
 #pragma once
 #include <wx/image.h>
 
-wxImage SplashPicture();  // 360 x 200
-wxImage HeaderPicture();  // 480 x 64
+wxImage SplashPicture();  // 360 x 200 at 96 dpi, larger where its texts need it
+wxImage HeaderPicture();  // 480 x 64 at 96 dpi, higher where the heading needs it

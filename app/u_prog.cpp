@@ -241,7 +241,7 @@ Tprog::Tprog()
     SetMinSize(ScaleFrom96(wxSize(330, 450)));
     Centre(wxBOTH);
     // A dense screen of few pixels may not hold the designed size.
-    KeepWindowOnScreen(*this);
+    FitToWorkArea(*this);
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& AEvent) {
         TStrArray names;

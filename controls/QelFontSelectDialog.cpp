@@ -143,7 +143,7 @@ wxDialog* TFontSelectDialog::BuildWindow() {
 
     w->SetMinSize({px(350), px(470)});
     w->SetSize(px(400), px(550));
-    w->SetClientSize(FitToScreen(w->GetClientSize(), ScreenWorkArea(w)));
+    FitToWorkArea(*w);
     if (RightToLeft) w->SetLayoutDirection(wxLayout_RightToLeft);
     w->CentreOnScreen();
     FNameEdit->SetFocus();

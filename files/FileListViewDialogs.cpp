@@ -273,6 +273,7 @@ void ShowListInfoWindow(wxWindow* AParent, const std::string& ACaption, const st
   } else {
     dlg.SetClientSize(ScaleFrom96(wxSize(400, 300)));
   }
+  FitToWorkArea(dlg);
   if (top) dlg.CentreOnParent();
   else dlg.Centre();
   dlg.ShowModal();

@@ -199,7 +199,8 @@ TDirSelectForm::TDirSelectForm(TDirSelectDialog& AOwner)
     SetSizer(main);
     // 400 x 550 at 96 dpi, kept on the screen with a margin of 1.4 inches.
     SetMinSize(ScaleFrom96(wxSize(400, o.ShowFilterFileType ? 500 : 350)));
-    SetClientSize(FitToScreen(ScaleFrom96(wxSize(400, 550)), ScreenWorkArea(this)));
+    SetClientSize(ScaleFrom96(wxSize(400, 550)));
+    FitToWorkArea(*this);
     CentreOnScreen();
 
     // Handlers: every change goes to the owner at once.

@@ -183,11 +183,11 @@ void TFileFilterOptionsDialog::Build() {
   client.x = std::max(client.x, least.x);
   if (wxSizer* rows = page1->GetSizer())
     client.y = std::max(client.y, sizer->CalcMin().y - page1->GetBestSize().y + rows->CalcMin().y);
-  const int display = wxDisplay::GetFromWindow(FForm);
-  const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
-  client = FitToScreen(client, screen);
-  FForm->SetMinClientSize(wxSize(std::min(least.x, client.x), std::min(least.y, client.y)));
+  // The rows scroll in height: only the width is needed.
   FForm->SetClientSize(client);
+  FitToWorkArea(*FForm, wxSize(least.x, 0));
+  client = FForm->GetClientSize();
+  FForm->SetMinClientSize(wxSize(std::min(least.x, client.x), std::min(least.y, client.y)));
   FForm->Layout();
   FForm->CentreOnScreen();
   FForm->Bind(wxEVT_SHOW, [this, bottom](wxShowEvent& e) {

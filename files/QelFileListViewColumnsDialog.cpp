@@ -121,6 +121,7 @@ void TFileListViewColumnsDialog::Build() {
   FForm->SetSizer(sizer);
   FForm->SetMinClientSize(ScaleFrom96(wxSize(350, 350)));
   FForm->SetClientSize(ScaleFrom96(wxSize(430, 480)));
+  FitToWorkArea(*FForm);
   FForm->Layout();
   if (BidiMode != bdLeftToRight) SetPanelRightToLeft(FBottom, true);
   FForm->CentreOnScreen();

@@ -128,6 +128,7 @@ void TBaseProgressDialogObj::Build() {
   FWindow->SetSizer(columns);
   FWindow->SetMinSize(ScaleFrom96(wxSize(700, -1)));
   FWindow->Fit();
+  FitToWorkArea(*FWindow);
   FWindow->CentreOnScreen();
 }
 

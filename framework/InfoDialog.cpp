@@ -32,14 +32,14 @@ int TabsWidth(wxNotebook* APages) {
   return minimum;
 }
 
-// Widens the window when its tabs need more room, within the screen.
+// Widens the window when its tabs need more room, within the work area.
 void WidenForTabs(wxFrame* AWindow) {
   auto* pages = dynamic_cast<wxNotebook*>(AWindow->FindWindow("pc"));
   if (!pages) return;
   const int need = TabsWidth(pages) + 10;  // the page control's margins
   const wxSize client = AWindow->GetClientSize();
-  const int limit = wxGetDisplaySize().x - (AWindow->GetSize().x - client.x);
-  if (need > client.x) AWindow->SetClientSize(std::min(need, limit), client.y);
+  if (need > client.x) AWindow->SetClientSize(need, client.y);
+  FitToWorkArea(*AWindow, wxSize(need, -1));
 }
 
 wxString WX(const std::string& AText) { return wxString::FromUTF8(AText); }
@@ -199,9 +199,10 @@ void TInfoDialogObj::ShowInfoDialog(int32_t ATab) {
   }
 
   ApplyLanguage();
-  const wxSize screen = wxGetDisplaySize();
+  const wxRect screen = FOwnerWindow ? ScreenWorkArea(FOwnerWindow) : ScreenWorkArea(wxPoint(0, 0));
   const TInfoWindowSize size =
-      InfoWindowClientSize(static_cast<int32_t>(FData.HelpTexts.size()), ScreenPixelsPerInch(), screen.x, screen.y);
+      InfoWindowClientSize(static_cast<int32_t>(FData.HelpTexts.size()), ScreenPixelsPerInch(), screen.width,
+                           screen.height);
   FWindow->SetMinSize(wxSize(std::min(ScaleFrom96(660), size.Width), std::min(ScaleFrom96(500), size.Height)));
   FWindow->SetClientSize(size.Width, size.Height);
   WidenForTabs(FWindow);

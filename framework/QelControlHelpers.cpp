@@ -15,6 +15,7 @@
 
 #include "controls/AdvancedMemo.h"
 #include "controls/LineEdit.h"
+#include "framework/ScreenScale.h"
 
 namespace {
 
@@ -165,6 +166,12 @@ public:
     void SetDefaultButton(wxButton* b) {
         b->SetDefault();
         FDefaultId = b->GetId();
+    }
+
+    // Sized for its text, the window may exceed a small screen.
+    int ShowModal() override {
+        FitToWorkArea(*this);
+        return wxDialog::ShowModal();
     }
 
     // Own ids, not the stock ones: GTK would put its stock caption on a stock

@@ -68,6 +68,7 @@ void ShowSplashScreen(const wxImage& APicture, int32_t ADuration, int32_t ACente
     s->FImage->Bind(wxEVT_LEFT_DOWN, [s](wxMouseEvent&) { s->ImageClick(); });
     s->SetClientSize(w, h);
   }
+  FitToWorkArea(*s);
   wxPoint origin;
   if (SplashScreenOrigin(ACenterTop, ACenterLeft, w, h, origin))
     s->Move(origin);

@@ -72,6 +72,7 @@ TPaddingButton* AddPaddingButton(TRawPanel* AParent, const std::string& ACaption
 }
 
 void SetupDialogForm(wxDialog* ADialog) {
+  FitToWorkArea(*ADialog);
   if (ADialog->GetParent())
     ADialog->CentreOnParent();
   else

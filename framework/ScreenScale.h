@@ -14,6 +14,7 @@
 class wxPoint;
 class wxRect;
 class wxSize;
+class wxTopLevelWindow;
 class wxWindow;
 
 // 96 where the toolkit has no resolution set. Read at each call: a desktop
@@ -29,6 +30,15 @@ wxRect ScreenWorkArea(const wxWindow* AWindow);
 // does.
 wxRect ScreenWorkArea(const wxPoint& AAt);
 
-// A client size kept the screen margin (FitToScreenAt) smaller than
-// AScreen, a screen or a work area, at the screen's resolution.
-wxSize FitToScreen(const wxSize& AClient, const wxRect& AScreen);
+
+// The one way a top-level window is kept on the screen: its whole frame is
+// fitted into the work area of its monitor by FitFrameToWorkAreaAt, now
+// (with the frame wx knows or expects; a window not yet on screen keeps the
+// place it will be given) and once more when it shows and whenever the
+// window manager's frame changes, which it learns only after the window is
+// mapped. ANeededClient is the client size its contents need (each side
+// below 0: the window's least size): the screen margin gives way to it. A
+// later call replaces what an earlier one asked. Maximized and full-screen
+// windows are left as they are.
+void FitToWorkArea(wxTopLevelWindow& AWindow);
+void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient);

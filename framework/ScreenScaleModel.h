@@ -21,3 +21,23 @@ int32_t ScreenMarginAt(double APPI);
 // (or work area) AScreen pixels long: AExtent where it fits, else AScreen
 // less the margin, at least 1.
 int32_t FitToScreenAt(int32_t AExtent, int32_t AScreen, double APPI);
+
+// A rectangle in screen pixels (a window's frame, a work area).
+struct TScreenRect {
+  int32_t X = 0, Y = 0, Width = 0, Height = 0;
+  bool operator==(const TScreenRect&) const = default;
+};
+
+// Where a top-level window's whole frame (title bar and borders included)
+// goes in the work area AArea, one rule for every window:
+// - each side of it keeps its wanted length (AFrame's) where that leaves the
+//   screen margin free;
+// - a longer one is cut to the work area less the margin, but never below
+//   what the window needs (ANeededWidth, ANeededHeight: its least size, a
+//   page it grew for, a size the user chose), so the margin gives way down
+//   to nothing before the contents do;
+// - nothing goes beyond the work area (at least 1 pixel);
+// - the frame then moves, as little as it takes, to lie inside the area.
+// A window never grows here: a wanted length below the needed one stays.
+TScreenRect FitFrameToWorkAreaAt(const TScreenRect& AFrame, int32_t ANeededWidth, int32_t ANeededHeight,
+                                 const TScreenRect& AArea, double APPI);

@@ -243,7 +243,7 @@ TSOWindow::TSOWindow(TSettingsObj& ASettings, wxWindow* AParent)
   FUpdating = true;
   KeepCheckButtonsAtGtkMinimum(this);
   // All sizes are given at 96 dpi and grow with the screen's resolution.
-  SetClientSize(ScaleFrom96(wxSize(720, 480)));
+  SetClientSize(DesignedClientSize());
   SetMinSize(ScaleFrom96(wxSize(500, 300)));
 
   auto* root = new wxPanel(this);
@@ -262,18 +262,6 @@ TSOWindow::TSOWindow(TSettingsObj& ASettings, wxWindow* AParent)
   CentreOnScreen();
 
   Bind(wxEVT_CLOSE_WINDOW, &TSOWindow::FormClose, this);
-  // The window manager's frame is known only once the window is on screen,
-  // after the first language pass grew the window for its page: the window
-  // then gets the page's height again, as far as the frame ends inside the
-  // work area.
-  FFrame = GetSize() - GetClientSize();
-  Bind(wxEVT_SIZE, [this](wxSizeEvent& AEvent) {
-    AEvent.Skip();
-    const wxSize frame = GetSize() - GetClientSize();
-    if (frame == FFrame) return;
-    FFrame = frame;
-    CallAfter([this] { FitHeightToWorkArea(std::max(GetClientSize().y, FPageHeight), 0); });
-  });
   FPageControl->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &TSOWindow::PageControlChange, this);
   // Before a page shows for the first time its controls get room enough,
   // or GTK allocates them less than they need and complains.
@@ -283,6 +271,8 @@ TSOWindow::TSOWindow(TSettingsObj& ASettings, wxWindow* AParent)
   });
   FUpdating = false;
 }
+
+wxSize TSOWindow::DesignedClientSize() { return ScaleFrom96(wxSize(720, 480)); }
 
 // The containers belong to the program, not to this window: they go back to
 // their own parents before the window's children are destroyed.
@@ -661,37 +651,25 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
   // The page's space below its last control counts as well: short of it,
   // the page would scroll by that space alone.
   int32_t around = ScaleFrom96(45);
-  const int32_t needed = A.NextTop() + A.SpaceVertical;
-  if (scrolled)
-    around = std::max(around, BookLeastFor(FPageControl, scrolled, wxSize(-1, needed)).y - needed +
+  int32_t needed = A.NextTop() + A.SpaceVertical;
+  // A declared page lays itself out: its sizer tells its height now, not
+  // when GTK next allocates the window (which would grow it to the page at
+  // a time of its own).
+  wxWindow* shown = FPageControl->GetCurrentPage();
+  wxSizer* declared = !scrolled && shown ? shown->GetSizer() : nullptr;
+  if (declared) needed = declared->CalcMin().y;
+  if (scrolled || declared)
+    around = std::max(around, BookLeastFor(FPageControl, shown, wxSize(-1, needed)).y - needed +
                                   BookBorders(FPageControl));
-  const int32_t grown = SOGrownHeight(needed, 0, h, around);
+  const int32_t grown = declared ? std::max(h, needed + around) : SOGrownHeight(needed, 0, h, around);
   if (scrolled) scrolled->SetVirtualSize(1, needed);
-  // Widths grow with the language as heights do: a caption wider than the
-  // page widens the window, keeping the start margin on its right as well.
-  // Controls anchored to the right follow the page and do not count.
-  int32_t wider = 0;
-  if (wxWindow* page = FPageControl->GetCurrentPage()) {
-    int right = 0;
-    for (wxWindow* c : page->GetChildren())
-      if (c->IsShown() && !FRightMargins.contains(c)) right = std::max(right, c->GetRect().GetRight() + 1);
-    wider = std::max(0, right + A.StartLeft - page->GetClientSize().x);
-  }
   FPageHeight = grown;
-  if (grown != h || wider > 0) FitHeightToWorkArea(grown, wider);
+  // Widths grow with the language as heights do, to the page's least width
+  // (KeepTabsWhole), never by more.
   KeepTabsWhole();
   Layout();
   Thaw();
   FUpdating = wasUpdating;
-}
-
-void TSOWindow::FitHeightToWorkArea(int32_t AClientHeight, int32_t AWider) {
-  // Never beyond the work area: there the page scrolls instead.
-  const wxRect area = ScreenWorkArea(this);
-  const int32_t height = std::min(AClientHeight, area.height - (GetSize().y - GetClientSize().y));
-  if (height != GetClientSize().y || AWider > 0) SetClientSize(GetClientSize().x + AWider, height);
-  const wxRect r = GetRect();
-  if (r.GetBottom() > area.GetBottom()) Move(r.x, std::max(area.y, area.GetBottom() + 1 - r.height));
 }
 
 int TSOWindow::PageLeastWidth(wxWindow* APage) const {
@@ -723,16 +701,14 @@ void TSOWindow::KeepTabsWhole() {
                              wxSize(PageLeastWidth(shown) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, shown), -1))
                     .x;
   const wxSize frame = GetSize() - GetClientSize();
-  const wxSize least(std::max(ScaleFrom96(500), bookLeast + BookBorders(FPageControl) + frame.x), ScaleFrom96(300));
+  const int leastClient = std::max(ScaleFrom96(500) - frame.x, bookLeast + BookBorders(FPageControl));
+  const wxSize least(leastClient + frame.x, ScaleFrom96(300));
   if (GetMinSize() != least) SetMinSize(least);
-  if (GetSize().x < least.x) {
-    SetSize(wxSize(least.x, GetSize().y));
-    // Widened for its tabs after it was centred, it moves back onto its
-    // screen as far as it fits, or the tabs at the far end are out of reach.
-    const wxRect area = ScreenWorkArea(this);
-    const wxRect r = GetRect();
-    if (r.GetRight() > area.GetRight()) Move(std::max(area.x, area.GetRight() + 1 - r.width), r.y);
-  }
+  // The page's height and the least width, as far as the work area holds
+  // them; the window's own width stays where it is more.
+  const wxSize client(std::max(GetClientSize().x, leastClient), FPageHeight > 0 ? FPageHeight : GetClientSize().y);
+  if (client != GetClientSize()) SetClientSize(client);
+  FitToWorkArea(*this, wxSize(leastClient, client.y));
 }
 
 void TSOWindow::LayoutStandardPage(TControlArranger& A, int32_t ATag) {

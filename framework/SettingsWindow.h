@@ -41,6 +41,9 @@ class TSOWindow : public wxFrame {
   ~TSOWindow() override;
 
   wxNotebook* PageControl() const { return FPageControl; }
+  // The client size the window opens with before a page widens it, at the
+  // screen's resolution.
+  static wxSize DesignedClientSize();
   // A control of the window by its name ("cb12", "tab_save", ...), or nullptr.
   wxWindow* FindControl(const std::string& AName) const;
   // The Tag of the active page (-1 without pages).
@@ -82,11 +85,10 @@ class TSOWindow : public wxFrame {
   wxWindow* AddMarkup(wxWindow* AParent, const std::string& AName, TControlArranger& A);
   void LayoutCustomPage(TControlArranger& A, int32_t ATab);
   void LayoutStandardPage(TControlArranger& A, int32_t ATag);
-  // The window is never narrower than the tab strip with every caption whole.
+  // The window is never narrower than the tab strip with every caption
+  // whole, and as high as the page asked (FPageHeight); FitToWorkArea keeps
+  // it inside the work area, giving up the screen margin before the page.
   void KeepTabsWhole();
-  // Gives the window AClientHeight, as far as its frame then ends inside
-  // the work area, and moves it up where it would end below.
-  void FitHeightToWorkArea(int32_t AClientHeight, int32_t AWider);
   // The least width of a page's contents, in the page's pixels.
   int PageLeastWidth(wxWindow* APage) const;
   void LayoutLanguageButtons(TControlArranger& A);
@@ -113,7 +115,6 @@ class TSOWindow : public wxFrame {
   int32_t FLanguage = 0;
   bool FUpdating = false;  // code is writing the controls: change events are ignored
   int32_t FPageHeight = 0;  // the client height the shown page asked for
-  wxSize FFrame;            // the window manager's frame as last known
 };
 
 // The settings object's window layer that builds and drives TSOWindow.

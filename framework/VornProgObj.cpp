@@ -520,18 +520,14 @@ bool TVornProgObj::InitProgram() {
   if (FEnableAutoMaximize) AutoMaximizeIfTooBig();
   // A size designed at 96 dpi can exceed a dense screen; the window is
   // brought onto it, while one that fits keeps the place it was given.
-  if (FOwnerForm && !FOwnerForm->IsMaximized() && wxDisplay::GetCount() > 0) {
-    const wxRect area = ScreenWorkArea(FOwnerForm);
-    const wxSize size = FOwnerForm->GetSize();
-    if (size.x > area.width || size.y > area.height) KeepWindowOnScreen(*FOwnerForm);
-  }
+  KeepOwnerFormOnScreen();
   ApplyLanguage(FLanguage);
   // The size was saved as the client size under the menu bar, which did
   // not exist when the start settings were loaded.
   if (FOwnerForm && FStartClientHeight > 0 && !FOwnerForm->IsMaximized() &&
       FOwnerForm->GetClientSize() != wxSize(FStartClientWidth, FStartClientHeight)) {
     FOwnerForm->SetClientSize(FStartClientWidth, FStartClientHeight);
-    KeepWindowOnScreen(*FOwnerForm);
+    KeepOwnerFormOnScreen();
   }
   // The menu bar takes its final height only once GTK lays it out on
   // screen, with the language's captions and font; the client size the
@@ -546,7 +542,7 @@ bool TVornProgObj::InitProgram() {
       FOwnerForm->CallAfter([this, stored] {
         if (!FOwnerForm->IsMaximized() && FOwnerForm->GetClientSize() != stored) {
           FOwnerForm->SetClientSize(stored);
-          KeepWindowOnScreen(*FOwnerForm);
+          KeepOwnerFormOnScreen();
         }
       });
     });
@@ -680,28 +676,23 @@ void TVornProgObj::LoadWindowSize(TConfigSaver& ASettings) {
         FStartClientHeight = size.y;
       }
     }
-    KeepWindowOnScreen(*FOwnerForm);
+    if (r.HasWidth || r.HasHeight)
+      FitToWorkArea(*FOwnerForm, size);
+    else
+      KeepOwnerFormOnScreen();
     if (r.SizeLoaded) FWindowSizeLoaded = true;
   }
   if (OnWindowSizeLoad) OnWindowSizeLoad(WindowSizeSection, ASettings);
 }
 
-void KeepWindowOnScreen(wxWindow& AWindow) {
-  const unsigned count = wxDisplay::GetCount();
-  if (count == 0) return;
-  // The window must fit one monitor and its title bar must lie on it, or
-  // the user could neither see nor move it.
-  wxRect r = AWindow.GetRect();
-  const wxPoint title(r.x + std::min(r.width / 2, 50), r.y + 10);
-  const bool titleOnScreen = wxDisplay::GetFromPoint(title) != wxNOT_FOUND;
-  const wxRect area = titleOnScreen ? ScreenWorkArea(title) : ScreenWorkArea(&AWindow);
-  const wxSize border = AWindow.GetSize() - AWindow.GetClientSize();
-  if (r.width > area.width || r.height > area.height) {
-    AWindow.SetClientSize(wxSize(std::min(r.width, area.width) - border.x, std::min(r.height, area.height) - border.y));
-    r = AWindow.GetRect();
-  }
-  if (!titleOnScreen || !area.Contains(r.GetTopLeft()))
-    AWindow.Move(area.x + (area.width - r.width) / 2, area.y + (area.height - r.height) / 2);
+void TVornProgObj::KeepOwnerFormOnScreen() {
+  if (!FOwnerForm) return;
+  // A size the user chose (the stored one) is cut only where the work area
+  // cannot hold it; a designed one also leaves the screen margin.
+  if (FStartClientHeight > 0)
+    FitToWorkArea(*FOwnerForm, wxSize(FStartClientWidth, FStartClientHeight));
+  else
+    FitToWorkArea(*FOwnerForm);
 }
 
 void TVornProgObj::AutoMaximizeIfTooBig() {

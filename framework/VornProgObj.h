@@ -46,9 +46,6 @@ class wxTimerEvent;
 class TInfoDialogObj;
 class TInstanceManager;
 class TVornTrayIcon;
-// Moves and, when it must, shrinks a window so that it fits one monitor and
-// its title bar can be reached.
-void KeepWindowOnScreen(wxWindow& AWindow);
 
 class TVornProgObj;
 struct TScreenInfo;
@@ -300,6 +297,9 @@ class TVornProgObj : public TVornProgObjSettings {
   void BuildProfilesMenu();
   void CreateTrayIcon();
   void AutoMaximizeIfTooBig();
+  // Fits the main window into its work area (FitToWorkArea), the size the
+  // start settings gave it counting as needed.
+  void KeepOwnerFormOnScreen();
   void MinimizeToTray();
   void TrayOpenClick();
   void TrayExitClick();

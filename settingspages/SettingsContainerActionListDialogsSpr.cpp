@@ -605,8 +605,7 @@ TSettingsContainerActionListEditorSpr::TSettingsContainerActionListEditorSpr(wxW
     : wxFrame(AParent, wxID_ANY, "Action List", wxDefaultPosition, ScaleFrom96(wxSize(1100, 670)),
               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP) {
   SetMinSize(ScaleFrom96(wxSize(550, 350)));
-  // Keep the window on the screen with a margin.
-  SetClientSize(FitToScreen(GetClientSize(), ScreenWorkArea(this)));
+  FitToWorkArea(*this);
 
   auto* menuBar = new wxMenuBar;
   FFileMenu = new wxMenu;
@@ -1105,6 +1104,7 @@ TSettingsContainerActionListNewActionDialogSpr::TSettingsContainerActionListNewA
       typeRow, 10, 10, [this](wxObject*, int32_t AType) {
         FConfig->SetActionType(AType);
         Fit();  // the window follows the rows the type shows
+        FitToWorkArea(*this);
       });
   tr->Add(FTypes, 0, wxEXPAND);
   main->Add(typeRow, 0, wxEXPAND);
@@ -1141,6 +1141,7 @@ void TSettingsContainerActionListNewActionDialogSpr::Setup(int32_t ADialogIndex,
   FTypes->SetLanguage(ALanguage);
   Layout();
   Fit();
+  FitToWorkArea(*this);
   CentreOnParent();
   Show();
 }

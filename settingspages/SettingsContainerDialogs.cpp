@@ -79,6 +79,7 @@ TSettingsContainerMemoDialogSpr* ShowSettingsContainerMemoDialog(wxWindow* APare
   auto* d = new TSettingsContainerMemoDialogSpr(AParent);
   d->Setup(AControlIndex, ACaption, AText, AFontName, AFontSize);
   d->OnChange = std::move(AChange);
+  FitToWorkArea(*d);
   d->CentreOnParent();
   d->Show();
   return d;
@@ -143,6 +144,7 @@ bool TSettingsContainerVirtualListViewDialog::Execute(wxWindow* AParent) {
       if (done) done(values);
     });
   }
+  FitToWorkArea(*FForm);
   FForm->CentreOnParent();
   FForm->Show();
   return true;

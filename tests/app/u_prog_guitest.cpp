@@ -38,6 +38,7 @@
 #include "core/QelBasic.h"
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
+#include "HeadingCheck.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
 #include "framework/ScreenScale.h"
@@ -163,11 +164,18 @@ TEST_F(MainWindowTest, SplashAndHeaderPicturesAreDrawn) {
         const char* Name;
         wxImage Picture;
         wxSize Size;
-    } cases[] = {{"splash", w->VP->ImgSplashScreenEN(), wxSize(360, 200)},
-                 {"header", w->VP->ImgHeaderEN(), wxSize(480, 64)}};
+    } cases[] = {{"splash", w->VP->ImgSplashScreenEN(), ScaleFrom96(wxSize(360, 200))},
+                 {"header", w->VP->ImgHeaderEN(), ScaleFrom96(wxSize(480, 64))}};
     for (const auto& c : cases) {
         ASSERT_TRUE(c.Picture.IsOk()) << c.Name;
-        EXPECT_EQ(c.Picture.GetSize(), c.Size) << c.Name;
+        // At least its designed size, larger where its texts need it, and
+        // they are whole.
+        EXPECT_GE(c.Picture.GetWidth(), c.Size.x) << c.Name;
+        EXPECT_GE(c.Picture.GetHeight(), c.Size.y) << c.Name;
+        if (ScreenPixelsPerInch() == 96) {
+            EXPECT_EQ(c.Picture.GetSize(), c.Size) << c.Name;
+        }
+        EXPECT_HEADING_WHOLE(c.Picture, std::string(c.Name) + " at " + std::to_string(ScreenPixelsPerInch()) + " dpi");
         // Not one blank colour: something was drawn on it.
         std::set<unsigned> colours;
         for (int y = 0; y < c.Picture.GetHeight(); y += 4)
@@ -189,15 +197,14 @@ TEST_F(MainWindowTest, WindowIsKeptOnTheScreen) {
                  {{10, screen.height - 5}, {431, 582}}, {{0, 0}, {screen.width * 3, screen.height * 3}}};
     for (const auto& c : cases) {
         w->SetSize(wxRect(c.Pos, c.Size));
-        KeepWindowOnScreen(*w);
+        FitToWorkArea(*w);
         const wxRect r = w->GetRect();
-        EXPECT_TRUE(screen.Contains(r.GetTopLeft())) << c.Pos.x << "," << c.Pos.y;
-        EXPECT_LE(r.width, screen.width);
-        EXPECT_LE(r.height, screen.height);
+        EXPECT_TRUE(screen.Contains(r)) << c.Pos.x << "," << c.Pos.y << ": " << r.x << "," << r.y << " "
+                                        << r.width << "x" << r.height;
     }
     // A window that is on the screen stays where it is.
     w->SetSize(wxRect(wxPoint(100, 80), wxSize(431, 582)));
-    KeepWindowOnScreen(*w);
+    FitToWorkArea(*w);
     EXPECT_EQ(w->GetPosition(), wxPoint(100, 80));
     w->SetClientSize(wxSize(431, 562));
     w->Centre();

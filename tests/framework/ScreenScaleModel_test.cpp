@@ -59,6 +59,77 @@ TEST(ScreenScale, WindowsKeepTheMarginToTheScreensEdges) {
     EXPECT_EQ(FitToScreenAt(c.Extent, c.Screen, c.PPI), c.Fitted) << c.Extent << " on " << c.Screen << " at " << c.PPI;
 }
 
+// Every top-level window's frame on a table of work areas: a wanted size
+// that leaves the margin free stays, a larger one is cut to the margin but
+// never below what the window needs, nothing ends outside the work area,
+// and the frame moves only as far as it takes to lie inside it.
+TEST(ScreenScale, FramesFitTheWorkAreaOfEveryScreen) {
+  struct Case {
+    const char* Name;
+    TScreenRect Frame;
+    int32_t NeededWidth, NeededHeight;
+    TScreenRect Area;
+    double PPI;
+    TScreenRect Fitted;
+  };
+  const Case cases[] = {
+      // Fits with the margin: kept where it is.
+      {"small window", {100, 50, 600, 400}, 300, 200, {0, 0, 1366, 768}, 96, {100, 50, 600, 400}},
+      // A designed size larger than the screen less its margin is cut to it
+      // (134 px at 96 dpi, 168 at 120, 202 at 144, 269 at 192).
+      {"designed 1366", {0, 0, 1400, 800}, 500, 300, {0, 0, 1366, 768}, 96, {0, 0, 1232, 634}},
+      {"designed 1280", {0, 0, 1400, 1100}, 500, 300, {0, 0, 1280, 1024}, 96, {0, 0, 1146, 890}},
+      {"designed 1600@120", {0, 0, 1600, 900}, 600, 400, {0, 0, 1600, 900}, 120, {0, 0, 1432, 732}},
+      {"designed 1920@144", {0, 0, 1950, 1100}, 600, 400, {0, 0, 1920, 1080}, 144, {0, 0, 1718, 878}},
+      {"designed 1920@192", {0, 0, 1950, 1250}, 1000, 600, {0, 0, 1920, 1200}, 192, {0, 0, 1651, 931}},
+      // Where the window needs more than that, the margin gives way, down to
+      // nothing: the settings window at 192 dpi on 1600 x 900 ended 41 px
+      // below the screen; it now ends at its bottom.
+      {"needs between", {0, 0, 1440, 966}, 1300, 966, {0, 0, 1600, 900}, 192, {0, 0, 1331, 900}},
+      {"needs 1440 on 1366", {0, 0, 1488, 700}, 1440, 600, {0, 0, 1366, 768}, 96, {0, 0, 1366, 634}},
+      {"needs the area", {0, 0, 1440, 1159}, 1440, 1159, {0, 0, 1280, 1024}, 96, {0, 0, 1280, 1024}},
+      // Placed below or right of the area, moved back as little as it takes;
+      // a work area that starts below a panel keeps the frame below it.
+      {"off the bottom", {200, 135, 1000, 966}, 900, 966, {0, 0, 1920, 1080}, 144, {200, 114, 1000, 966}},
+      {"off the right", {1000, 10, 800, 300}, 0, 0, {0, 0, 1366, 768}, 96, {566, 10, 800, 300}},
+      {"above the panel", {-30, 5, 400, 300}, 0, 0, {0, 30, 1280, 994}, 96, {0, 30, 400, 300}},
+      {"second monitor", {2900, 100, 1500, 500}, 0, 0, {1920, 0, 2560, 1440}, 192, {2900, 100, 1500, 500}},
+      {"second monitor cut", {3000, 100, 2500, 500}, 2400, 0, {1920, 0, 2560, 1440}, 192, {2080, 100, 2400, 500}},
+      // Never grown, never below one pixel, also on a screen smaller than
+      // the margin or with a needed size past every bound.
+      {"wanted below needed", {0, 0, 300, 200}, 500, 400, {0, 0, 1366, 768}, 96, {0, 0, 300, 200}},
+      {"tiny screen", {0, 0, 730, 500}, 0, 0, {0, 0, 100, 80}, 96, {0, 0, 1, 1}},
+      {"huge", {INT32_MAX - 5, 0, INT32_MAX, INT32_MAX}, INT32_MAX, INT32_MAX, {0, 0, 3840, 2160}, 192,
+       {0, 0, 3840, 2160}},
+      {"no margin known", {0, 0, 2000, 2000}, 0, 0, {0, 0, 1920, 1200}, 0, {0, 0, 1786, 1066}},
+  };
+  for (const Case& c : cases) {
+    const TScreenRect r = FitFrameToWorkAreaAt(c.Frame, c.NeededWidth, c.NeededHeight, c.Area, c.PPI);
+    EXPECT_EQ(r, c.Fitted) << c.Name << ": " << r.X << "," << r.Y << " " << r.Width << "x" << r.Height;
+    // Inside the work area whatever the case.
+    EXPECT_GE(r.X, c.Area.X) << c.Name;
+    EXPECT_GE(r.Y, c.Area.Y) << c.Name;
+    EXPECT_LE(int64_t{r.X} + r.Width, int64_t{c.Area.X} + c.Area.Width) << c.Name;
+    EXPECT_LE(int64_t{r.Y} + r.Height, int64_t{c.Area.Y} + c.Area.Height) << c.Name;
+  }
+}
+
+// Fitted twice, a frame stays where the first fit put it: the second fit,
+// once the window manager's frame is known, changes nothing it need not.
+TEST(ScreenScale, FittingAFittedFrameChangesNothing) {
+  const TScreenRect areas[] = {{0, 0, 1366, 768},   {0, 0, 1280, 1024},  {0, 0, 1600, 900},  {0, 0, 1920, 1080},
+                               {0, 0, 1920, 1200},  {0, 0, 2560, 1440},  {0, 0, 3840, 2160}, {0, 24, 1366, 744}};
+  for (const TScreenRect& area : areas)
+    for (double ppi : {96.0, 120.0, 144.0, 192.0})
+      for (int32_t w : {200, 1300, 2000, 4000})
+        for (int32_t needed : {0, 700, 1500, 5000}) {
+          const TScreenRect once = FitFrameToWorkAreaAt({area.Width / 2, area.Height / 2, w, w / 2}, needed,
+                                                        needed / 2, area, ppi);
+          EXPECT_EQ(FitFrameToWorkAreaAt(once, needed, needed / 2, area, ppi), once)
+              << area.Width << "x" << area.Height << " at " << ppi << ", " << w << " needing " << needed;
+        }
+}
+
 TEST(ScreenScale, WholeScaleIsTheNearestMultipleOf96) {
   const std::pair<double, int32_t> cases[] = {{96, 1}, {120, 1}, {144, 2}, {192, 2}, {240, 2}, {288, 3},
                                               {72, 1}, {0, 1},   {30, 1}};

@@ -35,15 +35,26 @@ inline std::vector<int32_t> SettingsPageTags(TSOWindow* AWindow) {
 // to hold it. Where it cannot (a dense screen, a long page), the window is
 // as tall as the work area allows, and the page scrolls only by what does
 // not fit: not past its lowest control by more than the room the window
-// keeps around a page. Either way the window stays within the work area.
+// keeps around a page. Either way the window stays within the work area,
+// across as well wherever its least width fits there, and it is no wider
+// than it opens or than the page needs (its least width).
 inline void ExpectGrownToPage(TSOWindow* AWindow, const std::string& AWhere) {
-  auto* scrolled = dynamic_cast<wxScrolledWindow*>(AWindow->PageControl()->GetCurrentPage());
-  if (!scrolled) return;
   const wxRect area = ScreenWorkArea(AWindow);
   const wxRect window = AWindow->GetRect();
+  const int frame = window.width - AWindow->GetClientSize().x;
+  const int widest = std::max(TSOWindow::DesignedClientSize().x + frame, AWindow->GetMinSize().x);
+  EXPECT_LE(window.width, widest) << AWhere << ": the window is " << window.width << " px wide, its least width "
+                                  << AWindow->GetMinSize().x << " px";
+  if (AWindow->GetMinSize().x <= area.width) {
+    EXPECT_TRUE(window.x >= area.x && window.GetRight() <= area.GetRight())
+        << AWhere << ": the window spans " << window.x << " to " << window.GetRight() << " across, the work area "
+        << area.x << " to " << area.GetRight();
+  }
   EXPECT_TRUE(window.y >= area.y && window.GetBottom() <= area.GetBottom())
       << AWhere << ": the window spans " << window.y << " to " << window.GetBottom() << ", the work area " << area.y
       << " to " << area.GetBottom();
+  auto* scrolled = dynamic_cast<wxScrolledWindow*>(AWindow->PageControl()->GetCurrentPage());
+  if (!scrolled) return;
   const int shown = scrolled->GetClientSize().y, whole = scrolled->GetVirtualSize().y;
   if (whole <= shown) return;
   const std::string scrolls = AWhere + ": the page scrolls (" + std::to_string(shown) + " of " +

@@ -8,13 +8,14 @@
 #   textscale  GTK's text scale (GDK_DPI_SCALE);
 #   window     whole-window scaling: GDK_SCALE=2, the text scaled to DPI
 #              (144 comes out as 2 x 0.75, as X11 desktops scale by halves).
+# The screen is 1600 x 1000 unless WITH_DPI_SCREEN gives another (WIDTHxHEIGHT).
 # Fails when the command fails or anything in its output is a GTK critical
 # or warning.
 set -u
 way=$1
 dpi=$2
 shift 2
-screen="-screen 0 1600x1000x24"
+screen="-screen 0 ${WITH_DPI_SCREEN:-1600x1000}x24"
 case $way in
   plain)
     [ "$dpi" = 96 ] || { echo "with_dpi.sh: plain runs at 96 dpi only" >&2; exit 2; }

@@ -1,0 +1,192 @@
+// The example program's windows on one screen of the sweep (the test
+// command runs this once per screen size and resolution, under openbox): in
+// English, Japanese and Arabic, the main window, every settings page (the
+// window opened at it, and the save page opened by the program's button as
+// the user opens it), the filter, columns, folder and font choosers, the
+// progress and list information windows and the action-list editor, each
+// with its frame inside the work area wherever its least size fits there,
+// nothing cut, and the same size each time it is opened the same way.
+#include <gtest/gtest.h>
+#include <wx/notebook.h>
+#include <wx/wx.h>
+
+#include <string>
+#include <vector>
+
+#include "ExampleFixture.h"
+#include "ExampleProgram.h"
+#include "controls/QelFontSelectDialog.h"
+#include "files/FileListViewDialogs.h"
+#include "files/FileListViewSpr.h"
+#include "files/QelDirSelectDialog.h"
+#include "files/QelFileFilterOptionsDialog.h"
+#include "files/QelFileListViewColumnsDialog.h"
+#include "files/QelProgressDialogs.h"
+#include "framework/SettingsWindow.h"
+#include "lang/SprConsts.h"
+#include "lang/SprResGlobal.h"
+#include "settingspages/SettingsContainerActionListDialogsSpr.h"
+#include "support/LayoutCheck.h"
+#include "support/ScreenSweep.h"
+#include "support/SettingsPages.h"
+#include "support/wx_test_util.h"
+
+namespace {
+
+const int32_t kLanguages[] = {LANG_EN, LANG_JA, LANG_AR};
+
+class ScreenSweep : public ExampleFixture {
+ protected:
+  void SetUp() override {
+    if (!testutil::ScreenSweepRuns()) GTEST_SKIP() << "runs in the sweep over screens (TINTLET_SCREEN_SWEEP)";
+    ExampleFixture::SetUp();
+    Frame = new TExampleFrame();
+    Frame->Show();
+    ASSERT_TRUE(testutil::WaitFor("the example's main window to show", [&] { return Frame->IsShownOnScreen(); }));
+    testutil::Settle();
+  }
+  void TearDown() override {
+    if (testutil::ScreenSweepRuns()) ExampleFixture::TearDown();
+  }
+  void CloseSettings() {
+    if (TSOWindow* w = Window()) w->Close(true);
+    EXPECT_TRUE(testutil::WaitFor("the settings window to close", [&] {
+      wxTheApp->ProcessIdle();
+      return Window() == nullptr;
+    }));
+  }
+  TSOWindow* OpenAt(int32_t ATag) {
+    S().ShowSettingsWindow(ATag);
+    EXPECT_TRUE(
+        testutil::WaitFor("the settings window to show", [&] { return Window() && Window()->IsShownOnScreen(); }));
+    testutil::Settle();
+    return Window();
+  }
+  template <typename T>
+  static T* OpenTopLevel() {
+    for (wxWindow* top : wxTopLevelWindows)
+      if (auto* t = dynamic_cast<T*>(top); t && t->IsShownOnScreen()) return t;
+    return nullptr;
+  }
+  // A window as the sweep holds every window: inside the work area, the
+  // same size as when first opened this way, and (the first time) whole.
+  void Check(wxTopLevelWindow* AWindow, const std::string& AWhere, int ARound) {
+    testutil::ExpectFrameInWorkArea(AWindow, AWhere);
+    testutil::Settle();
+    Sizes.Expect(AWindow, AWhere);
+    if (ARound == 0) {
+      EXPECT_LAYOUT_WHOLE(AWindow, AWhere);
+    }
+  }
+  static std::string Screen(wxWindow* AWindow) {
+    const wxRect area = ScreenWorkArea(AWindow);
+    return std::to_string(area.width) + "x" + std::to_string(area.height) + " at " +
+           std::to_string(static_cast<int>(ScreenPixelsPerInch())) + " dpi";
+  }
+  testutil::TSizesSeen Sizes;
+};
+
+TEST_F(ScreenSweep, FrameworkWindows) {
+  std::vector<int32_t> tags;
+  ASSERT_NE(OpenAt(0), nullptr);
+  tags = testutil::SettingsPageTags(Window());
+  CloseSettings();
+  ASSERT_GE(tags.size(), 3u);
+  TFileListViewSpr* list = Frame->List();
+  for (const int32_t lang : kLanguages) {
+    const std::string code = Screen(Frame) + ", " + LanguageCode(lang);
+    Frame->VP().SettingsLanguageChange(lang);
+    ASSERT_EQ(Frame->VP().Language(), lang);
+    testutil::Settle();
+    Check(Frame, code + ", main window", 0);
+    for (int round = 0; round < 2; ++round) {
+      for (const int32_t tag : tags) {
+        TSOWindow* s = OpenAt(tag);
+        ASSERT_NE(s, nullptr);
+        const std::string where = code + ", settings page " + s->PageControl()->GetCurrentPage()->GetName().utf8_string();
+        Check(s, where, round);
+        testutil::ExpectGrownToPage(s, where);
+        CloseSettings();
+      }
+      // Opened on the save page by the program's button, as the user does.
+      TSOWindow* s = OpenSettings();
+      ASSERT_NE(s, nullptr);
+      Check(s, code + ", settings window from the program's button", round);
+      testutil::ExpectGrownToPage(s, code + ", settings window from the program's button");
+      // Turned to every page and back, it grows to no page by more than
+      // that page needs.
+      for (size_t i = 0; i < s->PageControl()->GetPageCount(); ++i) {
+        s->PageControl()->SetSelection(i);
+        testutil::Settle();
+        testutil::ExpectGrownToPage(s, code + ", settings window turned to page " + std::to_string(i));
+      }
+      CloseSettings();
+
+      testutil::InModalLoop([&] { list->ShowFilterDialog(); }, [&] {
+        ASSERT_TRUE(testutil::WaitFor("the filter dialog to show", [&] {
+          auto* d = list->RunningFilterDialog();
+          return d && d->Form() && d->Form()->IsShownOnScreen();
+        }));
+        Check(list->RunningFilterDialog()->Form(), code + ", filter dialog", round);
+        list->RunningFilterDialog()->Form()->EndModal(wxID_CANCEL);
+      });
+      testutil::InModalLoop([&] { list->ShowColumnsDialog(); }, [&] {
+        ASSERT_TRUE(testutil::WaitFor("the columns dialog to show", [&] {
+          auto* d = list->RunningColumnsDialog();
+          return d && d->Form() && d->Form()->IsShownOnScreen();
+        }));
+        Check(list->RunningColumnsDialog()->Form(), code + ", columns dialog", round);
+        list->RunningColumnsDialog()->Form()->EndModal(wxID_CANCEL);
+      });
+      auto pressFolderButton = [&] {
+        wxCommandEvent click(wxEVT_BUTTON, Frame->FolderButton()->GetId());
+        click.SetEventObject(Frame->FolderButton());
+        Frame->FolderButton()->ProcessWindowEvent(click);
+      };
+      testutil::InModalLoop(pressFolderButton, [&] {
+        ASSERT_TRUE(
+            testutil::WaitFor("the folder dialog to show", [&] { return OpenTopLevel<TDirSelectForm>() != nullptr; }));
+        TDirSelectForm* form = OpenTopLevel<TDirSelectForm>();
+        Check(form, code + ", folder dialog", round);
+        form->EndModal(wxID_CANCEL);
+      });
+      {
+        TFontSelectDialogSpr fonts(true, {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"},
+                                   [](const std::string&) { return TFontClassification{false, 1, 1}; });
+        wxDialog* form = fonts.BuildWindow();
+        form->Show();
+        ASSERT_TRUE(testutil::WaitFor("the font dialog to show", [&] { return form->IsShownOnScreen(); }));
+        Check(form, code + ", font dialog", round);
+        fonts.CloseWindow();
+        EXPECT_TRUE(testutil::WaitForGone(form, "the font dialog"));
+      }
+      {
+        TBaseProgressDialogObj progress(Frame, 10);
+        progress.ShowLabelStatus = progress.ShowLabelCurrentFile = true;
+        progress.Show();
+        wxDialog* form = progress.Window();
+        ASSERT_TRUE(testutil::WaitFor("the progress window to show", [&] { return form->IsShownOnScreen(); }));
+        Check(form, code + ", progress window", round);
+      }
+      testutil::InModalLoop(
+          [&] { ShowListInfoWindow(Frame, SprText(1), std::string(300, 'W') + "\nTotal 4\nOther 1\n"); }, [&] {
+            ASSERT_TRUE(testutil::WaitFor("the list information window to show", [] {
+              return !testutil::ModalDialogs().empty() && testutil::ModalDialogs().back()->IsShownOnScreen();
+            }));
+            wxDialog* form = testutil::ModalDialogs().back();
+            Check(form, code + ", list information window", round);
+            form->EndModal(wxID_CANCEL);
+          });
+      {
+        auto* editor = new TSettingsContainerActionListEditorSpr(Frame);
+        editor->Show();
+        ASSERT_TRUE(testutil::WaitFor("the action-list editor to show", [&] { return editor->IsShownOnScreen(); }));
+        Check(editor, code + ", action-list editor", round);
+        editor->Destroy();
+        EXPECT_TRUE(testutil::WaitForGone(editor, "the action-list editor"));
+      }
+    }
+  }
+}
+
+}  // namespace
