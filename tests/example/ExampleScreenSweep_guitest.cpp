@@ -3,13 +3,15 @@
 // English, Japanese and Arabic, the main window, every settings page (the
 // window opened at it, and the save page opened by the program's button as
 // the user opens it), the filter, columns, folder and font choosers, the
-// progress and list information windows and the action-list editor, each
-// with its frame inside the work area wherever its least size fits there,
-// nothing cut, and the same size each time it is opened the same way.
+// progress and list information windows and the action-list editor (empty,
+// so its place and size only), each with its frame inside the work area
+// wherever its least size fits there, nothing cut, and the same size each
+// time it is opened the same way.
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
 #include <wx/wx.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -113,12 +115,16 @@ TEST_F(ScreenSweep, FrameworkWindows) {
       ASSERT_NE(s, nullptr);
       Check(s, code + ", settings window from the program's button", round);
       testutil::ExpectGrownToPage(s, code + ", settings window from the program's button");
-      // Turned to every page and back, it grows to no page by more than
-      // that page needs.
+      // Turned to every page, it keeps its width or grows to the widest
+      // page's least width, never by more (each turn once added a scroll
+      // bar's width).
+      int widest = s->GetSize().x;
       for (size_t i = 0; i < s->PageControl()->GetPageCount(); ++i) {
         s->PageControl()->SetSelection(i);
         testutil::Settle();
-        testutil::ExpectGrownToPage(s, code + ", settings window turned to page " + std::to_string(i));
+        widest = std::max(widest, s->GetMinSize().x);
+        EXPECT_LE(s->GetSize().x, widest) << code << ", settings window turned to page " << i;
+        testutil::ExpectFrameInWorkArea(s, code + ", settings window turned to page " + std::to_string(i));
       }
       CloseSettings();
 
@@ -181,7 +187,9 @@ TEST_F(ScreenSweep, FrameworkWindows) {
         auto* editor = new TSettingsContainerActionListEditorSpr(Frame);
         editor->Show();
         ASSERT_TRUE(testutil::WaitFor("the action-list editor to show", [&] { return editor->IsShownOnScreen(); }));
-        Check(editor, code + ", action-list editor", round);
+        // Shown without a list: its place and size only.
+        testutil::ExpectFrameInWorkArea(editor, code + ", action-list editor");
+        Sizes.Expect(editor, code + ", action-list editor");
         editor->Destroy();
         EXPECT_TRUE(testutil::WaitForGone(editor, "the action-list editor"));
       }

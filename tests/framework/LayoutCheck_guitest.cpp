@@ -272,6 +272,9 @@ TEST_P(LayoutCheckGrownToPage, SpeaksWhereTheWindowIsAsTallAsTheScreen) {
     }));
     TSOWindow* window = SettingsWindowOf(settings);
     const wxRect area = ScreenWorkArea(window);
+    // Spoilt once the window has fitted itself to the screen, which it
+    // does again when it is mapped.
+    testutil::Settle();
     window->Move(area.x, area.y);
     GetParam().Spoil(window, area);
     testutil::Settle();

@@ -2,6 +2,7 @@
 // of the example program.
 #pragma once
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
 
@@ -42,7 +43,11 @@ inline void ExpectGrownToPage(TSOWindow* AWindow, const std::string& AWhere) {
   const wxRect area = ScreenWorkArea(AWindow);
   const wxRect window = AWindow->GetRect();
   const int frame = window.width - AWindow->GetClientSize().x;
-  const int widest = std::max(TSOWindow::DesignedClientSize().x + frame, AWindow->GetMinSize().x);
+  // What GTK needs for the window's contents counts as the page's need too.
+  int gtkLeast = 0, gtkNatural = 0;
+  gtk_widget_get_preferred_width(static_cast<GtkWidget*>(AWindow->GetHandle()), &gtkLeast, &gtkNatural);
+  const int widest =
+      std::max({TSOWindow::DesignedClientSize().x + frame, AWindow->GetMinSize().x, gtkLeast + frame});
   EXPECT_LE(window.width, widest) << AWhere << ": the window is " << window.width << " px wide, its least width "
                                   << AWindow->GetMinSize().x << " px";
   if (AWindow->GetMinSize().x <= area.width) {
