@@ -207,6 +207,8 @@ int32_t TFileListViewModel::FindColumnInfo(TFileListViewColumnType type, int32_t
   TFileListViewColumnInfo info;
   info.ColumnType = type;
   info.ColumnID = columnID;
+  // A new column takes the last place in the arrangement.
+  info.Position = static_cast<int32_t>(FColumnInfos.size());
   FColumnInfos.push_back(info);
   return static_cast<int32_t>(FColumnInfos.size() - 1);
 }
@@ -259,8 +261,12 @@ bool TFileListViewModel::SetColumnInfo(int32_t index, const std::string& caption
   c.Alignment = alignment;
   c.EditType = editType;
   c.FormatType = formatType;
+  const bool availabilityChanged = c.Available != available;
   c.Available = available;
   c.EditItems = editItems;
+  // The column keeps its place whether available or not; the order of the
+  // available ones follows once the list has an arrangement.
+  if (availabilityChanged && FProgramColumnsKept) UpdateColumnOrder();
   return true;
 }
 
@@ -288,64 +294,62 @@ bool TFileListViewModel::GetVisibleColumn(int32_t position, TFileListViewColumnT
 }
 
 namespace {
-TFileListViewColumnVisInfoArray Arrange(const TFileListViewColumnInfos& infos, bool byDefault) {
+// The default arrangement: the available columns by default position, equal
+// ones in registration order. Default positions only order the columns, so
+// one made unavailable since pushes no other out.
+TFileListViewColumnVisInfoArray DefaultArrangement(const TFileListViewColumnInfos& infos) {
   TIntArray avail;
   for (size_t i = 0; i < infos.size(); ++i)
     if (infos[i].Available) avail.push_back(static_cast<int32_t>(i));
-  const int32_t n = static_cast<int32_t>(avail.size());
-  auto pos = [&](int32_t i) { return byDefault ? infos[i].DefaultPosition : infos[i].Position; };
-  // Equal positions keep registration order, so a fresh arrangement is the
-  // registration order instead of all columns colliding at place 0.
-  std::stable_sort(avail.begin(), avail.end(), [&](int32_t a, int32_t b) { return pos(a) < pos(b); });
+  std::stable_sort(avail.begin(), avail.end(),
+                   [&](int32_t a, int32_t b) { return infos[a].DefaultPosition < infos[b].DefaultPosition; });
   TFileListViewColumnVisInfoArray out;
-  // Default positions only order the columns: one made unavailable since
-  // must not push the last default column out.
-  for (int32_t i : avail)
-    if (byDefault || (pos(i) >= 0 && pos(i) < n))
-      out.push_back({i, byDefault ? infos[i].DefaultVisible : infos[i].Visible});
+  for (int32_t i : avail) out.push_back({i, infos[i].DefaultVisible});
   return out;
 }
 }  // namespace
 
+TIntArray TFileListViewModel::ArrangedColumns() const {
+  // The places of the shown available columns are filled in the order
+  // shown, so that the arrangement handed back unchanged changes neither the
+  // view nor the saved order; every other column keeps its place.
+  const int32_t n = static_cast<int32_t>(FColumnInfos.size());
+  std::vector<bool> shown(FColumnInfos.size(), false);
+  TIntArray display;
+  for (int32_t i : VisibleColumns)
+    if (i >= 0 && i < n && !shown[i] && FColumnInfos[i].Available) {
+      shown[i] = true;
+      display.push_back(i);
+    }
+  // Every column by place, equal places in registration order.
+  TIntArray order(FColumnInfos.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int32_t a, int32_t b) { return FColumnInfos[a].Position < FColumnInfos[b].Position; });
+  size_t next = 0;
+  for (int32_t& i : order)
+    if (shown[i]) i = display[next++];
+  return order;
+}
+
+void TFileListViewModel::UpdateColumnOrder() {
+  ColumnOrder.clear();
+  for (int32_t i : ArrangedColumns())
+    if (FColumnInfos[i].Available) ColumnOrder.push_back(i);
+}
+
 TFileListViewColumnVisInfoArray TFileListViewModel::GetDefaultColumnArrangement() const {
-  return FProgramColumnsKept ? Arrange(FColumnInfos, true) : ProgramColumnArrangement();
+  return FProgramColumnsKept ? DefaultArrangement(FColumnInfos) : ProgramColumnArrangement();
 }
 
 TFileListViewColumnVisInfoArray TFileListViewModel::GetColumnArrangement() const {
-  // The arrangement by position with the places of the shown columns filled
-  // in the order shown; hidden columns keep theirs. Handed back unchanged,
-  // it changes neither the view nor the saved order.
   const int32_t n = static_cast<int32_t>(FColumnInfos.size());
   std::vector<bool> shown(FColumnInfos.size(), false);
-  TIntArray all, order;  // shown: all of them, the available ones
   for (int32_t i : VisibleColumns)
-    if (i >= 0 && i < n && !shown[i]) {
-      shown[i] = true;
-      all.push_back(i);
-      if (FColumnInfos[i].Available) order.push_back(i);
-    }
-  TFileListViewColumnVisInfoArray available;
-  size_t next = 0;
-  for (const auto& e : Arrange(FColumnInfos, false)) {
-    if (!shown[e.InfoIndex]) available.push_back({e.InfoIndex, false});
-    else if (next < order.size()) available.push_back({order[next++], true});
-  }
-  // Shown columns the arrangement drops (no valid place) come last.
-  for (; next < order.size(); ++next) available.push_back({order[next], true});
-  // A shown column the program did not make available has no place of its
-  // own: it follows the shown column before it, so it stays where it shows.
+    if (i >= 0 && i < n) shown[i] = true;
   TFileListViewColumnVisInfoArray out;
-  size_t k = 0;
-  auto unavailable = [&] {
-    for (; k < all.size() && !FColumnInfos[all[k]].Available; ++k) out.push_back({all[k], true});
-  };
-  unavailable();
-  for (const auto& e : available) {
-    out.push_back(e);
-    if (!e.Visible) continue;
-    ++k;
-    unavailable();
-  }
+  for (int32_t i : ArrangedColumns())
+    if (FColumnInfos[i].Available) out.push_back({i, shown[i]});
   return out;
 }
 
@@ -385,18 +389,54 @@ void TFileListViewModel::KeepProgramColumns() {
 
 void TFileListViewModel::ApplyColumnArrangement(const TFileListViewColumnVisInfoArray& arrangement) {
   KeepProgramColumns();
-  ColumnOrder.clear();
-  VisibleColumns.clear();
+  const int32_t n = static_cast<int32_t>(FColumnInfos.size());
+  // The arrangement proper: available columns, each once.
+  std::vector<int32_t> slot(FColumnInfos.size(), -1);
+  TIntArray named, shown;
   for (const auto& e : arrangement) {
-    const int32_t idx = e.InfoIndex;
-    if (idx < 0 || idx >= static_cast<int32_t>(FColumnInfos.size())) continue;
-    // A column that is not available is shown or not, but takes no place
-    // in the saved order, nor from the available ones after it.
-    FColumnInfos[idx].Visible = e.Visible;
-    FColumnInfos[idx].Position = static_cast<int32_t>(ColumnOrder.size());
-    if (FColumnInfos[idx].Available) ColumnOrder.push_back(idx);
-    if (e.Visible) VisibleColumns.push_back(idx);
+    const int32_t i = e.InfoIndex;
+    if (i < 0 || i >= n || !FColumnInfos[i].Available || slot[i] >= 0) continue;
+    slot[i] = static_cast<int32_t>(named.size());
+    named.push_back(i);
+    if (e.Visible) shown.push_back(i);
   }
+  // Every other column, available or not, keeps its place after the named
+  // column it followed: one that is available again comes back there.
+  auto interleave = [](const TIntArray& AOwn, const std::vector<TIntArray>& AAfter) {
+    TIntArray out = AAfter[0];
+    for (size_t k = 0; k < AOwn.size(); ++k) {
+      out.push_back(AOwn[k]);
+      out.insert(out.end(), AAfter[k + 1].begin(), AAfter[k + 1].end());
+    }
+    return out;
+  };
+  std::vector<TIntArray> after(named.size() + 1);
+  size_t anchor = 0;
+  for (int32_t i : ArrangedColumns()) {
+    if (slot[i] >= 0) anchor = static_cast<size_t>(slot[i]) + 1;
+    else after[anchor].push_back(i);
+  }
+  const TIntArray placed = interleave(named, after);
+  for (size_t p = 0; p < placed.size(); ++p) FColumnInfos[placed[p]].Position = static_cast<int32_t>(p);
+  // A shown column that is not available is the program's: it stays shown,
+  // after the shown column it followed (or first, when none of those is
+  // shown any more).
+  std::vector<int32_t> shownSlot(FColumnInfos.size(), -1);
+  for (size_t k = 0; k < shown.size(); ++k) shownSlot[shown[k]] = static_cast<int32_t>(k);
+  std::vector<TIntArray> kept(shown.size() + 1);
+  std::vector<bool> seen(FColumnInfos.size(), false);
+  anchor = 0;
+  for (int32_t i : VisibleColumns) {
+    if (i < 0 || i >= n || seen[i]) continue;
+    seen[i] = true;
+    if (!FColumnInfos[i].Available) kept[anchor].push_back(i);
+    else if (shownSlot[i] >= 0) anchor = static_cast<size_t>(shownSlot[i]) + 1;
+  }
+  VisibleColumns = interleave(shown, kept);
+  UpdateColumnOrder();
+  for (auto& c : FColumnInfos)
+    if (c.Available) c.Visible = false;
+  for (int32_t i : shown) FColumnInfos[i].Visible = true;
   if (OnRefresh) OnRefresh();
 }
 
@@ -1621,14 +1661,12 @@ bool TFileListViewModel::SaveFileListToFile(const std::string& fileName, TStrArr
 }
 
 std::string TFileListViewModel::ColumnsSettingValue() {
-  for (auto& c : FColumnInfos) c.Visible = false;
-  for (int32_t i : VisibleColumns) FColumnInfos[i].Visible = true;
+  StoreColumnVisibility();
   std::string out;
-  for (int32_t i : ColumnOrder) {
-    if (i < 0 || i >= static_cast<int32_t>(FColumnInfos.size())) continue;
+  for (const auto& e : GetColumnArrangement()) {
+    const auto& c = FColumnInfos[e.InfoIndex];
     if (!out.empty()) out += '|';
-    out += ColumnTypeToKey(FColumnInfos[i].ColumnType, FColumnInfos[i].ColumnID) + "=" +
-           (FColumnInfos[i].Visible ? "1" : "0");
+    out += ColumnTypeToKey(c.ColumnType, c.ColumnID) + "=" + (e.Visible ? "1" : "0");
   }
   return out;
 }
@@ -1645,8 +1683,9 @@ std::string TFileListViewModel::ColumnWidthsSettingValue() const {
 
 bool TFileListViewModel::LoadColumnsSettingValue(const std::string& value) {
   if (value.empty()) return false;
-  KeepProgramColumns();
-  ColumnOrder.clear();
+  const int32_t n = static_cast<int32_t>(FColumnInfos.size());
+  std::vector<bool> named(FColumnInfos.size(), false);
+  TFileListViewColumnVisInfoArray arrangement;
   for (const auto& entry : SplitAt(value, '|')) {
     const size_t eq = entry.find('=');
     if (eq == std::string::npos) continue;
@@ -1654,21 +1693,15 @@ bool TFileListViewModel::LoadColumnsSettingValue(const std::string& value) {
     TFileListViewColumnType type;
     if (!ParseInt(entry.substr(eq + 1), v) || !KeyToColumnType(entry.substr(0, eq), type, id)) continue;
     const int32_t i = FindColumnInfo(type, id, false);
-    if (i < 0 || !FColumnInfos[i].Available) continue;
-    if (std::find(ColumnOrder.begin(), ColumnOrder.end(), i) != ColumnOrder.end()) continue;
-    ColumnOrder.push_back(i);
-    FColumnInfos[i].Visible = v == 1;
+    if (i < 0 || !FColumnInfos[i].Available || named[i]) continue;
+    named[i] = true;
+    arrangement.push_back({i, v == 1});
   }
-  for (int32_t i = 0; i < static_cast<int32_t>(FColumnInfos.size()); ++i)
-    if (FColumnInfos[i].Available && std::find(ColumnOrder.begin(), ColumnOrder.end(), i) == ColumnOrder.end())
-      ColumnOrder.push_back(i);
-  VisibleColumns.clear();
-  for (int32_t k = 0; k < static_cast<int32_t>(ColumnOrder.size()); ++k) {
-    auto& c = FColumnInfos[ColumnOrder[k]];
-    c.Position = k;
-    if (c.Visible) VisibleColumns.push_back(ColumnOrder[k]);
-  }
-  if (OnRefresh) OnRefresh();
+  // The available columns the value does not name follow, in registration
+  // order, as their infos say.
+  for (int32_t i = 0; i < n; ++i)
+    if (FColumnInfos[i].Available && !named[i]) arrangement.push_back({i, FColumnInfos[i].Visible});
+  ApplyColumnArrangement(arrangement);
   return true;
 }
 

@@ -80,6 +80,10 @@ struct TFileListViewColumnInfo {
   // Visible is the arrangement's copy of VisibleColumns (for the columns
   // dialog and the saved "columns" key); what shows is VisibleColumns.
   bool DefaultVisible = false, Visible = false;
+  // Position: the column's place in the arrangement, counted among all
+  // registered columns, available or not (equal places keep registration
+  // order); a column keeps it while it is not available. DefaultPosition
+  // orders the default arrangement the same way.
   int32_t DefaultPosition = 0, Position = 0;
   TFileListViewAlignment Alignment = taLeftJustify;
   TFileListViewFormatType FormatType = flvFormatDefault;
@@ -440,10 +444,14 @@ class TFileListViewModel {
   //      (ID 0 each). A column of another ID is shown by appending its index
   //      to VisibleColumns and rebuilding (the view's UpdateColumns).
   // The saved settings and the columns dialog then arrange the available
-  // columns; one that is not available is neither offered nor restored.
+  // columns. Availability may change at any time: a column made unavailable
+  // leaves the arrangement and keeps its place for when it is available
+  // again, moving no other; when shown, it stays shown where it is.
   const TFileListViewColumnInfos& ColumnInfos() const { return FColumnInfos; }
   // Indices into ColumnInfos of the shown columns, in display order.
   TIntArray VisibleColumns;
+  // The available columns in arrangement order; empty until the list is
+  // first arranged (the settings, the columns dialog, a reset).
   TIntArray ColumnOrder;
   // Widths a program gives are at 96 dpi; the list shows them at the
   // screen's pixels per inch, which its window sets once when it is made
@@ -461,7 +469,9 @@ class TFileListViewModel {
                         TFileListViewEditType editType, TFileListViewFormatType formatType,
                         const TStrArray& editItems, bool available, bool visible);
   // Sets every attribute of column `index` (width and visible also become
-  // the defaults); false for an index outside ColumnInfos.
+  // the defaults); false for an index outside ColumnInfos. The shown
+  // columns (VisibleColumns) stay as they are; the arrangement then offers
+  // the column exactly when it is available, at its place.
   bool SetColumnInfo(int32_t index, const std::string& caption, int32_t width, int32_t fetchID,
                      TFileListViewAlignment alignment, TFileListViewEditType editType,
                      TFileListViewFormatType formatType, const TStrArray& editItems, bool available,
@@ -477,17 +487,25 @@ class TFileListViewModel {
   void SetVisibleColumns(std::initializer_list<TFileListViewColumnType> types);
   bool IsColumnTypeVisible(TFileListViewColumnType type) const;
   bool GetVisibleColumn(int32_t position, TFileListViewColumnType& type, int32_t& columnID) const;
-  // The available columns as they stand: ordered by (Position,
-  // registration order), positions outside 0..count-1 dropping the column,
-  // with the places of the shown columns filled in the order shown and
-  // visible exactly when shown (VisibleColumns); hidden ones keep their
-  // places. What the columns dialog starts from; applied unchanged, it moves
-  // nothing, in the view or in the saved "columns" value.
+  // The arrangement: every available column exactly once and no other,
+  // ordered by Position (equal places in registration order), with the
+  // places of the shown columns filled in the order shown and visible
+  // exactly when shown (VisibleColumns); hidden ones keep their places. A
+  // shown column that is not available is no part of it. What the columns
+  // dialog offers and the saved "columns" value names; applied unchanged it
+  // moves nothing, in the view or in that value.
   TFileListViewColumnVisInfoArray GetColumnArrangement() const;
   // The arrangement a reset brings back: the columns the program showed
   // before the user's arrangement (the settings or the columns dialog) first
   // replaced them, in their order, then the other available columns hidden.
   TFileListViewColumnVisInfoArray GetDefaultColumnArrangement() const;
+  // Takes an arrangement of available columns: their order and visibility
+  // in its order. Entries outside ColumnInfos, of columns that are not
+  // available and repeated ones are skipped. An available column it does
+  // not name is hidden and keeps its place after the named column it
+  // followed, and so does every column that is not available. A shown
+  // column that is not available stays shown after the shown column it
+  // followed (first when none of those is still shown).
   void ApplyColumnArrangement(const TFileListViewColumnVisInfoArray& arrangement);
   // Widths that fill clientWidth (minus 25 for the scroll bar) in proportion
   // to the columns' widths; empty when there is no usable factor.
@@ -620,10 +638,13 @@ class TFileListViewModel {
   // LF, in row order; written atomically. Paths holding a line feed cannot
   // be written: they are left out and listed in `unwritable`.
   bool SaveFileListToFile(const std::string& fileName, TStrArray* unwritable = nullptr) const;
-  // Values of the "columns" and "columnwidths" settings keys.
+  // Values of the "columns" and "columnwidths" settings keys. "columns"
+  // names the columns of GetColumnArrangement in its order.
   std::string ColumnsSettingValue();
   std::string ColumnWidthsSettingValue() const;
-  // Applies a "columns" value; false when nothing valid was in it.
+  // Applies a "columns" value as an arrangement: the available columns it
+  // names in its order (visible when the value is 1), then the others in
+  // registration order; false when the value is empty.
   bool LoadColumnsSettingValue(const std::string& value);
   // Applies a "columnwidths" value saved at `pixelsPerInch` scaled to 96 dpi
   // (scale with 0 or 96: none); false when nothing valid was in it.
@@ -663,6 +684,11 @@ class TFileListViewModel {
   // it, becomes the default positions and visibility.
   TFileListViewColumnVisInfoArray ProgramColumnArrangement() const;
   void KeepProgramColumns();
+  // Every registered column by place, the places of the shown available
+  // columns filled in the order shown: the arrangement as it stands, the
+  // columns that are not available at their places.
+  TIntArray ArrangedColumns() const;
+  void UpdateColumnOrder();
 
   TFileListViewColumnInfos FColumnInfos;
   double FPixelsPerInch = 96;

@@ -100,12 +100,13 @@ TEST(FileListColumns, ArrangementIsStableByPositionThenRegistration) {
   for (auto t : {flvColPath, flvColName, flvColSize})
     m.AddColumnInfo(t, 0, "c", 50, 0, taLeftJustify, flvEditNone, flvFormatDefault, {}, true, true);
   const TFileListViewColumnVisInfoArray expect = {{0, true}, {1, true}, {5, true}};
-  // The date, shown from the start but not made available, shows where it
-  // is; it is no part of the program's arrangement.
-  EXPECT_EQ(m.GetColumnArrangement(), (TFileListViewColumnVisInfoArray{{0, true}, {2, true}, {1, true}, {5, true}}));
+  // The date, shown from the start but not made available, is no part of
+  // the arrangement; it stays shown, after the shown column it followed
+  // (first, once that one is hidden).
+  EXPECT_EQ(m.GetColumnArrangement(), expect);
   EXPECT_EQ(m.GetDefaultColumnArrangement(), expect);
   m.ApplyColumnArrangement({{5, true}, {0, false}, {1, true}});
-  EXPECT_EQ(m.VisibleColumns, (TIntArray{5, 1}));
+  EXPECT_EQ(m.VisibleColumns, (TIntArray{2, 5, 1}));
   EXPECT_EQ(m.ColumnOrder, (TIntArray{5, 0, 1}));
   EXPECT_EQ(m.GetColumnArrangement(), (TFileListViewColumnVisInfoArray{{5, true}, {0, false}, {1, true}}));
 }
@@ -202,18 +203,12 @@ TEST(FileListColumns, ArrangementReadAndAppliedAgainMovesNothingSavedAndLoaded) 
     TFileListViewModel n;
     setUp(n);
     n.LoadSettings(ini, "list", true, false);
-    // A column that is not available is not restored.
-    TIntArray restored = shown;
-    TFileListViewColumnVisInfoArray restoredRead = read;
-    if (c.unavailable) {
-      const int32_t path = n.FindColumnInfo(flvColPath, 0, false);
-      std::erase(restored, path);
-      std::erase(restoredRead, TFileListViewColumnVisInfoRec{path, true});
-    }
-    EXPECT_EQ(n.VisibleColumns, restored);
-    EXPECT_EQ(n.GetColumnArrangement(), restoredRead);
+    // A column that is not available is no part of the saved value; shown
+    // by the program, it stays shown where it was.
+    EXPECT_EQ(n.VisibleColumns, shown);
+    EXPECT_EQ(n.GetColumnArrangement(), read);
     n.ApplyColumnArrangement(n.GetColumnArrangement());
-    EXPECT_EQ(n.VisibleColumns, restored);
+    EXPECT_EQ(n.VisibleColumns, shown);
     EXPECT_EQ(n.ColumnsSettingValue(), c.saved);
   }
 }
@@ -774,6 +769,7 @@ TEST(FileListKeys, ColumnSettingValues) {
   TFileListViewModel n;
   for (auto t : {flvColName, flvColSize, flvColAudioTitle, flvColPath})
     n.AddColumnInfo(t, 0, "c", 50, 0, taLeftJustify, flvEditNone, flvFormatDefault, {}, true, false);
+  n.VisibleColumns.clear();
   n.LoadColumnsSettingValue(m.ColumnsSettingValue());
   EXPECT_EQ(n.ColumnOrder, m.ColumnOrder);
   EXPECT_EQ(n.VisibleColumns, m.VisibleColumns);
