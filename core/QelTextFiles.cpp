@@ -93,11 +93,17 @@ constexpr bool IsForeignControl(uint32_t c) { return c < 32 && !(c >= 9 && c <= 
 // SI) in 8-bit text, so these alone say nothing against an 8-bit reading.
 constexpr bool IsTerminalControl(uint32_t c) { return c == 7 || c == 8 || c == 14 || c == 15 || c == 27; }
 
+// A blank or line end: TAB to CR, or the space.
+constexpr bool IsBlank(uint32_t c) { return c == 32 || (c >= 9 && c <= 13); }
+
 // Whether the scanned bytes read as wide text of one byte order: every code
 // unit a character (surrogates paired, no U+0000 and no control character
-// text does not hold), and how many of them are blanks or line ends. A high
-// surrogate as the last unit is a pair cut off by the end of the scan, not a
-// fault.
+// text does not hold). A high surrogate as the last unit is a pair cut off by
+// the end of the scan, not a fault. For UTF-16 it also counts, in each order,
+// the wide blanks (a unit that is a blank or line end) and the units whose
+// high byte is the one before's while the low byte is not; and, the same in
+// both orders, the narrow blanks: blank bytes whose unit's other byte is not
+// zero.
 class WideReading {
  public:
   explicit WideReading(int unit) : unit_(unit) {}
@@ -107,11 +113,22 @@ class WideReading {
     if (pos != unit_ - 1) return;
     ++units_;
     if (unit_ == 2) {
-      Check16(bytes_[0] | bytes_[1] << 8, le_);
-      Check16(bytes_[0] << 8 | bytes_[1], be_);
+      Check16(bytes_[0], bytes_[1], le_);
+      Check16(bytes_[1], bytes_[0], be_);
+      narrow_ += (IsBlank(bytes_[0]) && bytes_[1] != 0) + (IsBlank(bytes_[1]) && bytes_[0] != 0);
     } else {
       Check32(bytes_[0] | bytes_[1] << 8 | bytes_[2] << 16 | uint32_t(bytes_[3]) << 24, le_);
       Check32(uint32_t(bytes_[0]) << 24 | bytes_[1] << 16 | bytes_[2] << 8 | bytes_[3], be_);
+    }
+  }
+  // Four UTF-16 units of printable ASCII or blanks, from a unit border: each a
+  // character, none a wide blank.
+  void FeedPlain16(const uint8_t* p) {
+    units_ += 4;
+    for (int k = 0; k < 8; k += 2) {
+      Repeat(p[k], p[k + 1], le_);
+      Repeat(p[k + 1], p[k], be_);
+      narrow_ += IsBlank(p[k]) + IsBlank(p[k + 1]);
     }
   }
   bool Live() const { return le_.ok || be_.ok; }
@@ -119,7 +136,10 @@ class WideReading {
   void Fail() { le_.ok = be_.ok = false; }
   bool Little() const { return le_.ok; }
   bool Big() const { return be_.ok; }
+  bool Reads(bool little) const { return little ? le_.ok : be_.ok; }
   uint64_t Blanks(bool little) const { return little ? le_.blanks : be_.blanks; }
+  uint64_t Repeats(bool little) const { return little ? le_.repeats : be_.repeats; }
+  uint64_t Narrow() const { return narrow_; }
   uint64_t Units() const { return units_; }
 
  private:
@@ -127,18 +147,28 @@ class WideReading {
     bool ok = true;
     bool wantLow = false;
     uint64_t blanks = 0;
+    uint64_t repeats = 0;
+    int lastLow = -1, lastHigh = -1;
   };
-  static void Check16(uint32_t u, Order& o) {
+  static void Repeat(uint8_t low, uint8_t high, Order& o) {
+    // A space repeated as the high byte is 8-bit text spaced out, no block.
+    o.repeats += high == o.lastHigh && low != o.lastLow && high != 32;
+    o.lastLow = low;
+    o.lastHigh = high;
+  }
+  static void Check16(uint8_t low, uint8_t high, Order& o) {
     if (!o.ok) return;
-    const bool high = u >= 0xD800 && u <= 0xDBFF, low = u >= 0xDC00 && u <= 0xDFFF;
+    const uint32_t u = uint32_t(high) << 8 | low;
+    const bool first = u >= 0xD800 && u <= 0xDBFF, second = u >= 0xDC00 && u <= 0xDFFF;
     if (o.wantLow) {
-      o.ok = low;
+      o.ok = second;
       o.wantLow = false;
       return;
     }
-    if (low || u == 0 || IsForeignControl(u)) o.ok = false;
-    if (u == 0x20 || (u >= 9 && u <= 13)) ++o.blanks;
-    o.wantLow = high;
+    if (second || u == 0 || IsForeignControl(u)) o.ok = false;
+    if (IsBlank(u)) ++o.blanks;
+    Repeat(low, high, o);
+    o.wantLow = first;
   }
   static void Check32(uint32_t u, Order& o) {
     if (o.ok && (u == 0 || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) || IsForeignControl(u))) o.ok = false;
@@ -146,6 +176,7 @@ class WideReading {
   int unit_;
   uint8_t bytes_[4] = {0, 0, 0, 0};
   uint64_t units_ = 0;
+  uint64_t narrow_ = 0;
   Order le_, be_;
 };
 
@@ -164,18 +195,12 @@ class ContentDetector {
         // count changes, they make whole UTF-16 units that are characters
         // and whole UTF-32 units that are none.
         if ((at & 3) == 0 && i + 8 <= n && !wide16_.WantsLow() && Plain(p + i)) {
-          for (size_t k = 0; k < 8; ++k) {
-            const uint8_t c = p[i + k];
-            uint64_t* set = (k & 1) ? seenOdd_ : seenEven_;
-            set[c >> 6] |= uint64_t{1} << (c & 63);
-          }
+          if (wide16_.Live()) wide16_.FeedPlain16(p + i);
           wide32_.Fail();
           i += 7;
           continue;
         }
         const uint8_t b = p[i];
-        uint64_t* seen = (at & 1) ? seenOdd_ : seenEven_;
-        seen[b >> 6] |= uint64_t{1} << (b & 63);
         if (wide16_.Live()) wide16_.Feed(b, at);
         if (wide32_.Live()) wide32_.Feed(b, at);
         if (b > 127) {
@@ -189,7 +214,7 @@ class ContentDetector {
           ++counters_[at & 3];
         } else if (b < 32 && (b < 9 || b > 13)) {
           ++controlsAt_[at & 1];
-          if (IsForeignControl(b) && !IsTerminalControl(b)) controls_ = true;
+          if (IsForeignControl(b) && !IsTerminalControl(b)) ++foreignAt_[at & 1];
         }
       }
       scanned_ += i;
@@ -223,31 +248,32 @@ class ContentDetector {
       if (!z0 && !z1 && !z2 && z3) return 12001;
     }
     if (zeros == 0) return -1;
-    // Other scripts have fewer: their zero bytes come from spaces, digits and
-    // line ends, mostly at the high byte of a unit. Such text is wide when
-    // the bytes are no 8-bit text and read whole as characters in one byte
-    // order. No 8-bit text: they hold a control character that neither text
-    // nor terminal output holds, or the high bytes are nearly all zero or
-    // control characters, as in every script below U+2000 whose block number
-    // is one (BEL for Thaana and NKo, SO for Thai). Stray NULs in 8-bit text,
-    // terminal logs included, have neither, so that text stays 8-bit.
-    //
-    // The high byte of a unit takes few values in text of one script (the
-    // script's block and zero); the low byte many. That names the byte order,
-    // then the zero bytes at the high byte, at least one per 256 units (a
-    // line end now and then), and the reading decide. The reading must hold a
-    // wide blank or line end: 8-bit text has single-byte ones, which pair
-    // with their neighbours, and random bytes rarely form one.
-    const int distinctOdd = Distinct(seenOdd_), distinctEven = Distinct(seenEven_);
+    // Other scripts have fewer: their zero bytes come from blanks, line ends,
+    // digits and signs, at the high byte of a unit. Such text is wide when
+    // the bytes read whole as characters in one byte order, with a wide
+    // blank or line end and a zero high byte at least once in 256 units, and
+    // they show the form of wide text, which 8-bit text, stray NULs in it
+    // included, and random bytes do not have:
+    // - blanks are wide: two or more wide blanks and line ends, and fewer
+    //   than half as many narrow ones (a blank byte beside a letter in its
+    //   unit, as every blank in 8-bit text is);
+    // - or the high byte holds a block: in half the units or more it is the
+    //   one before's while the low byte is not (a block spans one or two
+    //   high-byte values, words of its letters repeat them);
+    // - or letters whose low byte is a control character (CJK, Hangul):
+    //   controls that neither text nor terminal output holds at the low byte,
+    //   and no control at the high byte.
+    // The order with more zero bytes at the high byte is tried first.
     const uint64_t odd = counters_[1] + counters_[3], even = counters_[0] + counters_[2];
-    const bool little = distinctOdd != distinctEven ? distinctOdd < distinctEven : odd >= even;
-    const uint64_t high = little ? odd : even;
-    const uint64_t highControls = controlsAt_[little ? 1 : 0];
-    // Three quarters of the high bytes, of half the bytes scanned.
-    const bool controlBlock = (high + highControls) * 8 >= scanned_ * 3;
-    if (controls_ || controlBlock) {
-      const bool reads = little ? wide16_.Little() : wide16_.Big();
-      if (high > 0 && high * 512 >= scanned_ && reads && wide16_.Blanks(little) > 0) return little ? 1200 : 1201;
+    for (const bool little : {odd >= even, odd < even}) {
+      const uint64_t high = little ? odd : even;
+      const int highAt = little ? 1 : 0;
+      const uint64_t blanks = wide16_.Blanks(little);
+      if (high == 0 || high * 512 < scanned_ || !wide16_.Reads(little) || blanks == 0) continue;
+      const bool wideBlanks = blanks >= 2 && wide16_.Narrow() * 2 < blanks;
+      const bool block = wide16_.Repeats(little) * 2 >= wide16_.Units();
+      const bool lowControls = foreignAt_[1 - highAt] > 0 && controlsAt_[highAt] == 0;
+      if (wideBlanks || block || lowControls) return little ? 1200 : 1201;
     }
     // UTF-32 is wide by its form alone: every unit a character needs a zero
     // top byte, which 8-bit text does not have in every fourth place.
@@ -267,11 +293,6 @@ class ContentDetector {
     for (int k = 0; k < 8; ++k)
       if (p[k] < 32 && (p[k] < 9 || p[k] > 13)) return false;
     return true;
-  }
-
-  static int Distinct(const uint64_t (&seen)[4]) {
-    return __builtin_popcountll(seen[0]) + __builtin_popcountll(seen[1]) + __builtin_popcountll(seen[2]) +
-           __builtin_popcountll(seen[3]);
   }
 
   void Walk(const uint8_t* p, size_t n) {
@@ -313,9 +334,8 @@ class ContentDetector {
   uint64_t scanned_ = 0;  // bytes the zero counters looked at
   uint64_t counters_[4] = {0, 0, 0, 0};
   WideReading wide16_{2}, wide32_{4};
-  uint64_t seenOdd_[4] = {0, 0, 0, 0}, seenEven_[4] = {0, 0, 0, 0};  // byte values met at odd and even indices
-  bool controls_ = false;  // a control character 8-bit text does not hold
   uint64_t controlsAt_[2] = {0, 0};  // control characters (blanks apart) at even and odd indices
+  uint64_t foreignAt_[2] = {0, 0};   // of them, those neither text nor terminal output holds
   bool allAscii_ = true;
   bool zeroDone_ = false;
   bool utf8Failed_ = false;
