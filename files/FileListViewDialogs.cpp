@@ -147,12 +147,18 @@ bool RunSearchFolderDialog(wxWindow* AParent, TFileListViewOps& AOps, TDirSelect
     return true;
   }
   if (!ASearch) return true;
+  SearchFolders(AParent, list, ADialog.SelectedDirs(), AShowProgress, ATexts);
+  return true;
+}
+
+int32_t SearchFolders(wxWindow* AParent, TFileListViewModel& AList, const TStrArray& AFolders, bool AShowProgress,
+                      const TFileListCommandTexts& ATexts) {
   // One progress window for the whole batch; cancelling it skips the
   // folders still to come.
   std::unique_ptr<TFileSearchProgressObj> progress;
   if (AShowProgress) {
     progress = std::make_unique<TFileSearchProgressObj>(AParent);
-    progress->StrCaption = list.AddFolders ? ATexts.SearchFolder : ATexts.AddFiles;
+    progress->StrCaption = AList.AddFolders ? ATexts.SearchFolder : ATexts.AddFiles;
     progress->StrStatus = ATexts.Found + ":";
     progress->StrCurrentFile = ATexts.LastFound + ":";
     progress->StrCurrentFolder = ATexts.CurrentFolder + ":";
@@ -161,19 +167,20 @@ bool RunSearchFolderDialog(wxWindow* AParent, TFileListViewOps& AOps, TDirSelect
     progress->StrTargetFile = ATexts.TargetFile + ":";
     progress->StrCancel = ATexts.Cancel;
   }
-  for (const auto& folder : ADialog.SelectedDirs()) {
+  int32_t added = 0;
+  for (const auto& folder : AFolders) {
     if (progress) {
       if (progress->Canceled) break;
-      SearchFolderWithProgress(list, folder, *progress);
+      added += SearchFolderWithProgress(AList, folder, *progress);
     } else {
-      list.SearchFolder(folder);
+      added += AList.SearchFolder(folder);
     }
     // Memory ran out: the folders still to come are left out too.
-    const bool stop = list.OutOfMemory();
-    list.FinishAdding();
+    const bool stop = AList.OutOfMemory();
+    AList.FinishAdding();
     if (stop) break;
   }
-  return true;
+  return added;
 }
 
 void OpenPathsWithDefaultApp(const TStrArray& APaths) {

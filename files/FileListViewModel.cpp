@@ -1705,7 +1705,7 @@ bool TFileListViewModel::LoadColumnsSettingValue(const std::string& value) {
   return true;
 }
 
-bool TFileListViewModel::LoadColumnWidthsSettingValue(const std::string& value, int32_t pixelsPerInch) {
+bool TFileListViewModel::LoadColumnWidthsSettingValue(const std::string& value) {
   if (value.empty()) return false;
   bool any = false;
   for (const auto& entry : SplitAt(value, '|')) {
@@ -1716,7 +1716,7 @@ bool TFileListViewModel::LoadColumnWidthsSettingValue(const std::string& value, 
     if (!ParseInt(entry.substr(eq + 1), v) || !KeyToColumnType(entry.substr(0, eq), type, id)) continue;
     const int32_t i = FindColumnInfo(type, id, false);
     if (i < 0) continue;
-    FColumnInfos[i].Width = UnscaleTo96At(v, pixelsPerInch);
+    FColumnInfos[i].Width = v;
     any = true;
   }
   if (any && OnRefresh) OnRefresh();
@@ -1755,7 +1755,7 @@ void TFileListViewModel::SaveSettings(TDocINI& settings, bool saveColumnWidths, 
 }
 
 void TFileListViewModel::LoadSettings(const TDocINI& settings, const std::string& section,
-                                      bool loadDefaultValueIfNoKey, bool scaleWidths, int32_t pixelsPerInch) {
+                                      bool loadDefaultValueIfNoKey) {
   const bool d = loadDefaultValueIfNoKey;
   auto& nf = *FileNameFilter;
   auto& ef = *FileExtensionFilter;
@@ -1785,7 +1785,7 @@ void TFileListViewModel::LoadSettings(const TDocINI& settings, const std::string
   if (AllowColumnCustomization && settings.TryReadString(section, "columns", value) && !value.empty())
     LoadColumnsSettingValue(value);
   if (settings.TryReadString(section, "columnwidths", value) && !value.empty())
-    LoadColumnWidthsSettingValue(value, scaleWidths ? pixelsPerInch : 0);
+    LoadColumnWidthsSettingValue(value);
 }
 
 void TFileListViewModel::ResetSettings() {

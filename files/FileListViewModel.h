@@ -517,8 +517,9 @@ class TFileListViewModel {
   // The same, ending the batch (FinishAdding) when `finish` is set.
   TFileListAddResult AddFile(const std::string& path, bool finish);
   void AddFileList(const TStrArray& paths, bool finish);
-  // SearchFolder, then FinishAdding; returns the number of rows added.
-  int32_t AddFolder(const std::string& folder);
+  // SearchFolder, then FinishAdding; returns the number of rows added. The
+  // list control searches behind its progress window.
+  virtual int32_t AddFolder(const std::string& folder);
   // Reads a list file line by line (capped in size and nesting); returns the
   // number of rows added.
   int32_t ImportFileList(const std::string& listFile);
@@ -611,9 +612,9 @@ class TFileListViewModel {
   // the model, stores its column widths first and rebuilds its columns.
   virtual void SaveSettings(TDocINI& settings, bool saveColumnWidths, const std::string& section,
                             bool saveNoDefaultValues);
-  // pixelsPerInch scales the widths while scaleWidths is set.
-  virtual void LoadSettings(const TDocINI& settings, const std::string& section, bool loadDefaultValueIfNoKey,
-                            bool scaleWidths, int32_t pixelsPerInch = 96);
+  // Column widths are taken as stored (the screen pixels of the run that
+  // saved them), at start-up as later.
+  virtual void LoadSettings(const TDocINI& settings, const std::string& section, bool loadDefaultValueIfNoKey);
   virtual void ResetSettings();
 
   // Filter.
@@ -646,9 +647,9 @@ class TFileListViewModel {
   // names in its order (visible when the value is 1), then the others in
   // registration order; false when the value is empty.
   bool LoadColumnsSettingValue(const std::string& value);
-  // Applies a "columnwidths" value saved at `pixelsPerInch` scaled to 96 dpi
-  // (scale with 0 or 96: none); false when nothing valid was in it.
-  bool LoadColumnWidthsSettingValue(const std::string& value, int32_t pixelsPerInch);
+  // Applies a "columnwidths" value as it was saved: the screen pixels of the
+  // run that saved it. False when nothing valid was in it.
+  bool LoadColumnWidthsSettingValue(const std::string& value);
 
   // Generation of the rows: bumped when the list is emptied, so reader
   // results of an earlier fill are never taken.

@@ -202,7 +202,7 @@ TEST(FileListColumns, ArrangementReadAndAppliedAgainMovesNothingSavedAndLoaded) 
     EXPECT_EQ(ini.ReadString("list", "columns", ""), c.saved);
     TFileListViewModel n;
     setUp(n);
-    n.LoadSettings(ini, "list", true, false);
+    n.LoadSettings(ini, "list", true);
     // A column that is not available is no part of the saved value; shown
     // by the program, it stays shown where it was.
     EXPECT_EQ(n.VisibleColumns, shown);
@@ -773,16 +773,14 @@ TEST(FileListKeys, ColumnSettingValues) {
   n.LoadColumnsSettingValue(m.ColumnsSettingValue());
   EXPECT_EQ(n.ColumnOrder, m.ColumnOrder);
   EXPECT_EQ(n.VisibleColumns, m.VisibleColumns);
-  // Widths: only changed ones are written; loaded at 144 dpi they are
-  // brought to 96 dpi, halves to even.
+  // Widths: only changed ones are written; loaded as they were saved, in
+  // the screen pixels of the run that saved them.
   EXPECT_EQ(m.ColumnWidthsSettingValue(), "");
-  EXPECT_TRUE(m.LoadColumnWidthsSettingValue("name=150|size=75|str1=9|x=3", 144));
-  EXPECT_EQ(m.ColumnInfos()[0].Width, 100);
-  EXPECT_EQ(m.ColumnInfos()[1].Width, 50);
-  EXPECT_EQ(m.ColumnWidthsSettingValue(), "name=100|size=50");
-  EXPECT_TRUE(m.LoadColumnWidthsSettingValue("name=150", 96));
-  EXPECT_EQ(m.ColumnInfos()[0].Width, 150);
-  EXPECT_FALSE(m.LoadColumnWidthsSettingValue("name=abc", 96));
+  EXPECT_TRUE(m.LoadColumnWidthsSettingValue("name=120|size=75|str1=9|x=3"));
+  EXPECT_EQ(m.ColumnInfos()[0].Width, 120);
+  EXPECT_EQ(m.ColumnInfos()[1].Width, 75);
+  EXPECT_EQ(m.ColumnWidthsSettingValue(), "name=120|size=75");
+  EXPECT_FALSE(m.LoadColumnWidthsSettingValue("name=abc"));
 }
 
 TEST(FileListKeys, ListFileRoundTrip) {
@@ -980,11 +978,11 @@ TEST(FileListSettings, SaveLoadAndReset) {
             (TStrArray{"filter_name=x", "filter_name_matchcase=0", "filter_extension=TXT,PNG", "onlytextfiles=1",
                        "hiddenfiles=1", "initialdir_search=" + dir.Path(), "columns=path=1|name=1|size=0",
                        "columnwidths=name=120|path=240"}));
-  // Loaded into a fresh list; widths saved on a 144-dpi screen during start-up.
+  // Loaded into a fresh list; widths as they were saved.
   TFileListViewModel n;
   n.ShowFilterFileType = n.ShowFilterOptOnlyTextFiles = n.AllowColumnCustomization = true;
   MakeAvailable(n);
-  n.LoadSettings(ini, "c", true, true, 144);
+  n.LoadSettings(ini, "c", true);
   EXPECT_EQ(n.FileNameFilter->FilterStr(), "x");
   EXPECT_FALSE(n.FileNameFilter->FilterStrMatchCase());
   EXPECT_EQ(n.FileExtensionFilter->GetCurrentExtensionsText(","), "TXT,PNG");
@@ -993,15 +991,15 @@ TEST(FileListSettings, SaveLoadAndReset) {
   EXPECT_TRUE(n.SearchSubDirectories);
   EXPECT_EQ(n.InitialDirSearch, dir.Path());
   EXPECT_EQ(n.VisibleColumns, m.VisibleColumns);
-  EXPECT_EQ(n.ColumnInfos()[n.VisibleColumns[0]].Width, 160);
+  EXPECT_EQ(n.ColumnInfos()[n.VisibleColumns[0]].Width, 240);
   // A missing key keeps the value or gives the default, as asked; a start
   // folder that is gone keeps the current one.
   TDocINI other;
   other.WriteString("s", "initialdir_search", dir.File("gone"));
-  n.LoadSettings(other, "s", false, false);
+  n.LoadSettings(other, "s", false);
   EXPECT_TRUE(n.AddHiddenFiles);
   EXPECT_EQ(n.InitialDirSearch, dir.Path());
-  n.LoadSettings(other, "none", true, false);
+  n.LoadSettings(other, "none", true);
   EXPECT_FALSE(n.AddHiddenFiles);
   EXPECT_EQ(n.FileNameFilter->FilterStr(), "");
   EXPECT_EQ(n.InitialDirSearch, "");
@@ -1042,11 +1040,11 @@ TEST(FileListSettings, ResetBringsBackTheProgramsColumns) {
       {"settings loaded", [](TFileListViewModel& m) {
          TDocINI ini;
          ini.WriteString("l", "columns", "ext=1|dyn4=0|name=1");
-         m.LoadSettings(ini, "l", true, false);
+         m.LoadSettings(ini, "l", true);
        }},
       {"settings without columns, then the dialog", [](TFileListViewModel& m) {
          TDocINI ini;
-         m.LoadSettings(ini, "l", true, false);
+         m.LoadSettings(ini, "l", true);
          m.ApplyColumnArrangement({{m.FindColumnInfo(flvColExt, 0, false), true}});
        }},
       {"nothing", [](TFileListViewModel&) {}},
