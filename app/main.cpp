@@ -6,9 +6,10 @@
 #include "app/u_fullscreen.h"
 #include "app/u_lang.h"
 #include "app/u_prog.h"
+#include "framework/VornApp.h"
 #include "framework/VornProgObj.h"
 
-class TintletApp : public wxApp {
+class TintletApp : public TVornApp {
 public:
     bool OnInit() override {
         // Numbers are written and read with "." whatever the desktop's

@@ -122,6 +122,9 @@ struct TFileListViewItem {
   bool Hidden = false;
   bool IsFolder = false;
   bool Checked = false;
+  // Set only within a removal, on the rows it drops: marked in the row
+  // (where a byte of padding is free), the removal needs no memory.
+  bool Removing = false;
   int32_t Status = 0;
   // A folder row a search added: what that search had entered before it, so
   // its counts are the rows the search added from it.
@@ -535,7 +538,12 @@ class TFileListViewModel {
   // Memory ran out in the additions since the last FinishAdding or, when
   // nothing was added since, in the batch it ended: the caller's additions
   // were cut short. Within the batch every addition is refused from then on,
-  // until FinishAdding or a removal.
+  // until FinishAdding or a removal. Also set by a sort, move, filter or
+  // settings load that found no memory and so left the list as it was (each
+  // such operation clears it first). Every change to the rows either
+  // completes or leaves every row as it was, and none throws: a single path
+  // is a row or none, a list file is loaded whole or not at all (a folder
+  // search keeps the rows it found, each whole).
   bool OutOfMemory() const { return FMemoryShort; }
   // Tells OnOutOfMemory that memory ran out for the rows or their
   // information, once: not again until a batch has added rows without
@@ -554,7 +562,9 @@ class TFileListViewModel {
   // then the readers.
   void StartReadingOut();
 
-  // Removing. Rows by index in the item array (not by view position).
+  // Removing. Rows by index in the item array (not by view position), in
+  // any order. Needs no memory, except for the removed paths when
+  // CollectFilesRemoved is set: without room for them nothing is removed.
   void RemoveRows(const TIntArray& rowIndices);
   void Clear();
 
@@ -622,7 +632,9 @@ class TFileListViewModel {
   void SetFilterOn(bool on);
   TFileListViewFilterArray Filters;
   TIntArray FilteredIndices;
-  void ApplyFilter();
+  // False when memory ran out: the filter then stays as it was (switching
+  // it on leaves it off).
+  bool ApplyFilter();
   bool RowPassesFilters(int32_t row) const;
   // Row shown at a view position (identity without filter); -1 outside.
   int32_t RowAtPosition(int32_t position) const;
@@ -630,9 +642,12 @@ class TFileListViewModel {
 
   // Sort by a column (stable with SortStable); keys compare as numbers for
   // numeric columns, texts without regard to case.
-  void SortList(TFileListViewColumnType type, TSortingOrderType order, int32_t columnID = 0);
+  // False when memory ran out for the keys: the rows keep their order.
+  bool SortList(TFileListViewColumnType type, TSortingOrderType order, int32_t columnID = 0);
   // Moves the rows with the given indices (ascending) before the target
-  // row; a target among the moved rows leaves the list unchanged.
+  // row; a target among the moved rows leaves the list unchanged. The rows
+  // move in place; false (rows unchanged) also when memory ran out for the
+  // order.
   bool MoveRows(const TIntArray& rows, int32_t target);
 
   // List file: UTF-8 with its byte-order mark, every FilePath followed by
@@ -658,6 +673,9 @@ class TFileListViewModel {
  protected:
   virtual void AfterRemoval(bool emptied);
   void RefreshList();
+  // A sort, move, filter or settings load ran out of memory and left the
+  // list as it was: OutOfMemory tells the caller, the user is told once.
+  void MemoryRanShort();
 
  private:
   std::string RawCellTextOfType(int32_t row, TFileListViewColumnType type, int32_t columnID, bool asSubItem) const;
@@ -671,6 +689,15 @@ class TFileListViewModel {
   TFileListAddResult AdmitCaught(const TMake& make);
   TFileListAddResult AdmitNewRow(std::string& path, bool isFolder, const struct stat& st, bool fromSearch);
   void RanOutOfMemory();
+  // Drops the rows marked Removing (ADropped of them); no memory needed.
+  void RemoveMarked(size_t ADropped);
+  // The rows in the order APlaces gives (APlaces[i]: the row that goes to
+  // place i), moved in place; AFiltered, reserved as large as
+  // FilteredIndices, receives the filter's rows at their new places.
+  void ReorderRows(std::vector<uint32_t>& APlaces, TIntArray& AFiltered) noexcept;
+  // The rows passing the filters, or false when memory ran out.
+  bool FilterRows(TIntArray& APassing) const;
+  void LoadSettingsValues(const TDocINI& settings, const std::string& section, bool loadDefaultValueIfNoKey);
   // A new adding call after a batch ended: an earlier shortage no longer
   // describes it.
   void BeginAdding();

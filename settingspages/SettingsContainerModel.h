@@ -262,8 +262,11 @@ class TSettingsContainerModel {
   std::string JoinOrder(int32_t AIndex) const;
   TIntArray ParseOrder(int32_t AIndex, const std::string& AText) const;
 
+  // Whole or not at all: when memory runs out on the way, the document
+  // (saving) or the page (loading) stays as it was and MemoryShort tells it.
   void SaveToSettings(TConfigSaver& ASettings, bool AWriteAll);
   void LoadFromSettings(TConfigSaver& ASettings, bool AResetMissing, bool AScale);
+  bool MemoryShort() const { return FMemoryShort; }
   virtual void ResetToDefaults();
   // Pushes values into the windows; the model has none.
   virtual void UpdateControls() { UpdateTabCounts(); }
@@ -317,4 +320,7 @@ class TSettingsContainerModel {
   bool FExecuteValueChangeOnlyIfTabActive = true;
   bool FBuilt = false;
   bool FLoading = false;
+  bool FMemoryShort = false;
+  void SaveValues(TConfigSaver& ASettings, bool AWriteAll);
+  void LoadValues(TConfigSaver& ASettings, bool AResetMissing, bool AScale);
 };

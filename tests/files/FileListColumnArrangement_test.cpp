@@ -167,7 +167,7 @@ const TRoundTrip kRoundTrips[] = {
     {"the settings saved and loaded", [](TFileListViewModel& m) {
        TDocINI ini;
        m.SaveSettings(ini, true, "photos", false);
-       m.LoadSettings(ini, "photos", true, false);
+       m.LoadSettings(ini, "photos", true);
      }},
 };
 
