@@ -1,20 +1,18 @@
 // Tintlet's main block.
 #include <wx/wx.h>
 
-#include <clocale>
-
 #include "app/u_fullscreen.h"
 #include "app/u_lang.h"
 #include "app/u_prog.h"
 #include "framework/VornApp.h"
+#include "framework/DesktopLocale.h"
 #include "framework/VornProgObj.h"
 
 class TintletApp : public TVornApp {
 public:
     bool OnInit() override {
-        // Numbers are written and read with "." whatever the desktop's
-        // locale; the toolkit's spin fields format through the C library.
-        std::setlocale(LC_NUMERIC, "C");
+        // GTK's own dialogs in the desktop's language; numbers keep ".".
+        UseDesktopMessageLanguage();
         wxInitAllImageHandlers();
         // The program's texts unit comes last: it hooks the program's texts
         // into every catalogue load, the first of which the main window's

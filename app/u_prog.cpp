@@ -27,6 +27,7 @@
 #include "controls/MirrorPanels.h"
 #include "controls/RawPanel.h"
 #include "framework/VornProgObj.h"
+#include "framework/MessageBox.h"
 #include "lang/SprResGlobal.h"
 #include "framework/ScreenScale.h"
 
@@ -56,12 +57,11 @@ TFileDialogRunner RunFileDialog = [](wxWindow* AParent, TFileDialogSetup& ASetup
 };
 
 TQuestionRunner AskQuestion = [](wxWindow* AParent, const std::string& ATitle, const std::string& AText) {
-    return wxMessageBox(wxString::FromUTF8(AText), wxString::FromUTF8(ATitle), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
-                        AParent) == wxYES;
+    return AskYesNo(AParent, ATitle, AText, true);
 };
 
 TErrorMessageRunner ShowErrorMessage = [](wxWindow* AParent, const std::string& ATitle, const std::string& AText) {
-    wxMessageBox(wxString::FromUTF8(AText), wxString::FromUTF8(ATitle), wxOK | wxICON_ERROR, AParent);
+    ShowMessageBox(AParent, ATitle, AText, mbError);
 };
 
 namespace {

@@ -22,6 +22,8 @@
 #include "files/QelFileAndDirFuncs.h"
 #include "files/QelFileFilterOptionsDialog.h"
 #include "files/QelProgressDialogs.h"
+#include "framework/MessageBox.h"
+#include "framework/QelControlHelpers.h"
 
 namespace {
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
@@ -72,8 +74,7 @@ bool ExportFileListWithDialog(wxWindow* AParent, const TFileListViewModel& AList
   if (!unwritable.empty()) {
     std::string text = ATexts.NotExported;
     for (const auto& path : unwritable) text += "\n\n" + DisplayableText(path);
-    wxMessageDialog box(AParent, W(text), W(ATexts.Error), wxOK | wxICON_ERROR);
-    box.ShowModal();
+    ShowMessageBox(AParent, ATexts.Error, text, mbError);
   }
   return ok;
 }
@@ -143,7 +144,7 @@ bool RunSearchFolderDialog(wxWindow* AParent, TFileListViewOps& AOps, TDirSelect
   struct stat st {};
   if (::stat(ADialog.SelectedDir().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     if (AReportError) AReportError();
-    else wxMessageBox(W(ATexts.DirNotFound), W(ATexts.Error), wxOK | wxICON_ERROR, AParent);
+    else ShowMessageBox(AParent, ATexts.Error, ATexts.DirNotFound, mbError);
     return true;
   }
   if (!ASearch) return true;
@@ -239,10 +240,8 @@ void AskToUpdateList(wxWindow* AParent, TFileListViewOps& AOps, const TFileListC
   if (AAsk) {
     yes = AAsk();
   } else {
-    wxMessageDialog question(AParent, W(ATexts.FilterMismatch + "\n\n" + ATexts.RemoveMismatchQuestion),
-                             W(ATexts.Note), wxYES_NO | wxICON_QUESTION);
-    question.SetYesNoLabels(W(ATexts.Yes), W(ATexts.No));
-    yes = question.ShowModal() == wxID_YES;
+    yes = ShowQuestionBox(AParent, ATexts.Note, ATexts.FilterMismatch + "\n\n" + ATexts.RemoveMismatchQuestion,
+                          ATexts.Yes, ATexts.No, NoValueText()) == mrYes;
   }
   if (yes) AOps.RemoveFilteredOutFiles();
 }

@@ -26,6 +26,9 @@ extern TLoadAppTextsProc OnLoadAppTexts;
 // GUI thread only; the catalogue has no lock.
 void LoadLanguageTexts(int32_t ALanguage);
 
+// The language number of the last load; 0 (English) before the first.
+int32_t SprTextsLanguage();
+
 // Bounds-checked read: the empty text for an id outside the catalogue.
 const std::string& SprText(int32_t AId);
 

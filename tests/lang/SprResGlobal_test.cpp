@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MakerSites.h"
+#include "lang/SprConsts.h"
 
 namespace {
 
@@ -73,6 +74,21 @@ TEST_F(SprResGlobalTest, EveryLanguageNumberGives938EntriesWithoutHook)
         EXPECT_EQ(SprTexts.size(), 938u) << "program entries dropped";
         EXPECT_EQ(SprTexts[0], "");
     }
+}
+
+// The catalogue tells its language (boxes read their direction from it); a
+// number without a filler loads English and says so.
+TEST_F(SprResGlobalTest, KnowsTheLanguageOfItsLastLoad)
+{
+    for (int32_t n : kAllNumbers) {
+        SCOPED_TRACE(n);
+        LoadLanguageTexts(n);
+        EXPECT_EQ(SprTextsLanguage(), n >= 0 && n < LanguageCount ? n : 0);
+    }
+    LoadLanguageTexts(LANG_AR);
+    EXPECT_TRUE(IsRightToLeftLanguage(SprTextsLanguage()));
+    LoadLanguageTexts(0);
+    EXPECT_EQ(SprTextsLanguage(), 0);
 }
 
 TEST_F(SprResGlobalTest, HookRunsLastWithTheUnchangedNumber)
