@@ -3,6 +3,7 @@
 
 #include <clocale>
 
+#include "app/ProgramEnd.h"
 #include "app/u_fullscreen.h"
 #include "app/u_lang.h"
 #include "app/u_prog.h"
@@ -22,6 +23,15 @@ public:
         prog = new Tprog;
         SetTopWindow(prog);
         fullscreen = new Tfullscreen(prog);
+        // The end of a session, a shutdown or a closed terminal close the
+        // program as its window's close box does, with the saves.
+        CloseOnEndingSignals([] {
+            if (prog) prog->CloseUnattended();
+        });
+        // Without a display the saves that need none still run.
+        SaveWhenDisplayGoes([] {
+            if (prog) prog->SaveWithoutDisplay();
+        });
         if (prog->VP->ShowMainForm()) prog->Show();
         return true;
     }
