@@ -1,6 +1,7 @@
 // Tintlet's main block.
 #include <wx/wx.h>
 
+#include "app/ProgramEnd.h"
 #include "app/u_fullscreen.h"
 #include "app/u_lang.h"
 #include "app/u_prog.h"
@@ -21,6 +22,15 @@ public:
         prog = new Tprog;
         SetTopWindow(prog);
         fullscreen = new Tfullscreen(prog);
+        // The end of a session, a shutdown or a closed terminal close the
+        // program as its window's close box does, with the saves.
+        CloseOnEndingSignals([] {
+            if (prog) prog->CloseUnattended();
+        });
+        // Without a display the saves that need none still run.
+        SaveWhenDisplayGoes([] {
+            if (prog) prog->SaveWithoutDisplay();
+        });
         if (prog->VP->ShowMainForm()) prog->Show();
         return true;
     }

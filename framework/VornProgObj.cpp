@@ -296,7 +296,7 @@ void TVornProgObj::FetchHeaderImage(int32_t ALanguage, wxImage& AHeaderImage) co
 // ---------------------------------------------------------------------------
 
 void TVornProgObj::DoFormCloseQuery(wxCloseEvent& AEvent) {
-  SettingsObj().SaveOnExit();
+  FExitSave = SettingsObj().SaveOnExit();
   if (FTrayCloseToTrayIcon && FTrayIconCreated && FOwnerForm && !FExitRequested && AEvent.CanVeto()) {
     AEvent.Veto();
     FOwnerForm->Hide();
