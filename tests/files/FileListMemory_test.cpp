@@ -148,7 +148,7 @@ TEST_F(FileListMemory, EveryChangeIsWholeOrUntouched) {
       {"sort by size", [](TFileListViewModel& l) { l.SortList(flvColSize, soAscending); }, false},
       {"switch the path filter on", [](TFileListViewModel& l) { l.SetFilterOn(true); }, false},
       {"load the settings values",
-       [&](TFileListViewModel& l) { l.LoadSettings(Settings, "list", false, false); }, false},
+       [&](TFileListViewModel& l) { l.LoadSettings(Settings, "list", false); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
