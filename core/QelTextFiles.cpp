@@ -118,11 +118,9 @@ class WideReading {
       Check32(uint32_t(bytes_[0]) << 24 | bytes_[1] << 16 | bytes_[2] << 8 | bytes_[3], be_);
     }
   }
-  // Four UTF-16 units of printable ASCII or blanks, from a unit border: each a
+  // Whole UTF-16 units of printable ASCII or blanks, read apart: each a
   // character, none a wide blank.
-  void FeedPlain16(const uint8_t* p) {
-    for (int k = 0; k < 8; ++k) blankBytes_ += IsBlank(p[k]);
-  }
+  void AddPlainBlanks(uint64_t blanks) { blankBytes_ += blanks; }
   bool Live() const { return le_.ok || be_.ok; }
   bool WantsLow() const { return le_.wantLow || be_.wantLow; }
   void Fail() { le_.ok = be_.ok = false; }
@@ -174,18 +172,31 @@ class ContentDetector {
       size_t i = 0;
       for (; i < n; ++i) {
         const uint64_t at = index_ + i;
-        // Eight bytes of printable ASCII or blanks, from a unit border: no
-        // count changes, they make whole UTF-16 units that are characters
-        // and whole UTF-32 units that are none.
+        // Runs of eight bytes of printable ASCII or blanks, from a unit
+        // border: no count changes, they make whole UTF-16 units that are
+        // characters and no wide blank, and whole UTF-32 units that are none.
+        // Byte values and blanks gather in locals over the run.
         if ((at & 3) == 0 && i + 8 <= n && !wide16_.WantsLow() && Plain(p + i)) {
-          for (size_t k = 0; k < 8; ++k) {
-            const uint8_t c = p[i + k];
-            uint64_t* set = (k & 1) ? seenOdd_ : seenEven_;
-            set[c >> 6] |= uint64_t{1} << (c & 63);
-          }
-          if (wide16_.Live()) wide16_.FeedPlain16(p + i);
+          uint64_t even[2] = {0, 0}, odd[2] = {0, 0}, blanks = 0;
+          do {
+            for (size_t k = 0; k < 8; k += 2) {
+              even[p[i + k] >> 6] |= uint64_t{1} << (p[i + k] & 63);
+              odd[p[i + k + 1] >> 6] |= uint64_t{1} << (p[i + k + 1] & 63);
+            }
+            uint64_t w;
+            __builtin_memcpy(&w, p + i, 8);
+            // The bytes below 33 are the blanks; adding 0x5F sets the top bit
+            // of every other byte without a carry.
+            blanks += 8 - __builtin_popcountll((w + 0x5F5F5F5F5F5F5F5Full) & 0x8080808080808080ull);
+            i += 8;
+          } while (i + 8 <= n && Plain(p + i));
+          seenEven_[0] |= even[0];
+          seenEven_[1] |= even[1];
+          seenOdd_[0] |= odd[0];
+          seenOdd_[1] |= odd[1];
+          if (wide16_.Live()) wide16_.AddPlainBlanks(blanks);
           wide32_.Fail();
-          i += 7;
+          --i;  // the loop steps on
           continue;
         }
         const uint8_t b = p[i];
