@@ -99,11 +99,8 @@ constexpr bool IsBlank(uint32_t c) { return c == 32 || (c >= 9 && c <= 13); }
 // Whether the scanned bytes read as wide text of one byte order: every code
 // unit a character (surrogates paired, no U+0000 and no control character
 // text does not hold). A high surrogate as the last unit is a pair cut off by
-// the end of the scan, not a fault. For UTF-16 it also counts, in each order,
-// the wide blanks (a unit that is a blank or line end) and the units whose
-// high byte is the one before's while the low byte is not; and, the same in
-// both orders, the narrow blanks: blank bytes whose unit's other byte is not
-// zero.
+// the end of the scan, not a fault. For UTF-16 it also counts the blank bytes
+// and, in each order, the wide blanks: units that are a blank or line end.
 class WideReading {
  public:
   explicit WideReading(int unit) : unit_(unit) {}
@@ -115,22 +112,15 @@ class WideReading {
     if (unit_ == 2) {
       Check16(bytes_[0], bytes_[1], le_);
       Check16(bytes_[1], bytes_[0], be_);
-      narrow_ += (IsBlank(bytes_[0]) && bytes_[1] != 0) + (IsBlank(bytes_[1]) && bytes_[0] != 0);
+      blankBytes_ += IsBlank(bytes_[0]) + IsBlank(bytes_[1]);
     } else {
       Check32(bytes_[0] | bytes_[1] << 8 | bytes_[2] << 16 | uint32_t(bytes_[3]) << 24, le_);
       Check32(uint32_t(bytes_[0]) << 24 | bytes_[1] << 16 | bytes_[2] << 8 | bytes_[3], be_);
     }
   }
-  // Four UTF-16 units of printable ASCII or blanks, from a unit border: each a
+  // Whole UTF-16 units of printable ASCII or blanks, read apart: each a
   // character, none a wide blank.
-  void FeedPlain16(const uint8_t* p) {
-    units_ += 4;
-    for (int k = 0; k < 8; k += 2) {
-      Repeat(p[k], p[k + 1], le_);
-      Repeat(p[k + 1], p[k], be_);
-      narrow_ += IsBlank(p[k]) + IsBlank(p[k + 1]);
-    }
-  }
+  void AddPlainBlanks(uint64_t blanks) { blankBytes_ += blanks; }
   bool Live() const { return le_.ok || be_.ok; }
   bool WantsLow() const { return le_.wantLow || be_.wantLow; }
   void Fail() { le_.ok = be_.ok = false; }
@@ -138,8 +128,8 @@ class WideReading {
   bool Big() const { return be_.ok; }
   bool Reads(bool little) const { return little ? le_.ok : be_.ok; }
   uint64_t Blanks(bool little) const { return little ? le_.blanks : be_.blanks; }
-  uint64_t Repeats(bool little) const { return little ? le_.repeats : be_.repeats; }
-  uint64_t Narrow() const { return narrow_; }
+  // Blank bytes that are no wide blank of this order.
+  uint64_t Narrow(bool little) const { return blankBytes_ - Blanks(little); }
   uint64_t Units() const { return units_; }
 
  private:
@@ -147,15 +137,7 @@ class WideReading {
     bool ok = true;
     bool wantLow = false;
     uint64_t blanks = 0;
-    uint64_t repeats = 0;
-    int lastLow = -1, lastHigh = -1;
   };
-  static void Repeat(uint8_t low, uint8_t high, Order& o) {
-    // A space repeated as the high byte is 8-bit text spaced out, no block.
-    o.repeats += high == o.lastHigh && low != o.lastLow && high != 32;
-    o.lastLow = low;
-    o.lastHigh = high;
-  }
   static void Check16(uint8_t low, uint8_t high, Order& o) {
     if (!o.ok) return;
     const uint32_t u = uint32_t(high) << 8 | low;
@@ -167,7 +149,6 @@ class WideReading {
     }
     if (second || u == 0 || IsForeignControl(u)) o.ok = false;
     if (IsBlank(u)) ++o.blanks;
-    Repeat(low, high, o);
     o.wantLow = first;
   }
   static void Check32(uint32_t u, Order& o) {
@@ -176,7 +157,7 @@ class WideReading {
   int unit_;
   uint8_t bytes_[4] = {0, 0, 0, 0};
   uint64_t units_ = 0;
-  uint64_t narrow_ = 0;
+  uint64_t blankBytes_ = 0;
   Order le_, be_;
 };
 
@@ -191,16 +172,36 @@ class ContentDetector {
       size_t i = 0;
       for (; i < n; ++i) {
         const uint64_t at = index_ + i;
-        // Eight bytes of printable ASCII or blanks, from a unit border: no
-        // count changes, they make whole UTF-16 units that are characters
-        // and whole UTF-32 units that are none.
+        // Runs of eight bytes of printable ASCII or blanks, from a unit
+        // border: no count changes, they make whole UTF-16 units that are
+        // characters and no wide blank, and whole UTF-32 units that are none.
+        // Byte values and blanks gather in locals over the run.
         if ((at & 3) == 0 && i + 8 <= n && !wide16_.WantsLow() && Plain(p + i)) {
-          if (wide16_.Live()) wide16_.FeedPlain16(p + i);
+          uint64_t even[2] = {0, 0}, odd[2] = {0, 0}, blanks = 0;
+          do {
+            for (size_t k = 0; k < 8; k += 2) {
+              even[p[i + k] >> 6] |= uint64_t{1} << (p[i + k] & 63);
+              odd[p[i + k + 1] >> 6] |= uint64_t{1} << (p[i + k + 1] & 63);
+            }
+            uint64_t w;
+            __builtin_memcpy(&w, p + i, 8);
+            // The bytes below 33 are the blanks; adding 0x5F sets the top bit
+            // of every other byte without a carry.
+            blanks += 8 - __builtin_popcountll((w + 0x5F5F5F5F5F5F5F5Full) & 0x8080808080808080ull);
+            i += 8;
+          } while (i + 8 <= n && Plain(p + i));
+          seenEven_[0] |= even[0];
+          seenEven_[1] |= even[1];
+          seenOdd_[0] |= odd[0];
+          seenOdd_[1] |= odd[1];
+          if (wide16_.Live()) wide16_.AddPlainBlanks(blanks);
           wide32_.Fail();
-          i += 7;
+          --i;  // the loop steps on
           continue;
         }
         const uint8_t b = p[i];
+        uint64_t* seen = (at & 1) ? seenOdd_ : seenEven_;
+        seen[b >> 6] |= uint64_t{1} << (b & 63);
         if (wide16_.Live()) wide16_.Feed(b, at);
         if (wide32_.Live()) wide32_.Feed(b, at);
         if (b > 127) {
@@ -252,26 +253,29 @@ class ContentDetector {
     // digits and signs, at the high byte of a unit. Such text is wide when
     // the bytes read whole as characters in one byte order, with a wide
     // blank or line end and a zero high byte at least once in 256 units, and
-    // they show the form of wide text, which 8-bit text, stray NULs in it
-    // included, and random bytes do not have:
-    // - blanks are wide: two or more wide blanks and line ends, and fewer
-    //   than half as many narrow ones (a blank byte beside a letter in its
-    //   unit, as every blank in 8-bit text is);
-    // - or the high byte holds a block: in half the units or more it is the
-    //   one before's while the low byte is not (a block spans one or two
-    //   high-byte values, words of its letters repeat them);
-    // - or letters whose low byte is a control character (CJK, Hangul):
-    //   controls that neither text nor terminal output holds at the low byte,
-    //   and no control at the high byte.
+    // they show the form of wide text in some block of letters, which 8-bit
+    // text, stray NULs in it included, and random bytes do not have:
+    // - its blanks are wide: two or more wide blanks and line ends, at most
+    //   half as many blank bytes besides (every blank of 8-bit text is a byte
+    //   beside a letter), and at most half as many zero bytes at the low
+    //   byte as at the high byte;
+    // - or the high byte holds a block: it takes at most a quarter as many
+    //   values as the low byte (a block spans one or two high-byte values and
+    //   zero; 8-bit text has the same bytes at even and odd places);
+    // - or letters whose low byte is a control character (ideographs,
+    //   Hangul): controls that neither text nor terminal output holds at the
+    //   low byte, and no control at the high byte.
     // The order with more zero bytes at the high byte is tried first.
     const uint64_t odd = counters_[1] + counters_[3], even = counters_[0] + counters_[2];
+    const int distinctOdd = Distinct(seenOdd_), distinctEven = Distinct(seenEven_);
     for (const bool little : {odd >= even, odd < even}) {
       const uint64_t high = little ? odd : even;
       const int highAt = little ? 1 : 0;
       const uint64_t blanks = wide16_.Blanks(little);
       if (high == 0 || high * 512 < scanned_ || !wide16_.Reads(little) || blanks == 0) continue;
-      const bool wideBlanks = blanks >= 2 && wide16_.Narrow() * 2 < blanks;
-      const bool block = wide16_.Repeats(little) * 2 >= wide16_.Units();
+      const uint64_t low = little ? even : odd;
+      const bool wideBlanks = blanks >= 2 && wide16_.Narrow(little) * 2 <= blanks && low * 2 <= high;
+      const bool block = (little ? distinctOdd : distinctEven) * 4 <= (little ? distinctEven : distinctOdd);
       const bool lowControls = foreignAt_[1 - highAt] > 0 && controlsAt_[highAt] == 0;
       if (wideBlanks || block || lowControls) return little ? 1200 : 1201;
     }
@@ -293,6 +297,11 @@ class ContentDetector {
     for (int k = 0; k < 8; ++k)
       if (p[k] < 32 && (p[k] < 9 || p[k] > 13)) return false;
     return true;
+  }
+
+  static int Distinct(const uint64_t (&seen)[4]) {
+    return __builtin_popcountll(seen[0]) + __builtin_popcountll(seen[1]) + __builtin_popcountll(seen[2]) +
+           __builtin_popcountll(seen[3]);
   }
 
   void Walk(const uint8_t* p, size_t n) {
@@ -334,6 +343,7 @@ class ContentDetector {
   uint64_t scanned_ = 0;  // bytes the zero counters looked at
   uint64_t counters_[4] = {0, 0, 0, 0};
   WideReading wide16_{2}, wide32_{4};
+  uint64_t seenOdd_[4] = {0, 0, 0, 0}, seenEven_[4] = {0, 0, 0, 0};  // byte values met at odd and even indices
   uint64_t controlsAt_[2] = {0, 0};  // control characters (blanks apart) at even and odd indices
   uint64_t foreignAt_[2] = {0, 0};   // of them, those neither text nor terminal output holds
   bool allAscii_ = true;
