@@ -493,7 +493,7 @@ TEST_F(MainWindowTest, ColorListLimitIsVisibleAndSymmetric) {
     // Adding to a full list: refused, said once after the event, not per pick.
     messages.clear();
     for (TColor c : {0xFFFFFE, 0xFFFFFD, 0xFFFFFC}) w->AddColorToList(c);
-    testutil::Pump(50);
+    EXPECT_TRUE(testutil::WaitForQueuedCalls("the calls the additions queued"));
     EXPECT_EQ(w->ColorList->Count(), kMaxColorListColors);
     EXPECT_EQ(messages.size(), 1u);
     // A full list saved loads back whole.
@@ -584,7 +584,7 @@ TEST_F(MainWindowTest, StoredListWithSkippedLinesIsKeptAside) {
         // Saving again, as at exit, keeps nothing more and says nothing more.
         const size_t files = std::distance(fs::directory_iterator(fs::path(stored).parent_path()), {});
         EXPECT_TRUE(w->SaveStoredColorList());
-        testutil::Pump(50);
+        EXPECT_TRUE(testutil::WaitForQueuedCalls("the calls the save queued"));
         EXPECT_EQ(messages.size(), c.Kept ? 1u : 0u);
         EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(stored).parent_path()), {}), files);
         EXPECT_EQ(Read(stored), c.Written);
@@ -615,7 +615,7 @@ TEST_F(MainWindowTest, StoredListKeptBeforeIsNamedAtTheStart) {
     expected.replace(expected.find("<Y>"), 3, earlier);
     EXPECT_EQ(messages[0], expected);
     EXPECT_TRUE(w->SaveStoredColorList());
-    testutil::Pump(50);
+    EXPECT_TRUE(testutil::WaitForQueuedCalls("the calls the save queued"));
     EXPECT_EQ(messages.size(), 1u);
     for (const auto& e : fs::directory_iterator(folder))
         if (e.path().filename().string().starts_with("colors-kept-")) {
@@ -682,7 +682,7 @@ TEST_F(MainWindowTest, ListSavedNowhereAtClosingIsSaidBeforeTheWindowGoes) {
         c.Make();
         const bool closed = w->Close();
         c.Undo();
-        testutil::Pump(50);
+        EXPECT_TRUE(testutil::WaitForQueuedCalls("the calls the close queued"));
         EXPECT_FALSE(closed);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(title, SprText(155));
