@@ -102,7 +102,7 @@ TEST_F(SprResGlobalTest, EnglishCatalogueHasTheListedIdsOnly)
         if (!empty && !IsFixedId(id) && !IsDerivedId(id) && !kSupplementedIds.contains(id))
             ++listed;
     }
-    EXPECT_EQ(listed, 832);
+    EXPECT_EQ(listed, 833);
 }
 
 // The quoted texts whose details matter: trailing spaces, inner quotes,
