@@ -341,14 +341,17 @@ TEST_P(SprTranslationsTest, CoverageData)
             EXPECT_FALSE((id >= 17 && id <= 23) || (id >= 140 && id <= 150)) << id;
         }
     }
-    // Extras only where the language's own set was fixed without them.
+    // Extras only where the language's own set was fixed without them; the
+    // out-of-memory message (852) came after every set was fixed.
     if (GetParam().Family == TFamily::Ranged) {
-        EXPECT_TRUE(c.Extra.empty());
+        EXPECT_EQ(c.Extra, std::set<int32_t>{852});
     } else {
-        EXPECT_EQ(c.Extra, added);
-        for (int32_t id : added)
-            EXPECT_FALSE(c.Ids.contains(id)) << id;
+        std::set<int32_t> extra = added;
+        extra.insert(852);
+        EXPECT_EQ(c.Extra, extra);
     }
+    for (int32_t id : c.Extra)
+        EXPECT_FALSE(c.Ids.contains(id)) << id;
 
     std::set<int32_t> full = {0};
     for (int32_t n = 27; n <= 82; ++n)
