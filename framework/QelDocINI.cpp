@@ -306,12 +306,12 @@ std::string TDocINI::SaveToText() const {
 
 bool TDocINI::SaveToFile(const std::string& AFileName) const {
   if (AFileName.empty()) return false;
-  std::size_t slash = AFileName.rfind('/');
-  if (slash != std::string::npos && slash > 0) {
-    std::string dir = AFileName.substr(0, slash);
-    if (!PathIsDirectory(dir) && !ForceDirectories(dir)) return false;
-  }
   try {
+    std::size_t slash = AFileName.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+      std::string dir = AFileName.substr(0, slash);
+      if (!PathIsDirectory(dir) && !ForceDirectories(dir)) return false;
+    }
     return WriteFileAtomic(AFileName, SaveToText());
   } catch (const std::bad_alloc&) {
     return false;  // the old file stays
@@ -387,7 +387,11 @@ void TDocINI::ParseText(const std::string& AText) {
 
 bool TDocINI::LoadFromFile(const std::string& AFileName) {
   std::string data;
-  if (!ReadFileBytes(AFileName, data, QelSettingsExtras::MaxSettingsFileSize)) return false;
+  try {
+    if (!ReadFileBytes(AFileName, data, QelSettingsExtras::MaxSettingsFileSize)) return false;
+  } catch (const std::bad_alloc&) {
+    return false;  // the document stays as it was
+  }
   if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
   return LoadFromText(data);
 }

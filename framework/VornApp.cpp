@@ -31,6 +31,15 @@ void TVornApp::CallEventHandler(wxEvtHandler* AHandler, wxEventFunctor& AFunctor
   }
 }
 
+void TVornApp::ProcessPendingEvents() {
+  try {
+    wxApp::ProcessPendingEvents();
+  } catch (const std::bad_alloc&) {
+    // The events after it stay queued for the next pass.
+    TellOutOfMemory();
+  }
+}
+
 void TVornApp::TellOutOfMemory() const {
   ++FCaught;
   // The message's own modal loop may meet the shortage again: one message.

@@ -27,6 +27,8 @@ class TVornApp : public wxApp {
 
   bool OnExceptionInMainLoop() override;
   void CallEventHandler(wxEvtHandler* AHandler, wxEventFunctor& AFunctor, wxEvent& AEvent) const override;
+  // Queued calls (CallAfter) run outside the event handlers' call.
+  void ProcessPendingEvents() override;
 
  private:
   // Const, as the toolkit calls event handlers through a const member.
