@@ -78,6 +78,7 @@ int32_t TAdvancedColorListBox::AddColor(TColor AColor) {
     if (IsFull()) return -1;
     if (!FAllowDuplicates && FItems.Contains(AColor)) return -1;
     const int32_t i = FItems.Add(AColor);
+    if (i < 0) return -1;  // no memory for it
     SetItemCount(static_cast<size_t>(FItems.Count()));
     // After a select-all the toolkit counts a new item as selected.
     if (HasMultipleSelection() && IsSelected(static_cast<size_t>(i))) {
@@ -103,20 +104,14 @@ bool TAdvancedColorListBox::LoadColorListFromFile(const std::string& AFileName, 
     FLastLoadComplete = FLastLoadResult == TColorListReadResult::Ok;
     FLastLoadSkippedLines = 0;
     if (!FLastLoadComplete) return false;
-    if (AClearFirst) Clear();
     // The items first, the window once: a long file must not redraw the
-    // list for every line.
-    TColorListSelection selection = TakeSelection();
-    bool full = false;
-    const bool whole = ParseColorListText(text, [this, &full](TColor c) {
-        if (IsFull()) {
-            full = true;
-            return;
-        }
-        if (FAllowDuplicates || !FItems.Contains(c)) FItems.Add(c);
-    }, &FLastLoadSkippedLines);
-    FLastLoadComplete = whole && !full;
-    AppendUnselected(selection, FItems.Count() - static_cast<int32_t>(selection.Selected.size()));
+    // list for every line. Loaded whole or not at all.
+    TColorListSelection selection = AClearFirst ? TColorListSelection() : TakeSelection();
+    const TColorListLoadResult r = LoadColorListText(FItems, selection, text, FAllowDuplicates, AClearFirst);
+    FLastLoadSkippedLines = r.SkippedLines;
+    FLastLoadComplete = r.Complete;
+    // Without memory for it the file is not read, as for a read error.
+    if (!r.Loaded) return false;
     ShowSelection(selection);
     return true;
 }

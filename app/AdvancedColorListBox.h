@@ -56,9 +56,9 @@ public:
     void SetItemColor(int32_t AIndex, TColor AColor);
     // The file writer's result; the old file survives a failed write.
     bool SaveColorListToFile(const std::string& AFileName) const;
-    // False when the file does not exist or cannot be read (then nothing
-    // changes, the list is not even cleared); else true. AStamp: the file
-    // read, as ReadColorListFile gives it.
+    // False when the file does not exist or cannot be read, or memory ran
+    // out on the way (then nothing changes, the list is not even cleared);
+    // else true. AStamp: the file read, as ReadColorListFile gives it.
     bool LoadColorListFromFile(const std::string& AFileName, bool AClearFirst, TFileStamp* AStamp = nullptr);
     // How the last load went: read, and every colour line taken (or left
     // out only as a duplicate); false as well when the list filled up.

@@ -1,5 +1,7 @@
 #include "app/AdvancedColorListBoxModel.h"
 
+#include <new>
+
 #include <algorithm>
 #include <cctype>
 #include <system_error>
@@ -84,7 +86,11 @@ TColorListReadResult ReadColorListFile(const std::string& AFileName, std::string
 }
 
 bool WriteColorListFile(const std::string& AFileName, const std::vector<TColor>& AColors) {
-    return SaveTextFile(ColorListToFileText(AColors), AFileName, 65002, false, false);
+    try {
+        return SaveTextFile(ColorListToFileText(AColors), AFileName, 65002, false, false);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 void TColorListItems::Count(TColor AColor, int ADelta) {
@@ -104,15 +110,24 @@ bool TColorListItems::Set(int32_t AIndex, TColor AColor) {
     if (AIndex < 0 || AIndex >= Count()) return false;
     TColor& c = FColors[static_cast<size_t>(AIndex)];
     if (c == AColor) return false;
+    Count(AColor, 1);
     Count(c, -1);
     c = AColor;
-    Count(c, 1);
     return true;
 }
 
 int32_t TColorListItems::Add(TColor AColor) {
-    FColors.push_back(AColor);
-    Count(AColor, 1);
+    try {
+        Count(AColor, 1);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    try {
+        FColors.push_back(AColor);
+    } catch (const std::bad_alloc&) {
+        Count(AColor, -1);
+        return -1;
+    }
     return Count() - 1;
 }
 
@@ -142,24 +157,69 @@ void TColorListItems::Clear() {
     FCounts.clear();
 }
 
-void RemoveColors(TColorListItems& AItems, TColorListSelection& ASelection, TColorListRemoval AWhich) {
+bool RemoveColors(TColorListItems& AItems, TColorListSelection& ASelection, TColorListRemoval AWhich) {
     const int32_t count = AItems.Count();
-    ASelection.Selected.resize(static_cast<size_t>(count), false);
-    std::vector<TColor> colors;
-    std::vector<bool> selected;
-    int32_t current = -1;
-    for (int32_t i = 0; i < count; ++i) {
-        const bool sel = ASelection.Selected[static_cast<size_t>(i)];
-        const bool remove = AWhich == TColorListRemoval::All || (AWhich == TColorListRemoval::Selected) == sel;
-        if (remove) continue;
-        if (i == ASelection.Current) current = static_cast<int32_t>(colors.size());
-        colors.push_back(AItems.Get(i));
-        selected.push_back(sel);
+    try {
+        ASelection.Selected.resize(static_cast<size_t>(count), false);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    AItems.Clear();
-    for (TColor c : colors) AItems.Add(c);
-    ASelection.Selected = std::move(selected);
+    auto& selected = ASelection.Selected;
+    auto removed = [&](int32_t i) {
+        return AWhich == TColorListRemoval::All || (AWhich == TColorListRemoval::Selected) == selected[static_cast<size_t>(i)];
+    };
+    // Flags and focus first, while the flags still say which items go.
+    int32_t current = -1;
+    size_t to = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (removed(i)) continue;
+        if (i == ASelection.Current) current = static_cast<int32_t>(to);
+        ++to;
+    }
+    AItems.RemoveIf(removed);
+    // The flags kept move up in place: a kept item keeps its flag.
+    to = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const bool sel = selected[static_cast<size_t>(i)];
+        const bool gone = AWhich == TColorListRemoval::All || (AWhich == TColorListRemoval::Selected) == sel;
+        if (!gone) selected[to++] = sel;
+    }
+    selected.resize(to);
     ASelection.Current = current;
+    return true;
+}
+
+TColorListLoadResult LoadColorListText(TColorListItems& AItems, TColorListSelection& ASelection,
+                                       std::string_view AText, bool AAllowDuplicates, bool AClearFirst) {
+    TColorListLoadResult r;
+    try {
+        // Made beside the list, then exchanged with it: a shortage on the
+        // way leaves the list as it was.
+        TColorListItems items;
+        TColorListSelection selection;
+        if (!AClearFirst) {
+            items = AItems;
+            selection = ASelection;
+            selection.Selected.resize(static_cast<size_t>(items.Count()), false);
+        }
+        bool full = false;
+        const bool whole = ParseColorListText(AText, [&](TColor c) {
+            if (items.Count() >= kMaxColorListColors) {
+                full = true;
+                return;
+            }
+            if ((AAllowDuplicates || !items.Contains(c)) && items.Add(c) < 0) throw std::bad_alloc();
+        }, &r.SkippedLines);
+        AppendUnselected(selection, items.Count() - static_cast<int32_t>(selection.Selected.size()));
+        AItems.Swap(items);
+        std::swap(ASelection.Selected, selection.Selected);
+        ASelection.Current = selection.Current;
+        r.Loaded = true;
+        r.Complete = whole && !full;
+    } catch (const std::bad_alloc&) {
+        r = {};
+    }
+    return r;
 }
 
 void AppendUnselected(TColorListSelection& ASelection, int32_t ACount) {

@@ -49,11 +49,12 @@ enum class TColorListReadResult { Ok, Missing, Unreadable };
 TColorListReadResult ReadColorListFile(const std::string& AFileName, std::string& AText,
                                        TFileStamp* AStamp = nullptr);
 // Writes the file anew (folders created); the old file stays untouched when
-// writing fails.
+// writing fails, also for want of memory.
 bool WriteColorListFile(const std::string& AFileName, const std::vector<TColor>& AColors);
 
 // The colours of a list, in order, with a count per colour so that the
-// duplicate test does not walk the list.
+// duplicate test does not walk the list. Every change is whole or none:
+// std::bad_alloc leaves the items as they were.
 class TColorListItems {
 public:
     int32_t Count() const { return static_cast<int32_t>(FColors.size()); }
@@ -61,7 +62,8 @@ public:
     TColor Get(int32_t AIndex) const { return FColors.at(static_cast<size_t>(AIndex)); }
     // False when the index is out of range or the colour is the same.
     bool Set(int32_t AIndex, TColor AColor);
-    int32_t Add(TColor AColor);  // index of the new item
+    // Index of the new item; -1 when memory ran out (nothing added).
+    int32_t Add(TColor AColor);
     bool Contains(TColor AColor) const { return FCounts.count(AColor) != 0; }
     // First index holding the colour (all 32 bits), else -1.
     int32_t IndexOf(TColor AColor) const;
@@ -69,6 +71,23 @@ public:
     // The item at AFrom goes to ATo; the items between shift by one.
     void Move(int32_t AFrom, int32_t ATo);
     void Clear();
+    // Drops the items ADrop(index) names, in place: needs no memory.
+    template <class TDrop>
+    void RemoveIf(const TDrop& ADrop) {
+        size_t to = 0;
+        for (size_t i = 0; i < FColors.size(); ++i) {
+            if (ADrop(static_cast<int32_t>(i))) {
+                Count(FColors[i], -1);
+                continue;
+            }
+            FColors[to++] = FColors[i];
+        }
+        FColors.resize(to);
+    }
+    void Swap(TColorListItems& AOther) noexcept {
+        FColors.swap(AOther.FColors);
+        FCounts.swap(AOther.FCounts);
+    }
 
 private:
     void Count(TColor AColor, int ADelta);
@@ -87,9 +106,23 @@ struct TColorListSelection {
 };
 
 enum class TColorListRemoval { Selected, NotSelected, All };
-// Removes the items AWhich names from both; ASelection must hold a flag per item.
-void RemoveColors(TColorListItems& AItems, TColorListSelection& ASelection, TColorListRemoval AWhich);
+// Removes the items AWhich names from both, in place; ASelection gets a
+// flag per item first (the only step that may need memory: without it
+// nothing is removed and the result is false).
+bool RemoveColors(TColorListItems& AItems, TColorListSelection& ASelection, TColorListRemoval AWhich);
 // Items appended after ASelection was taken: unselected.
 void AppendUnselected(TColorListSelection& ASelection, int32_t ACount);
+// What a list file's text did to a list.
+struct TColorListLoadResult {
+    bool Loaded = false;   // false: no memory; the list and selection are as they were
+    bool Complete = false; // every colour line was taken (none left over, the list not full)
+    int32_t SkippedLines = 0;
+};
+// Appends the colours of a list file's text (after emptying the list with
+// AClearFirst), duplicates left out unless allowed, the list never beyond
+// kMaxColorListColors; the items appended come in unselected. Whole or not
+// at all.
+TColorListLoadResult LoadColorListText(TColorListItems& AItems, TColorListSelection& ASelection,
+                                       std::string_view AText, bool AAllowDuplicates, bool AClearFirst);
 // The item at AFrom goes to ATo with its selection and becomes the focus.
 void MoveColor(TColorListItems& AItems, TColorListSelection& ASelection, int32_t AFrom, int32_t ATo);

@@ -30,8 +30,16 @@ public:
     // the typed text does not read. Formatting never changes the value, so
     // more decimals later show more of it.
     double ValueOf(std::string_view AText, double AExact) const;
-    // Reads a typed text: a whole-number field takes whole numbers only, a
-    // decimal field "," or "." as the separator. False for anything else.
+    // Reads a typed text, without the blanks and control characters at its
+    // ends. A whole-number field takes the framework's whole-number text
+    // (TryStrToInt): an optional "+" or "-", then decimal digits, leading
+    // zeros allowed ("007" is 7), or "$", "0x" or "0X" and hex digits read
+    // as 32 bits ("0x10" is 16); more decimal digits than 32 bits hold are
+    // a number beyond the limit on their side; "1e3" and "2.5" are no
+    // number. A decimal field takes an optional "+" or "-", digits with one
+    // "," or "." as the separator and an optional exponent ("1e3" is 1000,
+    // "1,000" is 1); "0x10", "inf" and "nan" are no number. False for a
+    // text that is no number.
     bool Read(std::string_view AText, double& AValue) const;
     // The value after ASteps steps up (negative: down) from the typed text,
     // or from AFallback when the text does not read; clamped to the limits.

@@ -299,19 +299,26 @@ TLockState LockBeside(const std::string& AFileName, int32_t AWaitMs, int (*ALock
 }
 
 // Writes AText to a new kept name beside AFileName, never over a file: the
-// first of KeptFileName's names for ATime that is free. Empty when none is
+// first of KeptFileName's names for ATime that is free. It gets the rights
+// of the file it stands beside (a private list stays private); the new
+// file's usual rights when there is none. Empty when no name is free
 // (AAllTaken then true) or the write failed.
 std::string WriteAside(const std::string& AFileName, std::string_view AText, const std::tm& ATime,
                        bool& AAllTaken) {
     AAllTaken = false;
+    struct stat beside {};
+    const bool hasRights = ::stat(ReplacedName(AFileName).c_str(), &beside) == 0 && S_ISREG(beside.st_mode);
     for (int32_t n = 1; n <= kMaxKeptNumber; ++n) {
         const std::string kept = KeptFileName(AFileName, ATime, n);
-        TFd out(OpenRetrying(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+        // Opened private: nobody reads the list before it has its rights.
+        TFd out(OpenRetrying(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                             hasRights ? 0600 : 0666));
         if (out.Fd < 0) {
             if (errno == EEXIST) continue;
             return {};
         }
-        bool ok = WriteAllBytes(out.Fd, AText) && ::fsync(out.Fd) == 0;
+        bool ok = (!hasRights || ::fchmod(out.Fd, beside.st_mode & 0777) == 0) && WriteAllBytes(out.Fd, AText) &&
+                  ::fsync(out.Fd) == 0;
         const int fd = out.Fd;
         out.Fd = -1;
         ok = ::close(fd) == 0 && ok;

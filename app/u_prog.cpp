@@ -15,8 +15,10 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "controls/ControlTypes.h"
 #include "controls/LineEdit.h"
@@ -27,6 +29,7 @@
 #include "controls/MirrorPanels.h"
 #include "controls/RawPanel.h"
 #include "framework/VornProgObj.h"
+#include "framework/MessageBox.h"
 #include "lang/SprResGlobal.h"
 #include "framework/ScreenScale.h"
 
@@ -56,12 +59,11 @@ TFileDialogRunner RunFileDialog = [](wxWindow* AParent, TFileDialogSetup& ASetup
 };
 
 TQuestionRunner AskQuestion = [](wxWindow* AParent, const std::string& ATitle, const std::string& AText) {
-    return wxMessageBox(wxString::FromUTF8(AText), wxString::FromUTF8(ATitle), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
-                        AParent) == wxYES;
+    return AskYesNo(AParent, ATitle, AText, true);
 };
 
 TErrorMessageRunner ShowErrorMessage = [](wxWindow* AParent, const std::string& ATitle, const std::string& AText) {
-    wxMessageBox(wxString::FromUTF8(AText), wxString::FromUTF8(ATitle), wxOK | wxICON_ERROR, AParent);
+    ShowMessageBox(AParent, ATitle, AText, mbError);
 };
 
 namespace {
@@ -753,7 +755,14 @@ void Tprog::ReportStoredListKept(const std::string& AFileName, const std::string
             text += form[i++];
         }
     }
-    ShowErrorMessage(this, SprText(7), text);
+    SayError(SprText(7), text);
+}
+
+void Tprog::SayError(const std::string& ATitle, const std::string& AText) {
+    if (FNoOneToAnswer)
+        std::fprintf(stderr, "%s: %s\n", ATitle.c_str(), AText.c_str());
+    else
+        ShowErrorMessage(this, ATitle, AText);
 }
 
 void Tprog::ReportIncompleteLoad(const std::string& AFileName, TColorListReadResult AResult, bool ALinesSkipped) {
@@ -961,24 +970,48 @@ bool Tprog::SaveStoredColorList() {
     return saved.Written || saved.ListKeptAside;
 }
 
+std::string Tprog::ExitSaveText(const TSettingsSaveResult& ASaved) const {
+    const bool list = std::find(ASaved.FailedFiles.begin(), ASaved.FailedFiles.end(), StoredColorListPath()) !=
+                      ASaved.FailedFiles.end();
+    std::string text = SprText(ASaved.SettingsWritten ? 1026 : list ? 1028 : 1027);
+    std::string files;
+    for (const std::string& f : ASaved.FailedFiles) files += (files.empty() ? "" : "\n") + f;
+    const size_t at = text.find("<X>");
+    if (at != std::string::npos) text.replace(at, 3, files);
+    return text;
+}
+
 void Tprog::FormCloseQuery(wxCloseEvent& AEvent) {
-    // Only a save made by this close counts: without automatic saving
+    // Only the save made by this close counts: without automatic saving
     // closing saves nothing, and a failure of an earlier save is old news.
-    const TSettingsObj& settings = VP->SettingsObj();
-    const bool lost = FStoredListLost && settings.AutoSaveOnExit() && !settings.BatchMode();
-    FStoredListLost = false;
-    if (lost) {
-        std::string text = SprText(1026);
-        const size_t at = text.find("<X>");
-        if (at != std::string::npos) text.replace(at, 3, StoredColorListPath());
-        if (!AEvent.CanVeto()) {
-            ShowErrorMessage(this, SprText(155), text.substr(0, text.find("\n\n")));
+    const TSettingsSaveResult& saved = VP->ExitSave();
+    if (!saved.Ok()) {
+        const std::string text = ExitSaveText(saved);
+        if (FNoOneToAnswer || !AEvent.CanVeto()) {
+            SayError(SprText(155), text.substr(0, text.find("\n\n")));
         } else if (!AskQuestion(this, SprText(155), text)) {
             AEvent.Veto();
             return;
         }
     }
     AEvent.Skip();
+}
+
+void Tprog::CloseUnattended() {
+    FNoOneToAnswer = true;
+    Close(true);
+    // Called from outside the toolkit's events (a signal), nothing else
+    // wakes the loop to finish the window and end the program.
+    wxWakeUpIdle();
+}
+
+void Tprog::SaveWithoutDisplay() {
+    FNoOneToAnswer = true;
+    const TSettingsSaveResult saved = VP->SettingsObj().SaveOnExit();
+    if (!saved.Ok()) {
+        const std::string text = ExitSaveText(saved);
+        SayError(SprText(155), text.substr(0, text.find("\n\n")));
+    }
 }
 
 namespace {
@@ -1033,7 +1066,9 @@ void Tprog::ReportStoredListLoad(const std::string& APath) {
 
 void Tprog::VPSettingsSave(TConfigSaver& ASettings) {
     ASettings.WriteString("main", "initial_dir", lastDirectory);
-    FStoredListLost = VP->GetSettingBool(93, false) && !SaveStoredColorList();
+    // The save names the list when it went into no file.
+    if (VP->GetSettingBool(93, false) && !SaveStoredColorList())
+        VP->SettingsObj().FileNotSaved(StoredColorListPath());
 }
 
 void Tprog::VPSettingsLoad(TConfigSaver& ASettings) {

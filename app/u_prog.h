@@ -32,6 +32,7 @@ class TConfigSaver;
 class TNumberEdit;
 class TRawPanel;
 class TSettingsObj;
+struct TSettingsSaveResult;
 class TVornProgObj;
 class Tfullscreen;
 class Tprog;
@@ -155,10 +156,20 @@ public:
     void FormCreate(wxObject* Sender);
     void FormDestroy(wxObject* Sender);
     void FormResize(wxObject* Sender);
-    // After the settings are saved at closing: a stored list that went into
-    // no file is said while the window is still there, and the user may go
-    // back to save it elsewhere.
+    // After the settings are saved at closing: every file that save could
+    // not write (the settings file, the stored list) is said while the
+    // window is still there, and the user may go back to save the list
+    // elsewhere.
     void FormCloseQuery(wxCloseEvent& AEvent);
+    // Closes as a close by the window manager does, with the saves, where
+    // no one is there to answer (a signal that ends the session): the
+    // close cannot be refused, and what was not saved goes to standard
+    // error.
+    void CloseUnattended();
+    // The display has gone: the exit saves that need none (the settings
+    // file, the stored list from the list's model), failures to standard
+    // error. The window is not touched.
+    void SaveWithoutDisplay();
     void FormDropFiles(wxObject* Sender, const TStrArray& FileNames);
     void AddColorToList(TColor AColor);
     void ColorListSelectColor(wxObject* Sender, int32_t AIndex, TColor AColor);
@@ -290,7 +301,13 @@ private:
     int32_t FDecimalPlaces = 2;
     bool FFullReported = false;
     TStoredColorList FStoredList;
-    bool FStoredListLost = false;  // the last settings save put the list into no file
+    bool FNoOneToAnswer = false;  // closing unattended: messages go to standard error
+    // Shows an error message, or writes it to standard error when no one
+    // is there to answer.
+    void SayError(const std::string& ATitle, const std::string& AText);
+    // The question (or, its first paragraph, the message) about the files
+    // the exit's save could not write.
+    std::string ExitSaveText(const TSettingsSaveResult& ASaved) const;
     bool FRightToLeft = false;  // the language's reading direction
     std::vector<std::pair<wxMenuItem*, bool>> FPopupItems;  // all popup items in order, attached or not
 };

@@ -42,6 +42,13 @@ public:
     // the value again when it is left (ValueAsString).
     void Change(const std::string& AText);
     // The value a typed text gives; false for a text that is no number.
+    // A number is the framework's whole-number text (TryStrToInt): blanks
+    // or TABs before it but nothing after, an optional "+" or "-", then
+    // decimal digits, leading zeros allowed ("007" is 7), or "$", "0x" or
+    // "0X" and up to 8 hex digits read as 32 bits ("0x10" is 16,
+    // "0xFFFFFFFF" is -1). More decimal digits than 32 bits hold give the
+    // limit on their side. "1e3", "2.5", "1,000", "5 " (a blank after), ""
+    // and longer hex are no number.
     bool TypedValue(const std::string& AText, int32_t& AValue) const;
 
     int32_t Value() const { return FValue; }

@@ -93,11 +93,14 @@ constexpr bool IsForeignControl(uint32_t c) { return c < 32 && !(c >= 9 && c <= 
 // SI) in 8-bit text, so these alone say nothing against an 8-bit reading.
 constexpr bool IsTerminalControl(uint32_t c) { return c == 7 || c == 8 || c == 14 || c == 15 || c == 27; }
 
+// A blank or line end: TAB to CR, or the space.
+constexpr bool IsBlank(uint32_t c) { return c == 32 || (c >= 9 && c <= 13); }
+
 // Whether the scanned bytes read as wide text of one byte order: every code
 // unit a character (surrogates paired, no U+0000 and no control character
-// text does not hold), and how many of them are blanks or line ends. A high
-// surrogate as the last unit is a pair cut off by the end of the scan, not a
-// fault.
+// text does not hold). A high surrogate as the last unit is a pair cut off by
+// the end of the scan, not a fault. For UTF-16 it also counts the blank bytes
+// and, in each order, the wide blanks: units that are a blank or line end.
 class WideReading {
  public:
   explicit WideReading(int unit) : unit_(unit) {}
@@ -107,19 +110,26 @@ class WideReading {
     if (pos != unit_ - 1) return;
     ++units_;
     if (unit_ == 2) {
-      Check16(bytes_[0] | bytes_[1] << 8, le_);
-      Check16(bytes_[0] << 8 | bytes_[1], be_);
+      Check16(bytes_[0], bytes_[1], le_);
+      Check16(bytes_[1], bytes_[0], be_);
+      blankBytes_ += IsBlank(bytes_[0]) + IsBlank(bytes_[1]);
     } else {
       Check32(bytes_[0] | bytes_[1] << 8 | bytes_[2] << 16 | uint32_t(bytes_[3]) << 24, le_);
       Check32(uint32_t(bytes_[0]) << 24 | bytes_[1] << 16 | bytes_[2] << 8 | bytes_[3], be_);
     }
   }
+  // Whole UTF-16 units of printable ASCII or blanks, read apart: each a
+  // character, none a wide blank.
+  void AddPlainBlanks(uint64_t blanks) { blankBytes_ += blanks; }
   bool Live() const { return le_.ok || be_.ok; }
   bool WantsLow() const { return le_.wantLow || be_.wantLow; }
   void Fail() { le_.ok = be_.ok = false; }
   bool Little() const { return le_.ok; }
   bool Big() const { return be_.ok; }
+  bool Reads(bool little) const { return little ? le_.ok : be_.ok; }
   uint64_t Blanks(bool little) const { return little ? le_.blanks : be_.blanks; }
+  // Blank bytes that are no wide blank of this order.
+  uint64_t Narrow(bool little) const { return blankBytes_ - Blanks(little); }
   uint64_t Units() const { return units_; }
 
  private:
@@ -128,17 +138,18 @@ class WideReading {
     bool wantLow = false;
     uint64_t blanks = 0;
   };
-  static void Check16(uint32_t u, Order& o) {
+  static void Check16(uint8_t low, uint8_t high, Order& o) {
     if (!o.ok) return;
-    const bool high = u >= 0xD800 && u <= 0xDBFF, low = u >= 0xDC00 && u <= 0xDFFF;
+    const uint32_t u = uint32_t(high) << 8 | low;
+    const bool first = u >= 0xD800 && u <= 0xDBFF, second = u >= 0xDC00 && u <= 0xDFFF;
     if (o.wantLow) {
-      o.ok = low;
+      o.ok = second;
       o.wantLow = false;
       return;
     }
-    if (low || u == 0 || IsForeignControl(u)) o.ok = false;
-    if (u == 0x20 || (u >= 9 && u <= 13)) ++o.blanks;
-    o.wantLow = high;
+    if (second || u == 0 || IsForeignControl(u)) o.ok = false;
+    if (IsBlank(u)) ++o.blanks;
+    o.wantLow = first;
   }
   static void Check32(uint32_t u, Order& o) {
     if (o.ok && (u == 0 || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) || IsForeignControl(u))) o.ok = false;
@@ -146,6 +157,7 @@ class WideReading {
   int unit_;
   uint8_t bytes_[4] = {0, 0, 0, 0};
   uint64_t units_ = 0;
+  uint64_t blankBytes_ = 0;
   Order le_, be_;
 };
 
@@ -160,17 +172,31 @@ class ContentDetector {
       size_t i = 0;
       for (; i < n; ++i) {
         const uint64_t at = index_ + i;
-        // Eight bytes of printable ASCII or blanks, from a unit border: no
-        // count changes, they make whole UTF-16 units that are characters
-        // and whole UTF-32 units that are none.
+        // Runs of eight bytes of printable ASCII or blanks, from a unit
+        // border: no count changes, they make whole UTF-16 units that are
+        // characters and no wide blank, and whole UTF-32 units that are none.
+        // Byte values and blanks gather in locals over the run.
         if ((at & 3) == 0 && i + 8 <= n && !wide16_.WantsLow() && Plain(p + i)) {
-          for (size_t k = 0; k < 8; ++k) {
-            const uint8_t c = p[i + k];
-            uint64_t* set = (k & 1) ? seenOdd_ : seenEven_;
-            set[c >> 6] |= uint64_t{1} << (c & 63);
-          }
+          uint64_t even[2] = {0, 0}, odd[2] = {0, 0}, blanks = 0;
+          do {
+            for (size_t k = 0; k < 8; k += 2) {
+              even[p[i + k] >> 6] |= uint64_t{1} << (p[i + k] & 63);
+              odd[p[i + k + 1] >> 6] |= uint64_t{1} << (p[i + k + 1] & 63);
+            }
+            uint64_t w;
+            __builtin_memcpy(&w, p + i, 8);
+            // The bytes below 33 are the blanks; adding 0x5F sets the top bit
+            // of every other byte without a carry.
+            blanks += 8 - __builtin_popcountll((w + 0x5F5F5F5F5F5F5F5Full) & 0x8080808080808080ull);
+            i += 8;
+          } while (i + 8 <= n && Plain(p + i));
+          seenEven_[0] |= even[0];
+          seenEven_[1] |= even[1];
+          seenOdd_[0] |= odd[0];
+          seenOdd_[1] |= odd[1];
+          if (wide16_.Live()) wide16_.AddPlainBlanks(blanks);
           wide32_.Fail();
-          i += 7;
+          --i;  // the loop steps on
           continue;
         }
         const uint8_t b = p[i];
@@ -189,7 +215,7 @@ class ContentDetector {
           ++counters_[at & 3];
         } else if (b < 32 && (b < 9 || b > 13)) {
           ++controlsAt_[at & 1];
-          if (IsForeignControl(b) && !IsTerminalControl(b)) controls_ = true;
+          if (IsForeignControl(b) && !IsTerminalControl(b)) ++foreignAt_[at & 1];
         }
       }
       scanned_ += i;
@@ -223,31 +249,35 @@ class ContentDetector {
       if (!z0 && !z1 && !z2 && z3) return 12001;
     }
     if (zeros == 0) return -1;
-    // Other scripts have fewer: their zero bytes come from spaces, digits and
-    // line ends, mostly at the high byte of a unit. Such text is wide when
-    // the bytes are no 8-bit text and read whole as characters in one byte
-    // order. No 8-bit text: they hold a control character that neither text
-    // nor terminal output holds, or the high bytes are nearly all zero or
-    // control characters, as in every script below U+2000 whose block number
-    // is one (BEL for Thaana and NKo, SO for Thai). Stray NULs in 8-bit text,
-    // terminal logs included, have neither, so that text stays 8-bit.
-    //
-    // The high byte of a unit takes few values in text of one script (the
-    // script's block and zero); the low byte many. That names the byte order,
-    // then the zero bytes at the high byte, at least one per 256 units (a
-    // line end now and then), and the reading decide. The reading must hold a
-    // wide blank or line end: 8-bit text has single-byte ones, which pair
-    // with their neighbours, and random bytes rarely form one.
-    const int distinctOdd = Distinct(seenOdd_), distinctEven = Distinct(seenEven_);
+    // Other scripts have fewer: their zero bytes come from blanks, line ends,
+    // digits and signs, at the high byte of a unit. Such text is wide when
+    // the bytes read whole as characters in one byte order, with a wide
+    // blank or line end and a zero high byte at least once in 256 units, and
+    // they show the form of wide text in some block of letters, which 8-bit
+    // text, stray NULs in it included, and random bytes do not have:
+    // - its blanks are wide: two or more wide blanks and line ends, at most
+    //   half as many blank bytes besides (every blank of 8-bit text is a byte
+    //   beside a letter), and at most half as many zero bytes at the low
+    //   byte as at the high byte;
+    // - or the high byte holds a block: it takes at most a quarter as many
+    //   values as the low byte (a block spans one or two high-byte values and
+    //   zero; 8-bit text has the same bytes at even and odd places);
+    // - or letters whose low byte is a control character (ideographs,
+    //   Hangul): controls that neither text nor terminal output holds at the
+    //   low byte, and no control at the high byte.
+    // The order with more zero bytes at the high byte is tried first.
     const uint64_t odd = counters_[1] + counters_[3], even = counters_[0] + counters_[2];
-    const bool little = distinctOdd != distinctEven ? distinctOdd < distinctEven : odd >= even;
-    const uint64_t high = little ? odd : even;
-    const uint64_t highControls = controlsAt_[little ? 1 : 0];
-    // Three quarters of the high bytes, of half the bytes scanned.
-    const bool controlBlock = (high + highControls) * 8 >= scanned_ * 3;
-    if (controls_ || controlBlock) {
-      const bool reads = little ? wide16_.Little() : wide16_.Big();
-      if (high > 0 && high * 512 >= scanned_ && reads && wide16_.Blanks(little) > 0) return little ? 1200 : 1201;
+    const int distinctOdd = Distinct(seenOdd_), distinctEven = Distinct(seenEven_);
+    for (const bool little : {odd >= even, odd < even}) {
+      const uint64_t high = little ? odd : even;
+      const int highAt = little ? 1 : 0;
+      const uint64_t blanks = wide16_.Blanks(little);
+      if (high == 0 || high * 512 < scanned_ || !wide16_.Reads(little) || blanks == 0) continue;
+      const uint64_t low = little ? even : odd;
+      const bool wideBlanks = blanks >= 2 && wide16_.Narrow(little) * 2 <= blanks && low * 2 <= high;
+      const bool block = (little ? distinctOdd : distinctEven) * 4 <= (little ? distinctEven : distinctOdd);
+      const bool lowControls = foreignAt_[1 - highAt] > 0 && controlsAt_[highAt] == 0;
+      if (wideBlanks || block || lowControls) return little ? 1200 : 1201;
     }
     // UTF-32 is wide by its form alone: every unit a character needs a zero
     // top byte, which 8-bit text does not have in every fourth place.
@@ -314,8 +344,8 @@ class ContentDetector {
   uint64_t counters_[4] = {0, 0, 0, 0};
   WideReading wide16_{2}, wide32_{4};
   uint64_t seenOdd_[4] = {0, 0, 0, 0}, seenEven_[4] = {0, 0, 0, 0};  // byte values met at odd and even indices
-  bool controls_ = false;  // a control character 8-bit text does not hold
   uint64_t controlsAt_[2] = {0, 0};  // control characters (blanks apart) at even and odd indices
+  uint64_t foreignAt_[2] = {0, 0};   // of them, those neither text nor terminal output holds
   bool allAscii_ = true;
   bool zeroDone_ = false;
   bool utf8Failed_ = false;

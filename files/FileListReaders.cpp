@@ -59,18 +59,68 @@ void LaunchWorker(TBody&& body) {
 }
 
 // A worker's last word: without it its reader would count as running for
-// ever, so it is sent again for a while when memory is short.
+// ever and never read again. It is kept until the dispatcher takes it or the
+// readers are gone; true when it had to wait for memory.
 template <class TWord>
-void SendLastWord(const TFileListDispatcher& dispatch, const TWord& word) {
-  for (int attempt = 0;; ++attempt) {
+bool SendLastWord(const TFileListDispatcher& dispatch, const TFileListReaders::TControl& ctl, const TWord& word) {
+  for (bool waited = false;; waited = true) {
+    if (ctl.OwnerGone) return waited;
     try {
-      dispatch(std::function<void()>(word));
-      return;
+      dispatch(std::function<void()>([word, waited] { word(waited); }));
+      return waited;
     } catch (const std::bad_alloc&) {
-      if (attempt >= 50) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
+}
+
+// The frame every worker runs in: room for its results, the run's cancel
+// flag installed, its files read one by one (AReadOne adds a file's result
+// to the batch; false: the read was cut short), the results handed back at
+// intervals and at the end, and memory running out caught: what was read is
+// handed back where it finds room, the rest is read by a later run. Then the
+// last word (ALastWord(ranOut)) and the worker's end.
+template <class TBatch, class TReadOne, class THandBack, class TLastWord>
+void RunWorker(const TFileListDispatcher& dispatch, const std::shared_ptr<TFileListReaders::TControl>& ctl,
+               int32_t count, int32_t intervalMs, const TReadOne& readOne, const THandBack& handBack,
+               const TLastWord& lastWord) {
+  TBatch batch;
+  bool ranOut = false;
+  int32_t current = 0;
+  try {
+    // Room for every file: a run handed back once (most are) never copies
+    // its batch to grow, and pages are only taken as results come.
+    ReserveLarge(batch, static_cast<size_t>(count));
+    auto last = Clock::now();
+    // Readers of large files stop between buffers once the run is cancelled.
+    SetReadCancelFlag(&ctl->Canceled);
+    for (int32_t i = 0; i < count; ++i) {
+      current = i;
+      if (ctl->Canceled || !readOne(i, batch)) break;
+      if (Clock::now() - last > std::chrono::milliseconds(intervalMs)) {
+        // The next batch is sized after this one, so batches waiting for the
+        // GUI thread never hold room for every file still to read.
+        const size_t made = batch.size();
+        handBack(std::move(batch), current);
+        batch = {};
+        ReserveLarge(batch, std::min(2 * made, static_cast<size_t>(count - i - 1)));
+        last = Clock::now();
+      }
+    }
+    SetReadCancelFlag(nullptr);
+    if (!batch.empty()) handBack(std::move(batch), current);
+  } catch (const std::bad_alloc&) {
+    SetReadCancelFlag(nullptr);
+    ranOut = true;
+    try {
+      if (!batch.empty()) handBack(std::move(batch), current);
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  // Room not handed back goes first, so that the last word finds some.
+  batch = {};
+  SendLastWord(dispatch, *ctl, [lastWord, ranOut](bool waited) { lastWord(ranOut || waited); });
+  WorkerEnded();
 }
 
 
@@ -282,7 +332,10 @@ TFileListReaders::~TFileListReaders() {
   FShared->Alive = false;
   FShared->Owner = nullptr;
   for (auto& k : FKinds)
-    if (k.Control) k.Control->Canceled = true;
+    if (k.Control) {
+      k.Control->Canceled = true;
+      k.Control->OwnerGone = true;
+    }
   FList.OnRowsRemoved = nullptr;
   FList.OnStartReaders = nullptr;
   FList.FolderInfoInBackground = false;
@@ -318,7 +371,9 @@ void TFileListReaders::StartReadingOut(bool restart) {
   ReaderFinished();
 }
 
-void TFileListReaders::StartFolderInfo() {
+void TFileListReaders::StartFolderInfo() { StartReader(kFolderKind, true); }
+
+void TFileListReaders::StartFolderInfoOf() {
   // Counts are kept only for folders that are rows: a chain of folder rows
   // is walked once.
   auto cache = std::make_shared<TFolderStatsCache>();
@@ -370,7 +425,7 @@ void TFileListReaders::StartReader(TFileListViewReaderKind kind, bool restart) {
 
 void TFileListReaders::StartReaderOf(TFileListViewReaderKind kind, bool restart) {
   if (kind == kFolderKind) {
-    StartFolderInfo();
+    StartFolderInfoOf();
     return;
   }
   switch (kind) {
@@ -557,9 +612,27 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
   }
   LaunchWorker([jobs = std::shared_ptr<const TJobList>(std::move(jobs)), loader, ctl, shared, gen, interval,
                 dispatch, kind, member]() mutable {
+    using TBatch = TLargeVector<std::pair<int32_t, Rec>>;
     const int32_t count = static_cast<int32_t>(jobs->Size());
+    std::string path;
+    auto readOne = [&](int32_t i, TBatch& batch) {
+      path.assign(jobs->Path(static_cast<size_t>(i)));
+      Rec r;
+      if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) jobs->Seed(static_cast<size_t>(i), r);
+      try {
+        loader(path, r);
+      } catch (const std::bad_alloc&) {
+        throw;
+      } catch (const std::exception&) {
+        // A file that cannot be read still counts as read, with empty values.
+      }
+      // A read cut short is no result: the file is read again by the next run.
+      if (ctl->Canceled) return false;
+      batch.emplace_back(i, std::move(r));
+      return true;
+    };
     // Results name their job, whose path stays with the shared job list.
-    auto handBack = [&](TLargeVector<std::pair<int32_t, Rec>>&& batch, int32_t current) {
+    auto handBack = [&](TBatch&& batch, int32_t current) {
       dispatch([shared, ctl, gen, kind, member, jobs, batch = std::move(batch), current, count]() mutable {
         if (!shared->Alive) return;
         auto* self = shared->Owner;
@@ -570,61 +643,9 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
         }
       });
     };
-    TLargeVector<std::pair<int32_t, Rec>> batch;
-    bool ranOut = false;
-    int32_t current = 0;
-    try {
-      // Room for every file: a run handed back once (most are) never copies
-      // its batch to grow, and pages are only taken as results come.
-      ReserveLarge(batch, static_cast<size_t>(count));
-      auto last = Clock::now();
-      std::string path;
-      // Readers of large files stop between buffers once the run is cancelled.
-      SetReadCancelFlag(&ctl->Canceled);
-      for (int32_t i = 0; i < count; ++i) {
-        current = i;
-        if (ctl->Canceled) break;
-        path.assign(jobs->Path(static_cast<size_t>(i)));
-        Rec r;
-        if constexpr (std::is_same_v<Rec, TFileListViewAttributeInfo>) jobs->Seed(static_cast<size_t>(i), r);
-        try {
-          loader(path, r);
-        } catch (const std::bad_alloc&) {
-          throw;
-        } catch (const std::exception&) {
-          // A file that cannot be read still counts as read, with empty values.
-        }
-        // A read cut short is no result: the file is read again by the next run.
-        if (ctl->Canceled) break;
-        batch.emplace_back(i, std::move(r));
-        if (i % 2 == 1 && Clock::now() - last > std::chrono::milliseconds(interval)) {
-          // The next batch is sized after this one, so batches waiting for the
-          // GUI thread never hold room for every file still to read.
-          const size_t made = batch.size();
-          handBack(std::move(batch), current);
-          batch = {};
-          ReserveLarge(batch, std::min(2 * made, static_cast<size_t>(count - i - 1)));
-          last = Clock::now();
-        }
-      }
-      SetReadCancelFlag(nullptr);
-      if (!batch.empty()) handBack(std::move(batch), current);
-    } catch (const std::bad_alloc&) {
-      SetReadCancelFlag(nullptr);
-      ranOut = true;
-      // What was read is kept where the hand-back finds room.
-      try {
-        if (!batch.empty()) handBack(std::move(batch), current);
-      } catch (const std::bad_alloc&) {
-      }
-    }
-    // What was not handed back is read again by a later run; its room goes
-    // first, so that the last word finds some.
-    batch = {};
-    SendLastWord(dispatch, [shared, ctl, kind, ranOut] {
+    RunWorker<TBatch>(dispatch, ctl, count, interval, readOne, handBack, [shared, ctl, kind](bool ranOut) {
       if (shared->Alive) shared->Owner->Finished(kind, ctl, ranOut);
     });
-    WorkerEnded();
   });
   ks.Running = true;
   ks.ListChanged = false;
@@ -784,11 +805,33 @@ void TFileListReaders::StartCheckSums(bool restart) {
   const size_t jobCount = jobs->Size();
   LaunchWorker([jobs = std::shared_ptr<const TJobList>(std::move(jobs)), algorithms, ctl, shared, gen, interval,
                 dispatch, hash]() mutable {
+    using TBatch = TLargeVector<TSumsDone>;
     const int32_t count = static_cast<int32_t>(jobs->Size());
-    TLargeVector<TSumsDone> done;
-    auto handBack = [&](int32_t current) {
-      const size_t made = done.size();
-      dispatch([shared, ctl, gen, algorithms, jobs, done = std::move(done), current, count] {
+    std::string path;
+    auto readOne = [&](int32_t i, TBatch& done) {
+      path.assign(jobs->Path(static_cast<size_t>(i)));
+      TSumsDone d;
+      d.Job = i;
+      const uint8_t wanted = jobs->Wanted[static_cast<size_t>(i)];
+      for (auto [alg, s] : algorithms) {
+        if (!(wanted & (1u << s)) || ctl->Canceled) continue;
+        try {
+          d.Sums.Set(s, hash(path, alg));
+        } catch (const std::bad_alloc&) {
+          throw;
+        } catch (const std::exception&) {
+          // An unreadable file leaves its slot empty and its row marked; the
+          // run goes on.
+          d.Failed = !ctl->Canceled;
+        }
+      }
+      // A sum cut short is no sum: the file is hashed again by the next run.
+      if (ctl->Canceled) return false;
+      done.push_back(std::move(d));
+      return true;
+    };
+    auto handBack = [&](TBatch&& batch, int32_t current) {
+      dispatch([shared, ctl, gen, algorithms, jobs, done = std::move(batch), current, count] {
         if (!shared->Alive) return;
         try {
           shared->Owner->TakeCheckSums(ctl, gen, *jobs, done, algorithms, current, count);
@@ -796,59 +839,10 @@ void TFileListReaders::StartCheckSums(bool restart) {
           shared->Owner->ResultsRanOut(ctl);
         }
       });
-      done = {};
-      ReserveLarge(done, std::min(2 * made, static_cast<size_t>(count - current - 1)));
     };
-    bool ranOut = false;
-    int32_t current = 0;
-    try {
-      // As in the information workers: room for every file at first, then after the last batch.
-      ReserveLarge(done, static_cast<size_t>(count));
-      auto last = Clock::now();
-      std::string path;
-      SetReadCancelFlag(&ctl->Canceled);
-      for (int32_t i = 0; i < count; ++i) {
-        current = i;
-        if (ctl->Canceled) break;
-        path.assign(jobs->Path(static_cast<size_t>(i)));
-        TSumsDone d;
-        d.Job = i;
-        const uint8_t wanted = jobs->Wanted[static_cast<size_t>(i)];
-        for (auto [alg, s] : algorithms) {
-          if (!(wanted & (1u << s)) || ctl->Canceled) continue;
-          try {
-            d.Sums.Set(s, hash(path, alg));
-          } catch (const std::bad_alloc&) {
-            throw;
-          } catch (const std::exception&) {
-            // An unreadable file leaves its slot empty and its row marked; the
-            // run goes on.
-            d.Failed = !ctl->Canceled;
-          }
-        }
-        // A sum cut short is no sum: the file is hashed again by the next run.
-        if (ctl->Canceled) break;
-        done.push_back(std::move(d));
-        if (Clock::now() - last > std::chrono::milliseconds(interval)) {
-          handBack(current);
-          last = Clock::now();
-        }
-      }
-      SetReadCancelFlag(nullptr);
-      if (!done.empty()) handBack(current);
-    } catch (const std::bad_alloc&) {
-      SetReadCancelFlag(nullptr);
-      ranOut = true;
-      try {
-        if (!done.empty()) handBack(current);
-      } catch (const std::bad_alloc&) {
-      }
-    }
-    done = {};
-    SendLastWord(dispatch, [shared, ctl, ranOut] {
+    RunWorker<TBatch>(dispatch, ctl, count, interval, readOne, handBack, [shared, ctl](bool ranOut) {
       if (shared->Alive) shared->Owner->Finished(flvReadCheckSums, ctl, ranOut);
     });
-    WorkerEnded();
   });
   FReadFiles = true;
   ks.Running = true;

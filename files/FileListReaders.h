@@ -97,7 +97,8 @@ class TFileListReaders {
   void StartReadingOut(bool restart = false);
   void StartReader(TFileListViewReaderKind kind, bool restart);
   // Counts of the folder rows that lack them (while the list's
-  // ReadOutFolderInfo is on), like any other reader.
+  // ReadOutFolderInfo is on), like any other reader; as every start, it
+  // lets no std::bad_alloc out (the rows stay unread, the list tells).
   void StartFolderInfo();
   bool FolderInfoRunning() const { return FKinds[kFolderKind].Running; }
   bool Running(TFileListViewReaderKind kind) const { return FKinds[kind].Running; }
@@ -141,6 +142,8 @@ class TFileListReaders {
   };
   struct TControl {
     std::atomic<bool> Canceled{false};
+    // The readers were destroyed: a worker's last word has no one to reach.
+    std::atomic<bool> OwnerGone{false};
   };
   struct TShared {
     bool Alive = true;  // GUI thread only
@@ -165,6 +168,7 @@ class TFileListReaders {
   // are read by a later run.
   void Finished(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl, bool ranOut = false);
   void StartReaderOf(TFileListViewReaderKind kind, bool restart);
+  void StartFolderInfoOf();
   // Results that find no memory on the GUI thread end the run.
   void ResultsRanOut(const std::shared_ptr<TControl>& ctl);
   bool BeginResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl, uint64_t gen);

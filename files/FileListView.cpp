@@ -21,6 +21,7 @@
 #include "files/QelFileAndDirFuncs.h"
 #include "files/QelSysIcons.h"
 #include "framework/ScreenScale.h"
+#include "framework/MessageBox.h"
 
 namespace {
 
@@ -111,8 +112,7 @@ TFileListView::TFileListView(wxWindow* AParent, wxWindowID AId, const wxPoint& A
   // Once the batch is over, so that a search's progress window is gone.
   OnOutOfMemory = [this](TFileListViewModel*) {
     CallAfter([this] {
-      wxMessageBox(wxString::FromUTF8(FileListOutOfMemoryText(Texts, StatusTexts, Items.size())),
-                   wxString::FromUTF8(Texts[flvStrError]), wxOK | wxICON_ERROR, this);
+      ShowMessageBox(this, Texts[flvStrError], FileListOutOfMemoryText(Texts, StatusTexts, Items.size()), mbError);
     });
   };
 

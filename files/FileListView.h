@@ -46,12 +46,16 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   using TFileListViewModel::ImportFileList;
   using TFileListViewModel::RefreshList;
 
+  // Searches the folder as "Search Folder..." does: behind the progress
+  // window while ShowFileSearchProgressDialog is on, so the user follows
+  // the search and may cancel it.
+  int32_t AddFolder(const std::string& AFolder) override;
+
   // Settings as the model keeps them; saving takes the column widths from
   // the screen first, loading rebuilds the columns.
   void SaveSettings(TDocINI& ASettings, bool ASaveColumnWidths, const std::string& ASection,
                     bool ASaveNoDefaultValues) override;
-  void LoadSettings(const TDocINI& ASettings, const std::string& ASection, bool ALoadDefaultValueIfNoKey,
-                    bool AScaleWidths, int32_t APixelsPerInch = 96) override;
+  void LoadSettings(const TDocINI& ASettings, const std::string& ASection, bool ALoadDefaultValueIfNoKey) override;
   void ResetSettings() override;
   // Widths of the shown columns, by display position.
   std::vector<int32_t> ColumnWidthsOnScreen() const;

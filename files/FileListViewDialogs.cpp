@@ -22,6 +22,8 @@
 #include "files/QelFileAndDirFuncs.h"
 #include "files/QelFileFilterOptionsDialog.h"
 #include "files/QelProgressDialogs.h"
+#include "framework/MessageBox.h"
+#include "framework/QelControlHelpers.h"
 
 namespace {
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
@@ -72,8 +74,7 @@ bool ExportFileListWithDialog(wxWindow* AParent, const TFileListViewModel& AList
   if (!unwritable.empty()) {
     std::string text = ATexts.NotExported;
     for (const auto& path : unwritable) text += "\n\n" + DisplayableText(path);
-    wxMessageDialog box(AParent, W(text), W(ATexts.Error), wxOK | wxICON_ERROR);
-    box.ShowModal();
+    ShowMessageBox(AParent, ATexts.Error, text, mbError);
   }
   return ok;
 }
@@ -143,16 +144,22 @@ bool RunSearchFolderDialog(wxWindow* AParent, TFileListViewOps& AOps, TDirSelect
   struct stat st {};
   if (::stat(ADialog.SelectedDir().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     if (AReportError) AReportError();
-    else wxMessageBox(W(ATexts.DirNotFound), W(ATexts.Error), wxOK | wxICON_ERROR, AParent);
+    else ShowMessageBox(AParent, ATexts.Error, ATexts.DirNotFound, mbError);
     return true;
   }
   if (!ASearch) return true;
+  SearchFolders(AParent, list, ADialog.SelectedDirs(), AShowProgress, ATexts);
+  return true;
+}
+
+int32_t SearchFolders(wxWindow* AParent, TFileListViewModel& AList, const TStrArray& AFolders, bool AShowProgress,
+                      const TFileListCommandTexts& ATexts) {
   // One progress window for the whole batch; cancelling it skips the
   // folders still to come.
   std::unique_ptr<TFileSearchProgressObj> progress;
   if (AShowProgress) {
     progress = std::make_unique<TFileSearchProgressObj>(AParent);
-    progress->StrCaption = list.AddFolders ? ATexts.SearchFolder : ATexts.AddFiles;
+    progress->StrCaption = AList.AddFolders ? ATexts.SearchFolder : ATexts.AddFiles;
     progress->StrStatus = ATexts.Found + ":";
     progress->StrCurrentFile = ATexts.LastFound + ":";
     progress->StrCurrentFolder = ATexts.CurrentFolder + ":";
@@ -161,19 +168,20 @@ bool RunSearchFolderDialog(wxWindow* AParent, TFileListViewOps& AOps, TDirSelect
     progress->StrTargetFile = ATexts.TargetFile + ":";
     progress->StrCancel = ATexts.Cancel;
   }
-  for (const auto& folder : ADialog.SelectedDirs()) {
+  int32_t added = 0;
+  for (const auto& folder : AFolders) {
     if (progress) {
       if (progress->Canceled) break;
-      SearchFolderWithProgress(list, folder, *progress);
+      added += SearchFolderWithProgress(AList, folder, *progress);
     } else {
-      list.SearchFolder(folder);
+      added += AList.SearchFolder(folder);
     }
     // Memory ran out: the folders still to come are left out too.
-    const bool stop = list.OutOfMemory();
-    list.FinishAdding();
+    const bool stop = AList.OutOfMemory();
+    AList.FinishAdding();
     if (stop) break;
   }
-  return true;
+  return added;
 }
 
 void OpenPathsWithDefaultApp(const TStrArray& APaths) {
@@ -232,10 +240,8 @@ void AskToUpdateList(wxWindow* AParent, TFileListViewOps& AOps, const TFileListC
   if (AAsk) {
     yes = AAsk();
   } else {
-    wxMessageDialog question(AParent, W(ATexts.FilterMismatch + "\n\n" + ATexts.RemoveMismatchQuestion),
-                             W(ATexts.Note), wxYES_NO | wxICON_QUESTION);
-    question.SetYesNoLabels(W(ATexts.Yes), W(ATexts.No));
-    yes = question.ShowModal() == wxID_YES;
+    yes = ShowQuestionBox(AParent, ATexts.Note, ATexts.FilterMismatch + "\n\n" + ATexts.RemoveMismatchQuestion,
+                          ATexts.Yes, ATexts.No, NoValueText()) == mrYes;
   }
   if (yes) AOps.RemoveFilteredOutFiles();
 }

@@ -66,10 +66,17 @@ bool ImportFileListWithDialog(wxWindow* AParent, TFileListViewModel& AList, cons
 // current folder), which then follows the chosen folder.
 bool ShowAddFilesDialogFor(wxWindow* AParent, TFileListViewModel& AList, const TFileListCommandTexts& ATexts);
 
+// Searches each folder into AList, finishing each one's additions; with
+// AShowProgress behind one progress window for all of them (its texts
+// from ATexts), whose Cancel stops the search, keeps the rows found so far
+// and skips the folders still to come. Memory running out skips them too.
+// Returns the number of rows added.
+int32_t SearchFolders(wxWindow* AParent, TFileListViewModel& AList, const TStrArray& AFolders, bool AShowProgress,
+                      const TFileListCommandTexts& ATexts);
+
 // Runs the folder dialog (its texts set by the caller) with the list's
 // values; on OK the list takes the dialog's options and filters and, with
-// ASearch, every chosen folder is searched, one progress window for all of
-// them when AShowProgress. A chosen folder that does not exist is reported
+// ASearch, the chosen folders are searched (SearchFolders). A chosen folder that does not exist is reported
 // (AReportError replaces the message box) and nothing is added. True on OK.
 bool RunSearchFolderDialog(wxWindow* AParent, TFileListViewOps& AOps, TDirSelectDialog& ADialog, bool ASearch,
                            bool AShowProgress, const TFileListCommandTexts& ATexts,

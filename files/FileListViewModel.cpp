@@ -207,6 +207,8 @@ int32_t TFileListViewModel::FindColumnInfo(TFileListViewColumnType type, int32_t
   TFileListViewColumnInfo info;
   info.ColumnType = type;
   info.ColumnID = columnID;
+  // A new column takes the last place in the arrangement.
+  info.Position = static_cast<int32_t>(FColumnInfos.size());
   FColumnInfos.push_back(info);
   return static_cast<int32_t>(FColumnInfos.size() - 1);
 }
@@ -259,8 +261,12 @@ bool TFileListViewModel::SetColumnInfo(int32_t index, const std::string& caption
   c.Alignment = alignment;
   c.EditType = editType;
   c.FormatType = formatType;
+  const bool availabilityChanged = c.Available != available;
   c.Available = available;
   c.EditItems = editItems;
+  // The column keeps its place whether available or not; the order of the
+  // available ones follows once the list has an arrangement.
+  if (availabilityChanged && FProgramColumnsKept) UpdateColumnOrder();
   return true;
 }
 
@@ -288,64 +294,62 @@ bool TFileListViewModel::GetVisibleColumn(int32_t position, TFileListViewColumnT
 }
 
 namespace {
-TFileListViewColumnVisInfoArray Arrange(const TFileListViewColumnInfos& infos, bool byDefault) {
+// The default arrangement: the available columns by default position, equal
+// ones in registration order. Default positions only order the columns, so
+// one made unavailable since pushes no other out.
+TFileListViewColumnVisInfoArray DefaultArrangement(const TFileListViewColumnInfos& infos) {
   TIntArray avail;
   for (size_t i = 0; i < infos.size(); ++i)
     if (infos[i].Available) avail.push_back(static_cast<int32_t>(i));
-  const int32_t n = static_cast<int32_t>(avail.size());
-  auto pos = [&](int32_t i) { return byDefault ? infos[i].DefaultPosition : infos[i].Position; };
-  // Equal positions keep registration order, so a fresh arrangement is the
-  // registration order instead of all columns colliding at place 0.
-  std::stable_sort(avail.begin(), avail.end(), [&](int32_t a, int32_t b) { return pos(a) < pos(b); });
+  std::stable_sort(avail.begin(), avail.end(),
+                   [&](int32_t a, int32_t b) { return infos[a].DefaultPosition < infos[b].DefaultPosition; });
   TFileListViewColumnVisInfoArray out;
-  // Default positions only order the columns: one made unavailable since
-  // must not push the last default column out.
-  for (int32_t i : avail)
-    if (byDefault || (pos(i) >= 0 && pos(i) < n))
-      out.push_back({i, byDefault ? infos[i].DefaultVisible : infos[i].Visible});
+  for (int32_t i : avail) out.push_back({i, infos[i].DefaultVisible});
   return out;
 }
 }  // namespace
 
+TIntArray TFileListViewModel::ArrangedColumns() const {
+  // The places of the shown available columns are filled in the order
+  // shown, so that the arrangement handed back unchanged changes neither the
+  // view nor the saved order; every other column keeps its place.
+  const int32_t n = static_cast<int32_t>(FColumnInfos.size());
+  std::vector<bool> shown(FColumnInfos.size(), false);
+  TIntArray display;
+  for (int32_t i : VisibleColumns)
+    if (i >= 0 && i < n && !shown[i] && FColumnInfos[i].Available) {
+      shown[i] = true;
+      display.push_back(i);
+    }
+  // Every column by place, equal places in registration order.
+  TIntArray order(FColumnInfos.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int32_t a, int32_t b) { return FColumnInfos[a].Position < FColumnInfos[b].Position; });
+  size_t next = 0;
+  for (int32_t& i : order)
+    if (shown[i]) i = display[next++];
+  return order;
+}
+
+void TFileListViewModel::UpdateColumnOrder() {
+  ColumnOrder.clear();
+  for (int32_t i : ArrangedColumns())
+    if (FColumnInfos[i].Available) ColumnOrder.push_back(i);
+}
+
 TFileListViewColumnVisInfoArray TFileListViewModel::GetDefaultColumnArrangement() const {
-  return FProgramColumnsKept ? Arrange(FColumnInfos, true) : ProgramColumnArrangement();
+  return FProgramColumnsKept ? DefaultArrangement(FColumnInfos) : ProgramColumnArrangement();
 }
 
 TFileListViewColumnVisInfoArray TFileListViewModel::GetColumnArrangement() const {
-  // The arrangement by position with the places of the shown columns filled
-  // in the order shown; hidden columns keep theirs. Handed back unchanged,
-  // it changes neither the view nor the saved order.
   const int32_t n = static_cast<int32_t>(FColumnInfos.size());
   std::vector<bool> shown(FColumnInfos.size(), false);
-  TIntArray all, order;  // shown: all of them, the available ones
   for (int32_t i : VisibleColumns)
-    if (i >= 0 && i < n && !shown[i]) {
-      shown[i] = true;
-      all.push_back(i);
-      if (FColumnInfos[i].Available) order.push_back(i);
-    }
-  TFileListViewColumnVisInfoArray available;
-  size_t next = 0;
-  for (const auto& e : Arrange(FColumnInfos, false)) {
-    if (!shown[e.InfoIndex]) available.push_back({e.InfoIndex, false});
-    else if (next < order.size()) available.push_back({order[next++], true});
-  }
-  // Shown columns the arrangement drops (no valid place) come last.
-  for (; next < order.size(); ++next) available.push_back({order[next], true});
-  // A shown column the program did not make available has no place of its
-  // own: it follows the shown column before it, so it stays where it shows.
+    if (i >= 0 && i < n) shown[i] = true;
   TFileListViewColumnVisInfoArray out;
-  size_t k = 0;
-  auto unavailable = [&] {
-    for (; k < all.size() && !FColumnInfos[all[k]].Available; ++k) out.push_back({all[k], true});
-  };
-  unavailable();
-  for (const auto& e : available) {
-    out.push_back(e);
-    if (!e.Visible) continue;
-    ++k;
-    unavailable();
-  }
+  for (int32_t i : ArrangedColumns())
+    if (FColumnInfos[i].Available) out.push_back({i, shown[i]});
   return out;
 }
 
@@ -385,18 +389,54 @@ void TFileListViewModel::KeepProgramColumns() {
 
 void TFileListViewModel::ApplyColumnArrangement(const TFileListViewColumnVisInfoArray& arrangement) {
   KeepProgramColumns();
-  ColumnOrder.clear();
-  VisibleColumns.clear();
+  const int32_t n = static_cast<int32_t>(FColumnInfos.size());
+  // The arrangement proper: available columns, each once.
+  std::vector<int32_t> slot(FColumnInfos.size(), -1);
+  TIntArray named, shown;
   for (const auto& e : arrangement) {
-    const int32_t idx = e.InfoIndex;
-    if (idx < 0 || idx >= static_cast<int32_t>(FColumnInfos.size())) continue;
-    // A column that is not available is shown or not, but takes no place
-    // in the saved order, nor from the available ones after it.
-    FColumnInfos[idx].Visible = e.Visible;
-    FColumnInfos[idx].Position = static_cast<int32_t>(ColumnOrder.size());
-    if (FColumnInfos[idx].Available) ColumnOrder.push_back(idx);
-    if (e.Visible) VisibleColumns.push_back(idx);
+    const int32_t i = e.InfoIndex;
+    if (i < 0 || i >= n || !FColumnInfos[i].Available || slot[i] >= 0) continue;
+    slot[i] = static_cast<int32_t>(named.size());
+    named.push_back(i);
+    if (e.Visible) shown.push_back(i);
   }
+  // Every other column, available or not, keeps its place after the named
+  // column it followed: one that is available again comes back there.
+  auto interleave = [](const TIntArray& AOwn, const std::vector<TIntArray>& AAfter) {
+    TIntArray out = AAfter[0];
+    for (size_t k = 0; k < AOwn.size(); ++k) {
+      out.push_back(AOwn[k]);
+      out.insert(out.end(), AAfter[k + 1].begin(), AAfter[k + 1].end());
+    }
+    return out;
+  };
+  std::vector<TIntArray> after(named.size() + 1);
+  size_t anchor = 0;
+  for (int32_t i : ArrangedColumns()) {
+    if (slot[i] >= 0) anchor = static_cast<size_t>(slot[i]) + 1;
+    else after[anchor].push_back(i);
+  }
+  const TIntArray placed = interleave(named, after);
+  for (size_t p = 0; p < placed.size(); ++p) FColumnInfos[placed[p]].Position = static_cast<int32_t>(p);
+  // A shown column that is not available is the program's: it stays shown,
+  // after the shown column it followed (or first, when none of those is
+  // shown any more).
+  std::vector<int32_t> shownSlot(FColumnInfos.size(), -1);
+  for (size_t k = 0; k < shown.size(); ++k) shownSlot[shown[k]] = static_cast<int32_t>(k);
+  std::vector<TIntArray> kept(shown.size() + 1);
+  std::vector<bool> seen(FColumnInfos.size(), false);
+  anchor = 0;
+  for (int32_t i : VisibleColumns) {
+    if (i < 0 || i >= n || seen[i]) continue;
+    seen[i] = true;
+    if (!FColumnInfos[i].Available) kept[anchor].push_back(i);
+    else if (shownSlot[i] >= 0) anchor = static_cast<size_t>(shownSlot[i]) + 1;
+  }
+  VisibleColumns = interleave(shown, kept);
+  UpdateColumnOrder();
+  for (auto& c : FColumnInfos)
+    if (c.Available) c.Visible = false;
+  for (int32_t i : shown) FColumnInfos[i].Visible = true;
   if (OnRefresh) OnRefresh();
 }
 
@@ -507,6 +547,7 @@ template <class TMake>
 TFileListAddResult TFileListViewModel::AdmitCaught(const TMake& make) {
   if (FOutOfMemory) return flvAddOutOfMemory;
   const size_t attributes = AttributeInfos.size(), pending = FPendingFolderCounts.size();
+  const int32_t nextID = NextItemID;
   try {
     return make();
   } catch (const std::bad_alloc&) {
@@ -516,6 +557,7 @@ TFileListAddResult TFileListViewModel::AdmitCaught(const TMake& make) {
   // before it stay as they were.
   AttributeInfos.erase(AttributeInfos.begin() + static_cast<ptrdiff_t>(attributes), AttributeInfos.end());
   FPendingFolderCounts.resize(pending);
+  NextItemID = nextID;
   RanOutOfMemory();
   return flvAddOutOfMemory;
 }
@@ -975,6 +1017,12 @@ int32_t TFileListViewModel::ImportFileList(const std::string& listFile) {
     return 0;
   }
   const size_t before = Items.size();
+  // A list file is loaded whole or not at all: what the outermost one added
+  // goes again when memory runs out on the way.
+  const bool outermost = FListFilesOpen.size() == 1, shortBefore = FOutOfMemory;
+  const size_t attributes = AttributeInfos.size(), folderInfos = FolderInfos.size(),
+               recent = RecentlyAdded.size(), pending = FPendingFolderCounts.size();
+  const int32_t nextID = NextItemID;
   // Our own lists break lines at LF only, so a name may hold any other
   // control character.
   try {
@@ -994,6 +1042,16 @@ int32_t TFileListViewModel::ImportFileList(const std::string& listFile) {
   }
   FListFilesOpen.erase(canonical);
   if (FListFilesOpen.empty()) CountPendingFolders();
+  if (outermost && !shortBefore && FOutOfMemory) {
+    // Rows, their slots and their places among the added rows are at the
+    // ends of their arrays: cutting them off needs no memory.
+    Items.erase(Items.begin() + static_cast<ptrdiff_t>(before), Items.end());
+    AttributeInfos.erase(AttributeInfos.begin() + static_cast<ptrdiff_t>(attributes), AttributeInfos.end());
+    FolderInfos.erase(FolderInfos.begin() + static_cast<ptrdiff_t>(folderInfos), FolderInfos.end());
+    RecentlyAdded.resize(std::min(recent, RecentlyAdded.size()));
+    FPendingFolderCounts.resize(std::min(pending, FPendingFolderCounts.size()));
+    NextItemID = nextID;
+  }
   if (FListFilesOpen.empty() && Items.size() != before) RefreshList();
   return static_cast<int32_t>(Items.size() - before);
 }
@@ -1042,17 +1100,9 @@ void TFileListViewModel::StartReadingOut() {
   // taken, not copied, as memory may have run out.
   TIntArray added;
   added.swap(RecentlyAdded);
-  bool restart = false;
-  try {
-    if (AutoSortColumn != flvColNone) {
-      SortList(AutoSortColumn, AutoSortOrder);
-      // New rows are no longer at the end: the readers scan the whole list.
-      restart = true;
-    }
-  } catch (const std::bad_alloc&) {
-    // The rows stay in their order; the readers still start.
-    ReportOutOfMemory();
-  }
+  // New rows sorted in are no longer at the end: the readers scan the whole
+  // list. A sort that finds no memory keeps the order; the readers still start.
+  const bool restart = AutoSortColumn != flvColNone && SortList(AutoSortColumn, AutoSortOrder);
   if (OnAddingDone) OnAddingDone(this, added);
   try {
     if (OnStartReaders) OnStartReaders(restart);
@@ -1065,21 +1115,43 @@ void TFileListViewModel::StartReadingOut() {
 // Removing
 
 void TFileListViewModel::RemoveRows(const TIntArray& rowIndices) {
-  std::vector<bool> drop(Items.size(), false);
+  // Removing is how a list that ran out of memory is made smaller: the rows
+  // to drop are marked in place and the rows kept move up, needing no memory.
   size_t dropped = 0;
   for (int32_t r : rowIndices)
-    if (r >= 0 && r < static_cast<int32_t>(Items.size()) && !drop[r]) {
-      drop[r] = true;
+    if (r >= 0 && r < static_cast<int32_t>(Items.size()) && !Items[r].Removing) {
+      Items[r].Removing = true;
       ++dropped;
     }
-  if (dropped == 0) return;
-  // Removing is how a list that ran out of memory is made smaller, so the
-  // rows kept move up in place, needing no memory; the room of the others
-  // goes back afterwards where the system can copy the rest.
-  if (CollectFilesRemoved) FilesRemoved.reserve(FilesRemoved.size() + dropped);
+  if (dropped > 0) RemoveMarked(dropped);
+}
+
+void TFileListViewModel::RemoveMarked(size_t ADropped) {
+  if (CollectFilesRemoved) {
+    // The owner wants the paths removed: without room for them the rows stay.
+    try {
+      FilesRemoved.reserve(FilesRemoved.size() + ADropped);
+    } catch (const std::exception&) {
+      for (auto& it : Items) it.Removing = false;
+      MemoryRanShort();
+      return;
+    }
+  }
+  // The filter's rows follow in place: a row marked goes, the others move up
+  // by the rows dropped before them (the filter's rows are ascending).
+  {
+    size_t at = 0, gone = 0, kept = 0;
+    for (const int32_t f : FilteredIndices) {
+      if (f < 0 || f >= static_cast<int32_t>(Items.size())) continue;
+      if (static_cast<size_t>(f) < at) at = gone = 0;
+      for (; at < static_cast<size_t>(f); ++at) gone += Items[at].Removing;
+      if (!Items[f].Removing) FilteredIndices[kept++] = static_cast<int32_t>(f - gone);
+    }
+    FilteredIndices.erase(FilteredIndices.begin() + static_cast<ptrdiff_t>(kept), FilteredIndices.end());
+  }
   size_t to = 0;
   for (size_t i = 0; i < Items.size(); ++i) {
-    if (!drop[i]) {
+    if (!Items[i].Removing) {
       if (to != i) Items[to] = std::move(Items[i]);
       ++to;
       continue;
@@ -1092,6 +1164,8 @@ void TFileListViewModel::RemoveRows(const TIntArray& rowIndices) {
     if (CollectFilesRemoved) FilesRemoved.push_back(std::move(Items[i].FilePath));
   }
   Items.erase(Items.begin() + static_cast<ptrdiff_t>(to), Items.end());
+  // Where the system can copy the rest, the room of the rows dropped goes
+  // back (a refused copy keeps the room).
   Items.shrink_to_fit();
   RecentlyAdded.clear();
   // The rows removed gave memory back.
@@ -1105,12 +1179,18 @@ void TFileListViewModel::Clear() {
   // Without a list of every row: a list that ran out of memory is emptied
   // as well.
   if (CollectFilesRemoved) {
-    FilesRemoved.reserve(FilesRemoved.size() + Items.size());
+    try {
+      FilesRemoved.reserve(FilesRemoved.size() + Items.size());
+    } catch (const std::exception&) {
+      MemoryRanShort();
+      return;
+    }
     for (auto& it : Items) FilesRemoved.push_back(std::move(it.FilePath));
   }
   TFileListViewItems().swap(Items);
   FPaths.clear();
   RecentlyAdded.clear();
+  FilteredIndices.clear();
   FOutOfMemory = FMemoryShort = FMemoryReported = false;
   AfterRemoval(true);
   if (OnRowsRemoved) OnRowsRemoved(true);
@@ -1119,9 +1199,13 @@ void TFileListViewModel::Clear() {
 void TFileListViewModel::SetFileLimit(int32_t limit) {
   FFileLimit = limit;
   if (limit <= 0 || static_cast<int32_t>(Items.size()) <= limit) return;
-  TIntArray cut;
-  for (int32_t i = limit; i < static_cast<int32_t>(Items.size()); ++i) cut.push_back(i);
-  RemoveRows(cut);
+  for (size_t i = static_cast<size_t>(limit); i < Items.size(); ++i) Items[i].Removing = true;
+  RemoveMarked(Items.size() - static_cast<size_t>(limit));
+}
+
+void TFileListViewModel::MemoryRanShort() {
+  FMemoryShort = true;
+  ReportOutOfMemory();
 }
 
 void TFileListViewModel::AfterRemoval(bool emptied) {
@@ -1134,7 +1218,11 @@ void TFileListViewModel::AfterRemoval(bool emptied) {
     ++FGeneration;
     if (AutoItemIDResetOnDeletion) NextItemID = 1;
   }
-  ApplyFilter();
+  // The filter's rows were carried along; they are made again where memory
+  // allows, which a removal does not depend on.
+  TIntArray passing;
+  if (FilterRows(passing)) FilteredIndices.swap(passing);
+  if (OnFilterChange) OnFilterChange(this, static_cast<int32_t>(Filters.size()));
   RefreshList();
   if (OnDeletionDone) OnDeletionDone(this);
 }
@@ -1327,9 +1415,11 @@ std::string TFileListViewModel::FetchDynamicColumnContent(int32_t row, int32_t c
 
 void TFileListViewModel::SetFilterOn(bool on) {
   if (on == FFilterOn) return;
+  BeginAdding();
   FFilterOn = on;
-  if (on) ApplyFilter();
-  else RefreshList();
+  // Without memory for the filter's rows the list stays unfiltered.
+  if (on && !ApplyFilter()) FFilterOn = false;
+  if (!on) RefreshList();
 }
 
 bool TFileListViewModel::RowPassesFilters(int32_t row) const {
@@ -1366,6 +1456,8 @@ bool TFileListViewModel::RowPassesFilters(int32_t row) const {
       case 3:
         try {
           ok = RegexMatchesWhole(v, t, true);
+        } catch (const std::bad_alloc&) {
+          throw;  // no answer, which the caller must not take for "no match"
         } catch (const std::exception&) {
           ok = false;  // a pattern that does not compile matches nothing
         }
@@ -1377,12 +1469,31 @@ bool TFileListViewModel::RowPassesFilters(int32_t row) const {
   return false;
 }
 
-void TFileListViewModel::ApplyFilter() {
-  FilteredIndices.clear();
-  for (int32_t i = 0; i < static_cast<int32_t>(Items.size()); ++i)
-    if (RowPassesFilters(i)) FilteredIndices.push_back(i);
+bool TFileListViewModel::FilterRows(TIntArray& APassing) const {
+  try {
+    APassing.reserve(Items.size());
+    for (int32_t i = 0; i < static_cast<int32_t>(Items.size()); ++i)
+      if (RowPassesFilters(i)) APassing.push_back(i);
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+  return true;
+}
+
+bool TFileListViewModel::ApplyFilter() {
+  TIntArray passing;
+  if (!FilterRows(passing)) {
+    // The filter's rows as they were still name the same rows: a removal
+    // or a reordering carried them along.
+    MemoryRanShort();
+    return false;
+  }
+  FilteredIndices.swap(passing);
   if (OnFilterChange) OnFilterChange(this, static_cast<int32_t>(Filters.size()));
   if (FFilterOn) RefreshList();
+  return true;
 }
 
 int32_t TFileListViewModel::ViewCount() const {
@@ -1397,67 +1508,111 @@ int32_t TFileListViewModel::RowAtPosition(int32_t position) const {
 // ---------------------------------------------------------------------------
 // Sort and rearrange
 
-void TFileListViewModel::SortList(TFileListViewColumnType type, TSortingOrderType order, int32_t columnID) {
-  if (Items.size() < 2 || type <= flvColNone || type >= flvColMax) return;
-  const TFileListSortKeys keys = FillFileListSortKeys(*this, type, columnID);
-  auto less = [&](uint32_t a, uint32_t b) {
-    if (keys.Kind == flskInt) return keys.Ints[a] < keys.Ints[b];
-    if (keys.Kind == flskFloat) return keys.Floats[a] < keys.Floats[b];
-    return keys.Texts[a] < keys.Texts[b];
-  };
-  // Descending orders by reversed comparison; equal keys keep their former
-  // order with SortStable in both directions.
-  auto cmp = [&](uint32_t a, uint32_t b) { return order == soAscending ? less(a, b) : less(b, a); };
-  // The rows' places are sorted, then each row moves once to its new place.
-  std::vector<uint32_t> places(Items.size());
-  std::iota(places.begin(), places.end(), 0u);
-  if (SortStable) std::stable_sort(places.begin(), places.end(), cmp);
-  else std::sort(places.begin(), places.end(), cmp);
-  for (size_t start = 0; start < places.size(); ++start) {
-    if (places[start] == start) continue;
+void TFileListViewModel::ReorderRows(std::vector<uint32_t>& APlaces, TIntArray& AFiltered) noexcept {
+  // The filter's rows at their new places, still ascending.
+  AFiltered.clear();
+  for (size_t at = 0; at < APlaces.size(); ++at)
+    if (std::binary_search(FilteredIndices.begin(), FilteredIndices.end(), static_cast<int32_t>(APlaces[at])) &&
+        AFiltered.size() < AFiltered.capacity())
+      AFiltered.push_back(static_cast<int32_t>(at));
+  for (size_t start = 0; start < APlaces.size(); ++start) {
+    if (APlaces[start] == start) continue;
     // One cycle of the permutation: each place takes the row that belongs there.
     TFileListViewItem first = std::move(Items[start]);
     size_t at = start;
-    while (places[at] != start) {
-      const size_t from = places[at];
+    while (APlaces[at] != start) {
+      const size_t from = APlaces[at];
       Items[at] = std::move(Items[from]);
-      places[at] = static_cast<uint32_t>(at);
+      APlaces[at] = static_cast<uint32_t>(at);
       at = from;
     }
     Items[at] = std::move(first);
-    places[at] = static_cast<uint32_t>(at);
+    APlaces[at] = static_cast<uint32_t>(at);
   }
+  FilteredIndices.swap(AFiltered);
   RecentlyAdded.clear();
-  ApplyFilter();
+}
+
+bool TFileListViewModel::SortList(TFileListViewColumnType type, TSortingOrderType order, int32_t columnID) {
+  if (Items.size() < 2 || type <= flvColNone || type >= flvColMax) return true;
+  BeginAdding();
+  // Keys and the new order are made first; the rows change only once all
+  // the memory is there.
+  std::vector<uint32_t> places;
+  TIntArray filtered;
+  try {
+    const TFileListSortKeys keys = FillFileListSortKeys(*this, type, columnID);
+    auto less = [&](uint32_t a, uint32_t b) {
+      if (keys.Kind == flskInt) return keys.Ints[a] < keys.Ints[b];
+      if (keys.Kind == flskFloat) return keys.Floats[a] < keys.Floats[b];
+      return keys.Texts[a] < keys.Texts[b];
+    };
+    // Descending orders by reversed comparison; equal keys keep their former
+    // order with SortStable in both directions.
+    auto cmp = [&](uint32_t a, uint32_t b) { return order == soAscending ? less(a, b) : less(b, a); };
+    places.resize(Items.size());
+    filtered.reserve(FilteredIndices.size());
+    std::iota(places.begin(), places.end(), 0u);
+    // A stable sort without room for its buffer sorts in place instead.
+    if (SortStable) std::stable_sort(places.begin(), places.end(), cmp);
+    else std::sort(places.begin(), places.end(), cmp);
+  } catch (const std::bad_alloc&) {
+    MemoryRanShort();
+    return false;
+  } catch (const std::length_error&) {
+    MemoryRanShort();
+    return false;
+  }
+  ReorderRows(places, filtered);
+  if (OnFilterChange) OnFilterChange(this, static_cast<int32_t>(Filters.size()));
   RefreshList();
   if (OnSortingDone) OnSortingDone(this);
+  return true;
 }
 
 bool TFileListViewModel::MoveRows(const TIntArray& rows, int32_t target) {
   const int32_t count = static_cast<int32_t>(Items.size());
   if (rows.empty()) return false;
-  std::vector<bool> moving(count, false);
-  for (int32_t r : rows) {
+  for (int32_t r : rows)
     if (r < 0 || r >= count) return false;
-    moving[r] = true;
-  }
+  BeginAdding();
   const bool toEnd = target < 0 || target >= count;
-  // Dropping onto one of the dragged rows moves nothing.
-  if (!toEnd && moving[target]) return false;
-  TFileListViewItems moved, rest;
-  int32_t targetInRest = 0, before = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    if (i == target) targetInRest = static_cast<int32_t>(rest.size());
-    if (moving[i] && !toEnd && i < target) ++before;
-    (moving[i] ? moved : rest).push_back(std::move(Items[i]));
+  std::vector<uint32_t> places;
+  TIntArray filtered;
+  try {
+    std::vector<bool> moving(static_cast<size_t>(count), false);
+    for (int32_t r : rows) moving[r] = true;
+    // Dropping onto one of the dragged rows moves nothing.
+    if (!toEnd && moving[target]) return false;
+    places.reserve(static_cast<size_t>(count));
+    filtered.reserve(FilteredIndices.size());
+    // The rows not moved keep their order, with the moved ones in between:
+    // dragged downwards they land after the target, upwards before it.
+    int32_t targetInRest = 0, before = 0, rest = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      if (i == target) targetInRest = rest;
+      if (moving[i] && !toEnd && i < target) ++before;
+      if (!moving[i]) ++rest;
+    }
+    int32_t insertAt = toEnd ? rest : targetInRest + (before > 0 ? 1 : 0);
+    insertAt = std::clamp<int32_t>(insertAt, 0, rest);
+    auto moved = [&] {
+      for (int32_t i = 0; i < count; ++i)
+        if (moving[i]) places.push_back(static_cast<uint32_t>(i));
+    };
+    int32_t seen = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      if (moving[i]) continue;
+      if (seen++ == insertAt) moved();
+      places.push_back(static_cast<uint32_t>(i));
+    }
+    if (seen == insertAt) moved();
+  } catch (const std::bad_alloc&) {
+    MemoryRanShort();
+    return false;
   }
-  // Rows dragged downwards land after the target, upwards before it.
-  int32_t insertAt = toEnd ? static_cast<int32_t>(rest.size()) : targetInRest + (before > 0 ? 1 : 0);
-  insertAt = std::clamp<int32_t>(insertAt, 0, static_cast<int32_t>(rest.size()));
-  rest.insert(rest.begin() + insertAt, std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
-  Items = std::move(rest);
-  RecentlyAdded.clear();
-  ApplyFilter();
+  ReorderRows(places, filtered);
+  if (OnFilterChange) OnFilterChange(this, static_cast<int32_t>(Filters.size()));
   RefreshList();
   if (OnRearrangingDone) OnRearrangingDone(this);
   return true;
@@ -1621,14 +1776,12 @@ bool TFileListViewModel::SaveFileListToFile(const std::string& fileName, TStrArr
 }
 
 std::string TFileListViewModel::ColumnsSettingValue() {
-  for (auto& c : FColumnInfos) c.Visible = false;
-  for (int32_t i : VisibleColumns) FColumnInfos[i].Visible = true;
+  StoreColumnVisibility();
   std::string out;
-  for (int32_t i : ColumnOrder) {
-    if (i < 0 || i >= static_cast<int32_t>(FColumnInfos.size())) continue;
+  for (const auto& e : GetColumnArrangement()) {
+    const auto& c = FColumnInfos[e.InfoIndex];
     if (!out.empty()) out += '|';
-    out += ColumnTypeToKey(FColumnInfos[i].ColumnType, FColumnInfos[i].ColumnID) + "=" +
-           (FColumnInfos[i].Visible ? "1" : "0");
+    out += ColumnTypeToKey(c.ColumnType, c.ColumnID) + "=" + (e.Visible ? "1" : "0");
   }
   return out;
 }
@@ -1645,8 +1798,9 @@ std::string TFileListViewModel::ColumnWidthsSettingValue() const {
 
 bool TFileListViewModel::LoadColumnsSettingValue(const std::string& value) {
   if (value.empty()) return false;
-  KeepProgramColumns();
-  ColumnOrder.clear();
+  const int32_t n = static_cast<int32_t>(FColumnInfos.size());
+  std::vector<bool> named(FColumnInfos.size(), false);
+  TFileListViewColumnVisInfoArray arrangement;
   for (const auto& entry : SplitAt(value, '|')) {
     const size_t eq = entry.find('=');
     if (eq == std::string::npos) continue;
@@ -1654,25 +1808,19 @@ bool TFileListViewModel::LoadColumnsSettingValue(const std::string& value) {
     TFileListViewColumnType type;
     if (!ParseInt(entry.substr(eq + 1), v) || !KeyToColumnType(entry.substr(0, eq), type, id)) continue;
     const int32_t i = FindColumnInfo(type, id, false);
-    if (i < 0 || !FColumnInfos[i].Available) continue;
-    if (std::find(ColumnOrder.begin(), ColumnOrder.end(), i) != ColumnOrder.end()) continue;
-    ColumnOrder.push_back(i);
-    FColumnInfos[i].Visible = v == 1;
+    if (i < 0 || !FColumnInfos[i].Available || named[i]) continue;
+    named[i] = true;
+    arrangement.push_back({i, v == 1});
   }
-  for (int32_t i = 0; i < static_cast<int32_t>(FColumnInfos.size()); ++i)
-    if (FColumnInfos[i].Available && std::find(ColumnOrder.begin(), ColumnOrder.end(), i) == ColumnOrder.end())
-      ColumnOrder.push_back(i);
-  VisibleColumns.clear();
-  for (int32_t k = 0; k < static_cast<int32_t>(ColumnOrder.size()); ++k) {
-    auto& c = FColumnInfos[ColumnOrder[k]];
-    c.Position = k;
-    if (c.Visible) VisibleColumns.push_back(ColumnOrder[k]);
-  }
-  if (OnRefresh) OnRefresh();
+  // The available columns the value does not name follow, in registration
+  // order, as their infos say.
+  for (int32_t i = 0; i < n; ++i)
+    if (FColumnInfos[i].Available && !named[i]) arrangement.push_back({i, FColumnInfos[i].Visible});
+  ApplyColumnArrangement(arrangement);
   return true;
 }
 
-bool TFileListViewModel::LoadColumnWidthsSettingValue(const std::string& value, int32_t pixelsPerInch) {
+bool TFileListViewModel::LoadColumnWidthsSettingValue(const std::string& value) {
   if (value.empty()) return false;
   bool any = false;
   for (const auto& entry : SplitAt(value, '|')) {
@@ -1683,7 +1831,7 @@ bool TFileListViewModel::LoadColumnWidthsSettingValue(const std::string& value, 
     if (!ParseInt(entry.substr(eq + 1), v) || !KeyToColumnType(entry.substr(0, eq), type, id)) continue;
     const int32_t i = FindColumnInfo(type, id, false);
     if (i < 0) continue;
-    FColumnInfos[i].Width = UnscaleTo96At(v, pixelsPerInch);
+    FColumnInfos[i].Width = v;
     any = true;
   }
   if (any && OnRefresh) OnRefresh();
@@ -1722,7 +1870,58 @@ void TFileListViewModel::SaveSettings(TDocINI& settings, bool saveColumnWidths, 
 }
 
 void TFileListViewModel::LoadSettings(const TDocINI& settings, const std::string& section,
-                                      bool loadDefaultValueIfNoKey, bool scaleWidths, int32_t pixelsPerInch) {
+                                      bool loadDefaultValueIfNoKey) {
+  BeginAdding();
+  // Loaded whole or not at all: what loading changes is copied first and
+  // taken back when memory runs out on the way.
+  struct TKept {
+    std::unique_ptr<TFileNameFilterObj> NameFilter;
+    std::unique_ptr<TFileExtensionFilterObj> ExtensionFilter;
+    TFileListViewColumnInfos ColumnInfos;
+    TIntArray ColumnOrder, VisibleColumns;
+    std::string InitialDirSearch;
+    bool ProgramColumnsKept = false, SearchSubDirectories = false, AddHiddenFiles = false,
+         ApplyFilterForSingleFiles = false, AddOnlyTextFiles = false;
+  } kept;
+  bool backedUp = false;
+  try {
+    kept.NameFilter = FileNameFilter->Backup();
+    kept.ExtensionFilter = FileExtensionFilter->Backup();
+    kept.ColumnInfos = FColumnInfos;
+    kept.ColumnOrder = ColumnOrder;
+    kept.VisibleColumns = VisibleColumns;
+    kept.InitialDirSearch = InitialDirSearch;
+    kept.ProgramColumnsKept = FProgramColumnsKept;
+    kept.SearchSubDirectories = SearchSubDirectories;
+    kept.AddHiddenFiles = AddHiddenFiles;
+    kept.ApplyFilterForSingleFiles = ApplyFilterForSingleFiles;
+    kept.AddOnlyTextFiles = AddOnlyTextFiles;
+    backedUp = true;
+    LoadSettingsValues(settings, section, loadDefaultValueIfNoKey);
+    return;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  if (backedUp) {
+    FileNameFilter->Swap(*kept.NameFilter);
+    FileExtensionFilter->Swap(*kept.ExtensionFilter);
+    FColumnInfos.swap(kept.ColumnInfos);
+    ColumnOrder.swap(kept.ColumnOrder);
+    VisibleColumns.swap(kept.VisibleColumns);
+    InitialDirSearch.swap(kept.InitialDirSearch);
+    FProgramColumnsKept = kept.ProgramColumnsKept;
+    SearchSubDirectories = kept.SearchSubDirectories;
+    AddHiddenFiles = kept.AddHiddenFiles;
+    ApplyFilterForSingleFiles = kept.ApplyFilterForSingleFiles;
+    AddOnlyTextFiles = kept.AddOnlyTextFiles;
+    // The view may have taken columns the load gave before it failed.
+    if (OnRefresh) OnRefresh();
+  }
+  MemoryRanShort();
+}
+
+void TFileListViewModel::LoadSettingsValues(const TDocINI& settings, const std::string& section,
+                                            bool loadDefaultValueIfNoKey) {
   const bool d = loadDefaultValueIfNoKey;
   auto& nf = *FileNameFilter;
   auto& ef = *FileExtensionFilter;
@@ -1752,7 +1951,7 @@ void TFileListViewModel::LoadSettings(const TDocINI& settings, const std::string
   if (AllowColumnCustomization && settings.TryReadString(section, "columns", value) && !value.empty())
     LoadColumnsSettingValue(value);
   if (settings.TryReadString(section, "columnwidths", value) && !value.empty())
-    LoadColumnWidthsSettingValue(value, scaleWidths ? pixelsPerInch : 0);
+    LoadColumnWidthsSettingValue(value);
 }
 
 void TFileListViewModel::ResetSettings() {

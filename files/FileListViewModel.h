@@ -80,6 +80,10 @@ struct TFileListViewColumnInfo {
   // Visible is the arrangement's copy of VisibleColumns (for the columns
   // dialog and the saved "columns" key); what shows is VisibleColumns.
   bool DefaultVisible = false, Visible = false;
+  // Position: the column's place in the arrangement, counted among all
+  // registered columns, available or not (equal places keep registration
+  // order); a column keeps it while it is not available. DefaultPosition
+  // orders the default arrangement the same way.
   int32_t DefaultPosition = 0, Position = 0;
   TFileListViewAlignment Alignment = taLeftJustify;
   TFileListViewFormatType FormatType = flvFormatDefault;
@@ -118,6 +122,9 @@ struct TFileListViewItem {
   bool Hidden = false;
   bool IsFolder = false;
   bool Checked = false;
+  // Set only within a removal, on the rows it drops: marked in the row
+  // (where a byte of padding is free), the removal needs no memory.
+  bool Removing = false;
   int32_t Status = 0;
   // A folder row a search added: what that search had entered before it, so
   // its counts are the rows the search added from it.
@@ -440,10 +447,14 @@ class TFileListViewModel {
   //      (ID 0 each). A column of another ID is shown by appending its index
   //      to VisibleColumns and rebuilding (the view's UpdateColumns).
   // The saved settings and the columns dialog then arrange the available
-  // columns; one that is not available is neither offered nor restored.
+  // columns. Availability may change at any time: a column made unavailable
+  // leaves the arrangement and keeps its place for when it is available
+  // again, moving no other; when shown, it stays shown where it is.
   const TFileListViewColumnInfos& ColumnInfos() const { return FColumnInfos; }
   // Indices into ColumnInfos of the shown columns, in display order.
   TIntArray VisibleColumns;
+  // The available columns in arrangement order; empty until the list is
+  // first arranged (the settings, the columns dialog, a reset).
   TIntArray ColumnOrder;
   // Widths a program gives are at 96 dpi; the list shows them at the
   // screen's pixels per inch, which its window sets once when it is made
@@ -461,7 +472,9 @@ class TFileListViewModel {
                         TFileListViewEditType editType, TFileListViewFormatType formatType,
                         const TStrArray& editItems, bool available, bool visible);
   // Sets every attribute of column `index` (width and visible also become
-  // the defaults); false for an index outside ColumnInfos.
+  // the defaults); false for an index outside ColumnInfos. The shown
+  // columns (VisibleColumns) stay as they are; the arrangement then offers
+  // the column exactly when it is available, at its place.
   bool SetColumnInfo(int32_t index, const std::string& caption, int32_t width, int32_t fetchID,
                      TFileListViewAlignment alignment, TFileListViewEditType editType,
                      TFileListViewFormatType formatType, const TStrArray& editItems, bool available,
@@ -477,17 +490,25 @@ class TFileListViewModel {
   void SetVisibleColumns(std::initializer_list<TFileListViewColumnType> types);
   bool IsColumnTypeVisible(TFileListViewColumnType type) const;
   bool GetVisibleColumn(int32_t position, TFileListViewColumnType& type, int32_t& columnID) const;
-  // The available columns as they stand: ordered by (Position,
-  // registration order), positions outside 0..count-1 dropping the column,
-  // with the places of the shown columns filled in the order shown and
-  // visible exactly when shown (VisibleColumns); hidden ones keep their
-  // places. What the columns dialog starts from; applied unchanged, it moves
-  // nothing, in the view or in the saved "columns" value.
+  // The arrangement: every available column exactly once and no other,
+  // ordered by Position (equal places in registration order), with the
+  // places of the shown columns filled in the order shown and visible
+  // exactly when shown (VisibleColumns); hidden ones keep their places. A
+  // shown column that is not available is no part of it. What the columns
+  // dialog offers and the saved "columns" value names; applied unchanged it
+  // moves nothing, in the view or in that value.
   TFileListViewColumnVisInfoArray GetColumnArrangement() const;
   // The arrangement a reset brings back: the columns the program showed
   // before the user's arrangement (the settings or the columns dialog) first
   // replaced them, in their order, then the other available columns hidden.
   TFileListViewColumnVisInfoArray GetDefaultColumnArrangement() const;
+  // Takes an arrangement of available columns: their order and visibility
+  // in its order. Entries outside ColumnInfos, of columns that are not
+  // available and repeated ones are skipped. An available column it does
+  // not name is hidden and keeps its place after the named column it
+  // followed, and so does every column that is not available. A shown
+  // column that is not available stays shown after the shown column it
+  // followed (first when none of those is still shown).
   void ApplyColumnArrangement(const TFileListViewColumnVisInfoArray& arrangement);
   // Widths that fill clientWidth (minus 25 for the scroll bar) in proportion
   // to the columns' widths; empty when there is no usable factor.
@@ -499,8 +520,9 @@ class TFileListViewModel {
   // The same, ending the batch (FinishAdding) when `finish` is set.
   TFileListAddResult AddFile(const std::string& path, bool finish);
   void AddFileList(const TStrArray& paths, bool finish);
-  // SearchFolder, then FinishAdding; returns the number of rows added.
-  int32_t AddFolder(const std::string& folder);
+  // SearchFolder, then FinishAdding; returns the number of rows added. The
+  // list control searches behind its progress window.
+  virtual int32_t AddFolder(const std::string& folder);
   // Reads a list file line by line (capped in size and nesting); returns the
   // number of rows added.
   int32_t ImportFileList(const std::string& listFile);
@@ -516,7 +538,12 @@ class TFileListViewModel {
   // Memory ran out in the additions since the last FinishAdding or, when
   // nothing was added since, in the batch it ended: the caller's additions
   // were cut short. Within the batch every addition is refused from then on,
-  // until FinishAdding or a removal.
+  // until FinishAdding or a removal. Also set by a sort, move, filter or
+  // settings load that found no memory and so left the list as it was (each
+  // such operation clears it first). Every change to the rows either
+  // completes or leaves every row as it was, and none throws: a single path
+  // is a row or none, a list file is loaded whole or not at all (a folder
+  // search keeps the rows it found, each whole).
   bool OutOfMemory() const { return FMemoryShort; }
   // Tells OnOutOfMemory that memory ran out for the rows or their
   // information, once: not again until a batch has added rows without
@@ -535,7 +562,9 @@ class TFileListViewModel {
   // then the readers.
   void StartReadingOut();
 
-  // Removing. Rows by index in the item array (not by view position).
+  // Removing. Rows by index in the item array (not by view position), in
+  // any order. Needs no memory, except for the removed paths when
+  // CollectFilesRemoved is set: without room for them nothing is removed.
   void RemoveRows(const TIntArray& rowIndices);
   void Clear();
 
@@ -593,9 +622,9 @@ class TFileListViewModel {
   // the model, stores its column widths first and rebuilds its columns.
   virtual void SaveSettings(TDocINI& settings, bool saveColumnWidths, const std::string& section,
                             bool saveNoDefaultValues);
-  // pixelsPerInch scales the widths while scaleWidths is set.
-  virtual void LoadSettings(const TDocINI& settings, const std::string& section, bool loadDefaultValueIfNoKey,
-                            bool scaleWidths, int32_t pixelsPerInch = 96);
+  // Column widths are taken as stored (the screen pixels of the run that
+  // saved them), at start-up as later.
+  virtual void LoadSettings(const TDocINI& settings, const std::string& section, bool loadDefaultValueIfNoKey);
   virtual void ResetSettings();
 
   // Filter.
@@ -603,7 +632,9 @@ class TFileListViewModel {
   void SetFilterOn(bool on);
   TFileListViewFilterArray Filters;
   TIntArray FilteredIndices;
-  void ApplyFilter();
+  // False when memory ran out: the filter then stays as it was (switching
+  // it on leaves it off).
+  bool ApplyFilter();
   bool RowPassesFilters(int32_t row) const;
   // Row shown at a view position (identity without filter); -1 outside.
   int32_t RowAtPosition(int32_t position) const;
@@ -611,23 +642,29 @@ class TFileListViewModel {
 
   // Sort by a column (stable with SortStable); keys compare as numbers for
   // numeric columns, texts without regard to case.
-  void SortList(TFileListViewColumnType type, TSortingOrderType order, int32_t columnID = 0);
+  // False when memory ran out for the keys: the rows keep their order.
+  bool SortList(TFileListViewColumnType type, TSortingOrderType order, int32_t columnID = 0);
   // Moves the rows with the given indices (ascending) before the target
-  // row; a target among the moved rows leaves the list unchanged.
+  // row; a target among the moved rows leaves the list unchanged. The rows
+  // move in place; false (rows unchanged) also when memory ran out for the
+  // order.
   bool MoveRows(const TIntArray& rows, int32_t target);
 
   // List file: UTF-8 with its byte-order mark, every FilePath followed by
   // LF, in row order; written atomically. Paths holding a line feed cannot
   // be written: they are left out and listed in `unwritable`.
   bool SaveFileListToFile(const std::string& fileName, TStrArray* unwritable = nullptr) const;
-  // Values of the "columns" and "columnwidths" settings keys.
+  // Values of the "columns" and "columnwidths" settings keys. "columns"
+  // names the columns of GetColumnArrangement in its order.
   std::string ColumnsSettingValue();
   std::string ColumnWidthsSettingValue() const;
-  // Applies a "columns" value; false when nothing valid was in it.
+  // Applies a "columns" value as an arrangement: the available columns it
+  // names in its order (visible when the value is 1), then the others in
+  // registration order; false when the value is empty.
   bool LoadColumnsSettingValue(const std::string& value);
-  // Applies a "columnwidths" value saved at `pixelsPerInch` scaled to 96 dpi
-  // (scale with 0 or 96: none); false when nothing valid was in it.
-  bool LoadColumnWidthsSettingValue(const std::string& value, int32_t pixelsPerInch);
+  // Applies a "columnwidths" value as it was saved: the screen pixels of the
+  // run that saved it. False when nothing valid was in it.
+  bool LoadColumnWidthsSettingValue(const std::string& value);
 
   // Generation of the rows: bumped when the list is emptied, so reader
   // results of an earlier fill are never taken.
@@ -636,6 +673,9 @@ class TFileListViewModel {
  protected:
   virtual void AfterRemoval(bool emptied);
   void RefreshList();
+  // A sort, move, filter or settings load ran out of memory and left the
+  // list as it was: OutOfMemory tells the caller, the user is told once.
+  void MemoryRanShort();
 
  private:
   std::string RawCellTextOfType(int32_t row, TFileListViewColumnType type, int32_t columnID, bool asSubItem) const;
@@ -649,6 +689,15 @@ class TFileListViewModel {
   TFileListAddResult AdmitCaught(const TMake& make);
   TFileListAddResult AdmitNewRow(std::string& path, bool isFolder, const struct stat& st, bool fromSearch);
   void RanOutOfMemory();
+  // Drops the rows marked Removing (ADropped of them); no memory needed.
+  void RemoveMarked(size_t ADropped);
+  // The rows in the order APlaces gives (APlaces[i]: the row that goes to
+  // place i), moved in place; AFiltered, reserved as large as
+  // FilteredIndices, receives the filter's rows at their new places.
+  void ReorderRows(std::vector<uint32_t>& APlaces, TIntArray& AFiltered) noexcept;
+  // The rows passing the filters, or false when memory ran out.
+  bool FilterRows(TIntArray& APassing) const;
+  void LoadSettingsValues(const TDocINI& settings, const std::string& section, bool loadDefaultValueIfNoKey);
   // A new adding call after a batch ended: an earlier shortage no longer
   // describes it.
   void BeginAdding();
@@ -663,6 +712,11 @@ class TFileListViewModel {
   // it, becomes the default positions and visibility.
   TFileListViewColumnVisInfoArray ProgramColumnArrangement() const;
   void KeepProgramColumns();
+  // Every registered column by place, the places of the shown available
+  // columns filled in the order shown: the arrangement as it stands, the
+  // columns that are not available at their places.
+  TIntArray ArrangedColumns() const;
+  void UpdateColumnOrder();
 
   TFileListViewColumnInfos FColumnInfos;
   double FPixelsPerInch = 96;

@@ -255,6 +255,11 @@ void TFileListView::ShowSearchFolderDialog(bool ASearch) {
   RunSearchFolderDialog(this, Ops(), dialog, ASearch, ShowFileSearchProgressDialog, CommandTexts());
 }
 
+int32_t TFileListView::AddFolder(const std::string& AFolder) {
+  CloseCellEditor();
+  return SearchFolders(this, *this, {AFolder}, ShowFileSearchProgressDialog, CommandTexts());
+}
+
 void TFileListView::ExportFileList() { ExportFileListWithDialog(this, *this, CommandTexts()); }
 
 void TFileListView::ImportFileList() {
@@ -314,9 +319,9 @@ void TFileListView::SaveSettings(TDocINI& ASettings, bool ASaveColumnWidths, con
   TFileListViewModel::SaveSettings(ASettings, ASaveColumnWidths, ASection, ASaveNoDefaultValues);
 }
 
-void TFileListView::LoadSettings(const TDocINI& ASettings, const std::string& ASection, bool ALoadDefaultValueIfNoKey,
-                                 bool AScaleWidths, int32_t APixelsPerInch) {
-  TFileListViewModel::LoadSettings(ASettings, ASection, ALoadDefaultValueIfNoKey, AScaleWidths, APixelsPerInch);
+void TFileListView::LoadSettings(const TDocINI& ASettings, const std::string& ASection,
+                                 bool ALoadDefaultValueIfNoKey) {
+  TFileListViewModel::LoadSettings(ASettings, ASection, ALoadDefaultValueIfNoKey);
   UpdateColumns(true, true, true);
 }
 

@@ -71,6 +71,6 @@ void TFileListViewSpr::SettingsObjSave(TConfigSaver& ASettings, const std::strin
 // never comes: the list was made at the screen's resolution, so they apply
 // as they are, at start-up as later.
 void TFileListViewSpr::SettingsObjLoad(const TConfigSaver& ASettings, const std::string& ASection,
-                                       bool ALoadDefaultValueIfNoKey, bool AStartUp) {
-  LoadSettings(ASettings, ASection, ALoadDefaultValueIfNoKey, AStartUp, 96);
+                                       bool ALoadDefaultValueIfNoKey, bool) {
+  LoadSettings(ASettings, ASection, ALoadDefaultValueIfNoKey);
 }

@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <glib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <utility>
@@ -114,6 +116,30 @@ void GetSubfolders(TDirInfoRecArr& Folders, const std::string& Folder) {
     rec.HasSubfolders = FolderHasSubfolders(rec.Path);
     Folders.push_back(std::move(rec));
   }
+  std::vector<std::string> keys;
+  keys.reserve(Folders.size());
+  for (const TDirInfoRec& f : Folders) keys.push_back(FileNameSortKey(f.Name));
+  std::vector<size_t> order(Folders.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // Names equal but for letter case keep one order: by their bytes.
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return keys[a] != keys[b] ? keys[a] < keys[b] : Folders[a].Name < Folders[b].Name;
+  });
+  TDirInfoRecArr sorted;
+  sorted.reserve(Folders.size());
+  for (size_t i : order) sorted.push_back(std::move(Folders[i]));
+  Folders = std::move(sorted);
+}
+
+std::string FileNameSortKey(const std::string& Name) {
+  gchar* valid = g_utf8_make_valid(Name.data(), static_cast<gssize>(Name.size()));
+  gchar* folded = g_utf8_casefold(valid, -1);
+  gchar* key = g_utf8_collate_key_for_filename(folded, -1);
+  std::string out = key ? key : "";
+  g_free(key);
+  g_free(folded);
+  g_free(valid);
+  return out;
 }
 
 bool GetFolderStatistics(const std::string& Folder, int32_t& Files, int32_t& Folders, int64_t& Size,

@@ -20,8 +20,15 @@ struct TDirInfoRec {
 using TDirInfoRecArr = std::vector<TDirInfoRec>;
 
 bool FolderHasSubfolders(const std::string& Folder);
-// Non-hidden direct sub-folders in the order of the directory listing.
+// Non-hidden direct sub-folders by name (FileNameSortKey), as the desktop's
+// file chooser lists them: a directory's own order is a hash order on most
+// file systems, in which no one finds a folder by eye.
 void GetSubfolders(TDirInfoRecArr& Folders, const std::string& Folder);
+// Names compared by these keys (byte by byte) are in the desktop's order:
+// letter case ignored, runs of digits by their value ("file2" before
+// "file10"), letters by the collation of the user's language. Names that
+// are no valid UTF-8 get the key of their displayable text.
+std::string FileNameSortKey(const std::string& Name);
 // False (all outputs 0) when Folder is no existing folder; true otherwise,
 // also when it cannot be read.
 bool GetFolderStatistics(const std::string& Folder, int32_t& Files, int32_t& Folders, int64_t& Size,

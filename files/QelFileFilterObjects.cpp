@@ -135,6 +135,16 @@ void TFileExtensionFilterObj::Assign(const TFileExtensionFilterObj& Source) {
   SetExtensionLists(current, general, excluded);
 }
 
+std::unique_ptr<TFileExtensionFilterObj> TFileExtensionFilterObj::Backup() const {
+  return std::unique_ptr<TFileExtensionFilterObj>(new TFileExtensionFilterObj(*this));
+}
+
+void TFileExtensionFilterObj::Swap(TFileExtensionFilterObj& Other) noexcept {
+  TFileExtensionFilterObj kept(std::move(Other));
+  Other = std::move(*this);
+  *this = std::move(kept);
+}
+
 void TFileExtensionFilterObj::RebuildLookupTables() {
   FMainTable.Clear();
   FGeneralTable.Clear();
@@ -274,6 +284,31 @@ void TFileNameFilterObj::ResetToInitial() { SetFilter(FInitText, FInitIsRegex, F
 void TFileNameFilterObj::Assign(const TFileNameFilterObj& Source) {
   const std::string text = Source.FFilterStr;
   SetFilter(text, Source.FIsRegex, Source.FMatchCase);
+}
+
+TFileNameFilterObj::TFileNameFilterObj(const TFileNameFilterObj& Other)
+    : FAllowAllNames(Other.FAllowAllNames), FFilterStr(Other.FFilterStr), FFilterStrUpper(Other.FFilterStrUpper),
+      FIsRegex(Other.FIsRegex), FMatchCase(Other.FMatchCase), FHasText(Other.FHasText),
+      FHasWildcards(Other.FHasWildcards), FInitText(Other.FInitText), FInitIsRegex(Other.FInitIsRegex) {
+  // The compiled expression is made again from its text, as it compiled before.
+  if (Other.FRegex) CompileExpression(FFilterStr);
+}
+
+std::unique_ptr<TFileNameFilterObj> TFileNameFilterObj::Backup() const {
+  return std::unique_ptr<TFileNameFilterObj>(new TFileNameFilterObj(*this));
+}
+
+void TFileNameFilterObj::Swap(TFileNameFilterObj& Other) noexcept {
+  std::swap(FAllowAllNames, Other.FAllowAllNames);
+  FFilterStr.swap(Other.FFilterStr);
+  FFilterStrUpper.swap(Other.FFilterStrUpper);
+  std::swap(FIsRegex, Other.FIsRegex);
+  std::swap(FMatchCase, Other.FMatchCase);
+  std::swap(FHasText, Other.FHasText);
+  std::swap(FHasWildcards, Other.FHasWildcards);
+  FRegex.swap(Other.FRegex);
+  FInitText.swap(Other.FInitText);
+  std::swap(FInitIsRegex, Other.FInitIsRegex);
 }
 
 bool TFileNameFilterObj::CompileExpression(const std::string& Text) {

@@ -19,8 +19,11 @@ bool FileFilterWildcardMatch(std::string_view Text, std::string_view Pattern);
 class TFileExtensionFilterObj {
  public:
   TFileExtensionFilterObj(std::string_view CurrentText, std::string_view GeneralText, std::string_view ExcludedText);
-  TFileExtensionFilterObj(const TFileExtensionFilterObj&) = delete;
   TFileExtensionFilterObj& operator=(const TFileExtensionFilterObj&) = delete;
+  // A whole copy to fall back on and the exchange with it, for an owner that
+  // leaves the filter as it was when setting it runs out of memory.
+  std::unique_ptr<TFileExtensionFilterObj> Backup() const;
+  void Swap(TFileExtensionFilterObj& Other) noexcept;
 
   void InitExtensionLists(std::string_view CurrentText, std::string_view GeneralText, std::string_view ExcludedText);
   void SetExtensionLists(std::string_view CurrentText, std::string_view GeneralText, std::string_view ExcludedText);
@@ -66,6 +69,9 @@ class TFileExtensionFilterObj {
   std::string StrOthers = "Others";
 
  private:
+  TFileExtensionFilterObj(const TFileExtensionFilterObj&) = default;
+  TFileExtensionFilterObj(TFileExtensionFilterObj&&) noexcept = default;
+  TFileExtensionFilterObj& operator=(TFileExtensionFilterObj&&) noexcept = default;
   void ParseExtensionList(TStrArray& List, std::string_view Text, bool RestrictToGeneral);
   void RebuildLookupTables();
 
@@ -83,8 +89,10 @@ class TFileExtensionFilterObj {
 class TFileNameFilterObj {
  public:
   TFileNameFilterObj(std::string_view Text, bool IsRegex, bool MatchCase);
-  TFileNameFilterObj(const TFileNameFilterObj&) = delete;
   TFileNameFilterObj& operator=(const TFileNameFilterObj&) = delete;
+  // As for the extension filter.
+  std::unique_ptr<TFileNameFilterObj> Backup() const;
+  void Swap(TFileNameFilterObj& Other) noexcept;
 
   void SetFilter(std::string_view Text, bool IsRegex, bool MatchCase);
   void InitFilter(std::string_view Text, bool IsRegex, bool MatchCase);
@@ -104,6 +112,7 @@ class TFileNameFilterObj {
   void SetFilterStrMatchCase(bool Value) { FMatchCase = Value; }
 
  private:
+  TFileNameFilterObj(const TFileNameFilterObj& Other);
   bool CompileExpression(const std::string& Text);
 
   bool FAllowAllNames = true;

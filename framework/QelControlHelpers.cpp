@@ -16,6 +16,9 @@
 #include "controls/AdvancedMemo.h"
 #include "controls/LineEdit.h"
 #include "framework/ScreenScale.h"
+#include "framework/MessageBox.h"
+#include "lang/SprConsts.h"
+#include "lang/SprResGlobal.h"
 
 namespace {
 
@@ -146,6 +149,9 @@ public:
     TRunTimeDialog(const std::string& caption, bool sizeable)
         : wxDialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxID_ANY, WX(caption), wxDefaultPosition,
                    wxDefaultSize, wxCAPTION | wxSTAY_ON_TOP | (sizeable ? wxRESIZE_BORDER : 0)) {
+        // Reads in the catalogue language's direction: the places set in
+        // code are mirrored for a right-to-left language.
+        SetLayoutDirection(IsRightToLeftLanguage(SprTextsLanguage()) ? wxLayout_RightToLeft : wxLayout_LeftToRight);
         // Closed another way than by a button: the cancel result.
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(idCancel); });
         // Enter presses the default button, also from a one-line edit (GTK
@@ -442,14 +448,8 @@ int32_t ShowQuestionForm(const std::string& ACaption, const std::string& AQuesti
 
 int32_t ShowQuestionDlg(const std::string& ACaption, const std::string& AQuestion, const std::string& AYesCaption,
                         const std::string& ANoCaption, const std::string& ACancelCaption) {
-    const bool hasCancel = ACancelCaption != NoValueText();
-    wxMessageDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, WX(AQuestion), WX(ACaption),
-                        wxYES_NO | (hasCancel ? wxCANCEL : 0) | wxICON_QUESTION);
-    if (hasCancel)
-        dlg.SetYesNoCancelLabels(WX(AYesCaption), WX(ANoCaption), WX(ACancelCaption));
-    else
-        dlg.SetYesNoLabels(WX(AYesCaption), WX(ANoCaption));
-    return TRunTimeDialog::ResultOf(dlg.ShowModal());
+    return ShowQuestionBox(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, ACaption, AQuestion, AYesCaption, ANoCaption,
+                           ACancelCaption);
 }
 
 bool AskQuestion(const std::string& ACaption, const std::string& AQuestion, const std::string& AYesCaption,

@@ -1,5 +1,7 @@
 #include "framework/QelDocINI.h"
 
+#include <new>
+
 #include <set>
 #include <string_view>
 
@@ -304,12 +306,16 @@ std::string TDocINI::SaveToText() const {
 
 bool TDocINI::SaveToFile(const std::string& AFileName) const {
   if (AFileName.empty()) return false;
-  std::size_t slash = AFileName.rfind('/');
-  if (slash != std::string::npos && slash > 0) {
-    std::string dir = AFileName.substr(0, slash);
-    if (!PathIsDirectory(dir) && !ForceDirectories(dir)) return false;
+  try {
+    std::size_t slash = AFileName.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+      std::string dir = AFileName.substr(0, slash);
+      if (!PathIsDirectory(dir) && !ForceDirectories(dir)) return false;
+    }
+    return WriteFileAtomic(AFileName, SaveToText());
+  } catch (const std::bad_alloc&) {
+    return false;  // the old file stays
   }
-  return WriteFileAtomic(AFileName, SaveToText());
 }
 
 int32_t TDocINI::SetSectionKeys(const std::string& AName, std::vector<TDocINIKey>& APairs, bool AAppendMode) {
@@ -325,6 +331,27 @@ int32_t TDocINI::SetSectionKeys(const std::string& AName, std::vector<TDocINIKey
 
 bool TDocINI::LoadFromText(const std::string& AText) {
   if (AText.empty()) return false;
+  // Whole or not at all: the document as it was is kept beside until the
+  // text is in, and comes back when memory runs out on the way.
+  std::vector<TDocINISection> keptSections;
+  TDocINIComments keptComments;
+  try {
+    keptSections = Sections;
+    keptComments = Comments;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  try {
+    ParseText(AText);
+  } catch (const std::bad_alloc&) {
+    Sections.swap(keptSections);
+    std::swap(Comments, keptComments);
+    return false;
+  }
+  return true;
+}
+
+void TDocINI::ParseText(const std::string& AText) {
   const bool appendMode = Sections.empty();
   std::string current;
   std::vector<TDocINIKey> pending;
@@ -356,12 +383,15 @@ bool TDocINI::LoadFromText(const std::string& AText) {
     if (KeepComments) Comments.Add(sectionSlot + 1, keySlot + 1, L);
   }
   if (!pending.empty()) SetSectionKeys(current, pending, appendMode);
-  return true;
 }
 
 bool TDocINI::LoadFromFile(const std::string& AFileName) {
   std::string data;
-  if (!ReadFileBytes(AFileName, data, QelSettingsExtras::MaxSettingsFileSize)) return false;
+  try {
+    if (!ReadFileBytes(AFileName, data, QelSettingsExtras::MaxSettingsFileSize)) return false;
+  } catch (const std::bad_alloc&) {
+    return false;  // the document stays as it was
+  }
   if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
   return LoadFromText(data);
 }

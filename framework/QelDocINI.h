@@ -79,7 +79,8 @@ class TDocINI {
   // True only when the whole text reached the disk; the old file is replaced
   // atomically and survives a failed write.
   bool SaveToFile(const std::string& AFileName) const;
-  // CR LF, LF and CR each end a line.
+  // CR LF, LF and CR each end a line. False for an empty text, and when
+  // memory ran out (the document stays as it was); SaveToFile is false then.
   bool LoadFromText(const std::string& AText);
   bool LoadFromFile(const std::string& AFileName);
 
@@ -92,6 +93,7 @@ class TDocINI {
 
  private:
   const TDocINIKey* FindKey(const std::string& ASection, const std::string& AKey) const;
+  void ParseText(const std::string& AText);
   int32_t SetSectionKeys(const std::string& AName, std::vector<TDocINIKey>& APairs, bool AAppendMode);
   bool DeleteKeyAt(int32_t ASectionIndex, int32_t AKeyIndex);
 };

@@ -25,6 +25,7 @@ enum : int32_t {
   txtDeleted = 181,
   txtNotDeleted = 182,
   txtSaved = 184,
+  txtSavedButNot = 853,
   txtLoaded = 185,
   txtCancel = 199,
   txtSave = 203,
@@ -328,8 +329,9 @@ std::string TSettingsObj::GetProgName() const {
 
 void TSettingsObj::ShowSettingsWindow(int32_t ATabToShow) { FUI->ShowSettingsWindow(ATabToShow); }
 
-void TSettingsObj::SaveOnExit() {
-  if (FAutoSaveOnExit && !FBatchMode) SaveSettings(FSaveToAppDir ? 0 : 1, FStartFileName, false);
+TSettingsSaveResult TSettingsObj::SaveOnExit() {
+  if (!FAutoSaveOnExit || FBatchMode) return {};
+  return SaveSettings(FSaveToAppDir ? 0 : 1, FStartFileName, false);
 }
 
 // ---- Settings files ----
@@ -349,7 +351,43 @@ void TSettingsObj::WriteOptionValues(TConfigSaver& ADoc, const std::string& ASec
   }
 }
 
-bool TSettingsObj::SaveSettings(int32_t ALocation, const std::string& AFileName, bool AShowMessage) {
+void TSettingsObj::ShowSaveResult(const TSettingsSaveResult& AResult) {
+  if (AResult.Ok()) {
+    ShowResult(true, txtSaved, txtFileNotCreated);
+    return;
+  }
+  std::string files;
+  for (const std::string& f : AResult.FailedFiles) files += "\n" + f;
+  if (AResult.SettingsWritten) {
+    FUI->ShowMessage({txtError, txtSavedButNot, SprText(txtSavedButNot) + files, true});
+  } else {
+    FUI->ShowMessage({txtError, txtFileNotCreated, SprText(txtFileNotCreated) + files, true});
+  }
+}
+
+void TSettingsObj::FileNotSaved(const std::string& AFileName) {
+  if (FSaving && std::find(FSaving->FailedFiles.begin(), FSaving->FailedFiles.end(), AFileName) ==
+                     FSaving->FailedFiles.end())
+    FSaving->FailedFiles.push_back(AFileName);
+}
+
+TSettingsSaveResult TSettingsObj::SaveSettings(int32_t ALocation, const std::string& AFileName, bool AShowMessage) {
+  TSettingsSaveResult result;
+  result.Saved = true;
+  switch (ALocation) {
+    case 0: result.SettingsFile = GetAppDir() + AFileName; break;
+    case 1: result.SettingsFile = GetSettingsDirectory(FProgName) + AFileName; break;
+    default: result.SettingsFile = AFileName;
+  }
+  // The parts report into this save's result; a save inside one (a part
+  // that saves again) reports into its own.
+  TSettingsSaveResult* outer = FSaving;
+  FSaving = &result;
+  struct TRestore {
+    TSettingsSaveResult*& Slot;
+    TSettingsSaveResult* Value;
+    ~TRestore() { Slot = Value; }
+  } restore{FSaving, outer};
   TConfigSaver doc;
   for (std::size_t t = 0; t < FTabs.size(); ++t)
     WriteOptionValues(doc, FTabs[t].SectionName, static_cast<int32_t>(t));
@@ -375,8 +413,10 @@ bool TSettingsObj::SaveSettings(int32_t ALocation, const std::string& AFileName,
     case 2: ok = doc.SaveToFile(AFileName); break;
     default: ok = false;
   }
-  if (AShowMessage) ShowResult(ok, txtSaved, txtFileNotCreated);
-  return ok;
+  result.SettingsWritten = ok;
+  if (!ok) result.FailedFiles.insert(result.FailedFiles.begin(), result.SettingsFile);
+  if (AShowMessage) ShowSaveResult(result);
+  return result;
 }
 
 std::string TSettingsObj::FindSettingsFile(const std::string& AFileName) const {

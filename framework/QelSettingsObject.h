@@ -126,6 +126,19 @@ class TSettingsObjUI {
   }
 };
 
+// What a settings save wrote: the settings file, and the files that parts of
+// the program write with the settings (a list kept beside them), which tell
+// the save through TSettingsObj::FileNotSaved. True when every file was
+// written.
+struct TSettingsSaveResult {
+  bool Saved = false;          // a save ran: the exit saves nothing without automatic saving
+  std::string SettingsFile;    // the settings file's path
+  bool SettingsWritten = false;
+  TStrArray FailedFiles;       // every file not written, the settings file first
+  bool Ok() const { return FailedFiles.empty(); }
+  explicit operator bool() const { return Ok(); }
+};
+
 using TSettingsObjChangeNotification = std::function<void(TSettingsObj* Sender)>;
 // Lets the owner write or read its own keys in the same settings document.
 using TSettingsLoadOrSaveNotification = std::function<void(TConfigSaver& ASettings)>;
@@ -359,12 +372,20 @@ class TSettingsObj {
   std::string GetCustomTabCaption(int32_t AIndex) const;
   std::string GetProgName() const;
   void ShowSettingsWindow(int32_t ATabToShow);
-  void SaveOnExit();
+  // The save at exit (automatic saving on, no batch run), without a
+  // message; what it wrote, for the one who asks before the program ends.
+  TSettingsSaveResult SaveOnExit();
   void ApplyLayoutValuesIfEnabled() {}
 
   // ---- Settings files ----
   // Location 0: program folder, 1: per-user folder, 2: AFileName is a path.
-  bool SaveSettings(int32_t ALocation, const std::string& AFileName, bool AShowMessage);
+  // The message says success only when every file was written, and names
+  // every one that was not.
+  TSettingsSaveResult SaveSettings(int32_t ALocation, const std::string& AFileName, bool AShowMessage);
+  // Called during a save (from OnSaveSettings, a container or a component)
+  // by a part whose own file with the settings could not be written; the
+  // save's result and message name it. Outside a save it does nothing.
+  void FileNotSaved(const std::string& AFileName);
   // A name with "/" is a path; a plain name is looked up in the program
   // folder, then the per-user folder, then with the settings extension
   // (never finding the language file).
@@ -392,6 +413,7 @@ class TSettingsObj {
 
  private:
   void ShowResult(bool AOk, int32_t AOkText, int32_t AErrorText);
+  void ShowSaveResult(const TSettingsSaveResult& AResult);
   std::string FindSettingsFile(const std::string& AFileName) const;
   void ReadDocument(TConfigSaver& ADoc);
   void ReadOptionValue(const TConfigSaver& ADoc, const std::string& ASection, TSOCustomControl& AOption,
@@ -406,6 +428,7 @@ class TSettingsObj {
   std::vector<TSettingsObjContainer*> FContainers;
   std::vector<std::pair<TSettingsObjComponent*, std::string>> FComponents;
   std::string FStartFileName;
+  TSettingsSaveResult* FSaving = nullptr;  // the save running now
 
   int32_t FLanguage = 0;
   TLanguageSet FLanguages;

@@ -7,6 +7,7 @@
 #include "controls/PaddingButton.h"
 #include "controls/RawPanel.h"
 #include "framework/QelControlHelpers.h"
+#include "framework/MessageBox.h"
 #include "lang/SprResGlobal.h"
 
 namespace {
@@ -82,9 +83,7 @@ void SetupDialogForm(wxDialog* ADialog) {
 wxWindow* MainWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
 
 void ShowResultMessage(bool AOk, const std::string& AOkText, const std::string& AErrorText) {
-  wxMessageDialog dlg(nullptr, WX(AOk ? AOkText : AErrorText), WX(T(AOk ? 1 : 7)),
-                      wxOK | (AOk ? wxICON_INFORMATION : wxICON_ERROR));
-  dlg.ShowModal();
+  ShowMessageBox(nullptr, T(AOk ? 1 : 7), AOk ? AOkText : AErrorText, AOk ? mbInformation : mbError);
 }
 
 }  // namespace

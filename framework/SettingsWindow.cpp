@@ -16,6 +16,7 @@
 #include "framework/HTMLPanel.h"
 #include "framework/QelControlArranger.h"
 #include "framework/QelControlHelpers.h"
+#include "framework/MessageBox.h"
 #include "framework/QelSystemIntegrationDialogsSpr.h"
 #include "framework/SettingsWindowModel.h"
 #include "lang/SprResGlobal.h"
@@ -1172,9 +1173,7 @@ void TSettingsWindowUI::ResetWindowControl(int32_t AID) {
 
 void TSettingsWindowUI::ShowMessage(const TSettingsMessage& AMessage) {
   wxWindow* parent = FWindow ? static_cast<wxWindow*>(FWindow) : FParent;
-  wxMessageDialog dlg(parent, WX(AMessage.Text), WX(T(AMessage.TitleID)),
-                      wxOK | (AMessage.IsError ? wxICON_ERROR : wxICON_INFORMATION));
-  dlg.ShowModal();
+  ShowMessageBox(parent, T(AMessage.TitleID), AMessage.Text, AMessage.IsError ? mbError : mbInformation);
 }
 
 std::string TSettingsWindowUI::InputText(int32_t ACaptionID, int32_t APromptID, int32_t AOkID, int32_t ACancelID) {

@@ -17,6 +17,7 @@
 #include "controls/MirrorPanels.h"
 #include "framework/QelInstanceManager.h"
 #include "framework/QelSplashScreen.h"
+#include "framework/MessageBox.h"
 #include "framework/ScreenScale.h"
 #include "framework/SettingsWindow.h"
 #include "framework/SharedMenus.h"
@@ -62,7 +63,7 @@ TVornProgObj::TVornProgObj(wxWindow* AOwner) {
     AMonitorCount = static_cast<int32_t>(wxDisplay::GetCount());
   };
   Platform.ShowWarning = [this](const std::string& ACaption, const std::string& AText) {
-    wxMessageBox(ToWx(AText), ToWx(ACaption), wxOK | wxICON_WARNING, FOwnerForm);
+    ShowMessageBox(FOwnerForm, ACaption, AText, mbWarning);
   };
   Platform.GetEnv = [](const std::string& AName) {
     const char* v = std::getenv(AName.c_str());
@@ -295,7 +296,7 @@ void TVornProgObj::FetchHeaderImage(int32_t ALanguage, wxImage& AHeaderImage) co
 // ---------------------------------------------------------------------------
 
 void TVornProgObj::DoFormCloseQuery(wxCloseEvent& AEvent) {
-  SettingsObj().SaveOnExit();
+  FExitSave = SettingsObj().SaveOnExit();
   if (FTrayCloseToTrayIcon && FTrayIconCreated && FOwnerForm && !FExitRequested && AEvent.CanVeto()) {
     AEvent.Veto();
     FOwnerForm->Hide();

@@ -302,7 +302,13 @@ class TVornProgObj : public TVornProgObjSettings {
   void KeepOwnerFormOnScreen();
   void MinimizeToTray();
   void TrayOpenClick();
+  // Closes the program from the tray; a close that is refused (the user
+  // went back) leaves the close box going to the tray as before.
   void TrayExitClick();
+  // What the settings save of the last close of the owner form wrote
+  // (Saved false when it saved nothing); the form's own close handler,
+  // which runs after it, reads it to say what was not written.
+  const TSettingsSaveResult& ExitSave() const { return FExitSave; }
 
   // ---- Window size and web links ----
   void SaveWindowSize(TConfigSaver& ASettings);
@@ -424,6 +430,7 @@ class TVornProgObj : public TVornProgObjSettings {
 
   bool FTrayIconCreated = false;
   bool FExitRequested = false;
+  TSettingsSaveResult FExitSave;
   bool FInitialized = false;
   bool FWindowSizeLoaded = false;
   // The client size the start settings asked for; applied again once the

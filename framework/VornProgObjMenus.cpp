@@ -253,6 +253,9 @@ void TVornProgObj::TrayOpenClick() {
 
 void TVornProgObj::TrayExitClick() {
   if (!FOwnerForm) return;
+  // Only for this close: a close refused on the way leaves the next one
+  // to go to the tray.
   FExitRequested = true;
   FOwnerForm->Close();
+  FExitRequested = false;
 }

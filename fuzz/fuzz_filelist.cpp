@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       list.ColumnsSettingValue();
       break;
     default:
-      list.LoadColumnWidthsSettingValue(text, 144);
+      list.LoadColumnWidthsSettingValue(text);
       list.ColumnWidthsSettingValue();
       list.AutoSizeWidths(500);
   }

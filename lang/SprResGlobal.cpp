@@ -11,6 +11,8 @@ TLoadAppTextsProc OnLoadAppTexts = nullptr;
 
 namespace {
 
+int32_t LoadedLanguage = 0;
+
 using TFiller = void (*)();
 
 // Indexed by language number; English (0) has no filler of its own here
@@ -74,6 +76,11 @@ void SprAssignTexts(std::span<const TSprTextEntry> ATexts, int32_t ABase)
     }
 }
 
+int32_t SprTextsLanguage()
+{
+    return LoadedLanguage;
+}
+
 const std::string& SprText(int32_t AId)
 {
     static const std::string empty;
@@ -101,6 +108,7 @@ void ComposeDerivedTexts()
 
 void LoadLanguageTexts(int32_t ALanguage)
 {
+    LoadedLanguage = ALanguage > 0 && ALanguage < LanguageCount ? ALanguage : 0;
     SprTexts.resize(SprFrameworkTextCount);
     SetFixedTexts();
     FillTextsEN();

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-// Entry i is text id i: 0..937 framework, 938..1024 program texts.
+// Entry i is text id i: 0..937 framework, 938..1028 program texts.
 extern std::vector<std::string> SprTexts;
 
 // Number of framework entries (ids 0..937); a load cuts SprTexts to this.
@@ -25,6 +25,9 @@ extern TLoadAppTextsProc OnLoadAppTexts;
 // with the same number. Any number without a filler gives English.
 // GUI thread only; the catalogue has no lock.
 void LoadLanguageTexts(int32_t ALanguage);
+
+// The language number of the last load; 0 (English) before the first.
+int32_t SprTextsLanguage();
 
 // Bounds-checked read: the empty text for an id outside the catalogue.
 const std::string& SprText(int32_t AId);

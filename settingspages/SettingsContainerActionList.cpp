@@ -255,7 +255,7 @@ void TSettingsContainer::ActionListEdited(int32_t j, const std::string& AText) {
 void TSettingsContainer::ActionListCommitFailed(const std::string& APath) {
   std::error_code ec;
   const bool exists = std::filesystem::exists(APath, ec);
-  ActionListMessage(7, SprText(169) + "\n\n" + APath + "\n\n" + SprText(exists ? 176 : 171), wxICON_ERROR);
+  ActionListMessage(7, SprText(169) + "\n\n" + APath + "\n\n" + SprText(exists ? 176 : 171), mbError);
 }
 
 double TSettingsContainer::ActionListPixelsPerInch() const { return ScreenPixelsPerInch(); }
@@ -351,7 +351,7 @@ void TSettingsContainer::ActionListButton(int32_t j, int32_t ATag) {
         w->Modified = false;
         w->PendingText.clear();
         ControlValueChanged(j);
-        ActionListMessage(1, SprText(181), wxICON_INFORMATION);
+        ActionListMessage(1, SprText(181), mbInformation);
         return;
       }
       if (w->CurrentKind != 3) return;
@@ -360,7 +360,7 @@ void TSettingsContainer::ActionListButton(int32_t j, int32_t ATag) {
       const bool exists = std::filesystem::exists(path, ec);
       const bool removed = exists && std::filesystem::remove(path, ec);
       if (exists && !removed) {
-        ActionListMessage(7, SprText(174) + "\n\n" + path + "\n\n" + SprText(176), wxICON_ERROR);
+        ActionListMessage(7, SprText(174) + "\n\n" + path + "\n\n" + SprText(176), mbError);
         return;
       }
       w->Modified = false;
@@ -371,9 +371,9 @@ void TSettingsContainer::ActionListButton(int32_t j, int32_t ATag) {
       }
       ControlValueChanged(j);
       if (removed)
-        ActionListMessage(1, SprText(181), wxICON_INFORMATION);
+        ActionListMessage(1, SprText(181), mbInformation);
       else
-        ActionListMessage(7, SprText(174) + "\n\n" + path + "\n\n" + SprText(159), wxICON_ERROR);
+        ActionListMessage(7, SprText(174) + "\n\n" + path + "\n\n" + SprText(159), mbError);
       break;
     }
     default: break;

@@ -94,10 +94,8 @@ wxButton* MakeButton(wxWindow* AParent, int32_t ATag, const std::string& ACaptio
 
 }  // namespace
 
-void ActionListMessage(int32_t ATitleID, const std::string& AText, long AIcon) {
-  wxMessageDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, WX(AText), WX(SprText(ATitleID)),
-                      wxOK | AIcon);
-  dlg.ShowModal();
+void ActionListMessage(int32_t ATitleID, const std::string& AText, TMessageBoxKind AKind) {
+  ShowMessageBox(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, SprText(ATitleID), AText, AKind);
 }
 
 std::string ActionListClipboardText() {
@@ -494,7 +492,7 @@ bool TSettingsContainerActionListDialogActionConfigContainer::GetActionValues(in
       (!AParam1.empty() || t->Param1Kind == 0 || Has(*t, alOptTypeParam1CanBeEmptyString)) &&
       (!AParam2.empty() || t->Param2Kind == 0 || Has(*t, alOptTypeParam2CanBeEmptyString) ||
        (t->Param1Kind == 6 && !ParamChoiceUsesParam2(*FList, FActionType, AParam1)));
-  if (!complete && AReport) ActionListMessage(7, SprText(104), wxICON_ERROR);
+  if (!complete && AReport) ActionListMessage(7, SprText(104), mbError);
   return complete;
 }
 
@@ -966,11 +964,11 @@ bool TSettingsContainerActionListEditorSpr::SaveActionList() {
   if (FActionListType != 2) {
     name = U(FNameEdit->GetValue());
     if (name.empty()) {
-      ActionListMessage(4, SprText(705), wxICON_INFORMATION);
+      ActionListMessage(4, SprText(705), mbInformation);
       return false;
     }
     if (!IsValidFileName(name) || name == "." || name == "..") {
-      ActionListMessage(4, SprText(152) + "\n" + GetInvalidFileNameCharsText(" "), wxICON_INFORMATION);
+      ActionListMessage(4, SprText(152) + "\n" + GetInvalidFileNameCharsText(" "), mbInformation);
       return false;
     }
     // A list in a sub-folder stays there.
@@ -994,7 +992,7 @@ bool TSettingsContainerActionListEditorSpr::SaveActionList() {
     if (!SaveTextFile(text, target, 65001, false, false)) {
       std::error_code ec;
       const bool exists = std::filesystem::exists(target, ec);
-      ActionListMessage(7, SprText(169) + "\n\n" + target + "\n\n" + SprText(exists ? 176 : 171), wxICON_ERROR);
+      ActionListMessage(7, SprText(169) + "\n\n" + target + "\n\n" + SprText(exists ? 176 : 171), mbError);
       return false;
     }
     // List names are the paths below the list folder, extension included.

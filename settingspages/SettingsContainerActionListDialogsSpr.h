@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/QelBasic.h"
+#include "framework/MessageBox.h"
 #include "settingspages/QelActionListObjetcs.h"
 
 class TAdvancedEdit;
@@ -53,9 +54,9 @@ class TActionListDialogOwner {
   virtual void ShowSavedActionList(int32_t AControlIndex, int32_t AKind, const std::string& AName) = 0;
 };
 
-// Message boxes of the action-list windows (wx message dialogs, so that
-// tests can answer them through a modal hook).
-void ActionListMessage(int32_t ATitleID, const std::string& AText, long AIcon);
+// Message boxes of the action-list windows (the framework's message boxes,
+// which tests answer through a modal hook).
+void ActionListMessage(int32_t ATitleID, const std::string& AText, TMessageBoxKind AKind);
 // The clipboard's text for pasting actions; empty when it holds none or more
 // than a list file may hold.
 std::string ActionListClipboardText();

@@ -1,5 +1,7 @@
 #include "settingspages/SettingsContainerModel.h"
 
+#include <new>
+
 #include <algorithm>
 #include <cmath>
 
@@ -366,6 +368,23 @@ int32_t TSettingsContainerModel::TakeStoredActionListHeight(int32_t AIndex) {
 }
 
 void TSettingsContainerModel::SaveToSettings(TConfigSaver& ASettings, bool AWriteAll) {
+  FMemoryShort = false;
+  try {
+    // Written into the document beside a copy of it, which comes back when
+    // memory runs out on the way.
+    TDocINI kept = ASettings;
+    try {
+      SaveValues(ASettings, AWriteAll);
+    } catch (const std::bad_alloc&) {
+      static_cast<TDocINI&>(ASettings) = std::move(kept);
+      throw;
+    }
+  } catch (const std::bad_alloc&) {
+    FMemoryShort = true;
+  }
+}
+
+void TSettingsContainerModel::SaveValues(TConfigSaver& ASettings, bool AWriteAll) {
   for (std::size_t k = 0; k < ActionListWrappers.size(); ++k)
     if (ActionListWrappers[k].Modified) CommitActionListText(static_cast<int32_t>(k));
   for (int32_t i = 0; i < TabCount(); ++i) {
@@ -466,6 +485,36 @@ int32_t TSettingsContainerModel::LoadedValueInt(const TSettingsContainerControl&
 }
 
 void TSettingsContainerModel::LoadFromSettings(TConfigSaver& ASettings, bool AResetMissing, bool AScale) {
+  FMemoryShort = false;
+  std::vector<TSettingsContainerTabData> tabs;
+  TSettingsContainerControls controls;
+  std::vector<TSettingsContainerActionListWrapper> wrappers;
+  try {
+    tabs = FTabs;
+    controls = FControls;
+    wrappers = ActionListWrappers;
+  } catch (const std::bad_alloc&) {
+    FMemoryShort = true;
+    return;
+  }
+  try {
+    LoadValues(ASettings, AResetMissing, AScale);
+    return;
+  } catch (const std::bad_alloc&) {
+  }
+  // The page as it was, shown again.
+  FTabs.swap(tabs);
+  FControls.swap(controls);
+  ActionListWrappers.swap(wrappers);
+  FLoading = false;
+  FMemoryShort = true;
+  try {
+    UpdateControls();
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void TSettingsContainerModel::LoadValues(TConfigSaver& ASettings, bool AResetMissing, bool AScale) {
   FLoading = true;
   for (int32_t i = 0; i < TabCount(); ++i) {
     const TSettingsContainerTabData& t = FTabs[static_cast<std::size_t>(i)];

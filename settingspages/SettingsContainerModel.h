@@ -69,7 +69,15 @@ struct TSettingsContainerControl {
   // Parameters by type. Number fields (20, 21): {minimum, maximum, step}
   // (fewer, or minimum above maximum, or a step below 1: the box keeps its
   // own 0..10 step 1; a number loaded from a file comes into the range and,
-  // unless the field takes typed numbers, onto the nearer step); memos
+  // unless the field takes typed numbers, onto the nearer step). A number
+  // field's stored text is a number when, without the blanks and control
+  // characters at its ends, it is the framework's whole-number text
+  // (TryStrToInt): an optional "+" or "-", then decimal digits, leading
+  // zeros allowed ("007" is 7), or "$", "0x" or "0X" and hex digits read as
+  // 32 bits ("0x10" is 16); more decimal digits than 32 bits hold give the
+  // limit on their side where the field has a valid range. Anything else
+  // ("1e3", "2.5", "1,000", letters, nothing) is no number, and the field
+  // takes its default. Typed text: TNumberComboBoxModel::TypedValue. Memos
   // (11, 12): {height}; multi-label edit (9):
   // {left, right caption ID}; code page, line break, CSV choosers (26-29):
   // 1 switches an optional item on, in the chooser's order. Ordered lists
@@ -254,8 +262,11 @@ class TSettingsContainerModel {
   std::string JoinOrder(int32_t AIndex) const;
   TIntArray ParseOrder(int32_t AIndex, const std::string& AText) const;
 
+  // Whole or not at all: when memory runs out on the way, the document
+  // (saving) or the page (loading) stays as it was and MemoryShort tells it.
   void SaveToSettings(TConfigSaver& ASettings, bool AWriteAll);
   void LoadFromSettings(TConfigSaver& ASettings, bool AResetMissing, bool AScale);
+  bool MemoryShort() const { return FMemoryShort; }
   virtual void ResetToDefaults();
   // Pushes values into the windows; the model has none.
   virtual void UpdateControls() { UpdateTabCounts(); }
@@ -309,4 +320,7 @@ class TSettingsContainerModel {
   bool FExecuteValueChangeOnlyIfTabActive = true;
   bool FBuilt = false;
   bool FLoading = false;
+  bool FMemoryShort = false;
+  void SaveValues(TConfigSaver& ASettings, bool AWriteAll);
+  void LoadValues(TConfigSaver& ASettings, bool AResetMissing, bool AScale);
 };

@@ -12,54 +12,19 @@
 #include <fstream>
 #include <new>
 
+#include "tests/support/FailingAllocation.h"
 #include "tests/support/Sanitizers.h"
 
 // The largest single allocation while a probe is armed, to see what a
-// reader reserves for a small file.
+// reader reserves for a small file (told by the test allocation hook).
 namespace {
-std::atomic<bool> gProbeArmed{false};
 std::atomic<std::size_t> gLargestAllocation{0};
 void NoteAllocation(std::size_t ASize) {
-    if (!gProbeArmed.load(std::memory_order_relaxed)) return;
     std::size_t seen = gLargestAllocation.load(std::memory_order_relaxed);
     while (ASize > seen && !gLargestAllocation.compare_exchange_weak(seen, ASize)) {
     }
 }
 }  // namespace
-
-#if TINTLET_UNDER_ASAN
-// AddressSanitizer owns new and delete (and checks their pairing); it tells
-// of each allocation itself.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
-                                                         void (*)(const volatile void*));
-namespace {
-[[maybe_unused]] const int gAllocationHook = __sanitizer_install_malloc_and_free_hooks(
-    [](const volatile void*, std::size_t ASize) { NoteAllocation(ASize); }, [](const volatile void*) {});
-}  // namespace
-#else
-// new and delete pair malloc with free in every form that reaches them: the
-// nothrow ones too, which a runtime may keep for itself otherwise (a
-// temporary buffer of stable_sort would then be freed by the wrong hand).
-// The aligned forms stay the runtime's, which pairs them among themselves.
-// GCC cannot see the pairing once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t ASize, const std::nothrow_t&) noexcept {
-    NoteAllocation(ASize);
-    return std::malloc(ASize == 0 ? 1 : ASize);
-}
-void* operator new(std::size_t ASize) {
-    if (void* p = operator new(ASize, std::nothrow)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t ASize) { return operator new(ASize); }
-void* operator new[](std::size_t ASize, const std::nothrow_t&) noexcept { return operator new(ASize, std::nothrow); }
-void operator delete(void* APtr) noexcept { std::free(APtr); }
-void operator delete[](void* APtr) noexcept { std::free(APtr); }
-void operator delete(void* APtr, std::size_t) noexcept { std::free(APtr); }
-void operator delete[](void* APtr, std::size_t) noexcept { std::free(APtr); }
-void operator delete(void* APtr, const std::nothrow_t&) noexcept { std::free(APtr); }
-void operator delete[](void* APtr, const std::nothrow_t&) noexcept { std::free(APtr); }
-#endif
 
 namespace {
 
@@ -167,9 +132,9 @@ TEST_F(ColorListFileTest, ReadingAllocatesByTheFileSize) {
     const std::string path = Write("small.txt", "#FF8000\n#000000\n#ABCDEF\n");
     std::string text;
     gLargestAllocation = 0;
-    gProbeArmed = true;
+    testalloc::SetObserver(&NoteAllocation);
     const TColorListReadResult r = ReadColorListFile(path, text);
-    gProbeArmed = false;
+    testalloc::SetObserver(nullptr);
     EXPECT_EQ(r, TColorListReadResult::Ok);
     EXPECT_EQ(text, "#FF8000\n#000000\n#ABCDEF\n");
     EXPECT_GT(gLargestAllocation.load(), std::size_t{0});  // the probe saw the text's buffer

@@ -110,6 +110,31 @@ TEST(NumberEditModelTest, ReadsCommaAndDotButWholeFieldsOnlyWholeNumbers) {
     }
 }
 
+// What a typed text reads as, claim by claim as the header gives it.
+TEST(NumberEditModelTest, TypedTextReadsAsTheHeaderSays) {
+    const struct {
+        bool Whole;
+        const char* Text;
+        bool Ok;
+        double Value;
+    } cases[] = {
+        {true, "+5", true, 5},          {true, "-5", true, -5},         {true, " 0042\t", true, 42},
+        {true, "0x10", true, 16},       {true, "$10", true, 16},        {true, "0XFFFFFFFF", true, -1},
+        {true, "1e3", false, 0},        {true, "2.5", false, 0},        {true, "99999999999", true, 2000},
+        {false, "+2.5", true, 2.5},     {false, "-2,5", true, -2.5},    {false, " 0042,50 ", true, 42.5},
+        {false, "1e3", true, 1000},     {false, "1,000", true, 1},      {false, "0x10", false, 0},
+        {false, "inf", false, 0},       {false, "nan", false, 0},       {false, "1.2.3", false, 0},
+    };
+    for (const auto& c : cases) {
+        TNumberEditModel m(-10, 2000, c.Whole);
+        double v = 0;
+        EXPECT_EQ(m.Read(c.Text, v), c.Ok) << c.Text;
+        if (c.Ok) {
+            EXPECT_DOUBLE_EQ(m.Clamp(v), c.Value) << c.Text;
+        }
+    }
+}
+
 TEST(NumberEditModelTest, StepsByTheIncrementWithinTheLimits) {
     const struct {
         const char* Name;

@@ -329,6 +329,53 @@ TEST_F(KeepAsideTest, ListGoesAsideWhileAnotherCopyHoldsTheLock) {
     EXPECT_EQ(saved.KeptName, "");
 }
 
+// Every file kept beside the stored file has its rights, whatever the
+// umask: a second name, a copy, and the list itself written aside while
+// another copy holds the lock (also beside a link, whose file it takes
+// them from).
+TEST_F(KeepAsideTest, EveryKeptFileHasTheRightsOfTheFileItStandsBeside) {
+    const mode_t umaskBefore = ::umask(022);
+    for (const mode_t mode : {0600u, 0640u, 0664u}) {
+        for (const mode_t mask : {022u, 077u}) {
+            ::umask(mask);
+            SCOPED_TRACE(testing::Message() << std::oct << "mode " << mode << ", umask " << mask);
+            const auto rights = [](const std::string& APath) {
+                struct stat st {};
+                EXPECT_EQ(::stat(APath.c_str(), &st), 0) << APath;
+                return st.st_mode & 07777;
+            };
+            for (const bool link : {true, false}) {
+                fs::remove_all(Dir.Path());
+                fs::create_directories(Dir.Path());
+                Write(Stored, "#102030\n");
+                ASSERT_EQ(::chmod(Stored.c_str(), mode), 0);
+                std::string kept;
+                ASSERT_TRUE(KeepFileAside(Stored, Time, kept, link));
+                EXPECT_EQ(rights(kept), mode) << (link ? "second name" : "copy");
+            }
+            for (const bool throughLink : {false, true}) {
+                fs::remove_all(Dir.Path());
+                fs::create_directories(Dir.Path());
+                const std::string file = throughLink ? Dir.File("real.txt") : Stored;
+                Write(file, "#102030\n");
+                ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+                if (throughLink) fs::create_symlink(file, Stored);
+                TStoredColorList list;
+                list.Loaded(Stored, true, Time, ReadFileStamp(Stored));
+                const int fd = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+                const TStoredListSave aside = list.Save(Stored, Colors("#FFFFFF\n"), Time, 0);
+                ::close(fd);
+                ASSERT_TRUE(aside.ListKeptAside);
+                EXPECT_EQ(Read(aside.KeptName), "#FFFFFF\n");
+                EXPECT_EQ(rights(aside.KeptName), mode) << (throughLink ? "list aside of a link" : "list aside");
+            }
+        }
+    }
+    ::umask(umaskBefore);
+}
+
 // A lock file that cannot serve as a lock is no other copy saving: the
 // list is written as it was before copies took turns, each save, and
 // nothing goes aside. Neither may it hold the save up (a FIFO there).

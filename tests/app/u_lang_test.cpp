@@ -47,10 +47,10 @@ TEST_F(ULangTest, EveryLoadEndsWithAllProgramTexts)
     for (int32_t n : kAllNumbers) {
         SCOPED_TRACE(n);
         LoadLanguageTexts(n);
-        ASSERT_EQ(SprTexts.size(), 1027u);
-        for (int32_t id = 938; id <= 1026; ++id)
+        ASSERT_EQ(SprTexts.size(), 1029u);
+        for (int32_t id = 938; id <= 1028; ++id)
             EXPECT_FALSE(SprTexts[id].empty()) << id;
-        EXPECT_EQ(SprText(1027), "");
+        EXPECT_EQ(SprText(1029), "");
     }
 }
 
@@ -165,11 +165,11 @@ TEST_F(ULangTest, EveryLanguageKeepsTheProgramTextStructure)
 
         // The stored list's messages: the file names, each on a line of its
         // own, translated in every language with a catalogue of its own.
-        for (int32_t id : {1021, 1022, 1023, 1024, 1025, 1026}) {
+        for (int32_t id : {1021, 1022, 1023, 1024, 1025, 1026, 1027, 1028}) {
             const std::string& kept = t[id];
             const size_t file = kept.find("\n<X>\n"), name = kept.find("\n<Y>");
             EXPECT_NE(file, std::string::npos) << kept;
-            if (id == 1026)  // the list saved nowhere: what happened, then the question
+            if (id >= 1026)  // files saved nowhere at exit: what happened, then the question
                 EXPECT_TRUE(name == std::string::npos && kept.find("\n<X>\n\n") == file) << kept;
             else if (id == 1022)  // every kept name taken: no kept file to name
                 EXPECT_EQ(name, std::string::npos) << kept;
@@ -195,7 +195,7 @@ TEST_F(ULangTest, HookLeavesFrameworkTextsAlone)
     LoadLanguageTexts(1);
     const std::vector<std::string> before(SprTexts.begin(), SprTexts.begin() + 938);
     LoadAppTexts(13);
-    ASSERT_EQ(SprTexts.size(), 1027u);
+    ASSERT_EQ(SprTexts.size(), 1029u);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), SprTexts.begin()));
     EXPECT_EQ(SprTexts[938], "برنامج Tintlet");
 }

@@ -39,6 +39,7 @@
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "HeadingCheck.h"
+#include "settingspages/MessageAnswers.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
 #include "framework/ScreenScale.h"
@@ -499,7 +500,7 @@ TEST_F(MainWindowTest, ColorListLimitIsVisibleAndSymmetric) {
     // Adding to a full list: refused, said once after the event, not per pick.
     messages.clear();
     for (TColor c : {0xFFFFFE, 0xFFFFFD, 0xFFFFFC}) w->AddColorToList(c);
-    testutil::Pump(50);
+    EXPECT_TRUE(testutil::WaitForQueuedCalls("the calls the additions queued"));
     EXPECT_EQ(w->ColorList->Count(), kMaxColorListColors);
     EXPECT_EQ(messages.size(), 1u);
     // A full list saved loads back whole.
@@ -590,7 +591,7 @@ TEST_F(MainWindowTest, StoredListWithSkippedLinesIsKeptAside) {
         // Saving again, as at exit, keeps nothing more and says nothing more.
         const size_t files = std::distance(fs::directory_iterator(fs::path(stored).parent_path()), {});
         EXPECT_TRUE(w->SaveStoredColorList());
-        testutil::Pump(50);
+        EXPECT_TRUE(testutil::WaitForQueuedCalls("the calls the save queued"));
         EXPECT_EQ(messages.size(), c.Kept ? 1u : 0u);
         EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(stored).parent_path()), {}), files);
         EXPECT_EQ(Read(stored), c.Written);
@@ -621,7 +622,7 @@ TEST_F(MainWindowTest, StoredListKeptBeforeIsNamedAtTheStart) {
     expected.replace(expected.find("<Y>"), 3, earlier);
     EXPECT_EQ(messages[0], expected);
     EXPECT_TRUE(w->SaveStoredColorList());
-    testutil::Pump(50);
+    EXPECT_TRUE(testutil::WaitForQueuedCalls("the calls the save queued"));
     EXPECT_EQ(messages.size(), 1u);
     for (const auto& e : fs::directory_iterator(folder))
         if (e.path().filename().string().starts_with("colors-kept-")) {
@@ -646,9 +647,11 @@ TEST_F(MainWindowTest, ListSavedNowhereAtClosingIsSaidBeforeTheWindowGoes) {
     ASSERT_TRUE(settings.AutoSaveOnExit());
     const std::string stored = w->StoredColorListPath();
     fs::create_directories(fs::path(stored).parent_path());
+    const std::string startFile = fs::path(stored).parent_path().string() + "/start.tlx";
     const struct {
         const char* Name;
         std::function<void()> Make, Undo;
+        bool SettingsLost = false;  // the settings file is named too
     } cases[] = {
         {"a link into a missing folder",
          [&] { fs::create_symlink(base / "gone" / "colors.txt", stored); }, [&] { fs::remove(stored); }},
@@ -663,7 +666,8 @@ TEST_F(MainWindowTest, ListSavedNowhereAtClosingIsSaidBeforeTheWindowGoes) {
              const rlimit any{RLIM_INFINITY, RLIM_INFINITY};
              ::setrlimit(RLIMIT_FSIZE, &any);
              std::signal(SIGXFSZ, SIG_DFL);
-         }},
+         },
+         true},
     };
     int asked = 0;
     std::string title, text;
@@ -674,10 +678,10 @@ TEST_F(MainWindowTest, ListSavedNowhereAtClosingIsSaidBeforeTheWindowGoes) {
         text = m;
         return false;  // go back
     };
-    std::string expected = SprText(1026);
-    expected.replace(expected.find("<X>"), 3, stored);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
+        std::string expected = SprText(c.SettingsLost ? 1028 : 1026);
+        expected.replace(expected.find("<X>"), 3, c.SettingsLost ? startFile + "\n" + stored : stored);
         fs::remove(stored);
         w->ColorList->Clear();
         w->AddColorToList(0x336699);
@@ -685,7 +689,7 @@ TEST_F(MainWindowTest, ListSavedNowhereAtClosingIsSaidBeforeTheWindowGoes) {
         c.Make();
         const bool closed = w->Close();
         c.Undo();
-        testutil::Pump(50);
+        EXPECT_TRUE(testutil::WaitForQueuedCalls("the calls the close queued"));
         EXPECT_FALSE(closed);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(title, SprText(155));
@@ -719,6 +723,113 @@ TEST_F(MainWindowTest, ListSavedNowhereAtClosingIsSaidBeforeTheWindowGoes) {
     settings.ResetControlToDefault(siColorList);
     settings.SetAutoSaveOnExit(autoSave);
     ASSERT_FALSE(w->IsBeingDeleted());
+}
+
+// A settings save the user asks for that writes the settings but not the
+// stored list says so, naming colors.txt, in the program's language: the
+// start settings, a profile and a settings file alike. With the list
+// written it says success.
+TEST_F(MainWindowTest, SettingsSaveThatMissesTheListSaysSo) {
+    TSettingsObj& settings = w->VP->SettingsObj();
+    const fs::path start = base / "list-on.tlx";
+    std::ofstream(start) << "[settings]\ncolorlist=1\n";
+    ASSERT_TRUE(settings.LoadSettings(start.string(), false));
+    ASSERT_TRUE(w->VP->GetSettingBool(siColorList, false));
+    const std::string stored = w->StoredColorListPath();
+    const std::string folder = fs::path(stored).parent_path().string() + "/";
+    fs::create_directories(folder);
+    const std::string file = (base / "chosen.tlx").string();
+    const struct {
+        const char* Name;
+        std::function<void()> Save;
+        std::string Written;
+    } saves[] = {
+        {"start settings", [&] { settings.SaveTabButtonClick("bt_save_save_start"); }, folder + "start.tlx"},
+        // What the profile and file commands do once their dialogs named the file.
+        {"profile", [&] { settings.SaveSettings(1, "mine.tlx", true); }, folder + "mine.tlx"},
+        {"settings file", [&] { settings.SaveSettings(2, file, true); }, file},
+    };
+    for (const int32_t language : {LANG_EN, LANG_DE}) {
+        w->VP->SettingsLanguageChange(language);
+        for (const auto& save : saves) {
+            for (const bool listFails : {true, false}) {
+                SCOPED_TRACE(testing::Message() << save.Name << ", language " << language
+                                                << (listFails ? ", colors.txt a link into a missing folder" : ""));
+                fs::remove(stored);
+                fs::remove(save.Written);
+                if (listFails) fs::create_symlink(base / "gone" / "colors.txt", stored);
+                w->ColorList->Clear();
+                w->AddColorToList(0x336699);
+                MessageAnswers answers({wxID_OK});
+                save.Save();
+                ASSERT_EQ(answers.Texts.size(), 1u);
+                EXPECT_TRUE(fs::is_regular_file(save.Written));
+                if (listFails)
+                    EXPECT_EQ(answers.Texts[0], SprText(853) + "\n" + stored);
+                else
+                    EXPECT_EQ(answers.Texts[0], SprText(184));
+            }
+        }
+    }
+    EXPECT_TRUE(SprText(853).starts_with("Die Einstellungen wurden gespeichert")) << SprText(853);
+    w->VP->SettingsLanguageChange(LANG_EN);
+    for (const auto& save : saves) fs::remove(save.Written);
+    fs::remove(stored);
+    settings.ResetControlToDefault(siColorList);
+}
+
+// The question at closing names every file the exit's save could not
+// write: the settings file, the stored list, or both, in one question.
+TEST_F(MainWindowTest, ExitQuestionNamesEveryFileItsSaveMissed) {
+    TSettingsObj& settings = w->VP->SettingsObj();
+    const bool autoSave = settings.AutoSaveOnExit();
+    const fs::path start = base / "exit-both.tlx";
+    std::ofstream(start) << "[settings]\nautosave=1\ncolorlist=1\n";
+    ASSERT_TRUE(settings.LoadSettings(start.string(), false));
+    ASSERT_TRUE(settings.AutoSaveOnExit());
+    const std::string stored = w->StoredColorListPath();
+    const std::string startFile = fs::path(stored).parent_path().string() + "/start.tlx";
+    fs::create_directories(fs::path(stored).parent_path());
+    const struct {
+        const char* Name;
+        bool Settings, List;
+        int32_t Text;
+        std::string Files;
+    } cases[] = {
+        {"the settings file", true, false, 1027, startFile},
+        {"the list", false, true, 1026, stored},
+        {"both", true, true, 1028, startFile + "\n" + stored},
+    };
+    int asked = 0;
+    std::string title, text;
+    auto ask = AskQuestion;
+    AskQuestion = [&](wxWindow*, const std::string& t, const std::string& m) {
+        ++asked;
+        title = t;
+        text = m;
+        return false;  // go back
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(startFile);
+        fs::remove(stored);
+        // A folder in the settings file's place; a link into a missing folder in the list's.
+        if (c.Settings) fs::create_directories(fs::path(startFile) / "x");
+        if (c.List) fs::create_symlink(base / "gone" / "colors.txt", stored);
+        asked = 0;
+        EXPECT_FALSE(w->Close());
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(title, SprText(155));
+        std::string expected = SprText(c.Text);
+        expected.replace(expected.find("<X>"), 3, c.Files);
+        EXPECT_EQ(text, expected);
+        ASSERT_FALSE(w->IsBeingDeleted());
+    }
+    AskQuestion = ask;
+    fs::remove_all(startFile);
+    fs::remove(stored);
+    settings.ResetControlToDefault(siColorList);
+    settings.SetAutoSaveOnExit(autoSave);
 }
 
 // Ticking "Save Color List" on the settings window's save page with a stored

@@ -137,6 +137,32 @@ TEST(NumberComboBoxModel, TypedTextIsClampedToTheRangeOrRefused) {
     }
 }
 
+// What a typed text reads as, claim by claim as the header gives it.
+TEST(NumberComboBoxModel, TypedTextReadsAsTheHeaderSays) {
+    const struct {
+        const char* text;
+        bool number;
+        int32_t value;
+    } cases[] = {
+        {"+5", true, 5},          {"-5", true, -5},           {"0042", true, 42},
+        {" 42", true, 42},        {"\t42", true, 42},         {"42 ", false, 0},
+        {"0x10", true, 16},       {"0X1f", true, 31},         {"$10", true, 16},
+        {"-0x10", true, -16},     {"0xFFFFFFFF", true, -1},   {"0x1FFFFFFFF", false, 0},
+        {"0x", false, 0},         {"1e3", false, 0},          {"2.5", false, 0},
+        {"1,000", false, 0},      {"", false, 0},             {"+", false, 0},
+        {"99999999999", true, 100000}, {"-99999999999", true, -100},
+    };
+    for (const auto& c : cases) {
+        TNumberComboBoxModel m;
+        ASSERT_TRUE(m.SetRange(-100, 100000, 1));
+        int32_t v = 7;
+        EXPECT_EQ(m.TypedValue(c.text, v), c.number) << c.text;
+        if (c.number) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
 TEST(NumberComboBoxModel, VerticalAlignmentWords) {
     EXPECT_EQ(StrToAlignmentVertical("top", tavBottom), tavTop);
     EXPECT_EQ(StrToAlignmentVertical("center", tavTop), tavCenter);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ScriptSweep.h"
 #include "support/TempDir.h"
 #include "support/TextSamples.h"
 
@@ -296,6 +297,33 @@ TEST(EncodingDetection, WideTextInEveryScriptAndStrayNuls) {
     EXPECT_EQ(IsBinaryFile(file), c.Binary);
     if (!c.UTF8.empty()) {
       EXPECT_EQ(LoadTextFile(file), c.UTF8);
+    }
+  }
+}
+
+// Wide text without a mark in the letter blocks of the living scripts of the
+// Basic Multilingual Plane, whatever their high bytes (blanks for Bengali to
+// Sinhala, digits for Hiragana and Katakana, controls for Thaana and Thai):
+// short and long, in both byte orders, it reads as UTF-16 of its order, loads
+// as written and is text to the binary test.
+TEST(EncodingDetection, WideTextInEveryLetterBlock) {
+  TempDir dir;
+  const std::string file = dir.File("f");
+  uint32_t seed = 20261216;
+  for (const auto& block : ScriptBlocks()) {
+    for (size_t length : {60, 2000}) {
+      for (bool big : {false, true}) {
+        const std::u32string text = ScriptText(block, length, big, ++seed);  // CR LF in the big-endian ones
+        const std::string bytes = SampleWide(text, 2, big);
+        const int32_t id = big ? 1201 : 1200;
+        SCOPED_TRACE(std::string(block.Name) + (big ? " UTF-16BE " : " UTF-16LE ") + std::to_string(length));
+        EXPECT_EQ(DetectEncodingOfBytes(bytes, false), id);
+        EXPECT_FALSE(HasBinaryContent(DecodeTextBytes(bytes, DetectEncodingOfBytes(bytes, false))));
+        WriteRaw(file, bytes);
+        EXPECT_EQ(DetectFileEncoding(file, true), id);
+        EXPECT_FALSE(IsBinaryFile(file));
+        EXPECT_TRUE(LoadTextFile(file) == SampleUTF8(text)) << "loads otherwise";
+      }
     }
   }
 }

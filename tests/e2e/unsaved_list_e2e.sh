@@ -52,11 +52,12 @@ question_shown() {
 
 question_gone() { ! program_windows | grep -qx "$QWIN"; }
 
-# Answers the question: No (Return: the default) goes back, Yes closes.
+# Answers the question: No (Return: the default) goes back, Yes (the button
+# after No; the captions carry no access keys) closes.
 answer() {
     xdotool windowfocus "$QWIN" 2>/dev/null
     settle
-    if [ "$1" = no ]; then xdotool key Return; else xdotool key alt+y; fi
+    if [ "$1" = no ]; then xdotool key Return; else xdotool key Tab Return; fi
 }
 
 # $1 the case, $2 what makes the save fail, $3 what undoes it, $4 the

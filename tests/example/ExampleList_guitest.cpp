@@ -408,6 +408,29 @@ TEST_F(ExampleList, HeaderOfTheProgramsOwnColumnSortsBothWays) {
   }
 }
 
+// The columns the program shows are filled: a text file's lines are
+// counted and its MD5 sum read, as they are shown in the list.
+TEST_F(ExampleList, ShownColumnsOfTextLinesAndCheckSumAreRead) {
+  Start(LANG_EN);
+  TempDir own{"example_read"};
+  std::ofstream(own.File("three_lines.txt")) << "one\ntwo\nthree";
+  List()->AddFolder(own.Path());
+  ASSERT_TRUE(testutil::WaitFor("the file in the list", [&] { return List()->GetItemCount() == 1; }));
+  auto shown = [&](TFileListViewColumnType AType) {
+    const int32_t info = List()->FindColumnInfo(AType, 0, false);
+    const auto& visible = List()->VisibleColumns;
+    const auto at = std::find(visible.begin(), visible.end(), info);
+    if (at == visible.end()) return std::string("(not shown)");
+    return List()->GetItemText(List()->LineOfRow(0), static_cast<int>(at - visible.begin())).utf8_string();
+  };
+  // What md5sum gives for those bytes.
+  const std::string sum = "af80be2e6d697f29a9d85b87a4999205";
+  EXPECT_TRUE(testutil::WaitFor("the lines counted and the sum read", [&] {
+    return shown(flvColTextLineCount) == "3" && ASCIILowerCase(shown(flvColCheckSumMD5)) == sum;
+  })) << "lines \"" << shown(flvColTextLineCount) << "\", MD5 \"" << shown(flvColCheckSumMD5) << "\"";
+  Stop();
+}
+
 // Started again and again with a saved window size in Arabic, the button
 // row reads right to left each time: the first button at the right end.
 TEST_F(ExampleList, MirroredButtonRowAtEveryStartWithASavedSize) {

@@ -178,6 +178,12 @@ TExampleFrame::TExampleFrame(bool AOwnMenuBar)
   }
   vp.InitProgram();
   LanguageChanged(vp.Language());
+  // 7. The list reads only the information it is told to read. Its
+  // readers for what the shown columns need (tags, text lines, check
+  // sums...) are switched on once the start settings have brought the
+  // user's arrangement; the columns dialog switches them as the user
+  // changes the columns.
+  FList->UpdateReadOutSwitches();
 }
 
 TExampleFrame::~TExampleFrame() {

@@ -3,9 +3,10 @@
 
 #include "ExampleProgram.h"
 #include "core/QelBasic.h"
+#include "framework/VornApp.h"
 
 namespace {
-class ExampleApp : public wxApp {
+class ExampleApp : public TVornApp {
  public:
   bool OnInit() override {
     TStrArray args;

@@ -73,6 +73,22 @@ TEST_F(DirTree, LazyExpansionReadsOnlyOpenedBranches) {
     EXPECT_EQ(Tree->GetChildrenCount(a), 0u);
 }
 
+// Each opening lists the sub-folders by name, as the desktop's file chooser
+// does: letter case ignored and numbers by their value, whatever order the
+// directory keeps them in.
+TEST_F(DirTree, SubfoldersAreListedByName) {
+    for (const char* d : {"b10", "B1", "b9/x"}) fs::create_directories(T.File(d));
+    Tree->SetRoot(T.Path());
+    const wxTreeItemId top = Tree->GetRootItem();
+    TStrArray shown;
+    wxTreeItemIdValue cookie;
+    for (auto c = Tree->GetFirstChild(top, cookie); c.IsOk(); c = Tree->GetNextChild(top, cookie))
+        shown.push_back(Tree->GetItemText(c).utf8_string());
+    EXPECT_EQ(shown, (TStrArray{"a", "B1", "b9", "b10", "Case", "d", "link"}));
+    EXPECT_TRUE(Tree->ItemHasChildren(Child(top, "b9")));
+    EXPECT_FALSE(Tree->ItemHasChildren(Child(top, "b10")));
+}
+
 TEST_F(DirTree, PathRoundTripsAndRefusals) {
     Tree->SetRoot(T.Path());
     Tree->SetPath(T.Path() + "/a/b/c");
@@ -126,11 +142,8 @@ TEST_F(DirTree, MultiSelectPathsInTreeOrder) {
     Tree->SetPath(T.Path() + "/d");
     Tree->SetPath(T.Path() + "/a/b");
     Tree->SetPath(T.Path() + "/d");  // once only
-    TStrArray paths = Tree->Paths();
-    TStrArray want{T.Path() + "/a/b", T.Path() + "/d"};
-    // Tree order is the directory order of the top folder.
-    std::sort(paths.begin(), paths.end());
-    EXPECT_EQ(paths, want);
+    // In tree order, which is by name.
+    EXPECT_EQ(Tree->Paths(), (TStrArray{T.Path() + "/a/b", T.Path() + "/d"}));
     EXPECT_FALSE(Tree->Path().empty());
     Tree->SetShowFileIcons(false);
     EXPECT_EQ(Tree->GetImageList(), nullptr);

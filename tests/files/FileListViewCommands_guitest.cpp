@@ -228,7 +228,7 @@ TEST_F(FileListCommands, ColumnsCommandKeepsScreenWidthsAndRebuildsTheColumns) {
   model.SaveSettings(saved, true, "list", false);
   list->SetVisibleColumns({flvColName});
   ASSERT_EQ(list->GetColumnCount(), 1);
-  model.LoadSettings(saved, "list", false, false);
+  model.LoadSettings(saved, "list", false);
   ASSERT_EQ(list->GetColumnCount(), 2);
   EXPECT_EQ(list->GetColumnWidth(1), 99);
 }
@@ -308,6 +308,63 @@ TEST_F(FileListCommands, SearchFolderCommandAddsTheChosenFolder) {
     EXPECT_EQ(names, (TStrArray{"one.txt", "two.txt"}));
     EXPECT_EQ(list->InitialDirSearch, T.File("tree"));
   }
+}
+
+// AddFolder searches as "Search Folder..." does: behind the progress
+// window, which the user sees and whose Cancel stops the search with the
+// rows found so far kept and shown. Without the window (as batch runs ask)
+// everything is added.
+TEST_F(FileListCommands, AddFolderSearchesBehindTheProgressWindow) {
+  constexpr int kFiles = 4000;
+  fs::create_directory(T.File("many"));
+  for (int i = 0; i < kFiles; ++i) std::ofstream(T.File("many/f" + std::to_string(i) + ".txt")) << "x";
+  // The search's window (files only, so captioned "Add Files").
+  auto progress = []() -> wxDialog* {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<wxDialog*>(w); d && !d->IsBeingDeleted() && d->GetTitle() == "Add Files") return d;
+    return nullptr;
+  };
+  // Looked at from inside the search, on each file it admits: once the
+  // window is on the screen its Cancel is clicked. Each file takes a moment,
+  // so the search outlasts the click.
+  bool seen = false, clicked = false;
+  list->OnCanAdd = [&](TFileListViewModel*, const std::string&, int32_t, bool, bool&) {
+    wxMilliSleep(5);
+    wxDialog* d = progress();
+    if (clicked || !d || !gtk_widget_get_mapped(d->m_widget)) return;
+    seen = true;
+    for (wxWindow* c : d->GetChildren())
+      if (auto* b = dynamic_cast<wxButton*>(c); b && b->IsShown() && b->GetLabel() == "Cancel") {
+        const wxPoint at = b->GetScreenPosition() + b->GetSize() / 2;
+        // The pointer leaves again: a window the next test shows in the
+        // same place must see it come in to take its click.
+        const std::string cmd = "xdotool mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                                " click 1 mousemove 0 0";
+        clicked = std::system(cmd.c_str()) == 0;
+      }
+  };
+  const int32_t added = list->AddFolder(T.File("many"));
+  EXPECT_TRUE(seen) << "no progress window on the screen while the folder was added";
+  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(list->SearchAborted());
+  EXPECT_GT(added, 0);
+  EXPECT_LT(added, kFiles);
+  EXPECT_EQ(static_cast<int32_t>(list->Items.size()), added);
+  EXPECT_EQ(list->wxListCtrl::GetItemCount(), added);
+  EXPECT_TRUE(testutil::WaitFor("the progress window gone", [&] {
+    wxTheApp->ProcessIdle();
+    return progress() == nullptr;
+  }));
+
+  list->RemoveAll();
+  list->ShowFileSearchProgressDialog = false;
+  bool shown = false;
+  list->OnCanAdd = [&](TFileListViewModel*, const std::string&, int32_t, bool, bool&) {
+    shown = shown || progress() != nullptr;
+  };
+  EXPECT_EQ(list->AddFolder(T.File("many")), kFiles);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(list->wxListCtrl::GetItemCount(), kFiles);
 }
 
 TEST_F(FileListCommands, BoundButtonRunsTheListsCommandUntilTheListIsGone) {

@@ -24,6 +24,7 @@
 #include "framework/ScreenScale.h"
 #include "settingspages/MessageAnswers.h"
 #include "support/TempDir.h"
+#include "support/TextScale.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
 
@@ -246,29 +247,41 @@ TEST_F(ListDialogs, FolderDialogSearchesEveryChosenFolderOrReportsAMissingOne) {
 }
 
 // The list's information window is as large as its text in a monospace
-// font, with room around it designed at 96 dpi that grows with the text
-// resolution; without such a font it has its designed size.
+// font, with room around it designed at 96 dpi that grows as the text does;
+// without such a font it has its designed size, grown as much. At the
+// resolution the tests run at and at half as much again.
 TEST(ListInfoWindow, RoomAroundTheTextFollowsTheTextResolution) {
   const std::string first = "Text Files       3      12 KiB     1.2 MiB";
   const std::string text = first + "\nTotal            4\nOther            1\n";
-  wxSize client, textSize;
-  testutil::InModalLoop([&] { ShowListInfoWindow(nullptr, "List Properties", text); },
-                        [&] {
-                          const std::vector<wxDialog*> shown = testutil::ModalDialogs();
-                          ASSERT_EQ(shown.size(), 1u);
-                          for (wxWindow* c : shown[0]->GetChildren())
-                            if (auto* memo = dynamic_cast<wxTextCtrl*>(c)) {
-                              textSize = memo->GetTextExtent(wxString::FromUTF8(first));
-                              textSize.y *= 3;
-                            }
-                          client = shown[0]->GetClientSize();
-                          shown[0]->EndModal(wxID_OK);
-                        });
-  ASSERT_GT(textSize.x, 0);
-  if (GetMonospaceFontName(std::string()).empty())
-    EXPECT_EQ(client, ScaleFrom96(wxSize(400, 300)));
-  else
-    EXPECT_EQ(client, textSize + ScaleFrom96(wxSize(50, 50)));
+  const double own = testutil::TTextResolution::Own();
+  for (double dpi : {own, own * 1.5}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    testutil::TTextResolution resolution(dpi);
+    wxSize client, textSize;
+    double scale = 0;
+    testutil::InModalLoop([&] { ShowListInfoWindow(nullptr, "List Properties", text); },
+                          [&] {
+                            const std::vector<wxDialog*> shown = testutil::ModalDialogs();
+                            ASSERT_EQ(shown.size(), 1u);
+                            for (wxWindow* c : shown[0]->GetChildren())
+                              if (auto* memo = dynamic_cast<wxTextCtrl*>(c)) {
+                                textSize = memo->GetTextExtent(wxString::FromUTF8(first));
+                                textSize.y *= 3;
+                              }
+                            client = shown[0]->GetClientSize();
+                            scale = testutil::TextScale(shown[0]);
+                            shown[0]->EndModal(wxID_OK);
+                          });
+    ASSERT_GT(textSize.x, 0);
+    EXPECT_NEAR(scale, dpi / 96, 0.03);
+    if (GetMonospaceFontName(std::string()).empty()) {
+      EXPECT_TRUE(testutil::GrownFrom96(client.x, 400, scale));
+      EXPECT_TRUE(testutil::GrownFrom96(client.y, 300, scale));
+    } else {
+      EXPECT_TRUE(testutil::GrownFrom96(client.x - textSize.x, 50, scale));
+      EXPECT_TRUE(testutil::GrownFrom96(client.y - textSize.y, 50, scale));
+    }
+  }
 }
 
 TEST(FileListBindings, BoundComponentsRunTheListsCommandInsteadOfTheirOwn) {

@@ -100,12 +100,13 @@ TEST(FileListColumns, ArrangementIsStableByPositionThenRegistration) {
   for (auto t : {flvColPath, flvColName, flvColSize})
     m.AddColumnInfo(t, 0, "c", 50, 0, taLeftJustify, flvEditNone, flvFormatDefault, {}, true, true);
   const TFileListViewColumnVisInfoArray expect = {{0, true}, {1, true}, {5, true}};
-  // The date, shown from the start but not made available, shows where it
-  // is; it is no part of the program's arrangement.
-  EXPECT_EQ(m.GetColumnArrangement(), (TFileListViewColumnVisInfoArray{{0, true}, {2, true}, {1, true}, {5, true}}));
+  // The date, shown from the start but not made available, is no part of
+  // the arrangement; it stays shown, after the shown column it followed
+  // (first, once that one is hidden).
+  EXPECT_EQ(m.GetColumnArrangement(), expect);
   EXPECT_EQ(m.GetDefaultColumnArrangement(), expect);
   m.ApplyColumnArrangement({{5, true}, {0, false}, {1, true}});
-  EXPECT_EQ(m.VisibleColumns, (TIntArray{5, 1}));
+  EXPECT_EQ(m.VisibleColumns, (TIntArray{2, 5, 1}));
   EXPECT_EQ(m.ColumnOrder, (TIntArray{5, 0, 1}));
   EXPECT_EQ(m.GetColumnArrangement(), (TFileListViewColumnVisInfoArray{{5, true}, {0, false}, {1, true}}));
 }
@@ -201,19 +202,13 @@ TEST(FileListColumns, ArrangementReadAndAppliedAgainMovesNothingSavedAndLoaded) 
     EXPECT_EQ(ini.ReadString("list", "columns", ""), c.saved);
     TFileListViewModel n;
     setUp(n);
-    n.LoadSettings(ini, "list", true, false);
-    // A column that is not available is not restored.
-    TIntArray restored = shown;
-    TFileListViewColumnVisInfoArray restoredRead = read;
-    if (c.unavailable) {
-      const int32_t path = n.FindColumnInfo(flvColPath, 0, false);
-      std::erase(restored, path);
-      std::erase(restoredRead, TFileListViewColumnVisInfoRec{path, true});
-    }
-    EXPECT_EQ(n.VisibleColumns, restored);
-    EXPECT_EQ(n.GetColumnArrangement(), restoredRead);
+    n.LoadSettings(ini, "list", true);
+    // A column that is not available is no part of the saved value; shown
+    // by the program, it stays shown where it was.
+    EXPECT_EQ(n.VisibleColumns, shown);
+    EXPECT_EQ(n.GetColumnArrangement(), read);
     n.ApplyColumnArrangement(n.GetColumnArrangement());
-    EXPECT_EQ(n.VisibleColumns, restored);
+    EXPECT_EQ(n.VisibleColumns, shown);
     EXPECT_EQ(n.ColumnsSettingValue(), c.saved);
   }
 }
@@ -774,19 +769,18 @@ TEST(FileListKeys, ColumnSettingValues) {
   TFileListViewModel n;
   for (auto t : {flvColName, flvColSize, flvColAudioTitle, flvColPath})
     n.AddColumnInfo(t, 0, "c", 50, 0, taLeftJustify, flvEditNone, flvFormatDefault, {}, true, false);
+  n.VisibleColumns.clear();
   n.LoadColumnsSettingValue(m.ColumnsSettingValue());
   EXPECT_EQ(n.ColumnOrder, m.ColumnOrder);
   EXPECT_EQ(n.VisibleColumns, m.VisibleColumns);
-  // Widths: only changed ones are written; loaded at 144 dpi they are
-  // brought to 96 dpi, halves to even.
+  // Widths: only changed ones are written; loaded as they were saved, in
+  // the screen pixels of the run that saved them.
   EXPECT_EQ(m.ColumnWidthsSettingValue(), "");
-  EXPECT_TRUE(m.LoadColumnWidthsSettingValue("name=150|size=75|str1=9|x=3", 144));
-  EXPECT_EQ(m.ColumnInfos()[0].Width, 100);
-  EXPECT_EQ(m.ColumnInfos()[1].Width, 50);
-  EXPECT_EQ(m.ColumnWidthsSettingValue(), "name=100|size=50");
-  EXPECT_TRUE(m.LoadColumnWidthsSettingValue("name=150", 96));
-  EXPECT_EQ(m.ColumnInfos()[0].Width, 150);
-  EXPECT_FALSE(m.LoadColumnWidthsSettingValue("name=abc", 96));
+  EXPECT_TRUE(m.LoadColumnWidthsSettingValue("name=120|size=75|str1=9|x=3"));
+  EXPECT_EQ(m.ColumnInfos()[0].Width, 120);
+  EXPECT_EQ(m.ColumnInfos()[1].Width, 75);
+  EXPECT_EQ(m.ColumnWidthsSettingValue(), "name=120|size=75");
+  EXPECT_FALSE(m.LoadColumnWidthsSettingValue("name=abc"));
 }
 
 TEST(FileListKeys, ListFileRoundTrip) {
@@ -984,11 +978,11 @@ TEST(FileListSettings, SaveLoadAndReset) {
             (TStrArray{"filter_name=x", "filter_name_matchcase=0", "filter_extension=TXT,PNG", "onlytextfiles=1",
                        "hiddenfiles=1", "initialdir_search=" + dir.Path(), "columns=path=1|name=1|size=0",
                        "columnwidths=name=120|path=240"}));
-  // Loaded into a fresh list; widths saved on a 144-dpi screen during start-up.
+  // Loaded into a fresh list; widths as they were saved.
   TFileListViewModel n;
   n.ShowFilterFileType = n.ShowFilterOptOnlyTextFiles = n.AllowColumnCustomization = true;
   MakeAvailable(n);
-  n.LoadSettings(ini, "c", true, true, 144);
+  n.LoadSettings(ini, "c", true);
   EXPECT_EQ(n.FileNameFilter->FilterStr(), "x");
   EXPECT_FALSE(n.FileNameFilter->FilterStrMatchCase());
   EXPECT_EQ(n.FileExtensionFilter->GetCurrentExtensionsText(","), "TXT,PNG");
@@ -997,15 +991,15 @@ TEST(FileListSettings, SaveLoadAndReset) {
   EXPECT_TRUE(n.SearchSubDirectories);
   EXPECT_EQ(n.InitialDirSearch, dir.Path());
   EXPECT_EQ(n.VisibleColumns, m.VisibleColumns);
-  EXPECT_EQ(n.ColumnInfos()[n.VisibleColumns[0]].Width, 160);
+  EXPECT_EQ(n.ColumnInfos()[n.VisibleColumns[0]].Width, 240);
   // A missing key keeps the value or gives the default, as asked; a start
   // folder that is gone keeps the current one.
   TDocINI other;
   other.WriteString("s", "initialdir_search", dir.File("gone"));
-  n.LoadSettings(other, "s", false, false);
+  n.LoadSettings(other, "s", false);
   EXPECT_TRUE(n.AddHiddenFiles);
   EXPECT_EQ(n.InitialDirSearch, dir.Path());
-  n.LoadSettings(other, "none", true, false);
+  n.LoadSettings(other, "none", true);
   EXPECT_FALSE(n.AddHiddenFiles);
   EXPECT_EQ(n.FileNameFilter->FilterStr(), "");
   EXPECT_EQ(n.InitialDirSearch, "");
@@ -1046,11 +1040,11 @@ TEST(FileListSettings, ResetBringsBackTheProgramsColumns) {
       {"settings loaded", [](TFileListViewModel& m) {
          TDocINI ini;
          ini.WriteString("l", "columns", "ext=1|dyn4=0|name=1");
-         m.LoadSettings(ini, "l", true, false);
+         m.LoadSettings(ini, "l", true);
        }},
       {"settings without columns, then the dialog", [](TFileListViewModel& m) {
          TDocINI ini;
-         m.LoadSettings(ini, "l", true, false);
+         m.LoadSettings(ini, "l", true);
          m.ApplyColumnArrangement({{m.FindColumnInfo(flvColExt, 0, false), true}});
        }},
       {"nothing", [](TFileListViewModel&) {}},

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -85,7 +88,6 @@ TEST(Subfolders, ListsNonHiddenFoldersWithChildFlag) {
   fs::create_directory_symlink(t.File("one"), t.File("link"));
   TDirInfoRecArr subs{{"old", "old", true}};
   GetSubfolders(subs, t.Path());
-  std::sort(subs.begin(), subs.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
   ASSERT_EQ(subs.size(), 4u);
   struct Want {
     const char* Name;
@@ -101,6 +103,65 @@ TEST(Subfolders, ListsNonHiddenFoldersWithChildFlag) {
   GetSubfolders(subs, t.File("file"));
   EXPECT_TRUE(subs.empty());
   EXPECT_EQ(GetVolumeNameOfDrive('/'), "/");
+}
+
+// The collation of one language for a test's time; false when the system
+// has not got it.
+class CollationOf {
+ public:
+  explicit CollationOf(const char* ALocale) {
+    FCollate = std::setlocale(LC_COLLATE, nullptr);
+    FType = std::setlocale(LC_CTYPE, nullptr);
+    Ok = std::setlocale(LC_COLLATE, ALocale) && std::setlocale(LC_CTYPE, ALocale);
+  }
+  ~CollationOf() {
+    std::setlocale(LC_COLLATE, FCollate.c_str());
+    std::setlocale(LC_CTYPE, FType.c_str());
+  }
+  bool Ok = false;
+
+ private:
+  std::string FCollate, FType;
+};
+
+// Listed as the desktop's file chooser lists them, whatever order the
+// directory keeps: letter case ignored (other scripts' too), numbers by
+// their value, a name that is no UTF-8 by its displayable text, and names
+// equal but for case by their bytes.
+TEST(Subfolders, ListedByNameAsTheDesktopListsThem) {
+  // Code-point collation: the order does not hang on the languages installed.
+  CollationOf language("C.UTF-8");
+  ASSERT_TRUE(language.Ok);
+  const std::vector<std::string> want{"A",    "a",      "apple",  "bad\xff", "Banana", "cherry",
+                                      "file1", "file2", "File10", "zeta",     "\xc3\x89mile",
+                                      "\xcf\x89mega9", "\xce\xa9mega10"};
+  TempDir t{"byname"};
+  // Made in an order of their own; the directory keeps yet another.
+  for (size_t i : {7u, 12u, 0u, 3u, 10u, 5u, 1u, 9u, 11u, 4u, 8u, 2u, 6u}) {
+    fs::create_directories(t.File(want[i]));
+    if (i % 2 == 0) fs::create_directory(t.File(want[i] + "/inner"));
+  }
+  TDirInfoRecArr subs;
+  GetSubfolders(subs, t.Path());
+  std::vector<std::string> names;
+  for (const TDirInfoRec& s : subs) names.push_back(s.Name);
+  EXPECT_EQ(names, want);
+  for (size_t i = 0; i < subs.size(); ++i) {
+    EXPECT_EQ(subs[i].Path, t.File(subs[i].Name));
+    EXPECT_EQ(subs[i].HasSubfolders, FolderHasSubfolders(subs[i].Path)) << subs[i].Name;
+  }
+}
+
+// In a language whose collation places accented letters beside their base
+// letter, the keys follow it, as the desktop does.
+TEST(Subfolders, NamesFollowTheCollationOfTheLanguage) {
+  CollationOf language("de_DE.UTF-8");
+  if (!language.Ok) GTEST_SKIP() << "no German locale on this system";
+  const struct {
+    const char *Before, *After;
+  } cases[] = {{"\xc3\x84pfel", "Birne"}, {"\xc3\xa4pfel", "Apfelsine"}, {"Datei9", "datei10"}, {"zimt", "Zitrone"}};
+  for (const auto& c : cases)
+    EXPECT_LT(FileNameSortKey(c.Before), FileNameSortKey(c.After)) << c.Before << " before " << c.After;
 }
 
 // Permission bits do not stop root, so this runs only for other users.

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/QelTextFiles.h"
+#include "support/ScriptSweep.h"
 #include "support/TempDir.h"
 #include "support/TextSamples.h"
 
@@ -272,6 +273,22 @@ TEST(FileFinderText, BinaryPrefixAgreesWithTheWholeFile) {
     WriteFile(t.File("f"), c.Bytes);
     EXPECT_EQ(IsBinaryFilePrefix(t.File("f")), c.Binary);
     EXPECT_EQ(IsBinaryFile(t.File("f")), c.Binary);
+  }
+}
+
+// Wide text without a mark in every living script's letters, short and
+// long, in both byte orders, passes the only-text test.
+TEST(FileFinderText, WideTextInEveryLetterBlockIsText) {
+  TempDir t{"bin"};
+  uint32_t seed = 7;
+  for (const auto& block : ScriptBlocks()) {
+    for (size_t length : {60, 2000}) {
+      for (bool big : {false, true}) {
+        SCOPED_TRACE(std::string(block.Name) + (big ? " UTF-16BE " : " UTF-16LE ") + std::to_string(length));
+        WriteFile(t.File("f"), SampleWide(ScriptText(block, length, !big, ++seed), 2, big));
+        EXPECT_FALSE(IsBinaryFilePrefix(t.File("f")));
+      }
+    }
   }
 }
 

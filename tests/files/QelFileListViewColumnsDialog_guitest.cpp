@@ -141,6 +141,27 @@ TEST_F(ColumnsDialog, DraggedRowBecomesTheFirstColumn) {
   EXPECT_EQ(List.VisibleColumns, Shown({flvColDate, flvColName, flvColSize, flvColExt}));
 }
 
+// The program makes a shown column unavailable: the dialog offers every
+// other column once, in its place, and not that one, which stays shown
+// where it is after OK.
+TEST_F(ColumnsDialog, ColumnMadeUnavailableIsNotOfferedAndStaysShown) {
+  const int32_t ext = List.FindColumnInfo(flvColExt, 0, false);
+  const TFileListViewColumnInfo c = List.ColumnInfos()[ext];
+  List.SetColumnInfo(ext, c.Caption, c.Width, c.FetchID, c.Alignment, c.EditType, c.FormatType, c.EditItems, false,
+                     true);
+  TFileListViewColumnsDialog dlg(List);
+  TIntArray offered;
+  Within(dlg, [&] {
+    TVirtualListView& lv = *dlg.ListView();
+    ASSERT_TRUE(testutil::WaitFor("the columns dialog shown", [&] { return dlg.Form()->IsShownOnScreen(); }));
+    for (const auto& row : lv.VirtualItems) offered.push_back(row.ID);
+    ClickAt(Centre(dlg.OkButton()));
+  });
+  ASSERT_TRUE(RunColumnsDialog(List, dlg, Widths(), nullptr));
+  EXPECT_EQ(offered, Shown({flvColName, flvColSize, flvColDate, flvColPath}));
+  EXPECT_EQ(List.VisibleColumns, Before);
+}
+
 TEST_F(ColumnsDialog, RightToLeftMirrorsTheButtonsAndEmptyListAppliesNoColumns) {
   TFileListViewColumnsDialog dlg(List);
   dlg.BidiMode = bdRightToLeft;

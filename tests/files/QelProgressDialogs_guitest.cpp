@@ -7,6 +7,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "files/FileListViewDialogs.h"
 #include "framework/ScreenScale.h"
 #include "support/TempDir.h"
+#include "support/TextScale.h"
 #include "support/wx_test_util.h"
 
 namespace {
@@ -49,22 +51,29 @@ TEST(ProgressDialog, ShowsCountAndBarAndRefreshesOncePerInterval) {
   EXPECT_EQ(p.RefreshCount(), shown + 1);
 }
 
-// Sizes designed at 96 dpi grow with the text resolution: the program's icon
-// and the room around it, the room after the captions and the least width
-// of Cancel.
+// Sizes designed at 96 dpi grow as the text does: the program's icon and
+// the room around it, the room after the captions and the least width of
+// Cancel; the captions' column is as wide as the widest caption measures.
+// At the resolution the tests run at and at half as much again, as a
+// desktop may set it while the program runs.
 TEST(ProgressDialog, SizesFollowTheTextResolution) {
   auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
   wxIcon icon;
   icon.CopyFromBitmap(wxBitmap(wxImage(128, 128)));
   owner->SetIcon(icon);
   wxTheApp->SetTopWindow(owner);
-  {
+  const double own = testutil::TTextResolution::Own();
+  for (double dpi : {own, own * 1.5}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    testutil::TTextResolution resolution(dpi);
     TManualClockProgress p(10);
     p.ShowLabelStatus = p.ShowLabelCurrentFile = true;
     p.StrCancel = "OK";  // a caption narrower than the least width
     p.Show();
     wxDialog* w = p.Window();
     ASSERT_TRUE(testutil::WaitFor("the progress window on screen", [w] { return w->IsShownOnScreen(); }));
+    const double scale = testutil::TextScale(w);
+    EXPECT_NEAR(scale, dpi / 96, 0.03);
     wxStaticBitmap* picture = nullptr;
     int widest = 0;
     std::vector<wxStaticText*> captions;
@@ -73,15 +82,21 @@ TEST(ProgressDialog, SizesFollowTheTextResolution) {
       if (auto* t = dynamic_cast<wxStaticText*>(c);
           t && (t->GetLabel() == p.StrStatus || t->GetLabel() == p.StrCurrentFile)) {
         captions.push_back(t);
-        widest = std::max(widest, w->GetTextExtent(t->GetLabel()).x);
+        widest = std::max(widest, t->GetTextExtent(t->GetLabel()).x);
       }
     }
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->GetSize(), ScaleFrom96(wxSize(48, 48)));
-    EXPECT_EQ(picture->GetPosition(), wxPoint(ScaleFrom96(20), ScaleFrom96(20)));
+    EXPECT_TRUE(testutil::GrownFrom96(picture->GetSize().x, 48, scale));
+    EXPECT_TRUE(testutil::GrownFrom96(picture->GetSize().y, 48, scale));
+    EXPECT_TRUE(testutil::GrownFrom96(picture->GetPosition().x, 20, scale));
+    EXPECT_TRUE(testutil::GrownFrom96(picture->GetPosition().y, 20, scale));
     ASSERT_EQ(captions.size(), 2u);
-    for (wxStaticText* t : captions) EXPECT_EQ(t->GetSize().x, widest + ScaleFrom96(20)) << t->GetLabel();
-    EXPECT_GE(p.CancelButton()->GetSize().x, ScaleFrom96(80));
+    for (wxStaticText* t : captions)
+      EXPECT_TRUE(testutil::GrownFrom96(t->GetSize().x - widest, 20, scale)) << t->GetLabel();
+    wxButton* cancel = p.CancelButton();
+    // At least its least width, which a short caption does not reach.
+    EXPECT_GE(cancel->GetSize().x, std::floor(80 * scale * 0.99) - 1);
+    EXPECT_GT(cancel->GetSize().x, cancel->GetTextExtent(cancel->GetLabel()).x);
   }
   wxTheApp->SetTopWindow(nullptr);
   owner->Destroy();

@@ -5,6 +5,7 @@
 
 #include "controls/AdvancedMemo.h"
 #include "framework/ModalDriver.h"
+#include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "support/wx_test_util.h"
 
@@ -224,6 +225,28 @@ TEST_F(RunTimeDialogs, QuestionFormAnswers) {
     }
 }
 
+// In Arabic the run-time question reads right to left: its buttons take the
+// mirror image of their places.
+TEST_F(RunTimeDialogs, QuestionFormIsMirroredInArabic) {
+    for (const int32_t language : {LANG_EN, LANG_AR}) {
+        SCOPED_TRACE(language);
+        LoadLanguageTexts(language);
+        int yes = 0, no = 0, cancel = 0;
+        TModalDriver driver([&](wxDialog* d) {
+            yes = testutil::ScreenOrigin(ButtonOf(d, "btYes")).x;
+            no = testutil::ScreenOrigin(ButtonOf(d, "btNo")).x;
+            cancel = testutil::ScreenOrigin(ButtonOf(d, "btCancel")).x;
+            testutil::Screenshot(d, "question_form_" + LanguageCode(language));
+            dlgtest::PressKey(d, WXK_ESCAPE);
+        });
+        EXPECT_EQ(ShowQuestionForm(SprText(2), SprText(709), SprText(192), SprText(193), SprText(199)), mrCancel);
+        const bool mirrored = IsRightToLeftLanguage(language);
+        EXPECT_EQ(yes > no, mirrored) << "Yes at " << yes << ", No at " << no;
+        EXPECT_EQ(no > cancel, mirrored) << "No at " << no << ", Cancel at " << cancel;
+    }
+    LoadLanguageTexts(0);
+}
+
 TEST_F(RunTimeDialogs, AskQuestionWithFormAnsweredByEscapeIsFalse) {
     {
         TModalDriver driver([](wxDialog* d) {
@@ -324,7 +347,7 @@ TEST_F(RunTimeDialogs, ToolkitQuestionCarriesTheCaptions) {
         wxString yes, no;
         bool cancel = true;
         int Enter(wxDialog* d) override {
-            auto* m = dynamic_cast<wxMessageDialog*>(d);
+            auto* m = dynamic_cast<wxMessageDialogBase*>(d);
             if (m) {
                 yes = m->GetYesLabel();
                 no = m->GetNoLabel();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "lang/SprResGlobal.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,11 @@ struct FakeUI : TSettingsObjUI {
   bool WindowExists() const override { return Window; }
   void UpdateWindowControls() override { ++*Updates; }
   void ShowMessage(const TSettingsMessage& M) override { Messages->push_back(M); }
+  std::string FileAnswer;
   std::string InputText(int32_t, int32_t, int32_t, int32_t) override { return TextAnswer; }
+  std::string SaveFileDialog(int32_t, const std::string&, const std::string&, const std::string&) override {
+    return FileAnswer;
+  }
   std::string InputList(int32_t, int32_t, int32_t, int32_t, const TStrArray& AItems) override {
     *ListOffered = AItems;
     return ListAnswer;
@@ -509,6 +514,89 @@ TEST_F(SettingsFiles, SaveReportsAFailedWrite) {
     EXPECT_EQ(m.TextID, 157);
     EXPECT_TRUE(m.IsError);
   }
+}
+
+// The three saves the user asks for (start settings, a profile, a settings
+// file) say success only when every file was written: a part's own file
+// that failed (a list kept beside the settings) is named after the settings
+// were written, and a settings file that failed is named before it; in the
+// language of the catalogue.
+TEST_F(SettingsFiles, UserSavesNameEveryFileNotWritten) {
+  const std::string own = (FBase / "own" / "colors.txt").string();
+  bool ownFails = false;
+  FSettings->OnSaveSettings = [&](TConfigSaver&) {
+    if (ownFails) FSettings->FileNotSaved(own);
+  };
+  UI().TextAnswer = "mine";
+  UI().FileAnswer = (FBase / "file.ini").string();
+  const struct {
+    const char* Button;
+    std::string Written;
+  } saves[] = {
+      {"bt_save_save_start", UserDir() + StartName()},
+      {"bt_save_save_profile", UserDir() + "mine." + FExt},
+      {"bt_save_save_file", (FBase / "file.ini").string()},
+  };
+  for (const int32_t language : {LANG_EN, LANG_DE}) {
+    LoadLanguageTexts(language);
+    for (const auto& save : saves) {
+      for (const bool settingsFail : {false, true}) {
+        for (const bool fails : {false, true}) {
+          SCOPED_TRACE(testing::Message() << save.Button << ", language " << language << (fails ? ", own file fails" : "")
+                                          << (settingsFail ? ", settings file fails" : ""));
+          fs::remove_all(save.Written);
+          if (settingsFail) fs::create_directories(fs::path(save.Written) / "x");  // a folder in its place
+          ownFails = fails;
+          FMessages.clear();
+          FSettings->SaveTabButtonClick(save.Button);
+          ASSERT_EQ(FMessages.size(), 1u);
+          const TSettingsMessage& m = FMessages[0];
+          if (!fails && !settingsFail) {
+            EXPECT_FALSE(m.IsError);
+            EXPECT_EQ(m.Text, SprText(184));
+          } else if (!settingsFail) {
+            EXPECT_TRUE(m.IsError);
+            EXPECT_EQ(m.TitleID, 7);
+            EXPECT_EQ(m.Text, SprText(853) + "\n" + own);
+            EXPECT_TRUE(fs::is_regular_file(save.Written));
+          } else {
+            EXPECT_TRUE(m.IsError);
+            EXPECT_EQ(m.Text, SprText(157) + "\n" + save.Written + (fails ? "\n" + own : ""));
+          }
+          EXPECT_FALSE(SprText(853).empty());
+          fs::remove_all(save.Written);
+        }
+      }
+    }
+  }
+  const std::string german = SprText(853);
+  LoadLanguageTexts(LANG_EN);
+  EXPECT_NE(german, SprText(853));
+  // Outside a save a report goes nowhere; the next save starts clean.
+  FSettings->FileNotSaved(own);
+  ownFails = false;
+  EXPECT_TRUE(FSettings->SaveSettings(1, StartName(), false));
+}
+
+// The exit's save tells its caller every file it did not write, the
+// settings file first; without automatic saving it saves nothing.
+TEST_F(SettingsFiles, SaveOnExitTellsWhatItDidNotWrite) {
+  const std::string own = (FBase / "colors.txt").string();
+  FSettings->OnSaveSettings = [&](TConfigSaver&) { FSettings->FileNotSaved(own); };
+  TSettingsSaveResult r = FSettings->SaveOnExit();
+  EXPECT_FALSE(r.Saved);
+  EXPECT_TRUE(r.Ok());
+  FSettings->SetAutoSaveOnExit(true);
+  r = FSettings->SaveOnExit();
+  EXPECT_TRUE(r.Saved && r.SettingsWritten);
+  EXPECT_EQ(r.SettingsFile, UserDir() + StartName());
+  EXPECT_EQ(r.FailedFiles, (TStrArray{own}));
+  fs::remove(UserDir() + StartName());
+  fs::create_directories(UserDir() + StartName() + "/x");
+  r = FSettings->SaveOnExit();
+  EXPECT_FALSE(r.SettingsWritten);
+  EXPECT_EQ(r.FailedFiles, (TStrArray{UserDir() + StartName(), own}));
+  EXPECT_TRUE(FMessages.empty());
 }
 
 TEST_F(SettingsFiles, SaveOnExit) {

@@ -55,7 +55,7 @@ class DialogAnswerer : public wxModalDialogHook {
 
  protected:
   int Enter(wxDialog* ADialog) override {
-    if (auto* m = dynamic_cast<wxMessageDialog*>(ADialog)) {
+    if (auto* m = dynamic_cast<wxMessageDialogBase*>(ADialog)) {
       Messages.push_back(m->GetMessage().utf8_string());
       return wxID_OK;
     }

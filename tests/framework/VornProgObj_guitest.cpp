@@ -351,8 +351,16 @@ TEST_F(ProgObjFrame, CloseToTrayHidesTheWindowAndExitCloses) {
   VP->TrayOpenClick();
   EXPECT_TRUE(Frame->IsShown());
   EXPECT_FALSE(VP->TrayIcon()->Visible());
+  // The program refuses this close (the user went back, as at a question
+  // about files not saved): the close box goes to the tray as before.
   VP->TrayExitClick();
   EXPECT_EQ(programCloses, 1);
+  Frame->Close();
+  EXPECT_EQ(programCloses, 1);
+  EXPECT_FALSE(Frame->IsShown());
+  EXPECT_TRUE(VP->TrayIcon()->Visible());
+  VP->TrayExitClick();
+  EXPECT_EQ(programCloses, 2);
 }
 
 TEST_F(ProgObjFrame, SwitchesThisProgramDoesNotEnableChangeNothing) {

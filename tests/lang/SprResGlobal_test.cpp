@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "MakerSites.h"
+#include "lang/SprConsts.h"
 
 namespace {
 
 const std::vector<int32_t> kAllNumbers = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 99, INT32_MIN};
 
 // Ids the English lists leave out entirely: they stay empty in every language.
-bool IsUnlistedId(int32_t id) { return id >= 852 && id <= 912; }
+bool IsUnlistedId(int32_t id) { return id >= 854 && id <= 912; }
 
 bool IsFixedId(int32_t id) { return id == 0 || (id >= 913 && id <= 918) || id == 925 || id == 926; }
 
@@ -75,6 +76,21 @@ TEST_F(SprResGlobalTest, EveryLanguageNumberGives938EntriesWithoutHook)
     }
 }
 
+// The catalogue tells its language (boxes read their direction from it); a
+// number without a filler loads English and says so.
+TEST_F(SprResGlobalTest, KnowsTheLanguageOfItsLastLoad)
+{
+    for (int32_t n : kAllNumbers) {
+        SCOPED_TRACE(n);
+        LoadLanguageTexts(n);
+        EXPECT_EQ(SprTextsLanguage(), n >= 0 && n < LanguageCount ? n : 0);
+    }
+    LoadLanguageTexts(LANG_AR);
+    EXPECT_TRUE(IsRightToLeftLanguage(SprTextsLanguage()));
+    LoadLanguageTexts(0);
+    EXPECT_EQ(SprTextsLanguage(), 0);
+}
+
 TEST_F(SprResGlobalTest, HookRunsLastWithTheUnchangedNumber)
 {
     OnLoadAppTexts = RecordingHook;
@@ -102,7 +118,7 @@ TEST_F(SprResGlobalTest, EnglishCatalogueHasTheListedIdsOnly)
         if (!empty && !IsFixedId(id) && !IsDerivedId(id) && !kSupplementedIds.contains(id))
             ++listed;
     }
-    EXPECT_EQ(listed, 832);
+    EXPECT_EQ(listed, 834);
 }
 
 // The quoted texts whose details matter: trailing spaces, inner quotes,

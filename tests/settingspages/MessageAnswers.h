@@ -21,7 +21,7 @@ class MessageAnswers : public wxModalDialogHook {
 
  protected:
   int Enter(wxDialog* ADialog) override {
-    auto* box = dynamic_cast<wxMessageDialog*>(ADialog);
+    auto* box = dynamic_cast<wxMessageDialogBase*>(ADialog);
     Texts.push_back(box ? box->GetMessage().utf8_string() : std::string("?"));
     if (FAnswers.empty()) {
       ADD_FAILURE() << "unexpected message: " << Texts.back();

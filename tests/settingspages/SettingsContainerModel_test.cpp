@@ -290,6 +290,32 @@ TEST(SettingsContainerModel, LoadedNumbersComeToWhatTheFieldOffers) {
   }
 }
 
+// What a number field's stored text reads as, claim by claim as the header
+// gives it; no number gives the default (50).
+TEST(SettingsContainerModel, StoredNumberTextReadsAsTheHeaderSays) {
+  const struct {
+    const char* text;
+    int32_t valueInt;
+  } cases[] = {
+      {"+5", 5},          {"-5", -5},     {"0042", 42},   {" 42 ", 42},   {"\t42\n", 42},
+      {"0x10", 16},       {"0X1f", 31},   {"$10", 16},    {"1e3", 50},    {"2.5", 50},
+      {"1,000", 50},      {"0x", 50},     {"abc", 50},    {"", 50},       {"0x1FFFFFFFF", 50},
+      {"99999999999", 100000},            {"-99999999999", -100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TSettingsContainerModel m;
+    const int32_t tab = m.AddTab("General", -1, "general", scTabTypeLabel);
+    TSettingsContainerControl d = Decl(tab, sct::NumberLabel, "n", "", 50);
+    d.NumbersA = {-100, 100000, 1};
+    const int32_t j = m.AddControl(d);
+    TConfigSaver doc;
+    doc.WriteString("general", "n", c.text);
+    m.LoadFromSettings(doc, false, false);
+    EXPECT_EQ(m.Decl(j).ValueInt, c.valueInt);
+  }
+}
+
 // A number field whose stored text is no number (letters, a decimal,
 // nothing, more digits than 32 bits hold where no limit applies) takes its
 // default: the field shows it, the program reads it, and a save writes it,

@@ -4,6 +4,7 @@
 // with their control codes too) with stray NUL bytes, each with the encoding
 // detection should find and whether the binary test calls it binary.
 #include "core/QelTextCodecs.h"
+#include "core/QelTextFiles.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -93,7 +94,20 @@ inline std::vector<TTextSample> TextSamples() {
       "\x1b[1;32m[  OK  ]\x1b[0m Started \x1b[1mSession 3\x1b[0m of user anna.\n"
       "\x1b]0;anna@host: ~\x07\x1b[0;31merror:\x1b[0m cannot open 'data.bin'\n"
       "Downloading |\b/\b-\b\\\b| 42%\n";
-  const Eight eights[] = {
+  // The other code pages read: bytes above 127 that take no UTF-8 shape.
+  struct CodePage {
+    const char* name;
+    int32_t id;
+    std::u32string text;
+  };
+  const CodePage pages[] = {
+      {"ISO 8859-2", 88592, U", potem Żółć gęślą jaźń, zażółć gęślą jaźń.\n"},
+      {"Windows-1250", 1250, U", then Příliš žluťoučký kůň úpěl ďábelské ódy.\n"},
+      {"Windows-1251", 1251, U", потом Съешь же ещё этих мягких французских булок, да выпей чаю.\n"},
+      {"Windows-1252", 1252, U", then «Œuvre» coûte 5 € – naïve façade, déjà vu.\n"},
+      {"Windows-1253", 1253, U", έπειτα Ξεσκεπάζω την ψυχοφθόρα βδελυγμία.\n"},
+  };
+  std::vector<Eight> eights = {
       {"ASCII", lead + ".\n", 0},
       {"UTF-8", lead + SampleUTF8(U", then Grüße aus Köln and a Crème brûlée.\n"), 65001},
       {"Latin-1", lead + ", then Gr\xFC\xDF" "e aus K\xF6ln and a Cr\xE8me br\xFBl\xE9" "e.\n", 88591},
@@ -103,6 +117,7 @@ inline std::vector<TTextSample> TextSamples() {
       {"Latin-1 terminal log",
        log + "\x1b[33mWarnung:\x1b[0m Gr\xFC\xDF" "e aus K\xF6ln, die Cr\xE8me br\xFBl\xE9" "e ist fertig.\n", 88591},
   };
+  for (const auto& p : pages) eights.push_back({p.name, lead + EncodeTextBytes(SampleUTF8(p.text), p.id, false), 88591});
   for (const auto& e : eights) {
     for (int count : {1, 2, 3, 8}) {
       for (const char* where : {"odd", "even", "in a row"}) {

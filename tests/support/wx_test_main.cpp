@@ -10,8 +10,11 @@
 #include <cstring>
 #include <memory>
 
+#include "framework/VornApp.h"
+
 namespace {
-class TestApp : public wxApp {
+// The framework's application object, as in the programs.
+class TestApp : public TVornApp {
 public:
     bool OnInit() override { return true; }
 };

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -72,6 +73,17 @@ inline std::chrono::milliseconds WaitLimit() { return std::chrono::milliseconds(
         wxTheApp->ProcessIdle();
         return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), AWindow) == wxTopLevelWindows.end();
     });
+}
+
+// Waits until every call queued so far (CallAfter) has run, then gives wx
+// its idle pass, where it deletes the windows closed meanwhile: what those
+// calls would say or close has been said or closed by then.
+[[nodiscard]] inline testing::AssertionResult WaitForQueuedCalls(const std::string& AWhat) {
+    auto ran = std::make_shared<bool>(false);
+    wxTheApp->CallAfter([ran] { *ran = true; });
+    testing::AssertionResult r = WaitFor(AWhat, [ran] { return *ran; });
+    wxTheApp->ProcessIdle();
+    return r;
 }
 
 // Waits until the top-level window ATop is ASize and GTK has laid its client

@@ -1,0 +1,9 @@
+#include "framework/DesktopLocale.h"
+
+#include <clocale>
+
+void UseDesktopMessageLanguage() {
+  // GTK binds its texts to UTF-8 itself, so the character type may stay "C".
+  std::setlocale(LC_MESSAGES, "");
+  std::setlocale(LC_NUMERIC, "C");
+}

@@ -1,0 +1,55 @@
+#include "framework/VornApp.h"
+
+#include <wx/msgdlg.h>
+
+#include <new>
+
+#include "lang/SprResGlobal.h"
+
+TVornApp::TVornApp() {
+  ShowOutOfMemory = [this](const std::string& ACaption, const std::string& AText) {
+    wxMessageBox(wxString::FromUTF8(AText), wxString::FromUTF8(ACaption), wxOK | wxICON_ERROR, GetTopWindow());
+  };
+}
+
+bool TVornApp::OnExceptionInMainLoop() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    TellOutOfMemory();
+    return true;
+  } catch (...) {
+    return wxApp::OnExceptionInMainLoop();
+  }
+}
+
+void TVornApp::CallEventHandler(wxEvtHandler* AHandler, wxEventFunctor& AFunctor, wxEvent& AEvent) const {
+  try {
+    wxApp::CallEventHandler(AHandler, AFunctor, AEvent);
+  } catch (const std::bad_alloc&) {
+    TellOutOfMemory();
+  }
+}
+
+void TVornApp::ProcessPendingEvents() {
+  try {
+    wxApp::ProcessPendingEvents();
+  } catch (const std::bad_alloc&) {
+    // The events after it stay queued for the next pass.
+    TellOutOfMemory();
+  }
+}
+
+void TVornApp::TellOutOfMemory() const {
+  ++FCaught;
+  // The message's own modal loop may meet the shortage again: one message.
+  if (FTelling || !ShowOutOfMemory) return;
+  FTelling = true;
+  try {
+    ShowOutOfMemory(SprText(7), SprText(852));
+    ++FTold;
+  } catch (const std::bad_alloc&) {
+    // No memory even for the message: the operation was still left out.
+  }
+  FTelling = false;
+}

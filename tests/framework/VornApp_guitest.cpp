@@ -1,0 +1,105 @@
+// The application object's boundary: memory running out in an event handler
+// or a queued call ends that operation, is told once, and the program goes on.
+#include "framework/VornApp.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "lang/SprResGlobal.h"
+#include "support/wx_test_util.h"
+
+namespace {
+
+const wxEventType kRefusing = wxNewEventType();
+const wxEventType kFine = wxNewEventType();
+const wxEventType kOther = wxNewEventType();
+
+struct TTold {
+  std::vector<std::string> Captions, Texts;
+};
+
+class VornAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadLanguageTexts(0);
+    App = dynamic_cast<TVornApp*>(wxTheApp);
+    ASSERT_NE(App, nullptr) << "the test binaries run on the framework's application object";
+    Saved = App->ShowOutOfMemory;
+    App->ShowOutOfMemory = [this](const std::string& ACaption, const std::string& AText) {
+      Told.Captions.push_back(ACaption);
+      Told.Texts.push_back(AText);
+      if (OnTell) OnTell();
+    };
+    Frame = new wxFrame(nullptr, wxID_ANY, "boundary");
+    Frame->Bind(wxEventTypeTag<wxCommandEvent>(kRefusing), [](wxCommandEvent&) { throw std::bad_alloc(); });
+    Frame->Bind(wxEventTypeTag<wxCommandEvent>(kFine), [this](wxCommandEvent&) { ++Handled; });
+  }
+  void TearDown() override {
+    if (App) App->ShowOutOfMemory = Saved;
+    if (Frame) Frame->Destroy();
+    testutil::Pump();
+  }
+  TVornApp* App = nullptr;
+  std::function<void(const std::string&, const std::string&)> Saved;
+  wxFrame* Frame = nullptr;
+  TTold Told;
+  std::function<void()> OnTell;
+  int Handled = 0;
+};
+
+}  // namespace
+
+TEST_F(VornAppTest, OutOfMemoryInAHandlerIsToldOnceAndTheProgramGoesOn) {
+  struct Case {
+    const char* what;
+    std::function<void(wxFrame*)> refuse;
+  } cases[] = {
+      {"a handler called at once",
+       [](wxFrame* f) {
+         wxCommandEvent e(kRefusing);
+         f->GetEventHandler()->ProcessEvent(e);
+       }},
+      {"a queued event", [](wxFrame* f) { f->GetEventHandler()->QueueEvent(new wxCommandEvent(kRefusing)); }},
+      {"a queued call", [](wxFrame* f) { f->CallAfter([] { throw std::bad_alloc(); }); }},
+  };
+  int told = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int caught = App->OutOfMemoryCaught();
+    ASSERT_NO_THROW(c.refuse(Frame));
+    ASSERT_TRUE(testutil::WaitFor("the shortage told", [&] { return App->OutOfMemoryCaught() > caught; }));
+    ++told;
+    EXPECT_EQ(static_cast<int>(Told.Texts.size()), told);
+    EXPECT_EQ(Told.Texts.back(), SprText(852));
+    EXPECT_NE(Told.Texts.back().find("memory"), std::string::npos);
+    EXPECT_EQ(Told.Captions.back(), SprText(7));
+    // The loop goes on: the next event is handled as ever.
+    const int handled = Handled;
+    Frame->GetEventHandler()->QueueEvent(new wxCommandEvent(kFine));
+    ASSERT_TRUE(testutil::WaitFor("the next event handled", [&] { return Handled == handled + 1; }));
+  }
+}
+
+TEST_F(VornAppTest, AShortageWhileTellingIsNotToldAgain) {
+  // The message's own loop meets the shortage once more.
+  OnTell = [this] {
+    wxCommandEvent e(kRefusing);
+    Frame->GetEventHandler()->ProcessEvent(e);
+  };
+  wxCommandEvent e(kRefusing);
+  ASSERT_NO_THROW(Frame->GetEventHandler()->ProcessEvent(e));
+  EXPECT_EQ(App->OutOfMemoryCaught() >= 2, true);
+  EXPECT_EQ(Told.Texts.size(), 1u);
+}
+
+TEST_F(VornAppTest, OtherExceptionsKeepTheToolkitsWay) {
+  Frame->Bind(wxEventTypeTag<wxCommandEvent>(kOther), [](wxCommandEvent&) { throw std::runtime_error("not ours"); });
+  wxCommandEvent e(kOther);
+  EXPECT_THROW(Frame->GetEventHandler()->ProcessEvent(e), std::runtime_error);
+  EXPECT_TRUE(Told.Texts.empty());
+}

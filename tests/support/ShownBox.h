@@ -1,0 +1,56 @@
+// What a shown message box or toolkit dialog offers the user, read from the
+// widgets GTK shows.
+#pragma once
+#include <gtk/gtk.h>
+#include <wx/wx.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/wx_test_util.h"
+
+namespace testutil {
+
+// The text GTK shows in a button: its label widget's, without the mnemonic
+// mark; a stock button shows GTK's own caption there.
+inline std::string ShownCaption(GtkWidget* AWidget) {
+    if (!AWidget) return {};
+    if (GTK_IS_LABEL(AWidget)) return gtk_label_get_text(GTK_LABEL(AWidget));
+    std::string found;
+    if (GTK_IS_CONTAINER(AWidget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(AWidget));
+        for (GList* l = children; l && found.empty(); l = l->next) found = ShownCaption(GTK_WIDGET(l->data));
+        g_list_free(children);
+    }
+    return found;
+}
+
+// A shown box as the user sees it.
+struct TShownBox {
+    std::string Title;
+    std::vector<std::string> Buttons;  // left to right on the screen
+    int IconX = -1, TextX = -1;        // screen places of the icon and the text
+};
+
+inline TShownBox ReadShownBox(wxDialog* ABox) {
+    TShownBox r;
+    if (const char* title = gtk_window_get_title(GTK_WINDOW(ABox->GetHandle()))) r.Title = title;
+    std::vector<std::pair<int, std::string>> buttons;
+    for (wxWindow* c : ABox->GetChildren()) {
+        if (!c->IsShownOnScreen()) continue;
+        const int x = ScreenOrigin(c).x;
+        if (dynamic_cast<wxButton*>(c))
+            buttons.emplace_back(x, ShownCaption(static_cast<GtkWidget*>(c->GetHandle())));
+        else if (dynamic_cast<wxStaticBitmap*>(c))
+            r.IconX = x;
+        else if (dynamic_cast<wxStaticText*>(c))
+            r.TextX = x;
+    }
+    std::sort(buttons.begin(), buttons.end());
+    for (const auto& b : buttons) r.Buttons.push_back(b.second);
+    return r;
+}
+
+}  // namespace testutil
