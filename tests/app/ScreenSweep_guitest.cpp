@@ -139,9 +139,12 @@ TEST_F(ScreenSweep, PickerWindows) {
         }
 
         // A message window with a long text, twice.
+        std::string longText(400, 'W');
+        longText += '\n';
+        longText += SprText(1021);
         for (int round = 0; round < 2; ++round)
             testutil::InModalLoop(
-                [&] { ShowMessageForm(SprText(1), std::string(400, 'W') + "\n" + SprText(1021), "OK"); },
+                [&] { ShowMessageForm(SprText(1), longText, "OK"); },
                 [&] {
                     ASSERT_TRUE(testutil::WaitFor("the message window to show", [] {
                         return !testutil::ModalDialogs().empty() && testutil::ModalDialogs().back()->IsShownOnScreen();
