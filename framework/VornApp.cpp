@@ -1,14 +1,13 @@
 #include "framework/VornApp.h"
 
-#include <wx/msgdlg.h>
-
 #include <new>
 
+#include "framework/MessageBox.h"
 #include "lang/SprResGlobal.h"
 
 TVornApp::TVornApp() {
   ShowOutOfMemory = [this](const std::string& ACaption, const std::string& AText) {
-    wxMessageBox(wxString::FromUTF8(AText), wxString::FromUTF8(ACaption), wxOK | wxICON_ERROR, GetTopWindow());
+    ShowMessageBox(GetTopWindow(), ACaption, AText, mbError);
   };
 }
 
