@@ -49,6 +49,24 @@ extern "C" unsigned long gdk_x11_window_get_xid(GdkWindow* AWindow);
 
 namespace {
 
+// Records the questions the program asks and answers each "go back".
+struct ExitQuestions {
+    int Asked = 0;
+    std::string Title, Text;
+    decltype(AskQuestion) Saved = AskQuestion;
+    ExitQuestions() {
+        AskQuestion = [this](wxWindow*, const std::string& t, const std::string& m) {
+            ++Asked;
+            Title = t;
+            Text = m;
+            return false;
+        };
+    }
+    ~ExitQuestions() { AskQuestion = Saved; }
+    ExitQuestions(const ExitQuestions&) = delete;
+    ExitQuestions& operator=(const ExitQuestions&) = delete;
+};
+
 namespace fs = std::filesystem;
 
 std::string Read(const std::string& path) {
@@ -669,15 +687,10 @@ TEST_F(MainWindowTest, ListSavedNowhereAtClosingIsSaidBeforeTheWindowGoes) {
          },
          true},
     };
-    int asked = 0;
-    std::string title, text;
-    auto ask = AskQuestion;
-    AskQuestion = [&](wxWindow*, const std::string& t, const std::string& m) {
-        ++asked;
-        title = t;
-        text = m;
-        return false;  // go back
-    };
+    ExitQuestions questions;
+    int& asked = questions.Asked;
+    const std::string& title = questions.Title;
+    const std::string& text = questions.Text;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         std::string expected = SprText(c.SettingsLost ? 1028 : 1026);
@@ -719,7 +732,6 @@ TEST_F(MainWindowTest, ListSavedNowhereAtClosingIsSaidBeforeTheWindowGoes) {
     EXPECT_EQ(title, "Speichern fehlgeschlagen");
     EXPECT_TRUE(text.starts_with("Die Farbliste konnte nicht gespeichert werden:\n" + stored + "\n\n")) << text;
     w->VP->SettingsLanguageChange(LANG_EN);
-    AskQuestion = ask;
     settings.ResetControlToDefault(siColorList);
     settings.SetAutoSaveOnExit(autoSave);
     ASSERT_FALSE(w->IsBeingDeleted());
@@ -800,15 +812,10 @@ TEST_F(MainWindowTest, ExitQuestionNamesEveryFileItsSaveMissed) {
         {"the list", false, true, 1026, stored},
         {"both", true, true, 1028, startFile + "\n" + stored},
     };
-    int asked = 0;
-    std::string title, text;
-    auto ask = AskQuestion;
-    AskQuestion = [&](wxWindow*, const std::string& t, const std::string& m) {
-        ++asked;
-        title = t;
-        text = m;
-        return false;  // go back
-    };
+    ExitQuestions questions;
+    int& asked = questions.Asked;
+    const std::string& title = questions.Title;
+    const std::string& text = questions.Text;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         fs::remove_all(startFile);
@@ -825,7 +832,6 @@ TEST_F(MainWindowTest, ExitQuestionNamesEveryFileItsSaveMissed) {
         EXPECT_EQ(text, expected);
         ASSERT_FALSE(w->IsBeingDeleted());
     }
-    AskQuestion = ask;
     fs::remove_all(startFile);
     fs::remove(stored);
     settings.ResetControlToDefault(siColorList);

@@ -8,19 +8,9 @@
 
 #include "controls/ValueComboBoxModels.h"
 #include "core/QelTextFiles.h"
+#include "tests/settingspages/Declarations.h"
 
 namespace {
-
-TSettingsContainerControl Decl(int32_t ATab, int32_t AType, const std::string& AKey, const std::string& ADefault,
-                               int32_t ADefaultInt = 0) {
-  TSettingsContainerControl c;
-  c.TabIndex = ATab;
-  c.ControlType = AType;
-  c.Key = AKey;
-  c.DefaultValue = ADefault;
-  c.DefaultInt = ADefaultInt;
-  return c;
-}
 
 // A page the way a program declares one: a check-box tab with an edit, a
 // check box, a radio group, an alignment chooser and an ordered list.

@@ -9,19 +9,9 @@
 
 #include "settingspages/SettingsContainerModel.h"
 #include "tests/support/AllocationSweep.h"
+#include "tests/settingspages/Declarations.h"
 
 namespace {
-
-TSettingsContainerControl Decl(int32_t ATab, int32_t AType, const std::string& AKey, const std::string& ADefault,
-                               int32_t ADefaultInt = 0) {
-  TSettingsContainerControl c;
-  c.TabIndex = ATab;
-  c.ControlType = AType;
-  c.Key = AKey;
-  c.DefaultValue = ADefault;
-  c.DefaultInt = ADefaultInt;
-  return c;
-}
 
 // A page as a program declares one: two tabs with an edit, a check box, a
 // radio group and an ordered list.
