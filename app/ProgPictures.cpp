@@ -56,10 +56,14 @@ wxImage SplashPicture() {
     const wxSize titleSize = TextSize(title, name), line1Size = TextSize(small, line1);
     const int pad = ScaleFrom96(28), swatch = ScaleFrom96(32);
     const int titleTop = pad + swatch + ScaleFrom96(22);
-    const int line1Top = std::max(ScaleFrom96(138), titleTop + titleSize.y + ScaleFrom96(4));
-    const int line2Top = line1Top + std::max(ScaleFrom96(24), line1Size.y + ScaleFrom96(2));
+    // The title has a slot of 56 pixels, more if its text is taller.
+    const int line1Top = titleTop + std::max(ScaleFrom96(56), titleSize.y);
+    // Each small line has a slot of 24 pixels, more if its text is taller;
+    // 14 stay below the last one.
+    const int lineSlot = std::max(ScaleFrom96(24), line1Size.y + ScaleFrom96(2));
+    const int line2Top = line1Top + lineSlot;
     const int width = std::max({ScaleFrom96(360), pad + titleSize.x + pad, ScaleFrom96(30) + line1Size.x + pad});
-    const int height = std::max(ScaleFrom96(200), line2Top + line1Size.y + pad);
+    const int height = std::max(ScaleFrom96(200), line2Top + lineSlot + ScaleFrom96(14));
     return Draw(width, height, [&](wxDC& dc) {
         dc.SetPen(wxPen(wxColour(181, 114, 84)));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -79,7 +83,8 @@ wxImage HeaderPicture() {
     const wxFont font(wxFontInfo(20).Family(wxFONTFAMILY_SWISS).Bold());
     const wxSize heading = TextSize(font, "Tintlet");
     const int pad = ScaleFrom96(14), swatch = ScaleFrom96(24), gap = ScaleFrom96(4);
-    const int height = std::max(ScaleFrom96(64), heading.y + 2 * pad);
+    // The heading keeps 8 pixels above and below where it outgrows the bar.
+    const int height = std::max(ScaleFrom96(64), heading.y + 2 * ScaleFrom96(8));
     const int textLeft = pad + 8 * (swatch + gap) + pad;
     const int width = std::max(ScaleFrom96(480), textLeft + heading.x + pad);
     return Draw(width, height, [&](wxDC& dc) {

@@ -162,7 +162,9 @@ int32_t TProgMessageDialog::Execute() {
     }
     const int bottom = arranger.CurrentTop + (last ? last->GetSize().y : 0) + controlSpace;
     if (dlg.GetClientSize().y < bottom) dlg.SetClientSize(formWidth, bottom + sectionSpace + ScaleFrom96(7));
-    FitToWorkArea(dlg);
+    // The rows are laid out for this client size: the screen margin gives
+    // way before they are cut.
+    FitToWorkArea(dlg, dlg.GetClientSize());
     dlg.CentreOnScreen();
     dlg.Move(dlg.GetPosition().x, (screenHeight - dlg.GetSize().y) / 2);
     dlg.Bind(wxEVT_CLOSE_WINDOW, [&dlg](wxCloseEvent&) { dlg.EndModal(wxID_CANCEL); });

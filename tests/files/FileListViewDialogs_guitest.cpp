@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "controls/QelFontManager.h"
 #include "files/QelDirSelectDialog.h"
@@ -257,7 +258,8 @@ TEST(ListInfoWindow, RoomAroundTheTextFollowsTheTextResolution) {
   for (double dpi : {own, own * 1.5}) {
     SCOPED_TRACE(std::to_string(dpi) + " dpi");
     testutil::TTextResolution resolution(dpi);
-    wxSize client, textSize;
+    wxSize client, textSize, border;
+    wxRect area;
     double scale = 0;
     testutil::InModalLoop([&] { ShowListInfoWindow(nullptr, "List Properties", text); },
                           [&] {
@@ -269,14 +271,22 @@ TEST(ListInfoWindow, RoomAroundTheTextFollowsTheTextResolution) {
                                 textSize.y *= 3;
                               }
                             client = shown[0]->GetClientSize();
+                            border = shown[0]->GetSize() - client;
+                            area = ScreenWorkArea(shown[0]);
                             scale = testutil::TextScale(shown[0]);
                             shown[0]->EndModal(wxID_OK);
                           });
     ASSERT_GT(textSize.x, 0);
     EXPECT_NEAR(scale, dpi / 96, 0.03);
     if (GetMonospaceFontName(std::string()).empty()) {
-      EXPECT_TRUE(testutil::GrownFrom96(client.x, 400, scale));
-      EXPECT_TRUE(testutil::GrownFrom96(client.y, 300, scale));
+      // Grown with the text, unless that leaves no margin to the screen's
+      // edges: then as large as the margin lets it be.
+      const int margin = ScreenMarginAt(dpi);
+      for (const auto& [got, design, room] : {std::tuple{client.x, 400, area.width - margin - border.x},
+                                              std::tuple{client.y, 300, area.height - margin - border.y}}) {
+        if (design * scale <= room) EXPECT_TRUE(testutil::GrownFrom96(got, design, scale));
+        else EXPECT_EQ(got, room);
+      }
     } else {
       EXPECT_TRUE(testutil::GrownFrom96(client.x - textSize.x, 50, scale));
       EXPECT_TRUE(testutil::GrownFrom96(client.y - textSize.y, 50, scale));
