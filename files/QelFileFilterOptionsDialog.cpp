@@ -183,11 +183,14 @@ void TFileFilterOptionsDialog::Build() {
   client.x = std::max(client.x, least.x);
   if (wxSizer* rows = page1->GetSizer())
     client.y = std::max(client.y, sizer->CalcMin().y - page1->GetBestSize().y + rows->CalcMin().y);
-  // The rows scroll in height: only the width is needed.
+  // The first page's rows scroll in height; the second page does not, so
+  // its height is what the window needs.
+  const int settingsHeight = std::max(0, sizer->CalcMin().y - page1->GetBestSize().y + page2->GetBestSize().y);
   FForm->SetClientSize(client);
-  FitToWorkArea(*FForm, wxSize(least.x, 0));
+  FitToWorkArea(*FForm, wxSize(least.x, settingsHeight));
   client = FForm->GetClientSize();
-  FForm->SetMinClientSize(wxSize(std::min(least.x, client.x), std::min(least.y, client.y)));
+  FForm->SetMinClientSize(
+      wxSize(std::min(least.x, client.x), std::max(std::min(least.y, client.y), std::min(settingsHeight, client.y))));
   FForm->Layout();
   FForm->CentreOnScreen();
   FForm->Bind(wxEVT_SHOW, [this, bottom](wxShowEvent& e) {

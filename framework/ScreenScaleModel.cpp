@@ -40,7 +40,9 @@ void FitSpan(int32_t& AStart, int32_t& ALength, int32_t ANeeded, int32_t AAreaSt
   const int64_t area = std::max<int64_t>(1, AAreaLength);
   const int64_t needed = std::clamp<int64_t>(ANeeded, 0, area);
   const int64_t room = std::max<int64_t>(area - ScreenMarginAt(APPI), needed);
-  const int64_t length = std::clamp<int64_t>(ALength, 1, std::max<int64_t>(1, room));
+  // Shorter than it needs (a window manager cut a request that was too
+  // large), it grows back to that.
+  const int64_t length = std::clamp<int64_t>(std::max<int64_t>(ALength, needed), 1, std::max<int64_t>(1, room));
   const int64_t start = std::clamp<int64_t>(AStart, AAreaStart, int64_t{AAreaStart} + area - length);
   ALength = static_cast<int32_t>(length);
   AStart = static_cast<int32_t>(start);

@@ -37,7 +37,8 @@ struct TScreenRect {
 //   page it grew for, a size the user chose), so the margin gives way down
 //   to nothing before the contents do;
 // - nothing goes beyond the work area (at least 1 pixel);
+// - a wanted length below the needed one grows to it (a window manager may
+//   have cut a request that was too large for the screen);
 // - the frame then moves, as little as it takes, to lie inside the area.
-// A window never grows here: a wanted length below the needed one stays.
 TScreenRect FitFrameToWorkAreaAt(const TScreenRect& AFrame, int32_t ANeededWidth, int32_t ANeededHeight,
                                  const TScreenRect& AArea, double APPI);

@@ -61,7 +61,8 @@ TEST(ScreenScale, WindowsKeepTheMarginToTheScreensEdges) {
 
 // Every top-level window's frame on a table of work areas: a wanted size
 // that leaves the margin free stays, a larger one is cut to the margin but
-// never below what the window needs, nothing ends outside the work area,
+// never below what the window needs, a smaller one grows to that need,
+// nothing ends outside the work area,
 // and the frame moves only as far as it takes to lie inside it.
 TEST(ScreenScale, FramesFitTheWorkAreaOfEveryScreen) {
   struct Case {
@@ -95,9 +96,13 @@ TEST(ScreenScale, FramesFitTheWorkAreaOfEveryScreen) {
       {"above the panel", {-30, 5, 400, 300}, 0, 0, {0, 30, 1280, 994}, 96, {0, 30, 400, 300}},
       {"second monitor", {2900, 100, 1500, 500}, 0, 0, {1920, 0, 2560, 1440}, 192, {2900, 100, 1500, 500}},
       {"second monitor cut", {3000, 100, 2500, 500}, 2400, 0, {1920, 0, 2560, 1440}, 192, {2080, 100, 2400, 500}},
-      // Never grown, never below one pixel, also on a screen smaller than
-      // the margin or with a needed size past every bound.
-      {"wanted below needed", {0, 0, 300, 200}, 500, 400, {0, 0, 1366, 768}, 96, {0, 0, 300, 200}},
+      // Below what it needs, grown back to it as far as the area goes: the
+      // window manager cut the settings window at 192 dpi on 1280 x 1024
+      // to 1001 px, 23 short of the work area, while its page scrolled.
+      {"wanted below needed", {0, 0, 300, 200}, 500, 400, {0, 0, 1366, 768}, 96, {0, 0, 500, 400}},
+      {"cut by the window manager", {0, 0, 1212, 1001}, 1212, 1214, {0, 0, 1280, 1024}, 192, {0, 0, 1212, 1024}},
+      // Never below one pixel, also on a screen smaller than the margin or
+      // with a needed size past every bound.
       {"tiny screen", {0, 0, 730, 500}, 0, 0, {0, 0, 100, 80}, 96, {0, 0, 1, 1}},
       {"huge", {INT32_MAX - 5, 0, INT32_MAX, INT32_MAX}, INT32_MAX, INT32_MAX, {0, 0, 3840, 2160}, 192,
        {0, 0, 3840, 2160}},

@@ -15,6 +15,7 @@
 #include "framework/ScreenScale.h"
 #include "framework/SettingsWindow.h"
 #include "support/LayoutCheck.h"
+#include "support/ScreenSweep.h"
 #include "support/wx_test_util.h"
 
 namespace testutil {
@@ -42,12 +43,12 @@ inline std::vector<int32_t> SettingsPageTags(TSOWindow* AWindow) {
 inline void ExpectGrownToPage(TSOWindow* AWindow, const std::string& AWhere) {
   const wxRect area = ScreenWorkArea(AWindow);
   const wxRect window = AWindow->GetRect();
-  const int frame = window.width - AWindow->GetClientSize().x;
+  const int border = window.width - AWindow->GetClientSize().x;
   // What GTK needs for the window's contents counts as the page's need too.
   int gtkLeast = 0, gtkNatural = 0;
   gtk_widget_get_preferred_width(static_cast<GtkWidget*>(AWindow->GetHandle()), &gtkLeast, &gtkNatural);
   const int widest =
-      std::max({TSOWindow::DesignedClientSize().x + frame, AWindow->GetMinSize().x, gtkLeast + frame});
+      std::max({TSOWindow::DesignedClientSize().x + border, AWindow->GetMinSize().x, gtkLeast + border});
   EXPECT_LE(window.width, widest) << AWhere << ": the window is " << window.width << " px wide, its least width "
                                   << AWindow->GetMinSize().x << " px";
   if (AWindow->GetMinSize().x <= area.width) {
@@ -55,8 +56,11 @@ inline void ExpectGrownToPage(TSOWindow* AWindow, const std::string& AWhere) {
         << AWhere << ": the window spans " << window.x << " to " << window.GetRight() << " across, the work area "
         << area.x << " to " << area.GetRight();
   }
-  EXPECT_TRUE(window.y >= area.y && window.GetBottom() <= area.GetBottom())
-      << AWhere << ": the window spans " << window.y << " to " << window.GetBottom() << ", the work area " << area.y
+  // Heights count the title bar the window manager adds, which the
+  // toolkit may not know of.
+  const wxRect frame = FrameOnScreen(AWindow);
+  EXPECT_TRUE(frame.y >= area.y && frame.GetBottom() <= area.GetBottom())
+      << AWhere << ": the window spans " << frame.y << " to " << frame.GetBottom() << ", the work area " << area.y
       << " to " << area.GetBottom();
   auto* scrolled = dynamic_cast<wxScrolledWindow*>(AWindow->PageControl()->GetCurrentPage());
   if (!scrolled) return;
@@ -64,7 +68,7 @@ inline void ExpectGrownToPage(TSOWindow* AWindow, const std::string& AWhere) {
   if (whole <= shown) return;
   const std::string scrolls = AWhere + ": the page scrolls (" + std::to_string(shown) + " of " +
                               std::to_string(whole) + " px shown)";
-  EXPECT_EQ(window.height, area.height) << scrolls << " in a window " << window.height
+  EXPECT_EQ(frame.height, area.height) << scrolls << " in a window " << frame.height
                                         << " px high where the work area is " << area.height;
   int lowest = 0;
   for (wxWindow* c : scrolled->GetChildren())
