@@ -185,7 +185,8 @@ void TFileFilterOptionsDialog::Build() {
     client.y = std::max(client.y, sizer->CalcMin().y - page1->GetBestSize().y + rows->CalcMin().y);
   // The first page's rows scroll in height; the second page does not, so
   // its height is what the window needs.
-  const int settingsHeight = std::max(0, sizer->CalcMin().y - page1->GetBestSize().y + page2->GetBestSize().y);
+  const int settingsHeight = std::max(
+      0, sizer->CalcMin().y - FPages->GetEffectiveMinSize().y + FPages->CalcSizeFromPage(page2->GetBestSize()).y);
   FForm->SetClientSize(client);
   FitToWorkArea(*FForm, wxSize(least.x, settingsHeight));
   client = FForm->GetClientSize();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ExampleProgram.h"
+#include "controls/QelFontSelectDialog.h"
 #include "framework/SettingsWindow.h"
 #include "lang/SprResGlobal.h"
 #include "support/TempDir.h"
@@ -60,6 +61,39 @@ class ExampleFixture : public testing::Test {
     ASSERT_TRUE(testutil::WaitFor("tab " + std::to_string(AIndex) + " to be selected",
                                   [&] { return ABook->GetSelection() == AIndex; }));
     testutil::Settle();
+  }
+
+  void CloseSettings() {
+    if (TSOWindow* w = Window()) w->Close(true);
+    EXPECT_TRUE(testutil::WaitFor("the settings window to close", [&] {
+      wxTheApp->ProcessIdle();
+      return Window() == nullptr;
+    }));
+  }
+  template <typename T>
+  static T* OpenTopLevel() {
+    for (wxWindow* top : wxTopLevelWindows)
+      if (auto* t = dynamic_cast<T*>(top); t && t->IsShownOnScreen()) return t;
+    return nullptr;
+  }
+  // The program's folder button, as its click reaches the program.
+  void PressFolderButton() {
+    wxCommandEvent click(wxEVT_BUTTON, Frame->FolderButton()->GetId());
+    click.SetEventObject(Frame->FolderButton());
+    Frame->FolderButton()->ProcessWindowEvent(click);
+  }
+  // A font chooser offering three faces of the system, none of them
+  // classified, with its advanced options.
+  static TFontSelectDialogSpr ThreeFaceFontChooser() {
+    return TFontSelectDialogSpr(true, {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"},
+                                [](const std::string&) { return TFontClassification{false, 1, 1}; });
+  }
+  // Its window built and on the screen.
+  static wxDialog* ShowFontChooser(TFontSelectDialogSpr& AFonts) {
+    wxDialog* form = AFonts.BuildWindow();
+    form->Show();
+    EXPECT_TRUE(testutil::WaitFor("the font dialog to show", [&] { return form->IsShownOnScreen(); }));
+    return form;
   }
 
   testutil::GtkComplaints Complaints;

@@ -49,19 +49,6 @@ class LayoutMatrixExample : public ExampleFixture {
     ASSERT_EQ(Frame->VP().Language(), ALanguage);
     testutil::Settle();
   }
-  void CloseSettings() {
-    if (TSOWindow* w = Window()) w->Close(true);
-    EXPECT_TRUE(testutil::WaitFor("the settings window to close", [&] {
-      wxTheApp->ProcessIdle();
-      return Window() == nullptr;
-    }));
-  }
-  template <typename T>
-  static T* OpenTopLevel() {
-    for (wxWindow* top : wxTopLevelWindows)
-      if (auto* t = dynamic_cast<T*>(top); t && t->IsShownOnScreen()) return t;
-    return nullptr;
-  }
 };
 
 // The main window: its button row and its list, each column as wide as its
@@ -160,11 +147,7 @@ TEST_F(LayoutMatrixExample, Dialogs) {
       form->EndModal(wxID_CANCEL);
     });
     testutil::InModalLoop(
-        [&] {
-          wxCommandEvent click(wxEVT_BUTTON, Frame->FolderButton()->GetId());
-          click.SetEventObject(Frame->FolderButton());
-          Frame->FolderButton()->ProcessWindowEvent(click);
-        },
+        [&] { PressFolderButton(); },
         [&] {
           ASSERT_TRUE(testutil::WaitFor("the folder dialog to show",
                                         [&] { return OpenTopLevel<TDirSelectForm>() != nullptr; }));
@@ -178,11 +161,8 @@ TEST_F(LayoutMatrixExample, Dialogs) {
           form->EndModal(wxID_CANCEL);
         });
     {
-      TFontSelectDialogSpr fonts(true, {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"},
-                                 [](const std::string&) { return TFontClassification{false, 1, 1}; });
-      wxDialog* form = fonts.BuildWindow();
-      form->Show();
-      ASSERT_TRUE(testutil::WaitFor("the font dialog to show", [&] { return form->IsShownOnScreen(); }));
+      TFontSelectDialogSpr fonts = ThreeFaceFontChooser();
+      wxDialog* form = ShowFontChooser(fonts);
       testutil::Settle();
       EXPECT_LAYOUT_WHOLE(form, code + ", font dialog");
       fonts.ShowAdvanced();

@@ -50,25 +50,12 @@ class ScreenSweep : public ExampleFixture {
   void TearDown() override {
     if (testutil::ScreenSweepRuns()) ExampleFixture::TearDown();
   }
-  void CloseSettings() {
-    if (TSOWindow* w = Window()) w->Close(true);
-    EXPECT_TRUE(testutil::WaitFor("the settings window to close", [&] {
-      wxTheApp->ProcessIdle();
-      return Window() == nullptr;
-    }));
-  }
   TSOWindow* OpenAt(int32_t ATag) {
     S().ShowSettingsWindow(ATag);
     EXPECT_TRUE(
         testutil::WaitFor("the settings window to show", [&] { return Window() && Window()->IsShownOnScreen(); }));
     testutil::Settle();
     return Window();
-  }
-  template <typename T>
-  static T* OpenTopLevel() {
-    for (wxWindow* top : wxTopLevelWindows)
-      if (auto* t = dynamic_cast<T*>(top); t && t->IsShownOnScreen()) return t;
-    return nullptr;
   }
   // A window as the sweep holds every window: inside the work area, the
   // same size as when first opened this way, and (the first time) whole.
@@ -128,28 +115,21 @@ TEST_F(ScreenSweep, FrameworkWindows) {
       }
       CloseSettings();
 
-      testutil::InModalLoop([&] { list->ShowFilterDialog(); }, [&] {
-        ASSERT_TRUE(testutil::WaitFor("the filter dialog to show", [&] {
-          auto* d = list->RunningFilterDialog();
-          return d && d->Form() && d->Form()->IsShownOnScreen();
-        }));
-        Check(list->RunningFilterDialog()->Form(), code + ", filter dialog", round);
-        list->RunningFilterDialog()->Form()->EndModal(wxID_CANCEL);
-      });
-      testutil::InModalLoop([&] { list->ShowColumnsDialog(); }, [&] {
-        ASSERT_TRUE(testutil::WaitFor("the columns dialog to show", [&] {
-          auto* d = list->RunningColumnsDialog();
-          return d && d->Form() && d->Form()->IsShownOnScreen();
-        }));
-        Check(list->RunningColumnsDialog()->Form(), code + ", columns dialog", round);
-        list->RunningColumnsDialog()->Form()->EndModal(wxID_CANCEL);
-      });
-      auto pressFolderButton = [&] {
-        wxCommandEvent click(wxEVT_BUTTON, Frame->FolderButton()->GetId());
-        click.SetEventObject(Frame->FolderButton());
-        Frame->FolderButton()->ProcessWindowEvent(click);
+      // The list's own dialogs, as its commands open them.
+      auto checkListDialog = [&](auto AShow, auto ARunning, const std::string& AName) {
+        testutil::InModalLoop(AShow, [&] {
+          ASSERT_TRUE(testutil::WaitFor("the " + AName + " to show", [&] {
+            auto* d = ARunning();
+            return d && d->Form() && d->Form()->IsShownOnScreen();
+          }));
+          Check(ARunning()->Form(), code + ", " + AName, round);
+          ARunning()->Form()->EndModal(wxID_CANCEL);
+        });
       };
-      testutil::InModalLoop(pressFolderButton, [&] {
+      checkListDialog([&] { list->ShowFilterDialog(); }, [&] { return list->RunningFilterDialog(); }, "filter dialog");
+      checkListDialog([&] { list->ShowColumnsDialog(); }, [&] { return list->RunningColumnsDialog(); },
+                      "columns dialog");
+      testutil::InModalLoop([&] { PressFolderButton(); }, [&] {
         ASSERT_TRUE(
             testutil::WaitFor("the folder dialog to show", [&] { return OpenTopLevel<TDirSelectForm>() != nullptr; }));
         TDirSelectForm* form = OpenTopLevel<TDirSelectForm>();
@@ -157,11 +137,8 @@ TEST_F(ScreenSweep, FrameworkWindows) {
         form->EndModal(wxID_CANCEL);
       });
       {
-        TFontSelectDialogSpr fonts(true, {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"},
-                                   [](const std::string&) { return TFontClassification{false, 1, 1}; });
-        wxDialog* form = fonts.BuildWindow();
-        form->Show();
-        ASSERT_TRUE(testutil::WaitFor("the font dialog to show", [&] { return form->IsShownOnScreen(); }));
+        TFontSelectDialogSpr fonts = ThreeFaceFontChooser();
+        wxDialog* form = ShowFontChooser(fonts);
         Check(form, code + ", font dialog", round);
         fonts.CloseWindow();
         EXPECT_TRUE(testutil::WaitForGone(form, "the font dialog"));
