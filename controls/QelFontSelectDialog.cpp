@@ -157,8 +157,14 @@ void TFontSelectDialog::ShowAdvanced() {
     FOptions->Show();
     FAdvanced->Hide();
     // Taller only when the option column would be cut off.
-    FWindow->SetSize(s.x + ScaleFrom96(200), std::max(s.y, FWindow->GetBestSize().y));
+    // The option column is whole at the least size from now on, so no later
+    // fit (at mapping, or when the window manager's frame arrives) and no
+    // user cuts it.
+    const wxSize best = FWindow->GetBestSize();
+    FWindow->SetMinSize(wxSize(std::max(FWindow->GetMinSize().x, best.x), std::max(FWindow->GetMinSize().y, best.y)));
+    FWindow->SetSize(s.x + ScaleFrom96(200), std::max(s.y, best.y));
     FWindow->Layout();
+    FitToWorkArea(*FWindow);
 }
 
 void TFontSelectDialog::SwitchesChanged() {

@@ -276,6 +276,8 @@ void TDirSelectForm::ExpandFilters() {
     SidePanel->Show();
     SetSize(GetSize().x + extra, GetSize().y);
     Layout();
+    // The side panel is needed now: no later fit cuts it off.
+    FitToWorkArea(*this, wxSize(GetClientSize().x, -1));
 }
 
 void TDirSelectForm::TreeSelectionChanged() {

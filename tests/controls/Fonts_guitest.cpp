@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "ControlsFixture.h"
@@ -124,6 +125,25 @@ TEST_F(FontsGui, DialogFiltersAndSwitchesSetTheCount) {
     dlg.CloseWindow();
     EXPECT_EQ(dlg.InitialFont, "Not Installed");
     EXPECT_EQ(dlg.Window(), nullptr);
+}
+
+// Widened for its options at once, before the window is on the screen:
+// the fits that follow (at mapping, once the frame is known) keep the
+// option column whole, at every resolution (the window is cut to the
+// screen at 192 dpi).
+TEST_F(FontsGui, DialogWidenedBeforeItIsMappedKeepsItsOptions) {
+    testutil::GtkComplaints complaints;
+    TFontSelectDialog dlg(true, Families(), ByTable);
+    wxDialog* w = dlg.BuildWindow();
+    w->Show();
+    dlg.ShowAdvanced();
+    const wxSize widened = w->GetSize();
+    ASSERT_TRUE(testutil::WaitFor("the font dialog on the screen", [w] { return w->IsShownOnScreen(); }));
+    testutil::Settle();
+    EXPECT_GE(w->GetSize().y, std::min(w->GetBestSize().y, ScreenWorkArea(w).height));
+    EXPECT_EQ(w->GetSize(), widened);
+    EXPECT_TRUE(complaints.Messages().empty()) << complaints.Messages().front();
+    dlg.CloseWindow();
 }
 
 TEST_F(FontsGui, DialogListShowsTheSampleTextAndFillsTheName) {
