@@ -74,9 +74,10 @@ bool SendLastWord(const TFileListDispatcher& dispatch, const TFileListReaders::T
   }
 }
 
-// The frame every worker runs in: room for its results, the run's cancel
-// flag installed, its files read one by one (AReadOne adds a file's result
-// to the batch; false: the read was cut short), the results handed back at
+// The frame every worker runs in: room for its results, the run's stop flag
+// installed, its files read one by one (AReadOne adds a file's result to the
+// batch; false: the read was cut short), a file whose row went skipped or
+// left at once, the results handed back at
 // intervals and at the end, and memory running out caught: what was read is
 // handed back where it finds room, the rest is read by a later run. Then the
 // last word (ALastWord(ranOut)) and the worker's end.
@@ -92,11 +93,20 @@ void RunWorker(const TFileListDispatcher& dispatch, const std::shared_ptr<TFileL
     // its batch to grow, and pages are only taken as results come.
     ReserveLarge(batch, static_cast<size_t>(count));
     auto last = Clock::now();
-    // Readers of large files stop between buffers once the run is cancelled.
-    SetReadCancelFlag(&ctl->Canceled);
+    // Reads stop between buffers once the run or the file's row goes.
+    SetReadCancelFlag(&ctl->Stop);
     for (int32_t i = 0; i < count; ++i) {
       current = i;
-      if (ctl->Canceled || !readOne(i, batch)) break;
+      if (ctl->Canceled) break;
+      // Published before the look at the file's row, which its removal sets
+      // before it looks here: one of the two sees the other.
+      ctl->Reading = i;
+      while (!ctl->JobDropped(static_cast<size_t>(i)) && !readOne(i, batch) && !ctl->Canceled) {
+        // A stop for one file: its row went, or a removal aimed at the file
+        // before this one arrived late (read it again).
+        ctl->Stop = false;
+      }
+      if (ctl->Canceled) break;
       if (Clock::now() - last > std::chrono::milliseconds(intervalMs)) {
         // The next batch is sized after this one, so batches waiting for the
         // GUI thread never hold room for every file still to read.
@@ -333,7 +343,7 @@ TFileListReaders::~TFileListReaders() {
   FShared->Owner = nullptr;
   for (auto& k : FKinds)
     if (k.Control) {
-      k.Control->Canceled = true;
+      k.Control->Cancel();
       k.Control->OwnerGone = true;
     }
   FList.OnRowsRemoved = nullptr;
@@ -352,11 +362,40 @@ bool TFileListReaders::AnyRunning() const {
   return false;
 }
 
-void TFileListReaders::RowsRemoved(bool /*emptied*/) {
-  // Running workers stop at their next hand-back and a new run starts from
+void TFileListReaders::RowsRemoved(bool emptied) {
+  // The files of rows gone are read no further, also in the middle of one;
+  // running workers end at their next hand-back and a new run starts from
   // the first row; after emptying, the generation keeps old results out.
-  for (auto& k : FKinds)
-    if (k.Running) k.ListChanged = true;
+  for (auto& k : FKinds) {
+    if (!k.Running) continue;
+    k.ListChanged = true;
+    if (!k.Control) continue;
+    if (emptied) k.Control->Cancel();
+    else DropJobsWithoutRows(k);
+  }
+}
+
+void TFileListReaders::DropJobsWithoutRows(TKindState& ks) {
+  if (!ks.Jobs || !ks.Slot) {
+    ks.Control->Cancel();
+    return;
+  }
+  const TJobList& jobs = *ks.Jobs;
+  try {
+    // Slots belong to one row each: a job whose slot no row names lost its row.
+    int32_t most = -1;
+    for (size_t j = 0; j < jobs.Size(); ++j) most = std::max(most, jobs.Slots[j]);
+    std::vector<bool> named(static_cast<size_t>(most + 1));
+    for (const auto& it : FList.Items) {
+      const int32_t s = it.*ks.Slot;
+      if (s >= 0 && s <= most) named[static_cast<size_t>(s)] = true;
+    }
+    for (size_t j = 0; j < jobs.Size(); ++j)
+      if (jobs.Slots[j] < 0 || !named[static_cast<size_t>(jobs.Slots[j])]) ks.Control->DropJob(j);
+  } catch (const std::bad_alloc&) {
+    // No room to tell the rows apart: the whole run stops and starts again.
+    ks.Control->Cancel();
+  }
 }
 
 void TFileListReaders::StartReadingOut(bool restart) {
@@ -591,12 +630,13 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
   }
   // The kind counts as running once its worker is under way: a worker that
   // cannot be made leaves it as it was.
-  auto ctl = std::make_shared<TControl>();
+  auto ctl = std::make_shared<TControl>(jobs->Size());
   auto shared = FShared;
   const uint64_t gen = FList.Generation();
   const int32_t interval = HandBackIntervalMs;
   auto dispatch = FDispatch;
   const size_t jobCount = jobs->Size();
+  std::shared_ptr<const TJobList> kept = jobs;
   std::vector<Rec> TFileListViewModel::*member = nullptr;
   switch (kind) {
     case flvReadAudio: if constexpr (std::is_same_v<Rec, TFileListViewAudioInfo>) member = &TFileListViewModel::AudioInfos; break;
@@ -627,7 +667,7 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
         // A file that cannot be read still counts as read, with empty values.
       }
       // A read cut short is no result: the file is read again by the next run.
-      if (ctl->Canceled) return false;
+      if (ctl->Stop) return false;
       batch.emplace_back(i, std::move(r));
       return true;
     };
@@ -653,6 +693,8 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
   ks.Generation = gen;
   ks.Current = 0;
   ks.Count = static_cast<int32_t>(jobCount);
+  ks.Jobs = std::move(kept);
+  ks.Slot = slot;
 }
 
 bool TFileListReaders::BeginResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl,
@@ -661,7 +703,7 @@ bool TFileListReaders::BeginResults(TFileListViewReaderKind kind, const std::sha
   if (FList.Items.empty() || gen != FList.Generation()) {
     // Results of an emptied list are dropped, never copied into new rows.
     if (FList.Items.empty()) ks.RestartPending = false;
-    ctl->Canceled = true;
+    ctl->Cancel();
     return false;
   }
   return true;
@@ -670,7 +712,7 @@ bool TFileListReaders::BeginResults(TFileListViewReaderKind kind, const std::sha
 void TFileListReaders::EndResults(TFileListViewReaderKind kind, const std::shared_ptr<TControl>& ctl,
                                   int32_t current, int32_t count) {
   auto& ks = FKinds[kind];
-  if (ks.ListChanged) ctl->Canceled = true;
+  if (ks.ListChanged) ctl->Cancel();
   ks.Current = current;
   ks.Count = count;
   if (OnReadingOutStatus) {
@@ -711,7 +753,7 @@ void TFileListReaders::TakeResults(TFileListViewReaderKind kind, const std::shar
 void TFileListReaders::ResultsRanOut(const std::shared_ptr<TControl>& ctl) {
   // The worker stops at its next file; the slots not filled are read again
   // by a later run.
-  ctl->Canceled = true;
+  ctl->Cancel();
   FList.ReportOutOfMemory();
 }
 
@@ -720,6 +762,7 @@ void TFileListReaders::Finished(TFileListViewReaderKind kind, const std::shared_
   if (ctl != ks.Control) return;
   ks.Running = false;
   ks.Control.reset();
+  ks.Jobs.reset();
   if (ranOut) FList.ReportOutOfMemory();
   if (ks.RestartPending || ks.ListChanged) {
     ks.ListChanged = false;
@@ -796,13 +839,14 @@ void TFileListReaders::StartCheckSums(bool restart) {
     ReaderFinished();
     return;
   }
-  auto ctl = std::make_shared<TControl>();
+  auto ctl = std::make_shared<TControl>(jobs->Size());
   auto shared = FShared;
   const uint64_t gen = FList.Generation();
   const int32_t interval = HandBackIntervalMs;
   auto dispatch = FDispatch;
   auto hash = CheckSumOfFile;
   const size_t jobCount = jobs->Size();
+  std::shared_ptr<const TJobList> kept = jobs;
   LaunchWorker([jobs = std::shared_ptr<const TJobList>(std::move(jobs)), algorithms, ctl, shared, gen, interval,
                 dispatch, hash]() mutable {
     using TBatch = TLargeVector<TSumsDone>;
@@ -814,7 +858,7 @@ void TFileListReaders::StartCheckSums(bool restart) {
       d.Job = i;
       const uint8_t wanted = jobs->Wanted[static_cast<size_t>(i)];
       for (auto [alg, s] : algorithms) {
-        if (!(wanted & (1u << s)) || ctl->Canceled) continue;
+        if (!(wanted & (1u << s)) || ctl->Stop) continue;
         try {
           d.Sums.Set(s, hash(path, alg));
         } catch (const std::bad_alloc&) {
@@ -822,11 +866,11 @@ void TFileListReaders::StartCheckSums(bool restart) {
         } catch (const std::exception&) {
           // An unreadable file leaves its slot empty and its row marked; the
           // run goes on.
-          d.Failed = !ctl->Canceled;
+          d.Failed = !ctl->Stop;
         }
       }
       // A sum cut short is no sum: the file is hashed again by the next run.
-      if (ctl->Canceled) return false;
+      if (ctl->Stop) return false;
       done.push_back(std::move(d));
       return true;
     };
@@ -851,6 +895,8 @@ void TFileListReaders::StartCheckSums(bool restart) {
   ks.Generation = gen;
   ks.Current = 0;
   ks.Count = static_cast<int32_t>(jobCount);
+  ks.Jobs = std::move(kept);
+  ks.Slot = &TFileListViewItem::CheckSumInfoIndex;
 }
 
 void TFileListReaders::TakeCheckSums(const std::shared_ptr<TControl>& ctl, uint64_t gen, const TJobList& jobs,

@@ -140,10 +140,32 @@ class TFileListReaders {
     bool Failed = false;  // the file could not be read for some sum
     TFileListCheckSumTexts Sums;
   };
+  // One worker's run. Stop is the flag its reads check between buffers: set
+  // for the whole run (Cancel) or for the file being read when its row goes
+  // (DropJob), so a read inside a file of any size sees it at once.
   struct TControl {
+    explicit TControl(size_t jobs = 0) : Dropped(new std::atomic<bool>[jobs]()), Jobs(jobs) {}
     std::atomic<bool> Canceled{false};
+    std::atomic<bool> Stop{false};
+    // The job being read (-1: none yet).
+    std::atomic<int32_t> Reading{-1};
     // The readers were destroyed: a worker's last word has no one to reach.
     std::atomic<bool> OwnerGone{false};
+    void Cancel() {
+      Canceled = true;
+      Stop = true;
+    }
+    // The job's row went: it is not read, and a read of it in progress stops.
+    void DropJob(size_t job) {
+      if (job >= Jobs) return;
+      Dropped[job] = true;
+      if (Reading == static_cast<int32_t>(job)) Stop = true;
+    }
+    bool JobDropped(size_t job) const { return job < Jobs && Dropped[job]; }
+
+   private:
+    std::unique_ptr<std::atomic<bool>[]> Dropped;
+    size_t Jobs;
   };
   struct TShared {
     bool Alive = true;  // GUI thread only
@@ -160,9 +182,14 @@ class TFileListReaders {
     int32_t Current = 0, Count = 0;
     std::shared_ptr<TControl> Control;
     uint64_t Generation = 0;
+    // The running worker's files and the row field naming their slots.
+    std::shared_ptr<const TJobList> Jobs;
+    int32_t TFileListViewItem::*Slot = nullptr;
   };
 
   void RowsRemoved(bool emptied);
+  // Stops the reads of the running workers whose rows are gone.
+  void DropJobsWithoutRows(TKindState& ks);
   void ReaderFinished();
   // ranOut: the worker had no memory to go on; its files not handed back
   // are read by a later run.

@@ -1,6 +1,7 @@
 #include "hash/QelHashDispatch.h"
 
 #include "core/QelNumbers.h"
+#include "core/QelPseudoFiles.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -93,6 +94,9 @@ std::string GetFileHash(const std::string& AFileName, int32_t AAlgorithmId, int3
   const FdGuard guard{fd};
   struct stat opened {};
   if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) return {};  // replaced after the first look
+  // The kernel's pseudo files have no contents to sum, and some read on
+  // without end: they get no sum.
+  if (IsPseudoFileSystemFile(fd)) return {};
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   const auto hash = CreateHashForAlgorithmId(AAlgorithmId);
   hash->Initialize();

@@ -24,8 +24,9 @@ std::string GetStringHash(const std::string& AText, int32_t AAlgorithmId, int32_
 // From the stream's current position to its end; leaves the position at the end.
 std::string GetStreamHash(std::istream* AStream, int32_t AAlgorithmId, int32_t ABase);
 // The whole file. Empty text when no regular file of that name exists (a
-// folder, FIFO or device is never opened for reading). A file that cannot be
-// opened or read raises EHashReadError.
+// folder, FIFO or device is never opened for reading) and for a file of the
+// kernel's pseudo file systems (/proc, /sys). A file that cannot be opened or
+// read raises EHashReadError.
 std::string GetFileHash(const std::string& AFileName, int32_t AAlgorithmId, int32_t ABase);
 // The same, stopping between buffers once *ACancel is set (then the empty
 // text); a null flag never stops.

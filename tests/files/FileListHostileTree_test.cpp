@@ -206,6 +206,133 @@ TEST_F(HostileTree, DestroyingTheListStopsWorkersInsideLargeFiles) {
   }
 }
 
+// Every reader kind inside a file that takes minutes to read, for each way
+// its work goes: its row removed (another row stays), the list emptied, the
+// list and its readers destroyed. The kinds read through the bounded reader
+// in pieces, as the whole-file readers do; the check sums are the real ones.
+// Each case waits for the readers to be idle under a guard far below what a
+// whole pass takes.
+TEST_F(HostileTree, EveryReaderStopsInsideALargeFileWhenItsWorkGoes) {
+  // A large file and a small one of each kind's type, by extension.
+  auto make = [&](const std::string& path, int64_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool ok = ::ftruncate(fd, size) == 0;
+    ::close(fd);
+    return ok;
+  };
+  std::string huge, small;
+  auto files = [&](const char* ext) {
+    huge = dir.File(std::string("huge.") + ext);
+    small = dir.File(std::string("small.") + ext);
+    // 1 TiB without data where the file system allows it, else 64 GiB.
+    return (make(huge, int64_t{1} << 40) || make(huge, int64_t{64} << 30)) && make(small, 4);
+  };
+  if (!files("bin")) GTEST_SKIP() << "no sparse files here";
+  enum TWay { kRemoved, kEmptied, kClosed };
+  const std::pair<TWay, const char*> ways[] = {{kRemoved, "row removed"}, {kEmptied, "list emptied"},
+                                               {kClosed, "list closed"}};
+  struct Kind {
+    TFileListViewReaderKind kind;
+    const char* name;
+    const char* ext;
+  } kinds[] = {{flvReadAudio, "audio", "mp3"},       {flvReadVideo, "video", "mkv"},
+               {flvReadImage, "image", "png"},       {flvReadText, "text", "txt"},
+               {flvReadDocument, "document", "pdf"}, {flvReadAttributes, "attributes", "bin"},
+               {flvReadVolume, "volume", "bin"},     {flvReadCheckSums, "check sums", "bin"}};
+  for (const auto& [kind, kindName, ext] : kinds)
+    for (const auto& [way, wayName] : ways) {
+      SCOPED_TRACE(std::string(kindName) + ", " + wayName);
+      ASSERT_TRUE(files(ext));
+      list = std::make_unique<TFileListViewModel>();
+      auto inside = std::make_shared<std::atomic<int>>(0);
+      // Reads the file to its end in pieces, counting them; says when it is
+      // inside the large one.
+      auto whole = [inside, huge](const std::string& path) {
+        auto reader = TBinaryReader::OpenFile(path);
+        if (path == huge) ++*inside;
+        while (reader && !reader->ReadBytesUpTo(1 << 16).empty()) {
+        }
+      };
+      TFileListInfoLoaders loaders;
+      loaders.Audio = [whole](const std::string& p, TFileListViewAudioInfo&) { whole(p); };
+      loaders.Video = [whole](const std::string& p, TFileListViewVideoInfo&) { whole(p); };
+      loaders.Image = [whole](const std::string& p, TFileListViewImageInfo&) { whole(p); };
+      loaders.Text = [whole](const std::string& p, TFileListViewTextInfo&) { whole(p); };
+      loaders.Document = [whole](const std::string& p, TFileListViewDocumentInfo&) { whole(p); };
+      loaders.Attributes = [whole](const std::string& p, TFileListViewAttributeInfo&) { whole(p); };
+      loaders.Volume = [whole](const std::string& p, TFileListViewVolumeInfo&) { whole(p); };
+      list->ReadOut[kind] = true;
+      list->SetVisibleColumns({flvColName, flvColCheckSumMD5});
+      ASSERT_EQ(list->AddFile(small), flvAddOK);
+      ASSERT_EQ(list->AddFile(huge), flvAddOK);
+      readers = std::make_unique<TFileListReaders>(*list, queue.Dispatcher(), loaders);
+      readers->HandBackIntervalMs = 0;
+      const auto hash = readers->CheckSumOfFile;
+      readers->CheckSumOfFile = [hash, inside, huge](const std::string& path, int32_t alg) {
+        if (path == huge) ++*inside;
+        return hash(path, alg);
+      };
+      readers->StartReadingOut();
+      const auto t0 = Clock::now();
+      while (*inside == 0 && SecondsSince(t0) < 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_GT(*inside, 0);
+      queue.Pump();
+      switch (way) {
+        case kRemoved:
+          list->RemoveRows({list->Items[0].FilePath == huge ? 0 : 1});
+          break;
+        case kEmptied:
+          list->Clear();
+          break;
+        case kClosed:
+          readers.reset();
+          list.reset();
+          break;
+      }
+      // Guard: far below the minutes a whole pass takes.
+      if (readers) {
+        EXPECT_TRUE(queue.PumpUntil([&] { return !readers->AnyRunning(); }, 30000));
+      }
+      EXPECT_TRUE(TFileListReaders::WaitForAllWorkers(30000));
+      queue.Pump();
+      if (way == kRemoved) {
+        // The row that stayed was read.
+        ASSERT_EQ(list->Items.size(), 1u);
+        EXPECT_EQ(list->Items[0].FilePath, small);
+      }
+      readers.reset();
+      list.reset();
+      EXPECT_TRUE(TFileListReaders::WaitForAllWorkers(30000));
+      queue.Pump();
+    }
+}
+
+// A folder search over /proc/self with every reader on: its pagemap is a
+// regular file of size 0 that reads on for hundreds of GiB, and every other
+// file there states no size either. Every reader ends and every row added
+// gets its turn; the guard is generous.
+TEST_F(HostileTree, ASearchOverProcEndsEveryReader) {
+  struct stat st {};
+  if (::stat("/proc/self/pagemap", &st) != 0) GTEST_SKIP() << "no /proc here";
+  list->SearchSubDirectories = false;  // its links lead to / and back
+  for (int k = 0; k < flvReadKindCount; ++k) list->ReadOut[k] = true;
+  list->SetVisibleColumns({flvColName, flvColCheckSumMD5, flvColCheckSumSHA2_256});
+  Attach();
+  ASSERT_GT(list->AddFolder("/proc/self"), 0);
+  bool hasPagemap = false;
+  for (const auto& it : list->Items) hasPagemap |= it.FilePath == "/proc/self/pagemap";
+  ASSERT_TRUE(hasPagemap);
+  EXPECT_TRUE(Settle());
+  EXPECT_EQ(done, 1);
+  // Every row's sums were tried: none is left waiting behind the pagemap.
+  for (const auto& it : list->Items) {
+    if (it.IsFolder || it.Size < 0) continue;
+    ASSERT_GE(it.CheckSumInfoIndex, 0) << it.FilePath;
+    EXPECT_TRUE(list->CheckSumInfos[it.CheckSumInfoIndex].Tried[0]) << it.FilePath;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Deep chains, PATH_MAX, wide trees
 

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <sstream>
 
 #include "support/TempDir.h"
@@ -147,6 +150,39 @@ TEST(HashDispatch, OnlyRegularFilesAreRead) {
   const fs::path link = dir.Path / "link";
   fs::create_symlink(target, link);
   EXPECT_EQ(GetFileHash(link.string(), 5003, 16), "900150983CD24FB0D6963F7D28E17F72");
+}
+
+// Regular files of the kernel's pseudo file systems state no size, or not
+// what they hold, and /proc/<pid>/pagemap reads on for hundreds of GiB: none
+// gets a sum. Each is hashed under a guard that stops a read going on.
+TEST(HashDispatch, PseudoFilesGetNoSum) {
+  const char* const files[] = {"/proc/self/pagemap", "/proc/self/status", "/proc/self/maps",
+                               "/sys/kernel/mm/transparent_hugepage/enabled", "/sys/power/state"};
+  int tried = 0;
+  for (const char* f : files) {
+    SCOPED_TRACE(f);
+    struct stat st {};
+    if (::stat(f, &st) != 0 || !S_ISREG(st.st_mode) || ::access(f, R_OK) != 0) continue;
+    ++tried;
+    std::atomic<bool> stop{false}, done{false};
+    std::string sum = "unset";
+    std::thread t([&] {
+      try {
+        sum = GetFileHash(f, 5003, 16, &stop);
+      } catch (const std::exception& e) {
+        sum = std::string("raised: ") + e.what();
+      }
+      done = true;
+    });
+    // Guard: a whole pass over pagemap takes far longer.
+    for (int i = 0; i < 3000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool ended = done;
+    stop = true;
+    t.join();
+    EXPECT_TRUE(ended) << "still reading";
+    if (ended) EXPECT_EQ(sum, "");
+  }
+  if (tried == 0) GTEST_SKIP() << "no /proc or /sys here";
 }
 
 TEST(HashDispatch, UnreadableFileRaises) {
