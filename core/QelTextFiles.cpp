@@ -128,6 +128,10 @@ class WideReading {
   bool Big() const { return be_.ok; }
   bool Reads(bool little) const { return little ? le_.ok : be_.ok; }
   uint64_t Blanks(bool little) const { return little ? le_.blanks : be_.blanks; }
+  uint64_t Pairs(bool little) const { return little ? le_.pairs : be_.pairs; }
+  // Units of the private use area, which text hardly holds and noise has
+  // in one unit of ten.
+  uint64_t Private(bool little) const { return little ? le_.privateUse : be_.privateUse; }
   // Blank bytes that are no wide blank of this order.
   uint64_t Narrow(bool little) const { return blankBytes_ - Blanks(little); }
   uint64_t Units() const { return units_; }
@@ -137,6 +141,8 @@ class WideReading {
     bool ok = true;
     bool wantLow = false;
     uint64_t blanks = 0;
+    uint64_t pairs = 0;  // surrogate pairs
+    uint64_t privateUse = 0;
   };
   static void Check16(uint8_t low, uint8_t high, Order& o) {
     if (!o.ok) return;
@@ -144,11 +150,13 @@ class WideReading {
     const bool first = u >= 0xD800 && u <= 0xDBFF, second = u >= 0xDC00 && u <= 0xDFFF;
     if (o.wantLow) {
       o.ok = second;
+      o.pairs += second;
       o.wantLow = false;
       return;
     }
     if (second || u == 0 || IsForeignControl(u)) o.ok = false;
     if (IsBlank(u)) ++o.blanks;
+    if (u >= 0xE000 && u <= 0xF8FF) ++o.privateUse;
     o.wantLow = first;
   }
   static void Check32(uint32_t u, Order& o) {
@@ -206,6 +214,7 @@ class ContentDetector {
         if (wide32_.Live()) wide32_.Feed(b, at);
         if (b > 127) {
           allAscii_ = false;
+          ++upperAt_[at & 1];
           if (at > 750) {
             zeroDone_ = true;
             ++i;
@@ -241,14 +250,20 @@ class ContentDetector {
     const uint64_t zeros = counters_[0] + counters_[1] + counters_[2] + counters_[3];
     // Wide text of Latin letters is a quarter zero bytes or more (half for
     // UTF-16, three quarters for UTF-32), in one of these patterns.
+    // Only where the bytes read whole as characters of that form: tables of
+    // 16- and 32-bit numbers (an archive's symbol table, a locale's tables)
+    // have the zeros of wide text, but their headers and values are none.
     if (zeros * 4 >= scanned_) {
       const bool z0 = counters_[0] == 0, z1 = counters_[1] == 0, z2 = counters_[2] == 0, z3 = counters_[3] == 0;
-      if (z0 && z2 && !z1 && !z3) return 1200;
-      if (!z0 && !z2 && z1 && z3) return 1201;
-      if (z0 && !z1 && !z2 && !z3) return 12000;
-      if (!z0 && !z1 && !z2 && z3) return 12001;
+      if (z0 && z2 && !z1 && !z3 && wide16_.Little()) return 1200;
+      if (!z0 && !z2 && z1 && z3 && wide16_.Big()) return 1201;
+      if (z0 && !z1 && !z2 && !z3 && wide32_.Little()) return 12000;
+      if (!z0 && !z1 && !z2 && z3 && wide32_.Big()) return 12001;
     }
-    if (zeros == 0) return -1;
+    // Well-formed UTF-8 with a sequence of several bytes is 8-bit text,
+    // whatever NULs it holds (lists that -print0 tools write): wide text
+    // hardly ever forms such a sequence.
+    if (!utf8Failed_ && multiByte_) return -1;
     // Other scripts have fewer: their zero bytes come from blanks, line ends,
     // digits and signs, at the high byte of a unit. Such text is wide when
     // the bytes read whole as characters in one byte order, with a wide
@@ -269,10 +284,36 @@ class ContentDetector {
     const uint64_t odd = counters_[1] + counters_[3], even = counters_[0] + counters_[2];
     const int distinctOdd = Distinct(seenOdd_), distinctEven = Distinct(seenEven_);
     for (const bool little : {odd >= even, odd < even}) {
+      if (!wide16_.Reads(little) || wide16_.Units() < 2) continue;
+      // Text without blanks or line ends (Chinese and Japanese paragraphs,
+      // kana only) and without zero bytes: its high byte holds a block or
+      // two (at most half as many values as its low byte takes, and some
+      // variety there), where 8-bit text has the same bytes at even and odd
+      // places.
+      const int highValues = little ? distinctOdd : distinctEven, lowValues = little ? distinctEven : distinctOdd;
+      if (highValues * 2 <= lowValues && lowValues >= 8) return little ? 1200 : 1201;
       const uint64_t high = little ? odd : even;
       const int highAt = little ? 1 : 0;
+      // Or ideographs and Hangul, whose low bytes are controls now and then
+      // (one in 32 units or more), no high byte one, where 8-bit text holds
+      // no such control at all; or letters of the supplementary planes,
+      // surrogate pairs in one unit of eight or more.
+      const uint64_t units = wide16_.Units();
+      const uint64_t lowForeign = foreignAt_[1 - highAt];
+      if (lowForeign >= 2 && lowForeign * 32 >= units && controlsAt_[highAt] == 0 && highValues * 5 <= lowValues * 4 &&
+          wide16_.Private(little) == 0)
+        return little ? 1200 : 1201;
+      // Or ideographs without such a control: a sentence's worth of units,
+      // a quarter or more of their low bytes above 127 (8-bit text of the
+      // Latin script has far fewer, and other 8-bit text reads as private
+      // use or broken surrogates), no control at the high byte.
+      if (units >= 24 && upperAt_[1 - highAt] * 4 >= units && controlsAt_[highAt] == 0 &&
+          wide16_.Private(little) == 0 && highValues <= lowValues)
+        return little ? 1200 : 1201;
+      const uint64_t pairs = wide16_.Pairs(little);
+      if (pairs >= 2 && pairs * 8 >= units) return little ? 1200 : 1201;
       const uint64_t blanks = wide16_.Blanks(little);
-      if (high == 0 || high * 512 < scanned_ || !wide16_.Reads(little) || blanks == 0) continue;
+      if (high == 0 || high * 512 < scanned_ || blanks == 0) continue;
       const uint64_t low = little ? even : odd;
       const bool wideBlanks = blanks >= 2 && wide16_.Narrow(little) * 2 <= blanks && low * 2 <= high;
       const bool block = (little ? distinctOdd : distinctEven) * 4 <= (little ? distinctEven : distinctOdd);
@@ -318,6 +359,7 @@ class ContentDetector {
         if (i >= n) break;
         const uint8_t b = p[i++];
         if (b < 0x80) continue;
+        multiByte_ = true;
         if (b >= 0xC0 && b <= 0xDF) {
           need_ = 1;
         } else if (b >= 0xE0 && b <= 0xEF) {
@@ -346,9 +388,11 @@ class ContentDetector {
   uint64_t seenOdd_[4] = {0, 0, 0, 0}, seenEven_[4] = {0, 0, 0, 0};  // byte values met at odd and even indices
   uint64_t controlsAt_[2] = {0, 0};  // control characters (blanks apart) at even and odd indices
   uint64_t foreignAt_[2] = {0, 0};   // of them, those neither text nor terminal output holds
+  uint64_t upperAt_[2] = {0, 0};     // bytes above 127 at even and odd indices
   bool allAscii_ = true;
   bool zeroDone_ = false;
   bool utf8Failed_ = false;
+  bool multiByte_ = false;  // a lead byte of a longer sequence was met
   int need_ = 0;
 };
 

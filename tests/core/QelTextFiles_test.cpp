@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "support/ScriptSweep.h"
 #include "support/TempDir.h"
 #include "support/TextSamples.h"
+#include "support/WrittenText.h"
 
 namespace fs = std::filesystem;
 
@@ -326,6 +328,156 @@ TEST(EncodingDetection, WideTextInEveryLetterBlock) {
       }
     }
   }
+}
+
+// Mark-less wide text as people write it, in every script of the table:
+// as written, without any blank or line break (Chinese and Japanese
+// paragraphs, kana only), a short piece, a long text, and with digits,
+// signs and Latin words around it; in both byte orders of UTF-16 and
+// UTF-32. Prints one row per form and order with what was found.
+TEST(EncodingDetection, WrittenTextInEveryScriptAndForm) {
+  struct Form {
+    const char* name;
+    std::u32string (*make)(const std::u32string&);
+  };
+  static std::u32string (*const noBlanks)(const std::u32string&) = [](const std::u32string& t) {
+    std::u32string r;
+    for (char32_t c : t)
+      if (c != U' ' && c != U'\n' && c != U'\u3000') r += c;
+    return r;
+  };
+  const Form forms[] = {
+      {"as written", [](const std::u32string& t) { return t; }},
+      {"no blank or line break", noBlanks},
+      {"short (24 characters)", [](const std::u32string& t) { return t.substr(0, 24); }},
+      {"long (4000 characters and more)",
+       [](const std::u32string& t) {
+         std::u32string r;
+         while (r.size() < 4000) r += t;
+         return r;
+       }},
+      {"digits, signs and Latin words",
+       [](const std::u32string& t) { return U"[2026-12-16 09:30] v3.2: " + t + U"(README.md, 42%)\n"; }},
+  };
+  struct Order {
+    const char* name;
+    int unit;
+    bool big;
+    int32_t id;
+  };
+  const Order orders[] = {{"UTF-16LE", 2, false, 1200}, {"UTF-16BE", 2, true, 1201},
+                          {"UTF-32LE", 4, false, 12000}, {"UTF-32BE", 4, true, 12001}};
+  int failed = 0;
+  for (const auto& f : forms)
+    for (const auto& o : orders) {
+      int right = 0, all = 0;
+      std::string missed;
+      for (const auto& w : WrittenTexts()) {
+        const std::u32string text = f.make(w.Text);
+        const std::string bytes = SampleWide(text, o.unit, o.big);
+        const int32_t got = DetectEncodingOfBytes(bytes, false);
+        ++all;
+        if (got == o.id && !HasBinaryContent(DecodeTextBytes(bytes, got))) {
+          ++right;
+        } else {
+          missed += std::string(" ") + w.Name + " (" + EncodingStdName(got, false, true) + ")";
+          ++failed;
+        }
+      }
+      std::printf("wide text, %-32s %-8s expected %-8s: %2d of %2d%s%s\n", f.name, o.name, o.name, right, all,
+                  missed.empty() ? "" : ", missed:", missed.c_str());
+    }
+  EXPECT_EQ(failed, 0);
+}
+
+// Lists of names that end in NUL, as the -print0 tools write them: UTF-8
+// names of two and four CJK characters (odd lengths, so the NULs fall at
+// even and odd places) and of other scripts. They stay UTF-8, as do 8-bit
+// texts with stray NULs (Latin-1 where they are no UTF-8).
+TEST(EncodingDetection, NulSeparatedListsStayEightBit) {
+  const std::u32string two[] = {U"東京", U"大阪", U"名古", U"札幌", U"福岡", U"神戸", U"京都", U"横浜",
+                                U"仙台", U"広島", U"北京", U"上海", U"天津", U"重庆", U"西安"};
+  const std::u32string four[] = {U"東京都庁", U"大阪城跡", U"名古屋駅", U"札幌時計", U"福岡空港",
+                                 U"神戸港町", U"京都御所", U"横浜中華", U"北京大学", U"上海外滩"};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t id;
+  };
+  std::vector<Case> cases;
+  auto list = [](auto begin, auto end, const char* ext) {
+    std::string out;
+    for (auto it = begin; it != end; ++it) {
+      out += "./" + SampleUTF8(*it) + ext;
+      out.push_back('\0');
+    }
+    return out;
+  };
+  cases.push_back({"2-character names", list(std::begin(two), std::end(two), ""), 65001});
+  cases.push_back({"4-character names", list(std::begin(four), std::end(four), ""), 65001});
+  cases.push_back({"2-character names with extensions", list(std::begin(two), std::end(two), ".txt"), 65001});
+  cases.push_back({"4-character names with extensions", list(std::begin(four), std::end(four), ".jpg"), 65001});
+  // Without the "./": names alone, one character to four.
+  for (size_t n = 1; n <= 4; ++n) {
+    std::string out;
+    for (const auto& w : four) {
+      out += SampleUTF8(w.substr(0, n));
+      out.push_back('\0');
+    }
+    cases.push_back({"bare names", out, 65001});
+    std::string mixed;
+    for (size_t k = 0; k < 10; ++k) {
+      mixed += SampleUTF8((k & 1 ? two[k] : four[k]).substr(0, n));
+      mixed.push_back('\0');
+    }
+    cases.push_back({"bare names of mixed length", mixed, 65001});
+  }
+  for (const auto& w : WrittenTexts()) {
+    std::string out;
+    for (char32_t c : w.Text) {
+      if (c == U' ' || c == U'\n') out.push_back('\0');
+      else qeltext::AppendUTF8(out, c);
+    }
+    if (out.find_first_of(std::string("\x80\xFF", 2)) == std::string::npos) continue;
+    cases.push_back({w.Name, out, 65001});
+  }
+  int failed = 0;
+  for (const auto& c : cases) {
+    const int32_t got = DetectEncodingOfBytes(c.bytes, false);
+    if (got != c.id) {
+      ++failed;
+      ADD_FAILURE() << c.name << ": " << EncodingStdName(got, false, true);
+    }
+  }
+  std::printf("NUL-separated UTF-8 lists expected UTF-8: %zu of %zu\n", cases.size() - failed, cases.size());
+}
+
+// Inputs that are wide text and binary data at once: raw 16-bit samples of
+// a quiet tone read as characters of one block. What the detector says is
+// printed, not judged.
+TEST(EncodingDetection, AmbiguousInputsAreNamed) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::vector<Case> cases;
+  for (int amplitude : {200, 3000, 20000}) {
+    std::string le;
+    for (int i = 0; i < 4096; ++i) {
+      const auto v = static_cast<int16_t>(amplitude * std::sin(i * 0.05));
+      le.push_back(static_cast<char>(v & 0xFF));
+      le.push_back(static_cast<char>((v >> 8) & 0xFF));
+    }
+    cases.push_back({amplitude == 200 ? "16-bit samples, quiet" : amplitude == 3000 ? "16-bit samples, middle"
+                                                                                   : "16-bit samples, loud",
+                     le});
+  }
+  cases.push_back({"kana whose UTF-16 bytes are all ASCII (\"あいうえお\")", SampleWide(U"あいうえお", 2, false)});
+  cases.push_back({"two CJK characters", SampleWide(U"日本", 2, false)});
+  cases.push_back({"twelve Chinese ideographs", SampleWide(U"我们明天早上八点在学校门口", 2, false)});
+  for (const auto& c : cases)
+    std::printf("ambiguous: %-48s -> %s\n", c.name,
+                EncodingStdName(DetectEncodingOfBytes(c.bytes, false), false, true).c_str());
 }
 
 // Control codes of terminal output (colour codes, a bell, backspaces) with

@@ -308,3 +308,58 @@ TEST(FileFinderDates, FileTimesAsLocalDays) {
 }
 
 }  // namespace
+
+// Every file under /usr through the only-text filter's judgement and the
+// detection of its first 64 KiB: no file that starts as a binary format
+// does (programs, libraries and static archives, compressed files,
+// pictures, message catalogues) is called text, and no binary file is
+// called UTF-32 (the static archives' symbol tables and glibc's locale
+// files are tables of 32-bit numbers, no text). Prints how many files it
+// judged.
+TEST(FileFinderText, NoFileUnderUsrIsMistaken) {
+  std::error_code ec;
+  if (!fs::is_directory("/usr", ec)) GTEST_SKIP() << "no /usr";
+  static const std::string magics[] = {std::string("\x7F" "ELF", 4),  std::string("!<arch>\n"),
+                                       std::string("\x1F\x8B", 2),    std::string("BZh"),
+                                       std::string("\xFD" "7zXZ", 5), std::string("\x28\xB5\x2F\xFD", 4),
+                                       std::string("\x89PNG", 4),     std::string("\xFF\xD8\xFF", 3),
+                                       std::string("GIF8"),           std::string("\xDE\x12\x04\x95", 4),
+                                       std::string("\x95\x04\x12\xDE", 4), std::string("SQLite format 3")};
+  size_t judged = 0, binaryFormat = 0;
+  std::vector<std::string> calledText, calledUTF32;
+  std::string head;
+  for (auto it = fs::recursive_directory_iterator("/usr", fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    const std::string path = it->path().string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) continue;
+    head.resize(64 * 1024);
+    size_t got = 0;
+    for (ssize_t n; got < head.size() && (n = ::read(fd, head.data() + got, head.size() - got)) > 0;)
+      got += static_cast<size_t>(n);
+    ::close(fd);
+    head.resize(got);
+    ++judged;
+    const int32_t id = DetectEncodingOfBytes(head, false);
+    // Text that says it is UTF-32 by its mark (a detector's own samples) is.
+    const bool marked = head.compare(0, 4, std::string("\xFF\xFE\0\0", 4)) == 0 ||
+                        head.compare(0, 4, std::string("\0\0\xFE\xFF", 4)) == 0;
+    // Beyond its first bytes: an empty archive is its 8-byte header alone.
+    const bool binary = head.size() > 64 && std::any_of(std::begin(magics), std::end(magics), [&](const std::string& m) {
+      return head.compare(0, m.size(), m) == 0;
+    });
+    if ((id == 12000 || id == 12001) && !marked &&
+        (binary || HasBinaryContent(DecodeTextBytes(head.substr(0, head.size() & ~size_t{3}), id))))
+      calledUTF32.push_back(path);
+    if (!binary) continue;
+    ++binaryFormat;
+    if (!IsBinaryFilePrefix(path)) calledText.push_back(path);
+  }
+  std::printf("/usr: %zu files judged, %zu of a binary format; called text: %zu, called UTF-32: %zu\n", judged,
+              binaryFormat, calledText.size(), calledUTF32.size());
+  for (size_t i = 0; i < calledText.size() && i < 20; ++i) ADD_FAILURE() << "called text: " << calledText[i];
+  for (size_t i = 0; i < calledUTF32.size() && i < 20; ++i) ADD_FAILURE() << "called UTF-32: " << calledUTF32[i];
+  EXPECT_TRUE(calledText.empty());
+  EXPECT_TRUE(calledUTF32.empty());
+}
