@@ -6,6 +6,8 @@
 # algorithm, the rounds interleave ours and every peer on the same cores.
 # Before timing, each peer's digest of the file is compared with ours: a peer
 # that differs is named and left out, and each row says the digests agree.
+# Then ours beside openssl dgst once more, the file dropped from the page
+# cache before every run of either side.
 # Ratio = peer time / ours (above 1: ours faster). The file is large enough
 # that starting a process weighs little in any side's time. First our
 # throughput alone, in process, on a buffer and on the file (bench_hash; no
@@ -92,6 +94,30 @@ for a in "${algos[@]}"; do
   ((${#bl_cmds[@]} > 1)) && bl_measure
 done
 bl_table "Hashing one $mb MB file, whole processes (seconds)"
+
+# The algorithms of the file list's check-sum columns that openssl has, from
+# a file not in the page cache: before each run of either side, dd drops the
+# file's pages (iflag=nocache, posix_fadvise DONTNEED), so both read it from
+# the disk alike. fincore tells whether the drop took.
+nocache() { printf 'dd if=%q iflag=nocache count=0 status=none && %s' "$file" "$1"; }
+eval "$(nocache true)"
+if command -v fincore > /dev/null; then
+  echo
+  echo "page cache after a drop: $(fincore -n -o RES "$file" 2>/dev/null || echo unknown) of $mb MB resident"
+fi
+if command -v openssl > /dev/null; then
+  bl_begin
+  for a in MD5 SHA1 SHA224 SHA256 SHA384 SHA512; do
+    bl_group "$a uncached"
+    bl_side ours "$(nocache "$(printf '%q %q %q' "$tool" "$a" "$file")")"
+    alg=$(tr 'A-Z' 'a-z' <<< "$a")
+    bl_side "openssl dgst" "$(nocache "openssl dgst -$alg $(printf '%q' "$file")")"
+    bl_work "openssl dgst" "1 file, $mb MB each, read from the disk by both"
+    bl_measure
+  done
+  bl_table "Hashing one $mb MB file not in the page cache, whole processes (seconds)"
+fi
+cat "$file" > /dev/null
 
 # The same ratios for some rows from an independent measure: hyperfine, each
 # side timed on its own (not interleaved), mean of 5 runs after one warm-up,

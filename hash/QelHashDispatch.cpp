@@ -30,8 +30,10 @@ struct FdGuard {
 };
 
 // Files are read straight into one buffer that the hash consumes in place:
-// up to 1 MiB per read, no larger than the file needs.
-constexpr size_t kFileChunk = size_t(1) << 20;
+// up to 64 KiB per read, no larger than the file needs. Larger reads cost
+// more kernel time per byte (the copy leaves the processor's cache before
+// the hash reads it): bench/hash.sh.
+constexpr size_t kFileChunk = size_t(1) << 16;
 
 }  // namespace
 

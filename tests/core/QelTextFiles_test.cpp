@@ -432,6 +432,28 @@ TEST(EncodingDetection, NulSeparatedListsStayEightBit) {
     }
     cases.push_back({"bare names of mixed length", mixed, 65001});
   }
+  // Longer lists: names of two or of four characters drawn from common
+  // ones, with and without the "./" of find.
+  const std::u32string pool = U"東京大阪名古屋札幌福岡神戸京都横浜仙台広島北京上海天津重庆西安南京杭州成都武汉長崎熊本新潟金沢奈良山田中村小林佐藤鈴木高橋渡辺伊藤";
+  uint32_t seed = 81;
+  for (size_t count : {20, 60, 200, 600})
+    for (size_t len : {2, 4})
+      for (const char* form : {"", "./", "two words"}) {
+        const bool twoWords = form[0] == 't';
+        const std::string prefix = twoWords ? "" : form;
+        std::string out;
+        for (size_t k = 0; k < count; ++k) {
+          std::u32string name;
+          for (size_t c = 0; c < len; ++c) {
+            seed = seed * 1103515245u + 12345u;
+            name += pool[(seed >> 16) % pool.size()];
+            if (twoWords && c + 1 == len / 2) name += U' ';
+          }
+          out += prefix + SampleUTF8(name);
+          out.push_back('\0');
+        }
+        cases.push_back({"list of names", out, 65001});
+      }
   for (const auto& w : WrittenTexts()) {
     std::string out;
     for (char32_t c : w.Text) {
@@ -446,7 +468,7 @@ TEST(EncodingDetection, NulSeparatedListsStayEightBit) {
     const int32_t got = DetectEncodingOfBytes(c.bytes, false);
     if (got != c.id) {
       ++failed;
-      ADD_FAILURE() << c.name << ": " << EncodingStdName(got, false, true);
+      ADD_FAILURE() << c.name << " (" << c.bytes.size() << " bytes): " << EncodingStdName(got, false, true);
     }
   }
   std::printf("NUL-separated UTF-8 lists expected UTF-8: %zu of %zu\n", cases.size() - failed, cases.size());

@@ -180,7 +180,9 @@ TEST(HashDispatch, PseudoFilesGetNoSum) {
     stop = true;
     t.join();
     EXPECT_TRUE(ended) << "still reading";
-    if (ended) EXPECT_EQ(sum, "");
+    if (ended) {
+      EXPECT_EQ(sum, "");
+    }
   }
   if (tried == 0) GTEST_SKIP() << "no /proc or /sys here";
 }
