@@ -212,6 +212,12 @@ Tprog::Tprog()
         VPSettingsCustomInputChange(AID, AValue, AValueInt);
     };
     VP->OnSettingsSave = [this](TConfigSaver& ASettings) { VPSettingsSave(ASettings); };
+    // What a failed exit save says, and the question whether to close
+    // anyway: the list may still be saved elsewhere.
+    VP->ExitSaveText = [this](const TSettingsSaveResult& ASaved) { return ExitSaveText(ASaved); };
+    VP->AskCloseAnyway = [this](const std::string& ACaption, const std::string& AText) {
+        return AskQuestion(this, ACaption, AText);
+    };
     VP->OnSettingsLoad = [this](TConfigSaver& ASettings) { VPSettingsLoad(ASettings); };
     VP->OnSettingsReset = [this](TSettingsObj* ASender) { VPSettingsReset(ASender); };
 
@@ -251,9 +257,6 @@ Tprog::Tprog()
         FormDropFiles(this, names);
     });
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { FormResize(this); });
-    // Bound before the application object binds its own (in FormCreate),
-    // so this runs after the settings were saved.
-    Bind(wxEVT_CLOSE_WINDOW, &Tprog::FormCloseQuery, this);
     FormCreate(this);
     FormResize(this);
 }
@@ -759,7 +762,7 @@ void Tprog::ReportStoredListKept(const std::string& AFileName, const std::string
 }
 
 void Tprog::SayError(const std::string& ATitle, const std::string& AText) {
-    if (FNoOneToAnswer)
+    if (VP && VP->Unattended())
         std::fprintf(stderr, "%s: %s\n", ATitle.c_str(), AText.c_str());
     else
         ShowErrorMessage(this, ATitle, AText);
@@ -979,39 +982,6 @@ std::string Tprog::ExitSaveText(const TSettingsSaveResult& ASaved) const {
     const size_t at = text.find("<X>");
     if (at != std::string::npos) text.replace(at, 3, files);
     return text;
-}
-
-void Tprog::FormCloseQuery(wxCloseEvent& AEvent) {
-    // Only the save made by this close counts: without automatic saving
-    // closing saves nothing, and a failure of an earlier save is old news.
-    const TSettingsSaveResult& saved = VP->ExitSave();
-    if (!saved.Ok()) {
-        const std::string text = ExitSaveText(saved);
-        if (FNoOneToAnswer || !AEvent.CanVeto()) {
-            SayError(SprText(155), text.substr(0, text.find("\n\n")));
-        } else if (!AskQuestion(this, SprText(155), text)) {
-            AEvent.Veto();
-            return;
-        }
-    }
-    AEvent.Skip();
-}
-
-void Tprog::CloseUnattended() {
-    FNoOneToAnswer = true;
-    Close(true);
-    // Called from outside the toolkit's events (a signal), nothing else
-    // wakes the loop to finish the window and end the program.
-    wxWakeUpIdle();
-}
-
-void Tprog::SaveWithoutDisplay() {
-    FNoOneToAnswer = true;
-    const TSettingsSaveResult saved = VP->SettingsObj().SaveOnExit();
-    if (!saved.Ok()) {
-        const std::string text = ExitSaveText(saved);
-        SayError(SprText(155), text.substr(0, text.find("\n\n")));
-    }
 }
 
 namespace {

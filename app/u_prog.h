@@ -156,20 +156,6 @@ public:
     void FormCreate(wxObject* Sender);
     void FormDestroy(wxObject* Sender);
     void FormResize(wxObject* Sender);
-    // After the settings are saved at closing: every file that save could
-    // not write (the settings file, the stored list) is said while the
-    // window is still there, and the user may go back to save the list
-    // elsewhere.
-    void FormCloseQuery(wxCloseEvent& AEvent);
-    // Closes as a close by the window manager does, with the saves, where
-    // no one is there to answer (a signal that ends the session): the
-    // close cannot be refused, and what was not saved goes to standard
-    // error.
-    void CloseUnattended();
-    // The display has gone: the exit saves that need none (the settings
-    // file, the stored list from the list's model), failures to standard
-    // error. The window is not touched.
-    void SaveWithoutDisplay();
     void FormDropFiles(wxObject* Sender, const TStrArray& FileNames);
     void AddColorToList(TColor AColor);
     void ColorListSelectColor(wxObject* Sender, int32_t AIndex, TColor AColor);
@@ -301,7 +287,6 @@ private:
     int32_t FDecimalPlaces = 2;
     bool FFullReported = false;
     TStoredColorList FStoredList;
-    bool FNoOneToAnswer = false;  // closing unattended: messages go to standard error
     // Shows an error message, or writes it to standard error when no one
     // is there to answer.
     void SayError(const std::string& ATitle, const std::string& AText);

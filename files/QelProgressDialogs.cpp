@@ -110,7 +110,8 @@ void TBaseProgressDialogObj::Build() {
   content->Hide(question);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  FCancel = new wxButton(FWindow, wxID_ANY, W(StrCancel));
+  // Cancel by its id: closing the window (as the program's end does) presses it.
+  FCancel = new wxButton(FWindow, wxID_CANCEL, W(StrCancel));
   FCancel->SetMinSize(wxSize(std::max(ScaleFrom96(80), FCancel->GetBestSize().GetWidth()), -1));
   FCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Canceled = true; });
   buttons->Add(FCancel, 0, wxRIGHT, ScaleFrom96(7));

@@ -1,6 +1,7 @@
 #include "framework/ScreenScale.h"
 
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/gdicmn.h>
 #include <wx/toplevel.h>
 
@@ -104,4 +105,27 @@ void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient) {
     });
   }
   FitNow(AWindow);
+}
+
+namespace {
+
+class TFitEveryTopLevel : public wxEventFilter {
+ public:
+  int FilterEvent(wxEvent& AEvent) override {
+    if (AEvent.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(AEvent).IsShown())
+      if (auto* top = dynamic_cast<wxTopLevelWindow*>(AEvent.GetEventObject());
+          top && !top->IsBeingDeleted() && FitRequests().count(top) == 0)
+        FitToWorkArea(*top);
+    return Event_Skip;
+  }
+};
+
+}  // namespace
+
+void FitEveryTopLevelWindow() {
+  // Kept for the whole run: the toolkit's filter list refers to it until the end.
+  static TFitEveryTopLevel* filter = nullptr;
+  if (filter) return;
+  filter = new TFitEveryTopLevel;
+  wxEvtHandler::AddFilter(filter);
 }

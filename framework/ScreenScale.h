@@ -42,3 +42,9 @@ wxRect ScreenWorkArea(const wxPoint& AAt);
 // windows are left as they are.
 void FitToWorkArea(wxTopLevelWindow& AWindow);
 void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient);
+
+// Every top-level window the program shows that asked for no fit of its own
+// is fitted as FitToWorkArea(window) fits it, from its first show on: the
+// program's own dialogs as well as the framework's. The application object
+// (TVornApp) turns it on; once is enough.
+void FitEveryTopLevelWindow();

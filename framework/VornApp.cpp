@@ -2,10 +2,15 @@
 
 #include <new>
 
+#include "framework/DesktopLocale.h"
 #include "framework/MessageBox.h"
+#include "framework/ScreenScale.h"
 #include "lang/SprResGlobal.h"
 
 TVornApp::TVornApp() {
+  // GTK's own dialogs in the desktop's language; numbers keep ".".
+  UseDesktopMessageLanguage();
+  FitEveryTopLevelWindow();
   ShowOutOfMemory = [this](const std::string& ACaption, const std::string& AText) {
     ShowMessageBox(GetTopWindow(), ACaption, AText, mbError);
   };

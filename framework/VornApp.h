@@ -1,6 +1,13 @@
 #pragma once
 // The application object of a program on the framework (its wxApp).
 //
+// A program derives its application from it; from its construction on,
+// GTK's own dialogs (the file chooser and its questions) speak the desktop's
+// message language (UseDesktopMessageLanguage) and every top-level window is
+// fitted into the work area when it shows (FitEveryTopLevelWindow), the
+// program's own dialogs included. The program object (TVornProgObj) brings
+// the end on a signal or a lost display and the exit saves.
+//
 // Memory running out where no operation caught it (in an event handler, a
 // queued call, the event loop) ends that operation, not the program: the
 // user is told in the program's language that the last operation was not

@@ -12,12 +12,14 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "controls/MirrorPanels.h"
 #include "framework/QelInstanceManager.h"
 #include "framework/QelSplashScreen.h"
 #include "framework/MessageBox.h"
+#include "framework/ProgramEnd.h"
 #include "framework/ScreenScale.h"
 #include "framework/SettingsWindow.h"
 #include "framework/SharedMenus.h"
@@ -101,6 +103,7 @@ TVornProgObj::TVornProgObj(wxWindow* AOwner) {
 }
 
 TVornProgObj::~TVornProgObj() {
+  UnregisterProgramEnd(this);
   // The menus and labels belong to the form; only our hooks go.
   if (FOwnerForm) {
     FOwnerForm->Unbind(wxEVT_CLOSE_WINDOW, &TVornProgObj::DoFormCloseQuery, this);
@@ -303,7 +306,54 @@ void TVornProgObj::DoFormCloseQuery(wxCloseEvent& AEvent) {
     FTrayIcon->SetVisible(true);
     return;
   }
+  // Only the save made by this close counts: without automatic saving
+  // closing saves nothing, and a failure of an earlier save is old news.
+  if (!FExitSave.Ok() && !TellExitSave(AEvent.CanVeto())) {
+    AEvent.Veto();
+    return;
+  }
   AEvent.Skip();  // the form's own close handling
+  // A close from outside the toolkit's events (a signal source of the
+  // program's own) would otherwise wait for the next event to finish.
+  wxWakeUpIdle();
+}
+
+std::string TVornProgObj::DefaultExitSaveText(const TSettingsSaveResult& ASaved) {
+  std::string text = SprText(ASaved.SettingsWritten ? 853 : 157);
+  for (const std::string& f : ASaved.FailedFiles) text += "\n" + f;
+  return text;
+}
+
+bool TVornProgObj::TellExitSave(bool AMayGoBack) {
+  const std::string text = ExitSaveText ? ExitSaveText(FExitSave) : DefaultExitSaveText(FExitSave);
+  const std::string caption = SprText(155);
+  if (AMayGoBack && AskCloseAnyway && !Unattended()) {
+    if (AskCloseAnyway(caption, text)) return true;
+    // Gone back to keep what was not saved, unless the program was ended
+    // while asking.
+    if (!Unattended()) return false;
+  }
+  const std::string said = text.substr(0, text.find("\n\n"));
+  if (Unattended())
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), said.c_str());
+  else
+    ShowMessageBox(FOwnerForm, caption, said, mbError);
+  return true;
+}
+
+bool TVornProgObj::Unattended() const { return ProgramEnding(); }
+
+void TVornProgObj::CloseUnattended() {
+  // A close already under way (the program ended while its exit question
+  // was open) finishes by itself.
+  if (!FOwnerForm || FOwnerForm->IsBeingDeleted()) return;
+  FOwnerForm->Close(true);
+  wxWakeUpIdle();
+}
+
+void TVornProgObj::SaveWithoutDisplay() {
+  FExitSave = SettingsObj().SaveOnExit();
+  if (!FExitSave.Ok()) TellExitSave(false);
 }
 
 void TVornProgObj::DoFormShow(wxShowEvent& AEvent) {
@@ -414,6 +464,9 @@ bool TVornProgObj::InitProgram() {
   if (FOwnerForm) {
     FOwnerForm->Bind(wxEVT_CLOSE_WINDOW, &TVornProgObj::DoFormCloseQuery, this);
     FOwnerForm->Bind(wxEVT_SHOW, &TVornProgObj::DoFormShow, this);
+    // From here on an ending signal or the display's end closes the program
+    // with its saves, also from a box the start shows.
+    RegisterProgramEnd(this, {[this] { CloseUnattended(); }, [this] { SaveWithoutDisplay(); }});
   }
   // 3. This platform offers no system-integration tabs.
   FSettingsTabFileAssociations = false;

@@ -6,6 +6,20 @@
 // once from its creation code, after it has registered its settings (the
 // registration and read API is inherited from TVornProgObjSettings).
 //
+// What comes before InitProgram, in the main window's creation code:
+// - the identity (SetProgID, SetProgName, SetProgFileExtSettings...) and the
+//   start-up switches;
+// - the settings pages (Settings().RegisterSettingsContainer) and file lists
+//   (Settings().RegisterComponent), so that the start settings reach them;
+// - the program's own handlers: OnSettingsLoad/OnSettingsSave (its own
+//   saves, which run with every settings save, the exit's included),
+//   ExitSaveText and AskCloseAnyway, and RegisterMenu for a designed menu;
+// - the main window's own wxEVT_CLOSE_WINDOW handler: InitProgram binds the
+//   object's, which runs first (the later-bound handler runs first), so the
+//   window's own handler runs after the exit save and only when the close
+//   goes on.
+// The application object is a TVornApp (framework/VornApp.h).
+//
 // Menus: wx menu items have no component names, so the object keeps its own
 // name map. A program that designs one of the shared menus itself (the
 // colour picker designs an empty "m_settings") registers it with RegisterMenu
@@ -305,10 +319,41 @@ class TVornProgObj : public TVornProgObjSettings {
   // Closes the program from the tray; a close that is refused (the user
   // went back) leaves the close box going to the tray as before.
   void TrayExitClick();
+  // ---- The end of the program ----
+  // Closing the owner form saves the settings (with automatic saving on) and
+  // everything registered to save with them; when a file was not written
+  // the user is told before the window goes: by the question AskCloseAnyway
+  // where the program gives one (No keeps the program open), else by an
+  // error message with the first paragraph of the text. Where no one is
+  // there to answer (Unattended) the first paragraph goes to standard
+  // error and the close goes on.
+  //
+  // An ending signal (SIGTERM, SIGHUP, SIGINT) ends every modal window as
+  // if cancelled and then closes the owner form as above, unattended; when
+  // the display goes away, the saves that need none run with no window
+  // touched (a program's save handlers must then not use the display).
+  // Both are active from InitProgram on.
+  //
   // What the settings save of the last close of the owner form wrote
-  // (Saved false when it saved nothing); the form's own close handler,
-  // which runs after it, reads it to say what was not written.
+  // (Saved false when it saved nothing).
   const TSettingsSaveResult& ExitSave() const { return FExitSave; }
+  // The text saying what the exit save could not write; its first paragraph
+  // says what failed, the rest may ask whether to close anyway. Unset: the
+  // framework's own (what was saved, and each file that was not).
+  std::function<std::string(const TSettingsSaveResult& ASaved)> ExitSaveText;
+  // Asks ACaption/AText as a Yes/No question; true closes anyway. Unset: no
+  // question, the close goes on after the message.
+  std::function<bool(const std::string& ACaption, const std::string& AText)> AskCloseAnyway;
+  // True once the program is being ended by a signal or has lost its
+  // display: messages go to standard error.
+  bool Unattended() const;
+  // Closes the owner form as the window manager's close does, with the
+  // saves, where no one is there to answer.
+  void CloseUnattended();
+  // The display has gone: the exit saves that need none, failures to
+  // standard error.
+  void SaveWithoutDisplay();
+  static std::string DefaultExitSaveText(const TSettingsSaveResult& ASaved);
 
   // ---- Window size and web links ----
   void SaveWindowSize(TConfigSaver& ASettings);
@@ -351,6 +396,9 @@ class TVornProgObj : public TVornProgObjSettings {
     int32_t Tag = 0;
   };
   void DoFormCloseQuery(wxCloseEvent& AEvent);
+  // Tells what the exit save could not write; false when the user chose to
+  // go back (only where AMayGoBack).
+  bool TellExitSave(bool AMayGoBack);
   void DoFormShow(wxShowEvent& AEvent);
   void DoFormIconize(wxIconizeEvent& AEvent);
   void DoMenuCommand(wxCommandEvent& AEvent);

@@ -1,0 +1,178 @@
+#include "framework/ProgramEnd.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/modalhook.h>
+
+#include <X11/Xlib.h>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+struct TEndState {
+  const void* Owner = nullptr;
+  TProgramEndActions Actions;
+  bool Installed = false;
+  bool Ending = false;
+  bool DisplayGone = false;
+  bool Closed = false;
+  bool ProgressCancelled = false;
+  guint Stepper = 0;
+  // Modal windows in the order they opened; a window may stand twice (a
+  // dialog class whose ShowModal passes on to its base's).
+  std::vector<wxDialog*> Modal;
+  std::vector<wxDialog*> Cancelled;
+};
+
+TEndState& State() {
+  static TEndState state;
+  return state;
+}
+
+bool Contains(const std::vector<wxDialog*>& AList, wxDialog* ADialog) {
+  return std::find(AList.begin(), AList.end(), ADialog) != AList.end();
+}
+
+// Knows every modal window from its start to the return of its loop, and
+// refuses new ones while the program ends.
+class TModalWatch : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog* ADialog) override {
+    if (State().Ending) return wxID_CANCEL;
+    State().Modal.push_back(ADialog);
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* ADialog) override {
+    auto& modal = State().Modal;
+    const auto last = std::find(modal.rbegin(), modal.rend(), ADialog);
+    if (last != modal.rend()) modal.erase(std::next(last).base());
+    if (!Contains(modal, ADialog)) std::erase(State().Cancelled, ADialog);
+  }
+};
+
+// Ended as the user cancels it. GTK's own dialogs (the choosers) answer
+// through their response, which also ends a loop GTK runs itself; the
+// toolkit's and the program's dialogs leave their modal loop.
+void Cancel(wxDialog* ADialog) {
+  auto* widget = static_cast<GtkWidget*>(ADialog->GetHandle());
+  if (widget && GTK_IS_DIALOG(widget))
+    gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
+  else if (ADialog->IsModal())
+    ADialog->EndModal(wxID_CANCEL);
+}
+
+// An operation that lets events through while it works (a progress
+// window): every dialog shown beside it closes as its Cancel button does.
+void CancelOperationWindows() {
+  std::vector<wxWindow*> dialogs;
+  for (wxWindow* top : wxTopLevelWindows)
+    if (auto* d = dynamic_cast<wxDialog*>(top); d && d->IsShown() && !d->IsModal() && !d->IsBeingDeleted())
+      dialogs.push_back(d);
+  for (wxWindow* d : dialogs) d->Close();
+}
+
+// One step towards the end, repeated until the close has run: a modal loop
+// leaves only when the loop inside it has, so the innermost window is
+// ended, and the next once its loop has returned.
+gboolean Step(gpointer) {
+  TEndState& s = State();
+  if (s.Closed) {
+    s.Stepper = 0;
+    return G_SOURCE_REMOVE;
+  }
+  if (!s.Modal.empty()) {
+    wxDialog* innermost = s.Modal.back();
+    if (!Contains(s.Cancelled, innermost)) {
+      s.Cancelled.push_back(innermost);
+      Cancel(innermost);
+    }
+    return G_SOURCE_CONTINUE;
+  }
+  wxEventLoopBase* active = wxEventLoopBase::GetActive();
+  wxEventLoopBase* main = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;
+  if (active && active->IsYielding() && !s.ProgressCancelled) {
+    s.ProgressCancelled = true;
+    CancelOperationWindows();
+  }
+  // Still starting (no main loop yet), or inside an operation's own loop:
+  // its windows go with it.
+  if (!main || active != main || main->IsYielding()) return G_SOURCE_CONTINUE;
+  s.Closed = true;
+  s.Stepper = 0;
+  if (s.Actions.Close) s.Actions.Close();
+  // Called from outside the toolkit's events, nothing else wakes the loop
+  // to finish the window and end the program.
+  wxWakeUpIdle();
+  return G_SOURCE_REMOVE;
+}
+
+gboolean OnEndingSignal(gpointer ASignal) {
+  TEndState& s = State();
+  if (!s.Actions.Close && !s.Ending) {
+    // No program to close: the signal does what it would have done.
+    const int signal = GPOINTER_TO_INT(ASignal);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+    return G_SOURCE_CONTINUE;
+  }
+  // The source stays: the same signal again would otherwise end the
+  // process in the middle of its saves.
+  if (s.Ending) return G_SOURCE_CONTINUE;
+  s.Ending = true;
+  if (Step(nullptr) == G_SOURCE_CONTINUE) s.Stepper = g_timeout_add(50, Step, nullptr);
+  wxWakeUpIdle();
+  return G_SOURCE_CONTINUE;
+}
+
+XIOErrorHandler toolkitIOError = nullptr;
+
+// Xlib calls it once the connection is broken; the toolkit's own handler
+// says so and ends the process without returning.
+int SaveThenEnd(Display* ADisplay) {
+  TEndState& s = State();
+  if (!s.DisplayGone) {
+    s.DisplayGone = true;
+    if (s.Actions.SaveWithoutDisplay && !s.Closed) s.Actions.SaveWithoutDisplay();
+  }
+  return toolkitIOError ? toolkitIOError(ADisplay) : 0;
+}
+
+void Install() {
+  TEndState& s = State();
+  if (s.Installed) return;
+  s.Installed = true;
+  static TModalWatch watch;
+  watch.Register();
+  for (const int signal : kEndingSignals) {
+    struct sigaction now {};
+    if (::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+    g_unix_signal_add(signal, OnEndingSignal, GINT_TO_POINTER(signal));
+  }
+  const XIOErrorHandler before = XSetIOErrorHandler(SaveThenEnd);
+  if (before != SaveThenEnd) toolkitIOError = before;
+}
+
+}  // namespace
+
+void RegisterProgramEnd(const void* AOwner, TProgramEndActions AActions) {
+  Install();
+  State().Owner = AOwner;
+  State().Actions = std::move(AActions);
+}
+
+void UnregisterProgramEnd(const void* AOwner) {
+  if (State().Owner != AOwner) return;
+  State().Owner = nullptr;
+  State().Actions = {};
+}
+
+bool ProgramEnding() { return State().Ending || State().DisplayGone; }
