@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include <gtk/gtk.h>
+#include <gdk/gdkx.h>
 
 #include "app/ProgSettings.h"
 #include "app/ScreenshotHelper.h"
@@ -44,10 +45,18 @@ public:
     TColor Fill = 0xFFFFFF;
 };
 
-wxRect DefaultMonitorAt(const wxPoint& AScreenPos) {
-    int index = wxDisplay::GetFromPoint(AScreenPos);
-    if (index == wxNOT_FOUND) index = 0;
-    return wxDisplay(static_cast<unsigned>(index)).GetGeometry();
+std::vector<wxRect> EveryMonitor() {
+    std::vector<wxRect> monitors;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) monitors.push_back(wxDisplay(i).GetGeometry());
+    return monitors;
+}
+
+// The desktop: around every monitor. Monitors of different sizes leave
+// parts of it on none; the pointer never goes there.
+wxRect DesktopOf(const std::vector<wxRect>& AMonitors) {
+    wxRect r;
+    for (const wxRect& m : AMonitors) r = r.IsEmpty() ? m : r.Union(m);
+    return r;
 }
 
 }  // namespace
@@ -55,7 +64,7 @@ wxRect DefaultMonitorAt(const wxPoint& AScreenPos) {
 Tfullscreen::Tfullscreen(wxWindow* AOwner)
     : wxFrame(AOwner, wxID_ANY, "Tintlet", wxPoint(998, 248), wxSize(432, 229),
               wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR) {
-    MonitorAt = DefaultMonitorAt;
+    Monitors = EveryMonitor;
     FHost = dynamic_cast<TPickHost*>(AOwner);
     // Right to left would mirror the picture; it is a copy of the screen.
     SetLayoutDirection(wxLayout_LeftToRight);
@@ -88,8 +97,8 @@ Tfullscreen::Tfullscreen(wxWindow* AOwner)
 Tfullscreen::~Tfullscreen() = default;
 
 void Tfullscreen::FormCreate(wxObject*) {
-    monitorRect = MonitorAt(GetRect().GetPosition() + wxPoint(GetRect().width / 2, GetRect().height / 2));
-    SetSize(monitorRect);
+    monitorRect = DesktopOf(Monitors());
+    if (!monitorRect.IsEmpty()) SetSize(monitorRect);
 }
 
 bool Tfullscreen::Show(bool AShow) {
@@ -109,8 +118,8 @@ bool Tfullscreen::Show(bool AShow) {
 }
 
 void Tfullscreen::FormShow(wxObject*) {
-    // The monitor under the pointer, which is on the pick button.
-    monitorRect = MonitorAt(wxGetMousePosition());
+    // Every monitor, as they are now: the pointer may go to any of them.
+    monitorRect = DesktopOf(Monitors());
     SetSize(monitorRect);
     Layout();
     // Read anew for every pick: the screen as it is now.
@@ -129,7 +138,26 @@ void Tfullscreen::FormShow(wxObject*) {
 
 void Tfullscreen::FormActivate(wxObject*) {
     Raise();
-    if (GtkWidget* widget = GetHandle(); widget && GTK_IS_WINDOW(widget)) gtk_window_fullscreen(GTK_WINDOW(widget));
+    // Full screen, above the panels, on one monitor; on several only where
+    // the window manager can spread it over all of them, else a full-screen
+    // window would shrink to one monitor: the window keeps its size over
+    // the desktop then.
+    if (GtkWidget* widget = GetHandle(); widget && GTK_IS_WINDOW(widget)) {
+        GdkWindow* window = gtk_widget_get_window(widget);
+        const bool several = Monitors().size() > 1;
+        bool spread = !several;
+        if (several && window) {
+            gdk_window_set_fullscreen_mode(window, GDK_FULLSCREEN_ON_ALL_MONITORS);
+            GdkScreen* screen = gdk_window_get_screen(window);
+            spread = !GDK_IS_X11_SCREEN(screen) ||
+                     gdk_x11_screen_supports_net_wm_hint(screen,
+                                                         gdk_atom_intern_static_string("_NET_WM_FULLSCREEN_MONITORS"));
+        }
+        if (spread)
+            gtk_window_fullscreen(GTK_WINDOW(widget));
+        else
+            gtk_window_unfullscreen(GTK_WINDOW(widget));
+    }
     bg->SetFocus();
 }
 

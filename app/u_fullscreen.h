@@ -1,5 +1,5 @@
-// The picking window of the frozen pick: it covers the monitor under the
-// pointer with a picture of the screen taken as it is shown, reads pixels
+// The picking window of the frozen pick: it covers the whole desktop, every
+// monitor, with a picture of the screen taken as it is shown, reads pixels
 // from that picture and shows them in its own swatch, which lies exactly
 // over the main window's swatch. The click hands the colour to the main
 // window and hides the window again; it lives as long as the program.
@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/QelColorConv.h"
 
@@ -45,8 +46,8 @@ public:
     void SetHost(TPickHost* AHost) { FHost = AHost; }
     TPickHost* Host() const { return FHost; }
 
-    // The bounds of the monitor at a screen position; tests replace it.
-    std::function<wxRect(const wxPoint& AScreenPos)> MonitorAt;
+    // The bounds of every monitor; tests replace it.
+    std::function<std::vector<wxRect>()> Monitors;
 
     // Showing takes the picture of the screen first, so the window is not
     // in it; hiding ends a pick that had no click.
@@ -58,6 +59,7 @@ public:
     void FormMouseMove(wxObject* Sender);
     void FormClick(wxObject* Sender);
 
+    // What the window covers: the smallest rectangle around every monitor.
     const wxRect& MonitorRect() const { return monitorRect; }
     // The own swatch, in the window's client coordinates, and its colour.
     wxRect SwatchRect() const;

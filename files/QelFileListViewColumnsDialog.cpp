@@ -123,7 +123,13 @@ void TFileListViewColumnsDialog::Build() {
   FForm->SetClientSize(ScaleFrom96(wxSize(430, 480)));
   FitToWorkArea(*FForm);
   FForm->Layout();
-  if (BidiMode != bdLeftToRight) SetPanelRightToLeft(FBottom, true);
+  if (BidiMode != bdLeftToRight) {
+    SetPanelRightToLeft(FBottom, true);
+    // The list reads right to left through the toolkit, which mirrors its
+    // header, rows and mouse positions alike.
+    FList->SetLayoutDirection(wxLayout_RightToLeft);
+    for (wxWindow* w : FList->GetChildren()) w->SetLayoutDirection(wxLayout_RightToLeft);
+  }
   FForm->CentreOnScreen();
   FillList();
 }

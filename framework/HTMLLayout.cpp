@@ -321,6 +321,21 @@ void THTMLLayout::Run(const std::string& AHTML, int32_t AWidth, const THTMLLayou
                       const THTMLMeasurer& AMeasurer) {
   TPass pass(*this, AWidth, AParams, AMeasurer);
   pass.Run(AHTML);
+  if (!AParams.RightToLeft) return;
+  for (THTMLItem& item : FItems) {
+    int32_t width = 0, height = 0;
+    if (item.Kind == THTMLItem::hikText)
+      width = AMeasurer.TextWidth ? AMeasurer.TextWidth(item.Text, item.Style) : 0;
+    else if (AMeasurer.ImageSize)
+      AMeasurer.ImageSize(item.Text, width, height);
+    item.X = AWidth - item.X - width;
+  }
+  for (auto* areas : {&FLinks, &FHints})
+    for (THTMLArea& area : *areas) {
+      const int32_t left = area.Rect.Left;
+      area.Rect.Left = AWidth - area.Rect.Right;
+      area.Rect.Right = AWidth - left;
+    }
 }
 
 std::string PreprocessHTML(const std::string& AHTML, bool AAutoCreateLinks, bool AAutoCreateLineBreaks) {

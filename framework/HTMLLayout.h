@@ -67,6 +67,10 @@ struct THTMLLayoutParams {
   int32_t StartX = 0;
   int32_t StartY = 0;
   int32_t EndX = 0;
+  // A right-to-left language: every line is the mirror image of its
+  // left-to-right layout, flush to the right edge, its pieces from right
+  // to left.
+  bool RightToLeft = false;
 };
 
 class THTMLLayout {

@@ -78,6 +78,8 @@ class THTMLPanel : public wxWindow {
   void SetStartY(int32_t AValue) { SetParam(FParams.StartY, AValue); }
   int32_t EndX() const { return FParams.EndX; }
   void SetEndX(int32_t AValue) { SetParam(FParams.EndX, AValue); }
+  bool RightToLeft() const { return FParams.RightToLeft; }
+  void SetRightToLeft(bool AValue) { SetParam(FParams.RightToLeft, AValue); }
   TColor TransparentColorBitmapRes() const { return FTransparentColorBitmapRes; }
   void SetTransparentColorBitmapRes(TColor AValue);
 

@@ -14,6 +14,7 @@
 
 #include "controls/StretchImage.h"
 #include "framework/HTMLPanel.h"
+#include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "framework/ScreenScale.h"
 
@@ -217,7 +218,10 @@ void TInfoDialogObj::ShowInfoDialog(int32_t ATab) {
 
 void TInfoDialogObj::ApplyLanguage() {
   FWindow->SetTitle(WX(SprText(InfoWindowCaptionID)));
+  // The tabs and the pages' text read in the language's direction.
+  const bool rightToLeft = IsRightToLeftLanguage(FData.Language);
   if (auto* pc = dynamic_cast<wxNotebook*>(FWindow->FindWindow("pc"))) {
+    pc->SetLayoutDirection(rightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight);
     for (size_t i = 0; i < pc->GetPageCount(); ++i) {
       const wxString name = pc->GetPage(i)->GetName();
       long id = 0;
@@ -231,6 +235,7 @@ void TInfoDialogObj::ApplyLanguage() {
     if (!hp) continue;
     std::string html;
     FillInfoPages(html, id);
+    hp->SetRightToLeft(rightToLeft);
     hp->SetURLAppendix(FProgURLRef);
     hp->SetURLAppendixForURLPart(FData.Sites.SiteWord);
     hp->SetHTML(html);

@@ -3,9 +3,11 @@
 #include <wx/display.h>
 #include <wx/eventfilter.h>
 #include <wx/gdicmn.h>
+#include <wx/app.h>
 #include <wx/toplevel.h>
 
 #include <map>
+#include <vector>
 
 #include <gtk/gtk.h>
 
@@ -37,16 +39,33 @@ wxRect ScreenWorkArea(const wxPoint& AAt) { return WorkAreaOf(wxDisplay::GetFrom
 
 namespace {
 
-// What each window asked to be fitted to, and the frame it was last fitted
-// with.
+// What each window asked to be fitted to, the frame it was last fitted
+// with, and whether it is still opening: not yet fitted since it was last
+// mapped, so that it belongs on its opener's monitor.
 struct TFitRequest {
   wxSize NeededClient;
   wxSize Frame;
+  bool Opening = true;
 };
 
 std::map<const wxWindow*, TFitRequest>& FitRequests() {
   static std::map<const wxWindow*, TFitRequest> requests;
   return requests;
+}
+
+TScreenRect ToScreenRect(const wxRect& ARect) { return {ARect.x, ARect.y, ARect.width, ARect.height}; }
+
+// The shown top-level window that opened AWindow: its parent's, else (a
+// window made without a parent) the active one, else the program's main
+// window; none for the main window itself.
+const wxWindow* OpenerOf(const wxTopLevelWindow& AWindow) {
+  auto usable = [&AWindow](const wxWindow* AOther) -> const wxWindow* {
+    const wxWindow* top = AOther ? wxGetTopLevelParent(const_cast<wxWindow*>(AOther)) : nullptr;
+    return top && top != &AWindow && top->IsShown() && !top->IsBeingDeleted() ? top : nullptr;
+  };
+  if (AWindow.GetParent()) return usable(AWindow.GetParent());
+  if (const wxWindow* active = usable(wxGetActiveWindow())) return active;
+  return usable(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
 }
 
 void FitNow(wxTopLevelWindow& AWindow) {
@@ -60,17 +79,29 @@ void FitNow(wxTopLevelWindow& AWindow) {
   const wxSize least = AWindow.GetMinSize();
   const int neededWidth = request.NeededClient.x >= 0 ? request.NeededClient.x + border.x : std::max(0, least.x);
   const int neededHeight = request.NeededClient.y >= 0 ? request.NeededClient.y + border.y : std::max(0, least.y);
-  const wxRect area = ScreenWorkArea(&AWindow);
+  std::vector<TScreenRect> areas;
+  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) areas.push_back(ToScreenRect(wxDisplay(i).GetClientArea()));
+  const wxWindow* opener = OpenerOf(AWindow);
+  const TScreenRect openerFrame = opener ? ToScreenRect(opener->GetScreenRect()) : TScreenRect{};
   auto* widget = static_cast<GtkWidget*>(AWindow.GetHandle());
   const bool placed = widget && gtk_widget_get_mapped(widget);
-  const TScreenRect fitted = FitFrameToWorkAreaAt({frame.x, frame.y, frame.width, frame.height}, neededWidth,
-                                                  neededHeight, {area.x, area.y, area.width, area.height},
-                                                  ScreenPixelsPerInch());
-  if (fitted.Width != frame.width || fitted.Height != frame.height)
-    AWindow.SetClientSize(fitted.Width - border.x, fitted.Height - border.y);
+  const TFramePlacement fitted =
+      FitFrameToWorkAreaAt(ToScreenRect(frame), neededWidth, neededHeight, areas, opener ? &openerFrame : nullptr,
+                           request.Opening, ScreenPixelsPerInch());
+  if (placed) request.Opening = false;
+  const TScreenRect& f = fitted.Frame;
+  if (f.Width != frame.width || f.Height != frame.height) AWindow.SetClientSize(f.Width - border.x, f.Height - border.y);
   // Before the window is mapped its place is the one the window manager
-  // will choose: only its size counts then.
-  if (placed && (fitted.X != frame.x || fitted.Y != frame.y)) AWindow.Move(fitted.X, fitted.Y);
+  // will choose: only its size counts then, unless it belongs on another
+  // monitor. GTK is told that place itself, as wxGTK skips a move to where
+  // it believes a window not yet shown to be.
+  if (f.X == frame.x && f.Y == frame.y) return;
+  if (placed) {
+    AWindow.Move(f.X, f.Y);
+  } else if (fitted.Moved) {
+    AWindow.Move(f.X, f.Y);
+    if (widget && GTK_IS_WINDOW(widget)) gtk_window_move(GTK_WINDOW(widget), f.X, f.Y);
+  }
 }
 
 }  // namespace
@@ -93,6 +124,14 @@ void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient) {
       g_signal_connect(widget, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer AWindow) -> gboolean {
                          auto* w = static_cast<wxTopLevelWindow*>(AWindow);
                          w->CallAfter([w] { FitNow(*w); });
+                         return FALSE;
+                       }),
+                       window);
+    // Shown again later, it opens anew from wherever its opener is then.
+    if (auto* widget = static_cast<GtkWidget*>(window->GetHandle()))
+      g_signal_connect(widget, "unmap-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer AWindow) -> gboolean {
+                         auto r = FitRequests().find(static_cast<wxTopLevelWindow*>(AWindow));
+                         if (r != FitRequests().end()) r->second.Opening = true;
                          return FALSE;
                        }),
                        window);

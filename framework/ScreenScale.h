@@ -32,7 +32,8 @@ wxRect ScreenWorkArea(const wxPoint& AAt);
 
 
 // The one way a top-level window is kept on the screen: its whole frame is
-// fitted into the work area of its monitor by FitFrameToWorkAreaAt, now
+// fitted into the work area of its monitor by FitFrameToWorkAreaAt (the
+// opener's monitor while the window opens, see there), now
 // (with the frame wx knows or expects; a window not yet on screen keeps the
 // place it will be given) and once more when it shows and whenever the
 // window manager's frame changes, which it learns only after the window is

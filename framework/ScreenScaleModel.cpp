@@ -57,3 +57,57 @@ TScreenRect FitFrameToWorkAreaAt(const TScreenRect& AFrame, int32_t ANeededWidth
   FitSpan(r.Y, r.Height, ANeededHeight, AArea.Y, AArea.Height, APPI);
   return r;
 }
+
+namespace {
+
+int64_t Overlap(const TScreenRect& A, const TScreenRect& B) {
+  const int64_t w = std::min<int64_t>(int64_t{A.X} + A.Width, int64_t{B.X} + B.Width) - std::max(A.X, B.X);
+  const int64_t h = std::min<int64_t>(int64_t{A.Y} + A.Height, int64_t{B.Y} + B.Height) - std::max(A.Y, B.Y);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// AFrame's size with its middle on the middle of AAround.
+TScreenRect CentredOn(const TScreenRect& AFrame, const TScreenRect& AAround) {
+  TScreenRect r = AFrame;
+  r.X = static_cast<int32_t>(int64_t{AAround.X} + (int64_t{AAround.Width} - AFrame.Width) / 2);
+  r.Y = static_cast<int32_t>(int64_t{AAround.Y} + (int64_t{AAround.Height} - AFrame.Height) / 2);
+  return r;
+}
+
+}  // namespace
+
+int32_t MonitorOfFrame(const TScreenRect& AFrame, const std::vector<TScreenRect>& AAreas) {
+  int32_t best = -1;
+  int64_t most = 0;
+  // A frame of no size still lies where its corner is.
+  const TScreenRect probe{AFrame.X, AFrame.Y, std::max(1, AFrame.Width), std::max(1, AFrame.Height)};
+  for (size_t i = 0; i < AAreas.size(); ++i)
+    if (const int64_t o = Overlap(probe, AAreas[i]); o > most) {
+      most = o;
+      best = static_cast<int32_t>(i);
+    }
+  return best;
+}
+
+TFramePlacement FitFrameToWorkAreaAt(const TScreenRect& AFrame, int32_t ANeededWidth, int32_t ANeededHeight,
+                                     const std::vector<TScreenRect>& AWorkAreas, const TScreenRect* AOpener,
+                                     bool AOpening, double APPI) {
+  TFramePlacement r;
+  r.Frame = AFrame;
+  if (AWorkAreas.empty()) return r;
+  const int32_t own = MonitorOfFrame(AFrame, AWorkAreas);
+  const int32_t opener = AOpener ? std::max(0, MonitorOfFrame(*AOpener, AWorkAreas)) : -1;
+  TScreenRect frame = AFrame;
+  if (AOpening && opener >= 0) {
+    r.Monitor = opener;
+    if (own != opener) frame = CentredOn(AFrame, *AOpener);
+  } else if (own >= 0) {
+    r.Monitor = own;
+  } else {
+    r.Monitor = std::max(0, opener);
+    frame = CentredOn(AFrame, AWorkAreas[static_cast<size_t>(r.Monitor)]);
+  }
+  r.Moved = own != r.Monitor;
+  r.Frame = FitFrameToWorkAreaAt(frame, ANeededWidth, ANeededHeight, AWorkAreas[static_cast<size_t>(r.Monitor)], APPI);
+  return r;
+}

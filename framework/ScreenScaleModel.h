@@ -1,6 +1,7 @@
 // Arithmetic of the screen's pixels per inch, without the toolkit.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // A length given at 96 dpi, at APPI (halves to the even neighbour). A
 // resolution of 0 or less counts as 96.
@@ -42,3 +43,28 @@ struct TScreenRect {
 // - the frame then moves, as little as it takes, to lie inside the area.
 TScreenRect FitFrameToWorkAreaAt(const TScreenRect& AFrame, int32_t ANeededWidth, int32_t ANeededHeight,
                                  const TScreenRect& AArea, double APPI);
+
+// The same on a desktop of several monitors, given by their work areas (the
+// first is the primary one). The monitor comes first, then the fit in its
+// work area:
+// - a window that opens (AOpening) and has an opener (AOpener: the frame of
+//   the window that opened it) goes on the opener's monitor; lying on
+//   another one, it is put in the middle of the opener;
+// - any other window stays on the monitor that holds the most of its frame;
+// - a frame on no monitor (a remembered place whose monitor is gone, or a
+//   gap between monitors of different sizes) goes to the middle of the
+//   opener's monitor, else of the first.
+// Moved tells that the frame was put on another monitor than it lay on:
+// its place must be set even where a window manager would choose one.
+struct TFramePlacement {
+  TScreenRect Frame;
+  bool Moved = false;
+  int32_t Monitor = -1;  // index into the work areas; -1 without any
+  bool operator==(const TFramePlacement&) const = default;
+};
+TFramePlacement FitFrameToWorkAreaAt(const TScreenRect& AFrame, int32_t ANeededWidth, int32_t ANeededHeight,
+                                     const std::vector<TScreenRect>& AWorkAreas, const TScreenRect* AOpener,
+                                     bool AOpening, double APPI);
+// The monitor (index into AAreas) that holds the most of AFrame; -1 when it
+// lies on none.
+int32_t MonitorOfFrame(const TScreenRect& AFrame, const std::vector<TScreenRect>& AAreas);

@@ -588,6 +588,7 @@ void TSOWindow::CaptionAndPlace(TControlArranger& A, const std::string& AName, c
 void TSOWindow::SetMarkup(TControlArranger& A, const std::string& AName, int32_t ALanguage) {
   auto* hp = dynamic_cast<TSOMarkupPanel*>(FindControl(AName));
   if (!hp) return;
+  hp->SetRightToLeft(IsRightToLeftLanguage(ALanguage));
   hp->SetHTML(SOHelpMarkup(AName, ALanguage), FSettings.ProgURLRef(), SOMakerSites().SiteWord,
               FSettings.ColorLinks());
   A.PlaceBelow(hp);

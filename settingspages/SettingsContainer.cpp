@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "controls/AdvancedLineBreakComboBox.h"
 #include "controls/AdvancedMemo.h"
@@ -114,6 +115,14 @@ void TSettingsContainer::SetBiDiMode(TBiDiMode AValue, bool ANoRelayout) {
   FBiDiMode = AValue;
   // Only headers whose mirrored state differs are flipped.
   for (auto& t : FTabWindows) SetPanelRightToLeft(t.Header, AValue == bdRightToLeft);
+  // The markup texts read in the same direction.
+  std::function<void(wxWindow*)> markup = [&](wxWindow* AParent) {
+    for (wxWindow* c : AParent->GetChildren()) {
+      if (auto* html = dynamic_cast<THTMLPanel*>(c)) html->SetRightToLeft(AValue == bdRightToLeft);
+      markup(c);
+    }
+  };
+  markup(this);
   if (!ANoRelayout) Layout();
 }
 
@@ -276,6 +285,7 @@ void TSettingsContainer::BuildControl(int32_t j, wxWindow* P) {
     }
     case 3: {
       auto* h = new THTMLPanel(P);
+      h->SetRightToLeft(FBiDiMode == bdRightToLeft);
       h->SetLinkColor(ColorLinks);
       h->SetAutoCreateLineBreaks(true);
       h->SetAutoCreateLinks(true);

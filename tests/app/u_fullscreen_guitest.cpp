@@ -81,11 +81,13 @@ void MoveTo(int x, int y) {
     Pump(120);
 }
 
-// The picking window on a monitor that does not start at the screen's
-// origin: a second monitor right of the first.
+// The picking window on a desktop of two monitors of different sizes: a
+// small one at the screen's origin and a taller one right of it, where the
+// main window and the pointer are.
 class PickingWindow : public testing::Test {
 protected:
-    const wxRect Monitor{800, 0, 800, 1000};
+    const std::vector<wxRect> Monitors{{0, 0, 800, 600}, {800, 0, 800, 1000}};
+    const wxRect Desktop{0, 0, 1600, 1000};
     void SetUp() override {
         patches = new Patches(wxPoint(900, 100), kRed, kGreen);
         patches->Show();
@@ -93,7 +95,7 @@ protected:
                                       [&] { return ReadScreenPixel(nullptr, wxPoint(950, 150)) == kRed; }));
         window = new Tfullscreen(nullptr);
         window->SetHost(&host);
-        window->MonitorAt = [this](const wxPoint&) { return Monitor; };
+        window->Monitors = [this] { return Monitors; };
         MoveTo(950, 150);
     }
     void TearDown() override {
@@ -106,14 +108,14 @@ protected:
     FakeHost host;
 };
 
-TEST_F(PickingWindow, CoversTheMonitorAndLaysItsSwatchOverTheMainOne) {
+TEST_F(PickingWindow, CoversEveryMonitorAndLaysItsSwatchOverTheMainOne) {
     window->Show();
     Pump(150);
     EXPECT_TRUE(host.Active);
-    EXPECT_EQ(window->MonitorRect(), Monitor);
-    EXPECT_EQ(window->GetRect(), Monitor);
-    // Client coordinates: the main swatch's screen place less the monitor's origin.
-    EXPECT_EQ(window->SwatchRect(), wxRect(200, 400, 120, 80));
+    EXPECT_EQ(window->MonitorRect(), Desktop);
+    EXPECT_EQ(window->GetRect(), Desktop);
+    // Client coordinates: the main swatch's screen place less the desktop's origin.
+    EXPECT_EQ(window->SwatchRect(), wxRect(1000, 400, 120, 80));
     EXPECT_EQ(window->farbfeld->GetScreenRect(), host.Swatch);
     testutil::Screenshot(window, "picking_window");
 }
@@ -177,6 +179,40 @@ TEST_F(PickingWindow, ClickHandsTheColourOverAndHides) {
     Pump(150);
     MoveTo(955, 155);
     EXPECT_EQ(window->SwatchColor(), kBlue);
+}
+
+// The pick starts on the right monitor; the picture lies under the pointer
+// on either, and a click on either gives the colour there.
+TEST_F(PickingWindow, PicksOnEveryMonitor) {
+    auto* left = new Patches(wxPoint(100, 300), kBlue, kGreen);
+    left->Show();
+    ASSERT_TRUE(testutil::WaitFor("the blue patch on the left monitor",
+                                  [&] { return ReadScreenPixel(nullptr, wxPoint(150, 350)) == kBlue; }));
+    struct Case {
+        const char* Monitor;
+        wxPoint At;
+        TColor Color;
+    };
+    const Case cases[] = {{"left", {150, 350}, kBlue}, {"right", {1050, 150}, kGreen}, {"left", {250, 350}, kGreen},
+                          {"right", {950, 150}, kRed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Monitor);
+        MoveTo(950, 150);
+        window->Show();
+        ASSERT_TRUE(testutil::WaitFor("the picking window", [&] { return window->IsShown(); }));
+        Pump(150);
+        EXPECT_TRUE(window->bg->GetScreenRect().Contains(c.At));
+        MoveTo(c.At.x + 5, c.At.y + 5);
+        MoveTo(c.At.x, c.At.y);
+        EXPECT_EQ(window->SwatchColor(), c.Color);
+        host.Calls.clear();
+        wxUIActionSimulator sim;
+        sim.MouseClick();
+        EXPECT_TRUE(testutil::WaitFor("the picking window to hide after the click", [&] { return !window->IsShown(); }));
+        ASSERT_FALSE(host.Calls.empty());
+        EXPECT_EQ(host.Calls.front(), "swatch " + std::to_string(c.Color));
+    }
+    left->Destroy();
 }
 
 TEST_F(PickingWindow, ClosingOrEscapeWithoutAClickEndsThePick) {

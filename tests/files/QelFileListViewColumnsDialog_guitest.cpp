@@ -183,6 +183,22 @@ TEST_F(ColumnsDialog, RightToLeftMirrorsTheButtonsAndEmptyListAppliesNoColumns) 
   EXPECT_TRUE(List.VisibleColumns.empty());
 }
 
+// The list reads in the language's direction as the buttons do: its
+// header and rows are mirrored by the toolkit in a right-to-left language.
+TEST_F(ColumnsDialog, TheListReadsInTheLanguagesDirection) {
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    const wxLayoutDirection wanted = mode == bdRightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight;
+    TFileListViewColumnsDialog dlg(List);
+    dlg.BidiMode = mode;
+    RunModal(dlg, [&] {
+      EXPECT_EQ(dlg.ListView()->GetLayoutDirection(), wanted);
+      ASSERT_FALSE(dlg.ListView()->GetChildren().empty());
+      for (wxWindow* part : dlg.ListView()->GetChildren())
+        EXPECT_EQ(part->GetLayoutDirection(), wanted) << part->GetClassInfo()->GetClassName();
+    });
+  }
+}
+
 // Every column on offer with its caption and group in the language's
 // texts: the Category column shows each group whole, also where text is
 // laid out larger than at 96 dpi, in every language.

@@ -157,6 +157,35 @@ TEST(HTMLLayout, LinkAndHintRectangles) {
   EXPECT_TRUE(layout.Hints().empty());
 }
 
+// A right-to-left language: each line the mirror image of its
+// left-to-right layout, flush right, pieces from right to left; links and
+// hints go with their text.
+TEST(HTMLLayout, RightToLeftLinesAreMirrored) {
+  const THTMLMeasurer m = FakeMeasurer();
+  THTMLLayoutParams rtl;
+  rtl.RightToLeft = true;
+  const TLayoutCase cases[] = {
+      {"plain text", "Hello", 200, "Hello@150,0", 16},
+      {"pieces from right to left", "<b>bold</b> <i>it</i>", 200, "b:bold@152,0|i:it@132,0", 16},
+      {"paragraphs flush right", "a<p>bb", 200, "a@190,0|bb@180,26", 42},
+      {"wrapped", "1234567<b></b>ab cd", 100, "1234567@30,0|ab cd@50,16", 32},
+      {"image", "<img=pic>x", 200, "img:pic@160,0|x@150,14", 30},
+  };
+  THTMLLayout layout;
+  for (const TLayoutCase& c : cases) {
+    layout.Run(c.html, c.width, rtl, m);
+    EXPECT_EQ(Describe(layout), c.items) << c.name;
+    EXPECT_EQ(layout.ContentHeight(), c.contentHeight) << c.name;
+  }
+  layout.Run("go <a=quorlen.example/x>here</a> now", 200, rtl, m);
+  ASSERT_EQ(layout.Links().size(), 1u);
+  EXPECT_EQ(layout.Links()[0].Rect, (THTMLRect{130, 0, 170, 16}));
+  EXPECT_EQ(HTMLAreaAt(layout.Links(), 150, 5), &layout.Links()[0]);
+  layout.Run("x<hint=tip>abc</hint>", 200, rtl, m);
+  ASSERT_EQ(layout.Hints().size(), 1u);
+  EXPECT_EQ(layout.Hints()[0].Rect, (THTMLRect{160, 0, 190, 16}));
+}
+
 TEST(HTMLLayout, StateAcrossPasses) {
   const THTMLMeasurer m = FakeMeasurer();
   THTMLLayout layout;

@@ -1,6 +1,7 @@
 #include "framework/InfoDialog.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
@@ -10,6 +11,7 @@
 
 #include "controls/StretchImage.h"
 #include "framework/HTMLPanel.h"
+#include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "support/wx_test_util.h"
 
@@ -138,6 +140,27 @@ TEST_F(InfoDialogTest, LanguageSwitchRefillsTheOpenWindow) {
   testutil::Screenshot(Obj->Window(), "infodialog_de_5000");
   Select(5002);
   testutil::Screenshot(Obj->Window(), "infodialog_de_5002");
+}
+
+// The tabs and every page's text read in the language's direction, also
+// after a switch in the open window.
+TEST_F(InfoDialogTest, TabsAndTextReadInTheLanguagesDirection) {
+  const struct {
+    int32_t Language;
+    bool RightToLeft;
+  } steps[] = {{0, false}, {langAR, true}, {0, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Language);
+    LoadLanguageTexts(step.Language);
+    Obj->SetLanguage(step.Language);
+    Select(5000);
+    EXPECT_EQ(gtk_widget_get_direction(static_cast<GtkWidget*>(Pages()->GetHandle())),
+              step.RightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
+    for (int32_t id : {5000, 5002, 5004, 5005}) {
+      ASSERT_NE(Page(id), nullptr) << id;
+      EXPECT_EQ(Page(id)->RightToLeft(), step.RightToLeft) << id;
+    }
+  }
 }
 
 TEST_F(InfoDialogTest, ClosingFreesTheWindowAndTheNextOpeningRebuildsIt) {

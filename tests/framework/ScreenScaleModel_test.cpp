@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -133,6 +135,103 @@ TEST(ScreenScale, FittingAFittedFrameChangesNothing) {
           EXPECT_EQ(FitFrameToWorkAreaAt(once, needed, needed / 2, area, ppi), once)
               << area.Width << "x" << area.Height << " at " << ppi << ", " << w << " needing " << needed;
         }
+}
+
+// Windows on desktops of several monitors (work areas; the first is the
+// primary one): a window that opens goes on the monitor of the window that
+// opened it, one that is open stays on the monitor holding most of it, and a
+// frame on no monitor (a remembered place whose monitor is gone, a gap
+// between monitors of different sizes) is brought onto one.
+TEST(ScreenScale, WindowsGoOnTheMonitorOfTheirOpener) {
+  using Areas = std::vector<TScreenRect>;
+  // 1920 x 1080 on the left, 1280 x 1024 on the right: below the right one
+  // lies a gap that is on no monitor.
+  const Areas sideBySide{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+  // The same with the right one primary.
+  const Areas rightFirst{{1920, 0, 1280, 1024}, {0, 0, 1920, 1080}};
+  // A 1920 x 1080 monitor below a 2560 x 1440 one, a panel on top of each.
+  const Areas stacked{{0, 30, 2560, 1410}, {320, 1470, 1920, 1050}};
+  // A monitor left of the origin.
+  const Areas leftOfOrigin{{-1280, 0, 1280, 1024}, {0, 0, 1920, 1080}};
+  const Areas one{{0, 0, 1920, 1080}};
+  const TScreenRect onRight{2000, 100, 432, 500};
+  const TScreenRect onLeft{300, 200, 432, 500};
+  struct Case {
+    const char* Name;
+    Areas Monitors;
+    TScreenRect Frame;
+    std::optional<TScreenRect> Opener;
+    bool Opening;
+    TFramePlacement Placed;
+  };
+  const Case cases[] = {
+      // Opening at the toolkit's first place (on the left monitor) or
+      // centred on the left monitor, from a window on the right one: in
+      // the middle of the opener.
+      {"default place", sideBySide, {0, 0, 400, 300}, onRight, true, {{2016, 200, 400, 300}, true, 1}},
+      {"centred on the other", sideBySide, {760, 390, 400, 300}, onRight, true, {{2016, 200, 400, 300}, true, 1}},
+      {"right primary", rightFirst, {2080, 50, 400, 300}, onLeft, true, {{316, 300, 400, 300}, true, 1}},
+      // Already on the opener's monitor: left where it is.
+      {"on the opener's", sideBySide, {760, 390, 400, 300}, onLeft, true, {{760, 390, 400, 300}, false, 0}},
+      {"on the opener's right", sideBySide, {2500, 600, 400, 300}, onRight, true, {{2500, 600, 400, 300}, false, 1}},
+      // The middle of an opener near the edge, moved inside the work area.
+      {"opener at the edge", sideBySide, {0, 0, 600, 400}, TScreenRect{2900, 800, 300, 200}, true,
+       {{2600, 624, 600, 400}, true, 1}},
+      // Larger than the opener's monitor allows: cut to it there.
+      {"cut on the opener's", sideBySide, {0, 0, 1800, 1070}, onRight, true, {{1920, 0, 1146, 890}, true, 1}},
+      {"stacked", stacked, {1000, 500, 400, 300}, TScreenRect{1000, 1800, 600, 400}, true,
+       {{1100, 1850, 400, 300}, true, 1}},
+      {"left of the origin", leftOfOrigin, {600, 300, 400, 300}, TScreenRect{-900, 300, 500, 400}, true,
+       {{-850, 350, 400, 300}, true, 0}},
+      // Open and moved by the user to another monitor: it stays there.
+      {"moved to the other", sideBySide, {500, 300, 400, 300}, onRight, false, {{500, 300, 400, 300}, false, 0}},
+      // Across two monitors: on the one holding most of it, whole.
+      {"across", sideBySide, {1800, 100, 400, 300}, std::nullopt, false, {{1920, 100, 400, 300}, false, 1}},
+      // A remembered place on a monitor is kept, one in the gap below the
+      // smaller monitor or on a monitor no longer there is not.
+      {"remembered on the right", sideBySide, {2100, 100, 400, 300}, std::nullopt, true,
+       {{2100, 100, 400, 300}, false, 1}},
+      {"remembered in the gap", sideBySide, {2000, 1040, 400, 300}, std::nullopt, true,
+       {{760, 390, 400, 300}, true, 0}},
+      {"monitor gone", one, {2100, 100, 400, 300}, std::nullopt, true, {{760, 390, 400, 300}, true, 0}},
+      {"gap, opener on the right", sideBySide, {2000, 1040, 400, 300}, onRight, false,
+       {{2360, 362, 400, 300}, true, 1}},
+      {"stacked gap", stacked, {0, 1600, 300, 200}, std::nullopt, false, {{1130, 635, 300, 200}, true, 0}},
+      // No monitor known: nothing to fit to.
+      {"no monitors", Areas{}, {5, 6, 7, 8}, onRight, true, {{5, 6, 7, 8}, false, -1}},
+  };
+  for (const Case& c : cases) {
+    const TFramePlacement p =
+        FitFrameToWorkAreaAt(c.Frame, 0, 0, c.Monitors, c.Opener ? &*c.Opener : nullptr, c.Opening, 96);
+    EXPECT_EQ(p, c.Placed) << c.Name << ": " << p.Frame.X << "," << p.Frame.Y << " " << p.Frame.Width << "x"
+                           << p.Frame.Height << " on " << p.Monitor << (p.Moved ? " moved" : "");
+    if (p.Monitor < 0) continue;
+    // Whole inside the work area of the monitor it went to, and fitting
+    // again changes nothing.
+    const TScreenRect& a = c.Monitors[static_cast<size_t>(p.Monitor)];
+    EXPECT_EQ(MonitorOfFrame(p.Frame, c.Monitors), p.Monitor) << c.Name;
+    EXPECT_GE(p.Frame.X, a.X) << c.Name;
+    EXPECT_GE(p.Frame.Y, a.Y) << c.Name;
+    EXPECT_LE(p.Frame.X + p.Frame.Width, a.X + a.Width) << c.Name;
+    EXPECT_LE(p.Frame.Y + p.Frame.Height, a.Y + a.Height) << c.Name;
+    const TFramePlacement again =
+        FitFrameToWorkAreaAt(p.Frame, 0, 0, c.Monitors, c.Opener ? &*c.Opener : nullptr, c.Opening, 96);
+    EXPECT_EQ(again.Frame, p.Frame) << c.Name;
+    EXPECT_FALSE(again.Moved) << c.Name;
+  }
+}
+
+// The monitor of a frame is the one that holds the most of it.
+TEST(ScreenScale, MonitorOfAFrameHoldsMostOfIt) {
+  const std::vector<TScreenRect> areas{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+  const std::pair<TScreenRect, int32_t> cases[] = {
+      {{100, 100, 400, 300}, 0},  {{2000, 100, 400, 300}, 1}, {{1800, 0, 300, 100}, 1},
+      {{1700, 0, 300, 100}, 0},   {{2000, 1030, 400, 30}, -1}, {{1919, 1023, 2, 2}, 0},
+      {{2500, 500, 0, 0}, 1},     {{-500, -500, 100, 100}, -1}, {{1800, 1000, 400, 300}, 0},
+  };
+  for (const auto& [frame, monitor] : cases)
+    EXPECT_EQ(MonitorOfFrame(frame, areas), monitor) << frame.X << "," << frame.Y << " " << frame.Width << "x"
+                                                     << frame.Height;
 }
 
 TEST(ScreenScale, WholeScaleIsTheNearestMultipleOf96) {
