@@ -105,3 +105,12 @@ void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient) {
   }
   FitNow(AWindow);
 }
+
+void KeepWindowOnScreen(wxWindow& AWindow) {
+  if (auto* top = dynamic_cast<wxTopLevelWindow*>(&AWindow)) FitToWorkArea(*top);
+}
+
+wxSize FitToScreen(const wxSize& AClient, const wxRect& AScreen) {
+  const double ppi = ScreenPixelsPerInch();
+  return wxSize(FitToScreenAt(AClient.x, AScreen.width, ppi), FitToScreenAt(AClient.y, AScreen.height, ppi));
+}

@@ -42,3 +42,7 @@ wxRect ScreenWorkArea(const wxPoint& AAt);
 // windows are left as they are.
 void FitToWorkArea(wxTopLevelWindow& AWindow);
 void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient);
+
+// Earlier calls, kept for programs written against them.
+[[deprecated("use FitToWorkArea")]] void KeepWindowOnScreen(wxWindow& AWindow);
+[[deprecated("use FitToWorkArea")]] wxSize FitToScreen(const wxSize& AClient, const wxRect& AScreen);
