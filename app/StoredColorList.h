@@ -16,27 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/KeptFiles.h"
 #include "core/QelColorConv.h"
 
 struct stat;
-
-// "colors.txt" kept at 2026-12-15 08:15:00 is "colors-kept-20261215-081500.txt";
-// ANumber 2 and up add "-<ANumber>" before the extension. The folder stays.
-std::string KeptFileName(const std::string& AFileName, const std::tm& ATime, int32_t ANumber = 1);
-
-// The first of KeptFileName's names for ATime that is free now; empty when
-// none of them is (or AFileName is no regular file).
-std::string FreeKeptFileName(const std::string& AFileName, const std::tm& ATime);
-
-// Keeps the regular file AFileName (a symbolic link: the file it names) aside
-// under the first free name of KeptFileName's for ATime, never over an
-// existing file; the file itself stays. A copy that fails leaves nothing
-// behind. True with its name in AKeptName. A second name for the same file
-// where the file system allows it, else a copy (ALinkFirst false: a copy
-// always, as on a file system without links). AAllTaken, when given, tells
-// whether it failed because every name was taken.
-bool KeepFileAside(const std::string& AFileName, const std::tm& ATime, std::string& AKeptName,
-                   bool ALinkFirst = true, bool* AAllTaken = nullptr);
 
 // What a file on disk was when it was read: its identity taken through the
 // descriptor its bytes were read from, with a digest of those bytes. Two
@@ -119,6 +102,3 @@ private:
     std::tm FPlannedTime{};
     int (*FLock)(int, int) = &::flock;
 };
-
-// The local time now, as KeptFileName takes it.
-std::tm LocalTimeNow();

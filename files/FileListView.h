@@ -56,6 +56,7 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   void SaveSettings(TDocINI& ASettings, bool ASaveColumnWidths, const std::string& ASection,
                     bool ASaveNoDefaultValues) override;
   void LoadSettings(const TDocINI& ASettings, const std::string& ASection, bool ALoadDefaultValueIfNoKey) override;
+  using TFileListViewModel::LoadSettings;  // the earlier form too
   void ResetSettings() override;
   // Widths of the shown columns, by display position.
   std::vector<int32_t> ColumnWidthsOnScreen() const;

@@ -267,6 +267,22 @@ bool TFileListViewModel::SetColumnInfo(int32_t index, const std::string& caption
   // The column keeps its place whether available or not; the order of the
   // available ones follows once the list has an arrangement.
   if (availabilityChanged && FProgramColumnsKept) UpdateColumnOrder();
+  if (availabilityChanged && available && c.ShowWhenAvailable) {
+    c.ShowWhenAvailable = false;
+    c.Visible = true;
+    if (std::find(VisibleColumns.begin(), VisibleColumns.end(), index) == VisibleColumns.end()) {
+      // After the shown column before its place, or first.
+      auto at = VisibleColumns.begin();
+      for (int32_t i : ArrangedColumns()) {
+        if (i == index) break;
+        const auto shown = std::find(VisibleColumns.begin(), VisibleColumns.end(), i);
+        if (shown != VisibleColumns.end()) at = shown + 1;
+      }
+      VisibleColumns.insert(at, index);
+      if (FProgramColumnsKept) UpdateColumnOrder();
+      if (OnRefresh) OnRefresh();
+    }
+  }
   return true;
 }
 
@@ -435,7 +451,10 @@ void TFileListViewModel::ApplyColumnArrangement(const TFileListViewColumnVisInfo
   VisibleColumns = interleave(shown, kept);
   UpdateColumnOrder();
   for (auto& c : FColumnInfos)
-    if (c.Available) c.Visible = false;
+    if (c.Available) {
+      c.Visible = false;
+      c.Arranged = true;
+    }
   for (int32_t i : shown) FColumnInfos[i].Visible = true;
   if (OnRefresh) OnRefresh();
 }
@@ -1777,11 +1796,16 @@ bool TFileListViewModel::SaveFileListToFile(const std::string& fileName, TStrArr
 
 std::string TFileListViewModel::ColumnsSettingValue() {
   StoreColumnVisibility();
+  // The arrangement, and the arranged columns that are not available now
+  // at their places: a later run that has them shows them as the user left
+  // them.
   std::string out;
-  for (const auto& e : GetColumnArrangement()) {
-    const auto& c = FColumnInfos[e.InfoIndex];
+  for (int32_t i : ArrangedColumns()) {
+    const auto& c = FColumnInfos[i];
+    if (!c.Available && !c.Arranged) continue;
+    const bool shown = c.Visible || (!c.Available && c.ShowWhenAvailable);
     if (!out.empty()) out += '|';
-    out += ColumnTypeToKey(c.ColumnType, c.ColumnID) + "=" + (e.Visible ? "1" : "0");
+    out += ColumnTypeToKey(c.ColumnType, c.ColumnID) + "=" + (shown ? "1" : "0");
   }
   return out;
 }
@@ -1801,6 +1825,13 @@ bool TFileListViewModel::LoadColumnsSettingValue(const std::string& value) {
   const int32_t n = static_cast<int32_t>(FColumnInfos.size());
   std::vector<bool> named(FColumnInfos.size(), false);
   TFileListViewColumnVisInfoArray arrangement;
+  struct TWaiting {
+    int32_t Index;
+    bool Shown;
+    int32_t After;  // the column named before it; -1 when first
+  };
+  std::vector<TWaiting> waiting;
+  int32_t last = -1;
   for (const auto& entry : SplitAt(value, '|')) {
     const size_t eq = entry.find('=');
     if (eq == std::string::npos) continue;
@@ -1808,15 +1839,37 @@ bool TFileListViewModel::LoadColumnsSettingValue(const std::string& value) {
     TFileListViewColumnType type;
     if (!ParseInt(entry.substr(eq + 1), v) || !KeyToColumnType(entry.substr(0, eq), type, id)) continue;
     const int32_t i = FindColumnInfo(type, id, false);
-    if (i < 0 || !FColumnInfos[i].Available || named[i]) continue;
+    if (i < 0 || named[i]) continue;
     named[i] = true;
-    arrangement.push_back({i, v == 1});
+    // A column that is not available keeps the place the value gives it,
+    // after the column named before it.
+    if (!FColumnInfos[i].Available) waiting.push_back({i, v == 1, last});
+    else arrangement.push_back({i, v == 1});
+    last = i;
   }
   // The available columns the value does not name follow, in registration
   // order, as their infos say.
   for (int32_t i = 0; i < n; ++i)
     if (FColumnInfos[i].Available && !named[i]) arrangement.push_back({i, FColumnInfos[i].Visible});
   ApplyColumnArrangement(arrangement);
+  if (!waiting.empty()) {
+    TIntArray order = ArrangedColumns();
+    std::erase_if(order, [&](int32_t i) { return named[i] && !FColumnInfos[i].Available; });
+    for (const TWaiting& w : waiting) {
+      auto at = order.begin();
+      if (w.After >= 0) {
+        at = std::find(order.begin(), order.end(), w.After);
+        if (at != order.end()) ++at;
+      }
+      order.insert(at, w.Index);
+      auto& c = FColumnInfos[w.Index];
+      c.Arranged = true;
+      const bool showing = std::find(VisibleColumns.begin(), VisibleColumns.end(), w.Index) != VisibleColumns.end();
+      c.ShowWhenAvailable = w.Shown && !showing;
+    }
+    for (size_t p = 0; p < order.size(); ++p) FColumnInfos[order[p]].Position = static_cast<int32_t>(p);
+    UpdateColumnOrder();
+  }
   return true;
 }
 

@@ -92,6 +92,13 @@ struct TFileListViewColumnInfo {
   // Offered in the columns dialog and taken from a saved arrangement; a
   // column that is not available can still be shown by SetVisibleColumns.
   bool Available = false;
+  // The column had a place in the user's arrangement (available when one
+  // was made, or named by a saved one): the saved "columns" value keeps
+  // its place and whether it shows while it is not available.
+  bool Arranged = false;
+  // A saved arrangement showed it while it was not available: it shows,
+  // at its place, once it is.
+  bool ShowWhenAvailable = false;
 };
 using TFileListViewColumnInfos = std::vector<TFileListViewColumnInfo>;
 
@@ -625,6 +632,13 @@ class TFileListViewModel {
   // Column widths are taken as stored (the screen pixels of the run that
   // saved them), at start-up as later.
   virtual void LoadSettings(const TDocINI& settings, const std::string& section, bool loadDefaultValueIfNoKey);
+  // Earlier form: widths are screen pixels now and load as saved, so
+  // nothing is scaled.
+  [[deprecated("use LoadSettings(settings, section, loadDefaultValueIfNoKey); widths load as saved")]]
+  void LoadSettings(const TDocINI& settings, const std::string& section, bool loadDefaultValueIfNoKey,
+                    bool /*scaleWidths*/, int32_t /*pixelsPerInch*/ = 96) {
+    LoadSettings(settings, section, loadDefaultValueIfNoKey);
+  }
   virtual void ResetSettings();
 
   // Filter.
@@ -655,16 +669,24 @@ class TFileListViewModel {
   // be written: they are left out and listed in `unwritable`.
   bool SaveFileListToFile(const std::string& fileName, TStrArray* unwritable = nullptr) const;
   // Values of the "columns" and "columnwidths" settings keys. "columns"
-  // names the columns of GetColumnArrangement in its order.
+  // names the columns of GetColumnArrangement in its order, and at their
+  // places the arranged columns that are not available now, shown (1) when
+  // they show or will show once available.
   std::string ColumnsSettingValue();
   std::string ColumnWidthsSettingValue() const;
   // Applies a "columns" value as an arrangement: the available columns it
   // names in its order (visible when the value is 1), then the others in
-  // registration order; false when the value is empty.
+  // registration order; false when the value is empty. A column it names
+  // that is not available is not offered or shown, but takes its place in
+  // the value, and shows there once available when the value showed it.
   bool LoadColumnsSettingValue(const std::string& value);
   // Applies a "columnwidths" value as it was saved: the screen pixels of the
   // run that saved it. False when nothing valid was in it.
   bool LoadColumnWidthsSettingValue(const std::string& value);
+  [[deprecated("use LoadColumnWidthsSettingValue(value); widths load as saved")]]
+  bool LoadColumnWidthsSettingValue(const std::string& value, int32_t /*pixelsPerInch*/) {
+    return LoadColumnWidthsSettingValue(value);
+  }
 
   // Generation of the rows: bumped when the list is emptied, so reader
   // results of an earlier fill are never taken.

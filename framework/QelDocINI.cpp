@@ -63,6 +63,25 @@ std::string ReplaceInPieces(const std::string& AText, const std::string& ASep, c
   return r;
 }
 
+// A line a settings text may hold: UTF-8 without control characters
+// other than the tab.
+bool IsSettingsText(std::string_view ALine) {
+  for (std::size_t i = 0; i < ALine.size();) {
+    const unsigned char c = static_cast<unsigned char>(ALine[i]);
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+      ++i;
+      continue;
+    }
+    std::size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+    if (n == 0 || i + n > ALine.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(ALine[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
 }  // namespace
 
 void TDocINIComments::Add(int32_t ARow, int32_t ACol, const std::string& ALine) {
@@ -158,6 +177,7 @@ void TDocINI::WriteStringArray2D(const std::string& ASection, const std::string&
 }
 
 const TDocINIKey* TDocINI::FindKey(const std::string& ASection, const std::string& AKey) const {
+  FReadKeys.emplace(ASection, AKey);
   for (const auto& sec : Sections) {
     if (sec.Name != ASection) continue;
     for (const auto& k : sec.Keys)
@@ -179,6 +199,7 @@ bool TDocINI::TryReadString(const std::string& ASection, const std::string& AKey
 }
 
 bool TDocINI::ReadBool(const std::string& ASection, const std::string& AKey, bool ADefault) const {
+  FReadKeys.emplace(ASection, AKey);
   const TDocINIKey* last = nullptr;
   for (const auto& sec : Sections) {
     if (sec.Name != ASection) continue;
@@ -357,12 +378,22 @@ void TDocINI::ParseText(const std::string& AText) {
   std::vector<TDocINIKey> pending;
   int32_t sectionSlot = -1, keySlot = -1;
   bool storedAny = false;
+  int32_t unparsed = 0;
   TStrArray lines;
   SplitSettingsLines(lines, AText);
   for (const std::string& L : lines) {
-    if (L.size() < 2) continue;
     std::string T = TrimText(L);
     if (T.empty()) continue;
+    // Bytes no settings text holds: the line is not taken as a setting.
+    if (!IsSettingsText(L)) {
+      ++unparsed;
+      continue;
+    }
+    const bool comment = T.front() == CommentChar || T.front() == ';';
+    if (L.size() < 2) {
+      if (!comment) ++unparsed;
+      continue;
+    }
     if (T.size() > 2 && T.front() == '[' && T.find(']') == T.size() - 1) {
       if (!pending.empty()) {
         sectionSlot = SetSectionKeys(current, pending, appendMode) + 1;
@@ -380,9 +411,11 @@ void TDocINI::ParseText(const std::string& AText) {
       keySlot = static_cast<int32_t>(pending.size()) - 1;
       continue;
     }
+    if (!comment) ++unparsed;
     if (KeepComments) Comments.Add(sectionSlot + 1, keySlot + 1, L);
   }
   if (!pending.empty()) SetSectionKeys(current, pending, appendMode);
+  FUnparsedLines = unparsed;
 }
 
 bool TDocINI::LoadFromFile(const std::string& AFileName) {
@@ -392,6 +425,58 @@ bool TDocINI::LoadFromFile(const std::string& AFileName) {
   } catch (const std::bad_alloc&) {
     return false;  // the document stays as it was
   }
+  // Wide text (UTF-16 or UTF-32, with or without its mark) is told and read
+  // as the colour list tells and reads it. Everything else stays bytes:
+  // settings are UTF-8, and a file with a damaged part must not have its
+  // whole text taken for another code page.
+  try {
+    const int32_t id = DetectEncodingOfBytes(data, false);
+    if (id == 1200 || id == 1201 || id == 12000 || id == 12001) data = DecodeTextBytes(data, id);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
   return LoadFromText(data);
+}
+
+bool TDocINI::KeepUnreadKeysOf(const TDocINI& ALoaded) {
+  std::vector<TDocINISection> merged;
+  try {
+    merged = Sections;
+    // What this document holds, and the lists it writes, by section.
+    std::map<std::string, std::pair<std::set<std::string>, std::set<std::string>>> own;
+    std::map<std::string, std::size_t> slot;
+    for (std::size_t s = 0; s < merged.size(); ++s) {
+      slot.emplace(merged[s].Name, s);
+      auto& [keys, bases] = own[merged[s].Name];
+      for (const auto& k : merged[s].Keys) {
+        keys.insert(k.Key);
+        const std::size_t bar = k.Key.find('|');
+        if (bar != std::string::npos) bases.insert(k.Key.substr(0, bar));
+      }
+    }
+    for (const auto& sec : ALoaded.Sections) {
+      auto it = own.find(sec.Name);
+      for (const auto& k : sec.Keys) {
+        if (ALoaded.WasRead(sec.Name, k.Key)) continue;
+        if (it != own.end()) {
+          if (it->second.first.contains(k.Key)) continue;
+          const std::size_t bar = k.Key.find('|');
+          if (bar != std::string::npos && it->second.second.contains(k.Key.substr(0, bar))) continue;
+        }
+        auto at = slot.find(sec.Name);
+        if (at == slot.end()) {
+          merged.push_back({sec.Name, {}});
+          at = slot.emplace(sec.Name, merged.size() - 1).first;
+        }
+        merged[at->second].Keys.push_back(k);
+        own[sec.Name].first.insert(k.Key);
+        if (it == own.end()) it = own.find(sec.Name);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  Sections.swap(merged);
+  return true;
 }

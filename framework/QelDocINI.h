@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +50,8 @@ class TDocINI {
   TDocINI& operator=(const TDocINI&) = default;
   TDocINI& operator=(TDocINI&&) = default;
 
-  // A missing, oversized or empty file gives an empty document.
+  // A missing, oversized or empty file gives an empty document. A file in
+  // UTF-16 or another encoding is read as the colour list reads one.
   static TDocINI CreateFromFile(const std::string& AFileName);
 
   int32_t IndexOfSection(const std::string& AName) const;
@@ -83,6 +85,22 @@ class TDocINI {
   // memory ran out (the document stays as it was); SaveToFile is false then.
   bool LoadFromText(const std::string& AText);
   bool LoadFromFile(const std::string& AFileName);
+  // Lines of the last text loaded that are none of a section, a key of a
+  // section, a comment or a blank line (a binary tail, a cut line, a key
+  // before any section): a save of the document loses them.
+  int32_t UnparsedLines() const { return FUnparsedLines; }
+
+  // Whether a read of this document asked for the key (found or not).
+  bool WasRead(const std::string& ASection, const std::string& AKey) const {
+    return FReadKeys.contains({ASection, AKey});
+  }
+  // Takes over what another version wrote, as key-file libraries keep it:
+  // every key of ALoaded that no read of it asked for and that this
+  // document lacks, in its section (a section this document lacks comes
+  // after its own). A list or table this document writes ("base|n") is
+  // its own: no entry of the same base comes over. False when memory ran
+  // out (this document stays as it was).
+  bool KeepUnreadKeysOf(const TDocINI& ALoaded);
 
   static std::string EscapeValue(const std::string& AValue);
   static std::string UnescapeValue(const std::string& AStored);
@@ -96,4 +114,9 @@ class TDocINI {
   void ParseText(const std::string& AText);
   int32_t SetSectionKeys(const std::string& AName, std::vector<TDocINIKey>& APairs, bool AAppendMode);
   bool DeleteKeyAt(int32_t ASectionIndex, int32_t AKeyIndex);
+
+  int32_t FUnparsedLines = 0;
+  // Keys asked for by reads, so that a save can keep the ones nobody asked
+  // for; reads are const, and asking is no change of the document.
+  mutable std::set<std::pair<std::string, std::string>> FReadKeys;
 };

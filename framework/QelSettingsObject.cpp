@@ -1,10 +1,15 @@
 #include "framework/QelSettingsObject.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
+#include "core/KeptFiles.h"
 #include "lang/SprResGlobal.h"
 
 namespace {
@@ -37,6 +42,11 @@ enum : int32_t {
   txtSelectProfile = 808,
   txtSelectAProfile = 809,
   txtNoStoredSettings = 810,
+  txtSettingsNotRead = 870,
+  txtSettingsNotWhole = 871,
+  txtSettingsKeptAs = 872,
+  txtDefaultsWithSaving = 873,
+  txtReadPartUsed = 874,
 };
 
 // The integer of a text default: trimmed, whole, else 0.
@@ -405,14 +415,17 @@ TSettingsSaveResult TSettingsObj::SaveSettings(int32_t ALocation, const std::str
   for (const auto& [c, section] : std::vector(FComponents))
     c->SettingsObjSave(doc, section, FSaveWindowSize, FSaveNoDefaultValues);
   if (OnSaveSettings) OnSaveSettings(doc);
-
-  bool ok = false;
-  switch (ALocation) {
-    case 0: ok = doc.SaveToAppDirectory(AFileName); break;
-    case 1: ok = doc.SaveToSettingsDirectory(AFileName, FProgName); break;
-    case 2: ok = doc.SaveToFile(AFileName); break;
-    default: ok = false;
-  }
+  // What another version wrote stays; without the memory for it the save
+  // fails rather than drop it.
+  const auto loaded = FLoadedDocs.find(result.SettingsFile);
+  bool ok = loaded == FLoadedDocs.end() || doc.KeepUnreadKeysOf(loaded->second);
+  if (ok)
+    switch (ALocation) {
+      case 0: ok = doc.SaveToAppDirectory(AFileName); break;
+      case 1: ok = doc.SaveToSettingsDirectory(AFileName, FProgName); break;
+      case 2: ok = doc.SaveToFile(AFileName); break;
+      default: ok = false;
+    }
   result.SettingsWritten = ok;
   if (!ok) result.FailedFiles.insert(result.FailedFiles.begin(), result.SettingsFile);
   if (AShowMessage) ShowSaveResult(result);
@@ -500,7 +513,7 @@ void TSettingsObj::ReadOptionValue(const TConfigSaver& ADoc, const std::string& 
   }
 }
 
-void TSettingsObj::ReadDocument(TConfigSaver& ADoc) {
+void TSettingsObj::ReadDocument(TConfigSaver& ADoc, bool AKeepSaving) {
   for (std::size_t t = 0; t < FTabs.size(); ++t)
     for (auto& c : FControls)
       if (c.Used && c.HasValue && c.TabID == static_cast<int32_t>(t))
@@ -520,6 +533,14 @@ void TSettingsObj::ReadDocument(TConfigSaver& ADoc) {
     FSaveWindowSize = ADoc.ReadBool(kSectionSettings, "windowsize", d ? true : FSaveWindowSize);
     for (auto& c : FControls)
       if (c.Used && c.HasValue && c.TabID == SOTabSave) ReadOptionValue(ADoc, kSectionSettings, c, false);
+    if (AKeepSaving) {
+      FAutoSaveOnExit = true;
+      for (auto& c : FControls)
+        if (c.Used && c.HasValue && c.TabID == SOTabSave && c.Kind == ctCheckBox) {
+          c.Value = "1";
+          c.ValueInt = 1;
+        }
+    }
     if (OnSaveSettingsChange) OnSaveSettingsChange(this);
   }
   for (TSettingsObjContainer* c : FContainers) c->LoadFromSettings(ADoc, FLoadDefaultValueIfNoKey, true);
@@ -529,16 +550,76 @@ void TSettingsObj::ReadDocument(TConfigSaver& ADoc) {
   if (FUI->WindowExists()) FUI->UpdateWindowControls();
 }
 
+std::string TSettingsObj::UnreadableSettingsFile(const std::string& AFileName) const {
+  // Something there that a save would meet: a folder, a FIFO, a loop of
+  // links, a file without read rights. A link to nothing is no file yet.
+  auto there = [](const std::string& APath) {
+    struct stat st {};
+    if (::stat(APath.c_str(), &st) == 0) return true;
+    return errno != ENOENT && errno != ENOTDIR;
+  };
+  if (AFileName.find('/') != std::string::npos) return there(AFileName) ? AFileName : std::string();
+  if (!IsPlainFileName(AFileName)) return {};
+  for (const std::string& dir : {GetAppDir(), GetSettingsDirectory(FProgName)})
+    if (there(dir + AFileName)) return dir + AFileName;
+  return {};
+}
+
+TSettingsReadProblem TSettingsObj::KeepProblemFile(TSettingsReadProblem::TKind AKind, const std::string& APath) const {
+  TSettingsReadProblem p;
+  p.Kind = AKind;
+  p.File = APath;
+  // Kept once: a copy made by an earlier run that still holds it will do.
+  p.Kept = KeptCopyBeside(APath);
+  if (p.Kept.empty()) KeepFileAside(APath, LocalTimeNow(), p.Kept);
+  return p;
+}
+
 bool TSettingsObj::LoadSettings(const std::string& AFileName, bool AShowMessage) {
   bool ok = false;
+  FLoadProblem = {};
   std::string path = FindSettingsFile(AFileName);
   if (!path.empty()) {
     TConfigSaver doc;
     ok = doc.LoadFromFile(path);
-    if (ok) ReadDocument(doc);
+    bool anyKey = false;
+    for (const auto& sec : doc.Sections) anyKey = anyKey || !sec.Keys.empty();
+    if (ok && doc.UnparsedLines() > 0 && !anyKey) {
+      ok = false;  // no settings text at all (random bytes)
+    } else if (ok) {
+      ReadDocument(doc);
+      if (doc.UnparsedLines() > 0) FLoadProblem = KeepProblemFile(TSettingsReadProblem::NotWhole, path);
+      try {
+        FLoadedDocs.insert_or_assign(path, std::move(doc));
+      } catch (const std::bad_alloc&) {
+        FLoadedDocs.erase(path);  // nothing of it is carried rather than a part
+      }
+    }
+    struct stat st {};
+    if (!ok && ::stat(path.c_str(), &st) == 0 && st.st_size > 0)
+      FLoadProblem = KeepProblemFile(TSettingsReadProblem::NotRead, path);
+  } else if (std::string bad = UnreadableSettingsFile(AFileName); !bad.empty()) {
+    FLoadProblem = KeepProblemFile(TSettingsReadProblem::NotRead, bad);
   }
-  if (AShowMessage) ShowResult(ok, txtLoaded, AFileName == FStartFileName ? txtNoStoredSettings : txtFileNotFound);
+  if (AShowMessage) {
+    if (FLoadProblem)
+      FUI->ShowMessage({txtError, 0, ReadProblemText(FLoadProblem), true});
+    else
+      ShowResult(ok, txtLoaded, AFileName == FStartFileName ? txtNoStoredSettings : txtFileNotFound);
+  }
   return ok;
+}
+
+std::string TSettingsObj::ReadProblemText(const TSettingsReadProblem& AProblem) const {
+  if (!AProblem) return {};
+  const bool notRead = AProblem.Kind == TSettingsReadProblem::NotRead;
+  std::string text = SprText(notRead ? txtSettingsNotRead : txtSettingsNotWhole) + "\n" + AProblem.File;
+  if (!AProblem.Kept.empty()) text += "\n\n" + SprText(txtSettingsKeptAs) + "\n" + AProblem.Kept;
+  return text + "\n\n" + SprText(notRead ? txtDefaultsWithSaving : txtReadPartUsed);
+}
+
+void TSettingsObj::TellStartSettingsProblem() {
+  if (FStartProblem) FUI->ShowMessage({txtError, 0, ReadProblemText(FStartProblem), true});
 }
 
 std::string CommandLineSettingsPath(const std::string& AArgument) {
@@ -553,7 +634,17 @@ std::string CommandLineSettingsPath(const std::string& AArgument) {
 
 bool TSettingsObj::LoadStartSettings() {
   bool result = true;
-  if (!FBatchMode || FBatchLoadStartSettingsInBatchMode) result = LoadSettings(FStartFileName, false);
+  FStartProblem = {};
+  if (!FBatchMode || FBatchLoadStartSettingsInBatchMode) {
+    result = LoadSettings(FStartFileName, false);
+    FStartProblem = FLoadProblem;
+    if (FStartProblem.Kind == TSettingsReadProblem::NotRead) {
+      // The defaults, as from an empty file, with everything the user has
+      // still saved.
+      TConfigSaver empty;
+      ReadDocument(empty, true);
+    }
+  }
   TStrArray items = GetCmdLineItems();
   for (std::size_t i = 1; i < items.size(); ++i) {
     if (!HasFileExt(items[i], FProgFileExtSettings)) continue;

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -136,7 +137,21 @@ struct TSettingsSaveResult {
   bool SettingsWritten = false;
   TStrArray FailedFiles;       // every file not written, the settings file first
   bool Ok() const { return FailedFiles.empty(); }
-  explicit operator bool() const { return Ok(); }
+  // Ok(), also as `bool ok = S.SaveSettings(...)`, as the result was once a
+  // bool; every other conversion (to a number, a comparison of two
+  // results) is refused, so the result cannot be mistaken for a number.
+  operator bool() const { return Ok(); }
+  template <class T>
+  operator T() const = delete;
+};
+
+// A settings file that a load could not read, or not whole.
+struct TSettingsReadProblem {
+  enum TKind { None, NotRead, NotWhole };
+  TKind Kind = None;
+  std::string File;  // the file there
+  std::string Kept;  // where it is kept as it was; empty when it could not be
+  explicit operator bool() const { return Kind != None; }
 };
 
 using TSettingsObjChangeNotification = std::function<void(TSettingsObj* Sender)>;
@@ -390,7 +405,23 @@ class TSettingsObj {
   // folder, then the per-user folder, then with the settings extension
   // (never finding the language file).
   bool LoadSettings(const std::string& AFileName, bool AShowMessage);
+  // A start settings file that is there but cannot be read (no regular
+  // file, unreadable, too large, no text) leaves the default settings,
+  // loaded as from an empty file, but with saving at exit and the save
+  // page's options on: defaults must not switch off saving what the user
+  // has. A file read in part (lines that are no settings) gives what was
+  // read. Either file, where it is a regular file, is first kept aside as
+  // it was (once, not again while it stays so), before any save writes
+  // over it.
   bool LoadStartSettings();
+  // What the last start settings load could not read; None when all was well.
+  const TSettingsReadProblem& StartSettingsProblem() const { return FStartProblem; }
+  // Tells it through the UI's message, in the current language; nothing
+  // when all was well. The application object calls it once the program's
+  // window is up.
+  void TellStartSettingsProblem();
+  // The message's text.
+  std::string ReadProblemText(const TSettingsReadProblem& AProblem) const;
   bool SaveLanguageFile();
   bool DeleteSettings();
 
@@ -415,7 +446,11 @@ class TSettingsObj {
   void ShowResult(bool AOk, int32_t AOkText, int32_t AErrorText);
   void ShowSaveResult(const TSettingsSaveResult& AResult);
   std::string FindSettingsFile(const std::string& AFileName) const;
-  void ReadDocument(TConfigSaver& ADoc);
+  void ReadDocument(TConfigSaver& ADoc, bool AKeepSaving = false);
+  // The settings file AFileName names that is there but no regular file
+  // that can be read; empty when there is none.
+  std::string UnreadableSettingsFile(const std::string& AFileName) const;
+  TSettingsReadProblem KeepProblemFile(TSettingsReadProblem::TKind AKind, const std::string& APath) const;
   void ReadOptionValue(const TConfigSaver& ADoc, const std::string& ASection, TSOCustomControl& AOption,
                        bool AAlwaysSetInt);
   void WriteOptionValues(TConfigSaver& ADoc, const std::string& ASection, int32_t ATabID) const;
@@ -429,6 +464,10 @@ class TSettingsObj {
   std::vector<std::pair<TSettingsObjComponent*, std::string>> FComponents;
   std::string FStartFileName;
   TSettingsSaveResult* FSaving = nullptr;  // the save running now
+  // Each file loaded, as read, with what the reads asked for: a save over
+  // it keeps the keys this program does not know.
+  std::map<std::string, TConfigSaver> FLoadedDocs;
+  TSettingsReadProblem FStartProblem, FLoadProblem;
 
   int32_t FLanguage = 0;
   TLanguageSet FLanguages;

@@ -168,3 +168,12 @@ void FitEveryTopLevelWindow() {
   filter = new TFitEveryTopLevel;
   wxEvtHandler::AddFilter(filter);
 }
+
+void KeepWindowOnScreen(wxWindow& AWindow) {
+  if (auto* top = dynamic_cast<wxTopLevelWindow*>(&AWindow)) FitToWorkArea(*top);
+}
+
+wxSize FitToScreen(const wxSize& AClient, const wxRect& AScreen) {
+  const double ppi = ScreenPixelsPerInch();
+  return wxSize(FitToScreenAt(AClient.x, AScreen.width, ppi), FitToScreenAt(AClient.y, AScreen.height, ppi));
+}

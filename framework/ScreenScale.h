@@ -49,3 +49,7 @@ void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient);
 // program's own dialogs as well as the framework's. The application object
 // (TVornApp) turns it on; once is enough.
 void FitEveryTopLevelWindow();
+
+// Earlier calls, kept for programs written against them.
+[[deprecated("use FitToWorkArea")]] void KeepWindowOnScreen(wxWindow& AWindow);
+[[deprecated("use FitToWorkArea")]] wxSize FitToScreen(const wxSize& AClient, const wxRect& AScreen);

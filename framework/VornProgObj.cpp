@@ -545,6 +545,14 @@ bool TVornProgObj::InitProgram() {
   s.SetSaveWindowSize(FSettingsSaveWindowSize);
   // 12. - 14.
   s.LoadStartSettings();
+  // A start settings file that could not be read is said once the window
+  // is up; a batch run has no one to answer, so it goes to standard error.
+  if (s.StartSettingsProblem()) {
+    if (FBatchMode)
+      std::fprintf(stderr, "%s\n", s.ReadProblemText(s.StartSettingsProblem()).c_str());
+    else if (FOwnerForm)
+      FOwnerForm->CallAfter([this] { SettingsObj().TellStartSettingsProblem(); });
+  }
   if (FSplashScreenAutoShow) AutoShowSplashScreen();
   PushPropertiesToInfoDialog();
   // 15.

@@ -41,6 +41,7 @@
 #include "core/QelArrayObjects.h"
 #include "core/QelBasic.h"
 #include "framework/CommandLine.h"
+#include "framework/ScreenScale.h"  // KeepWindowOnScreen was declared here
 #include "framework/VornProgObjSettings.h"
 #include "framework/WebLinks.h"
 #include "framework/WindowSize.h"

@@ -389,6 +389,51 @@ TEST_F(ExampleList, ColumnsDialogConfirmedUnchangedChangesNothing) {
   }
 }
 
+// The user's arrangement survives a run in which the program offered two of
+// its columns no more: MD5 after Name, Width shown, Video Width hidden, Date
+// shown; then Width (shown) and Ext (hidden) not available, and the exit's
+// save. At the next start the program offers them again: Width shows where
+// the user left it and Ext stays hidden at its place.
+TEST_F(ExampleList, ColumnArrangementSurvivesASaveWhileColumnsAreNotAvailable) {
+  Start(LANG_EN);
+  auto index = [&](TFileListViewColumnType AType) {
+    return AType == flvColCustomDynamicContent ? List()->FindColumnInfo(AType, 1, false)
+                                                : List()->FindColumnInfo(AType, 0, false);
+  };
+  const std::pair<TFileListViewColumnType, bool> user[] = {
+      {flvColName, true},          {flvColCheckSumMD5, true},   {flvColCustomDynamicContent, true},
+      {flvColSize, true},          {flvColAudioArtist, true},   {flvColAudioDuration, true},
+      {flvColImageWidth, true},    {flvColVideoWidth, false},   {flvColDocumentTitle, true},
+      {flvColTextLineCount, true}, {flvColExt, false},          {flvColDate, true}};
+  TFileListViewColumnVisInfoArray arrangement;
+  std::vector<std::string> shownHeaders;
+  for (const auto& [type, shown] : user) {
+    arrangement.push_back({index(type), shown});
+    if (shown) shownHeaders.push_back(List()->ColumnInfos()[index(type)].Caption);
+  }
+  // As the columns dialog applies it.
+  List()->ApplyColumnArrangement(arrangement, true, true);
+  ASSERT_EQ(List()->GetColumnArrangement(), arrangement);
+  ASSERT_EQ(Headers(), shownHeaders);
+  // The program offers Width and Ext no more.
+  for (TFileListViewColumnType type : {flvColImageWidth, flvColExt}) {
+    const int32_t i = index(type);
+    const TFileListViewColumnInfo c = List()->ColumnInfos()[i];
+    List()->SetColumnInfo(i, c.Caption, c.Width, c.FetchID, c.Alignment, c.EditType, c.FormatType, c.EditItems,
+                          false, c.Visible);
+  }
+  List()->UpdateColumns(true, true, true);
+  Frame->VP().Settings().SetAutoSaveOnExit(true);
+  Stop();
+  const std::string saved = ReadAll(GetSettingsDirectory("FrameworkExample") + "start.fex");
+  EXPECT_NE(saved.find("|image_width=1|video_width=0|"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("|ext=0|date=1"), std::string::npos) << saved;
+  Start(LANG_EN);
+  EXPECT_EQ(List()->GetColumnArrangement(), arrangement);
+  EXPECT_EQ(Headers(), shownHeaders);
+  Stop();
+}
+
 // The program's own column sorts by its texts, both ways, on header clicks.
 TEST_F(ExampleList, HeaderOfTheProgramsOwnColumnSortsBothWays) {
   for (int32_t language : kLanguages) {

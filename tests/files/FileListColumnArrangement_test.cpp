@@ -70,9 +70,10 @@ A Without(A AArrangement, int32_t AIndex) {
 // The four rules, after any step: every available column offered once at
 // its place with its visibility, none that is not available, the shown
 // columns as they were, and a saved "columns" value that names every
-// available column and reads back as the same arrangement.
+// arranged column (ASaved: the one not available too, at its place) and
+// reads back as the same arrangement.
 void CheckRules(TFileListViewModel& AList, const A& AExpected, const TIntArray& AShown, int32_t AUnavailable,
-                const std::string& AStep) {
+                const std::string& AStep, const A& ASaved) {
   SCOPED_TRACE(AStep);
   const A offer = AList.GetColumnArrangement();
   for (int32_t i = 0; i < static_cast<int32_t>(AList.ColumnInfos().size()); ++i) {
@@ -85,7 +86,7 @@ void CheckRules(TFileListViewModel& AList, const A& AExpected, const TIntArray& 
   for (const auto& e : AExpected) order.push_back(e.InfoIndex);
   EXPECT_EQ(AList.ColumnOrder, order);
   const std::string value = AList.ColumnsSettingValue();
-  EXPECT_EQ(value, ValueOf(AList, AExpected));
+  EXPECT_EQ(value, ValueOf(AList, ASaved));
   TFileListViewModel fresh;
   SetUpPhotoChecker(fresh);
   if (AUnavailable >= 0) SetAvailable(fresh, AUnavailable, false);
@@ -188,19 +189,19 @@ TEST(FileListColumnArrangement, AvailabilityChangesLoseNoColumnSweep) {
         TIntArray shown;
         for (const auto& e : expected)
           if (e.Visible) shown.push_back(e.InfoIndex);
-        CheckRules(m, expected, shown, -1, "arranged by the user");
+        CheckRules(m, expected, shown, -1, "arranged by the user", expected);
 
         const int32_t x = target.Pick(expected);
         if (x < 0) continue;  // no such column in this arrangement
         ++sequences;
         SetAvailable(m, x, false);
-        CheckRules(m, Without(expected, x), shown, x, "made unavailable");
+        CheckRules(m, Without(expected, x), shown, x, "made unavailable", expected);
         trip.Run(m);
-        CheckRules(m, Without(expected, x), shown, x, "round trip while unavailable");
+        CheckRules(m, Without(expected, x), shown, x, "round trip while unavailable", expected);
         SetAvailable(m, x, true);
-        CheckRules(m, expected, shown, -1, "available again");
+        CheckRules(m, expected, shown, -1, "available again", expected);
         trip.Run(m);
-        CheckRules(m, expected, shown, -1, "round trip once available again");
+        CheckRules(m, expected, shown, -1, "round trip once available again", expected);
       }
   // Every action has a shown, a first and a last column; most a hidden one.
   EXPECT_GE(sequences, 70);
@@ -221,8 +222,9 @@ TEST(FileListColumnArrangement, WidthMadeUnavailableAfterTheUsersArrangement) {
   EXPECT_EQ(m.GetColumnArrangement(), offer);
   m.ApplyColumnArrangement(m.GetColumnArrangement());
   EXPECT_EQ(m.VisibleColumns, (TIntArray{c.Name, c.MD5, c.Size, c.Width, c.Exif, c.CRC32, c.Status}));
-  EXPECT_EQ(m.ColumnsSettingValue(),
-            "name=1|checksum_md5=1|size=1|image_height=0|dyn3=1|checksum_sha256=0|checksum_crc32=1|status=1");
+  // The saved value keeps Width, shown, where it stands.
+  EXPECT_EQ(m.ColumnsSettingValue(), "name=1|checksum_md5=1|size=1|image_width=1|image_height=0|dyn3=1|"
+                                     "checksum_sha256=0|checksum_crc32=1|status=1");
   // Available again, Width is offered where it stood.
   SetAvailable(m, c.Width, true);
   EXPECT_EQ(m.ColumnsSettingValue(), "name=1|checksum_md5=1|size=1|image_width=1|image_height=0|dyn3=1|"
@@ -247,6 +249,48 @@ TEST(FileListColumnArrangement, ShownColumnNotAvailableFollowsTheColumnBeforeIt)
   // An entry of a column that is not available, or repeated, is skipped.
   m.ApplyColumnArrangement({{c.Exif, false}, {c.Width, true}, {c.Width, false}, {c.Size, true}, {99, true}});
   EXPECT_EQ(m.VisibleColumns, (TIntArray{c.Size, c.Exif, c.Width}));
+}
+
+// The user's arrangement outlives a run in which the program offered some
+// of its columns no more: MD5 after Name, Width shown, Height hidden, and
+// SHA-256 hidden; then Width and SHA-256 not available, and the settings
+// saved. The next run offers them again, at once or only after its load:
+// they come back where the user left them, Width shown, SHA-256 hidden.
+TEST(FileListColumnArrangement, ColumnsNotAvailableAtTheSaveComeBackAsTheUserLeftThem) {
+  TFileListViewModel m;
+  const TPhotoColumns c = SetUpPhotoChecker(m);
+  m.VisibleColumns = {c.Name, c.Size, c.Height, c.Exif, c.MD5, c.CRC32, c.Status};
+  const A user = {{c.Name, true},  {c.MD5, true},     {c.Size, true},  {c.Width, true}, {c.Height, false},
+                  {c.Exif, true},  {c.SHA256, false}, {c.CRC32, true}, {c.Status, true}};
+  m.ApplyColumnArrangement(user);
+  SetAvailable(m, c.Width, false);
+  SetAvailable(m, c.SHA256, false);
+  TDocINI ini;
+  m.SaveSettings(ini, true, "photos", true);
+  struct TNextRun {
+    const char* What;
+    bool AvailableAtLoad;
+  };
+  for (const TNextRun run : {TNextRun{"available at the load", true}, TNextRun{"available after the load", false}}) {
+    SCOPED_TRACE(run.What);
+    TFileListViewModel next;
+    const TPhotoColumns n = SetUpPhotoChecker(next);
+    next.VisibleColumns = {n.Name, n.Size, n.Height, n.Exif, n.MD5, n.CRC32, n.Status};
+    if (!run.AvailableAtLoad) {
+      SetAvailable(next, n.Width, false);
+      SetAvailable(next, n.SHA256, false);
+    }
+    next.LoadSettings(ini, "photos", true);
+    if (!run.AvailableAtLoad) {
+      // Not offered, not shown, until the program offers them.
+      EXPECT_EQ(next.GetColumnArrangement(), Without(Without(user, n.Width), n.SHA256));
+      EXPECT_EQ(next.VisibleColumns, (TIntArray{n.Name, n.MD5, n.Size, n.Exif, n.CRC32, n.Status}));
+      SetAvailable(next, n.SHA256, true);
+      SetAvailable(next, n.Width, true);
+    }
+    EXPECT_EQ(next.GetColumnArrangement(), user);
+    EXPECT_EQ(next.VisibleColumns, (TIntArray{n.Name, n.MD5, n.Size, n.Width, n.Exif, n.CRC32, n.Status}));
+  }
 }
 
 }  // namespace

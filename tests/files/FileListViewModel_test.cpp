@@ -1061,7 +1061,8 @@ TEST(FileListSettings, ResetBringsBackTheProgramsColumns) {
                                          flvFormatDefault, {}, true, false);
     EXPECT_EQ(m.GetDefaultColumnArrangement().back(), (TFileListViewColumnVisInfoRec{late, false})) << c.what;
   }
-  // One made unavailable later leaves the others in their places.
+  // One made unavailable later leaves the others in their places, and the
+  // saved value keeps it, still shown, at its own.
   TFileListViewModel m;
   setUp(m);
   m.ResetSettings();
@@ -1070,7 +1071,7 @@ TEST(FileListSettings, ResetBringsBackTheProgramsColumns) {
   m.SetColumnInfo(size, info.Caption, info.Width, info.FetchID, info.Alignment, info.EditType, info.FormatType,
                   info.EditItems, false, false);
   m.ResetSettings();
-  EXPECT_EQ(m.ColumnsSettingValue(), "name=1|image_width=1|image_height=1|checksum_md5=1|dyn4=1|ext=0");
+  EXPECT_EQ(m.ColumnsSettingValue(), "name=1|size=1|image_width=1|image_height=1|checksum_md5=1|dyn4=1|ext=0");
 }
 
 TEST_F(FileListRows, PlainTextsAndCellNeighbours) {

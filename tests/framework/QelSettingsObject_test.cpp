@@ -1,12 +1,14 @@
 #include "framework/QelSettingsObject.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "lang/SprResGlobal.h"
@@ -946,4 +948,215 @@ TEST_F(SettingsFiles, ComponentsAndSettingsObjectMayGoInEitherOrder) {
   EXPECT_EQ(moving.RegisteredWith(), nullptr);
   FSettings->ResetSettings();
   EXPECT_TRUE(journal.empty());
+}
+
+// ---- Settings files that cannot be read, or not whole ----
+
+namespace {
+
+std::string Utf16(const std::string& AAscii, bool ABigEndian, bool AMark) {
+  std::string out;
+  if (AMark) out += ABigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : AAscii) {
+    if (ABigEndian) out += '\0';
+    out += c;
+    if (!ABigEndian) out += '\0';
+  }
+  return out;
+}
+
+// Bytes no settings text holds, the same every run.
+std::string RandomBytes(std::size_t ASize, uint32_t ASeed) {
+  std::string out(ASize, '\0');
+  for (char& c : out) {
+    ASeed = ASeed * 1664525u + 1013904223u;
+    c = static_cast<char>(ASeed >> 24);
+  }
+  return out;
+}
+
+TStrArray KeptFilesBeside(const std::string& APath) {
+  TStrArray out;
+  const fs::path p(APath);
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(p.parent_path(), ec))
+    if (e.path().filename().string().starts_with(p.stem().string() + "-kept-")) out.push_back(e.path().string());
+  return out;
+}
+
+const std::string kUserSettings = "[general]\ncheck=0\n[settings]\nautosave=1\n";
+
+}  // namespace
+
+// Every form of a start settings file that cannot be read: said, kept
+// aside byte for byte where it holds bytes, the defaults with every save
+// on (the program's own load runs, so it reads the data it keeps), and the
+// exit's save then writes a readable file while the kept one stays. Wide
+// text is read.
+TEST_F(SettingsFiles, StartSettingsInEveryUnreadableForm) {
+  struct TForm {
+    const char* What;
+    std::function<void(const std::string& APath)> Make;
+    TSettingsReadProblem::TKind Kind;
+    bool Kept;        // a copy of its bytes can be kept
+    bool Rewritten;   // the exit's save writes a settings file there
+    std::string Bytes;  // what a kept copy holds
+  };
+  const std::string big = kUserSettings + "# " + std::string(4u * 1024u * 1024u, 'x') + "\n";
+  const TForm forms[] = {
+      {"UTF-16 LE with its mark", [&](const std::string& p) { WriteFile(p, Utf16(kUserSettings, false, true)); },
+       TSettingsReadProblem::None, false, true, ""},
+      {"UTF-16 BE without a mark", [&](const std::string& p) { WriteFile(p, Utf16(kUserSettings, true, false)); },
+       TSettingsReadProblem::None, false, true, ""},
+      {"UTF-16 LE without a mark", [&](const std::string& p) { WriteFile(p, Utf16(kUserSettings, false, false)); },
+       TSettingsReadProblem::None, false, true, ""},
+      {"over 4 MiB", [&](const std::string& p) { WriteFile(p, big); }, TSettingsReadProblem::NotRead, true, true, big},
+      {"random bytes", [&](const std::string& p) { WriteFile(p, RandomBytes(3000, 7)); },
+       TSettingsReadProblem::NotRead, true, true, RandomBytes(3000, 7)},
+      {"mode 000", [&](const std::string& p) {
+         WriteFile(p, kUserSettings);
+         fs::permissions(p, fs::perms::none);
+       }, TSettingsReadProblem::NotRead, true, false, kUserSettings},
+      {"a FIFO", [&](const std::string& p) {
+         fs::create_directories(fs::path(p).parent_path());
+         ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+       }, TSettingsReadProblem::NotRead, false, false, ""},
+      {"a folder", [&](const std::string& p) { fs::create_directories(p); }, TSettingsReadProblem::NotRead, false,
+       false, ""},
+      {"a loop of links", [&](const std::string& p) {
+         fs::create_directories(fs::path(p).parent_path());
+         fs::create_symlink(p + ".other", p);
+         fs::create_symlink(p, p + ".other");
+       }, TSettingsReadProblem::NotRead, false, false, ""},
+  };
+  // Said in the user's language.
+  LoadLanguageTexts(LANG_DE);
+  for (const TForm& form : forms) {
+    SCOPED_TRACE(form.What);
+    if (std::string(form.What) == "mode 000" && ::geteuid() == 0) continue;  // root reads it
+    std::error_code ec;
+    fs::remove_all(UserDir(), ec);
+    const std::string path = UserDir() + StartName();
+    form.Make(path);
+    FSettings = MakeSettings();
+    FMessages.clear();
+    bool colorListOnAtLoad = false;
+    FSettings->OnLoadSettings = [&](TConfigSaver&) { colorListOnAtLoad = FSettings->GetSettingBool(93, false); };
+    FSettings->LoadStartSettings();
+    const TSettingsReadProblem problem = FSettings->StartSettingsProblem();
+    EXPECT_EQ(problem.Kind, form.Kind);
+    if (form.Kind == TSettingsReadProblem::None) {
+      // Read as it is: the user's values.
+      EXPECT_TRUE(FSettings->AutoSaveOnExit());
+      EXPECT_FALSE(FSettings->GetSettingBool(1, true));
+      EXPECT_TRUE(KeptFilesBeside(path).empty());
+      continue;
+    }
+    // The program's own load ran, with saving on.
+    EXPECT_TRUE(colorListOnAtLoad);
+    EXPECT_TRUE(FSettings->AutoSaveOnExit());
+    EXPECT_TRUE(FSettings->GetSettingBool(93, false));
+    EXPECT_EQ(problem.File, path);
+    // Said in the user's language, naming the file and where it is kept.
+    FSettings->TellStartSettingsProblem();
+    ASSERT_EQ(FMessages.size(), 1u);
+    EXPECT_TRUE(FMessages[0].IsError);
+    EXPECT_TRUE(FMessages[0].Text.starts_with("Die Einstellungsdatei konnte nicht gelesen werden")) << FMessages[0].Text;
+    EXPECT_NE(FMessages[0].Text.find(path), std::string::npos);
+    EXPECT_EQ(FMessages[0].Text.find("<X>"), std::string::npos);
+    const TStrArray kept = KeptFilesBeside(path);
+    if (form.Kept) {
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(problem.Kept, kept[0]);
+      EXPECT_NE(FMessages[0].Text.find(kept[0]), std::string::npos);
+    } else {
+      EXPECT_TRUE(problem.Kept.empty());
+      EXPECT_TRUE(kept.empty());
+    }
+    // A second start keeps it no more.
+    FSettings = MakeSettings();
+    FSettings->LoadStartSettings();
+    EXPECT_EQ(KeptFilesBeside(path).size(), kept.size());
+    // The exit saves, and what was kept stays as it was.
+    const TSettingsSaveResult saved = FSettings->SaveOnExit();
+    EXPECT_TRUE(saved.Saved);
+    EXPECT_EQ(saved.SettingsWritten, form.Rewritten);
+    if (form.Kept) {
+      fs::permissions(kept[0], fs::perms::owner_read, fs::perm_options::add, ec);
+      EXPECT_TRUE(ReadFile(kept[0]) == form.Bytes);
+    }
+    if (form.Rewritten) {
+      auto next = MakeSettings();
+      next->LoadStartSettings();
+      EXPECT_FALSE(next->StartSettingsProblem());
+      EXPECT_TRUE(next->AutoSaveOnExit());
+      EXPECT_TRUE(next->GetSettingBool(93, false));
+    }
+    fs::remove(path + ".other", ec);
+  }
+  LoadLanguageTexts(LANG_EN);
+}
+
+// A save keeps what another version wrote: sections and keys this program
+// never asks for, whatever their size; what it knows is its own, a value
+// back at its default is not brought back from the file. Lines that are
+// no settings (a binary tail, a cut last line) cannot be written again:
+// the file is kept aside as it was, and that is said.
+TEST_F(SettingsFiles, SaveKeepsWhatThisVersionDoesNotKnow) {
+  std::string many;
+  for (int i = 0; i < 60000; ++i) many += "key" + std::to_string(i) + "=" + std::string(40, 'v') + "\n";
+  struct TCase {
+    const char* What;
+    std::string Text;
+    bool NotWhole;
+    TStrArray Kept;  // lines the save writes again
+  };
+  const TCase cases[] = {
+      {"unknown keys and sections",
+       "[general]\ncheck=0\nfuture=7\n[settings]\nautosave=1\n[future]\na=1\nb|0=x\nb|1=y\n", false,
+       {"future=7", "[future]", "a=1", "b|0=x", "b|1=y"}},
+      {"a 3.4 MB section of another version", kUserSettings + "[later]\n" + many, false,
+       {"[later]", "key0=" + std::string(40, 'v'), "key59999=" + std::string(40, 'v')}},
+      {"a binary tail", kUserSettings + "[later]\nz=1\n" + RandomBytes(500, 3), true, {"[later]", "z=1"}},
+      {"a cut last line", kUserSettings + "[later]\nz=1\n[lat", true, {"[later]", "z=1"}},
+  };
+  LoadLanguageTexts(LANG_EN);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::error_code ec;
+    fs::remove_all(UserDir(), ec);
+    const std::string path = UserDir() + StartName();
+    WriteFile(path, c.Text);
+    FSettings = MakeSettings();
+    FMessages.clear();
+    FSettings->LoadStartSettings();
+    EXPECT_FALSE(FSettings->GetSettingBool(1, true));
+    EXPECT_TRUE(FSettings->AutoSaveOnExit());
+    const TSettingsReadProblem problem = FSettings->StartSettingsProblem();
+    EXPECT_EQ(problem.Kind, c.NotWhole ? TSettingsReadProblem::NotWhole : TSettingsReadProblem::None);
+    if (c.NotWhole) {
+      const TStrArray kept = KeptFilesBeside(path);
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(problem.Kept, kept[0]);
+      FSettings->TellStartSettingsProblem();
+      ASSERT_EQ(FMessages.size(), 1u);
+      EXPECT_NE(FMessages[0].Text.find(kept[0]), std::string::npos);
+    }
+    ASSERT_TRUE(FSettings->SaveOnExit().Ok());
+    const std::string saved = ReadFile(path);
+    for (const std::string& line : c.Kept) EXPECT_NE(saved.find("\n" + line + "\n"), std::string::npos) << line;
+    EXPECT_NE(saved.find("\ncheck=0\n"), std::string::npos);
+    if (c.NotWhole) {
+      EXPECT_TRUE(ReadFile(problem.Kept) == c.Text);
+    }
+    // Back at its default, a known key goes; the unknown ones stay.
+    auto next = MakeSettings();
+    next->LoadStartSettings();
+    EXPECT_FALSE(next->StartSettingsProblem());
+    next->ResetControlToDefault(1);
+    ASSERT_TRUE(next->SaveOnExit().Ok());
+    const std::string again = ReadFile(path);
+    EXPECT_EQ(again.find("check="), std::string::npos);
+    for (const std::string& line : c.Kept) EXPECT_NE(again.find("\n" + line + "\n"), std::string::npos) << line;
+  }
 }

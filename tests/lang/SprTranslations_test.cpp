@@ -343,19 +343,20 @@ TEST_P(SprTranslationsTest, CoverageData)
     }
     // Extras: the texts added later, the info and menu texts only where the
     // language's own set was fixed without them; the settings save that
-    // wrote not every file (853) everywhere, as the out-of-memory message (852).
+    // wrote not every file (853) and the settings file not read whole
+    // (870-874) everywhere, as the out-of-memory message (852).
+    const std::set<int32_t> everywhere = {852, 853, 870, 871, 872, 873, 874};
     if (GetParam().Family == TFamily::Ranged) {
-        EXPECT_EQ(c.Extra, (std::set<int32_t>{852, 853}));
+        EXPECT_EQ(c.Extra, everywhere);
     } else {
         std::set<int32_t> later = added;
-        later.insert(852);
-        later.insert(853);
+        later.insert(everywhere.begin(), everywhere.end());
         EXPECT_EQ(c.Extra, later);
         for (int32_t id : added)
             EXPECT_FALSE(c.Ids.contains(id)) << id;
     }
-    EXPECT_FALSE(c.Ids.contains(852));
-    EXPECT_FALSE(c.Ids.contains(853));
+    for (int32_t id : everywhere)
+        EXPECT_FALSE(c.Ids.contains(id)) << id;
 
     std::set<int32_t> full = {0};
     for (int32_t n = 27; n <= 82; ++n)
