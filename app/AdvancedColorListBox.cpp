@@ -110,8 +110,11 @@ bool TAdvancedColorListBox::LoadColorListFromFile(const std::string& AFileName, 
     const TColorListLoadResult r = LoadColorListText(FItems, selection, text, FAllowDuplicates, AClearFirst);
     FLastLoadSkippedLines = r.SkippedLines;
     FLastLoadComplete = r.Complete;
-    // Without memory for it the file is not read, as for a read error.
-    if (!r.Loaded) return false;
+    // Without memory for it the list stays as it was, and says why.
+    if (!r.Loaded) {
+        FLastLoadResult = TColorListReadResult::NoMemory;
+        return false;
+    }
     ShowSelection(selection);
     return true;
 }

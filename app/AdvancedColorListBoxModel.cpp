@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/StoredColorList.h"
+#include "core/MemoryReserve.h"
 #include "core/QelBasic.h"
 #include "core/QelTextFiles.h"
 
@@ -77,11 +78,16 @@ TColorListReadResult ReadColorListFile(const std::string& AFileName, std::string
     // Only regular files (a FIFO or device could block or never end), and
     // allocated by the file's size, never more than the cap.
     std::string bytes;
-    const TFileStamp stamp = ReadStampedFile(AFileName, bytes);
-    if (AStamp) *AStamp = stamp;
-    if (!stamp.Exists) return TColorListReadResult::Missing;
-    if (!stamp.Read) return TColorListReadResult::Unreadable;
-    AText = DecodeTextBytes(bytes, DetectEncodingOfBytes(bytes, false));
+    TFileStamp stamp;
+    try {
+        stamp = ReadStampedFile(AFileName, bytes);
+        if (AStamp) *AStamp = stamp;
+        if (!stamp.Exists) return TColorListReadResult::Missing;
+        if (!stamp.Read) return TColorListReadResult::Unreadable;
+        AText = DecodeTextBytes(bytes, DetectEncodingOfBytes(bytes, false));
+    } catch (const std::bad_alloc&) {
+        return TColorListReadResult::NoMemory;
+    }
     return TColorListReadResult::Ok;
 }
 
@@ -117,6 +123,9 @@ bool TColorListItems::Set(int32_t AIndex, TColor AColor) {
 }
 
 int32_t TColorListItems::Add(TColor AColor) {
+    // The program's memory reserve is for the toolkit: the list does not
+    // grow into it.
+    if (MemoryReserveSpent()) return -1;
     try {
         Count(AColor, 1);
     } catch (const std::bad_alloc&) {

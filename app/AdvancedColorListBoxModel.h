@@ -42,9 +42,10 @@ bool ParseColorListText(std::string_view AText, const std::function<void(TColor)
                         int32_t* ASkippedLines = nullptr);
 
 struct TFileStamp;
-enum class TColorListReadResult { Ok, Missing, Unreadable };
+enum class TColorListReadResult { Ok, Missing, Unreadable, NoMemory };
 // Missing: no such file. Unreadable: not a regular file, too large, or a
-// read error. Ok: AText holds the file's text decoded to UTF-8. AStamp,
+// read error. NoMemory: no memory to read or take it (the list unchanged).
+// Ok: AText holds the file's text decoded to UTF-8. AStamp,
 // when given: the file that was read (see TFileStamp).
 TColorListReadResult ReadColorListFile(const std::string& AFileName, std::string& AText,
                                        TFileStamp* AStamp = nullptr);
@@ -62,7 +63,8 @@ public:
     TColor Get(int32_t AIndex) const { return FColors.at(static_cast<size_t>(AIndex)); }
     // False when the index is out of range or the colour is the same.
     bool Set(int32_t AIndex, TColor AColor);
-    // Index of the new item; -1 when memory ran out (nothing added).
+    // Index of the new item; -1 when memory ran out or the program's memory
+    // reserve is spent (nothing added).
     int32_t Add(TColor AColor);
     bool Contains(TColor AColor) const { return FCounts.count(AColor) != 0; }
     // First index holding the colour (all 32 bits), else -1.

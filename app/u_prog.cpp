@@ -774,6 +774,8 @@ void Tprog::ReportIncompleteLoad(const std::string& AFileName, TColorListReadRes
         text = ColorListLimitText();  // read, but not every colour fitted
     else if (AResult == TColorListReadResult::Missing)
         text = SprText(158);
+    else if (AResult == TColorListReadResult::NoMemory)
+        text = SprText(1029);
     else
         text = SprText(154);
     ShowErrorMessage(this, SprText(7), text + "\n" + AFileName);

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "core/MemoryReserve.h"
+
 // Asks for huge pages under a block that is large enough to hold some;
 // nothing happens where the system offers none.
 inline void AdviseHugePages(const void* data, size_t bytes) {
@@ -53,12 +55,14 @@ constexpr size_t GrownCapacity(size_t capacity, size_t size) {
 }
 
 // Room for one more element through reserve(v, capacity); std::bad_alloc
-// (v unchanged) when the system has none. A step it cannot grant is halved
+// (v unchanged) when the system has none, or while the program's memory
+// reserve is spent (the list does not grow into it). A step it cannot grant is halved
 // until one element: a large step refused says nothing of smaller ones, and
 // a list that just lost some rows holds exactly the rest.
 template <class V, class TReserve>
 void MakeRoom(V& v, const TReserve& reserve) {
   if (v.size() < v.capacity()) return;
+  if (MemoryReserveSpent()) throw std::bad_alloc();
   const size_t have = v.capacity();
   for (size_t step = GrownCapacity(have, sizeof(typename V::value_type)) - have;; step /= 2) {
     try {

@@ -109,10 +109,16 @@ TFileListView::TFileListView(wxWindow* AParent, wxWindowID AId, const wxPoint& A
   };
   OnRefresh = [this] { SyncItemCount(); };
   OnInvalidate = [this] { Refresh(); };
-  // Once the batch is over, so that a search's progress window is gone.
+  // Once the batch is over, so that a search's progress window is gone, and
+  // once for the user's action: the batches it ran report before the queued
+  // message shows, with every folder they left out.
   OnOutOfMemory = [this](TFileListViewModel*) {
+    if (FMemoryMessageQueued) return;
+    FMemoryMessageQueued = true;
     CallAfter([this] {
-      ShowMessageBox(this, Texts[flvStrError], FileListOutOfMemoryText(Texts, StatusTexts, Items.size()), mbError);
+      FMemoryMessageQueued = false;
+      ShowMessageBox(this, Texts[flvStrError], FileListOutOfMemoryText(Texts, Items.size(), TakeFoldersLeftOut()),
+                     mbError);
     });
   };
 

@@ -234,6 +234,7 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   int OnGetItemColumnImage(long AItem, long AColumn) const override;
 
  private:
+  bool FMemoryMessageQueued = false;  // the shortage's message waits for its turn
   void SetReadOut(TFileListViewReaderKind AKind, bool AValue);
   void ApplyReadingDirection();
   void SyncItemCount();

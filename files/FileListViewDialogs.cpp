@@ -169,15 +169,19 @@ int32_t SearchFolders(wxWindow* AParent, TFileListViewModel& AList, const TStrAr
     progress->StrCancel = ATexts.Cancel;
   }
   int32_t added = 0;
-  for (const auto& folder : AFolders) {
+  for (size_t i = 0; i < AFolders.size(); ++i) {
+    const std::string& folder = AFolders[i];
     if (progress) {
       if (progress->Canceled) break;
       added += SearchFolderWithProgress(AList, folder, *progress);
     } else {
       added += AList.SearchFolder(folder);
     }
-    // Memory ran out: the folders still to come are left out too.
+    // Memory ran out: the folders still to come are left out too, and said
+    // with it in one message.
     const bool stop = AList.OutOfMemory();
+    if (stop)
+      for (size_t j = i + 1; j < AFolders.size(); ++j) AList.NoteFolderLeftOut(AFolders[j]);
     AList.FinishAdding();
     if (stop) break;
   }

@@ -793,6 +793,7 @@ int32_t TFileListViewModel::SearchFolder(const std::string& folder) {
   }
   BaseDir = savedBase;
   --FSearchDepth;
+  if (FSearchDepth == 0 && FOutOfMemory) NoteFolderLeftOut(folder);
   if (FSearchDepth == 0) CountPendingFolders();
   if (FSearchDepth == 0 && Items.size() != before) RefreshList();
   return static_cast<int32_t>(Items.size() - before);
@@ -1111,6 +1112,21 @@ void TFileListViewModel::ReportOutOfMemory() {
     OnOutOfMemory(this);
     FMemoryReported = true;
   } catch (const std::bad_alloc&) {
+  }
+}
+
+TStrArray TFileListViewModel::TakeFoldersLeftOut() {
+  TStrArray taken;
+  taken.swap(FFoldersLeftOut);
+  return taken;
+}
+
+void TFileListViewModel::NoteFolderLeftOut(const std::string& folder) {
+  if (std::find(FFoldersLeftOut.begin(), FFoldersLeftOut.end(), folder) != FFoldersLeftOut.end()) return;
+  try {
+    FFoldersLeftOut.push_back(folder);
+  } catch (const std::bad_alloc&) {
+    // Told without its name: the message still says memory ran out.
   }
 }
 

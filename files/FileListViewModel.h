@@ -556,6 +556,12 @@ class TFileListViewModel {
   // information, once: not again until a batch has added rows without
   // running out, or rows were removed.
   void ReportOutOfMemory();
+  // The folders left out in whole or in part for want of memory (a search
+  // that ran out, the folders of a call that came after it) since the last
+  // call, which takes them: the message told of the shortage names them
+  // when it shows, after the user's action has made all its calls.
+  TStrArray TakeFoldersLeftOut();
+  void NoteFolderLeftOut(const std::string& folder);
   bool IsListFile(const std::string& path) const;
   // Adds the paths named in a list file (any encoding the detection knows,
   // any line break); false when nothing exists under the name.
@@ -756,5 +762,6 @@ class TFileListViewModel {
   bool FOutOfMemory = false;  // the batch refuses additions
   bool FMemoryShort = false;  // what OutOfMemory tells
   bool FMemoryReported = false;
+  TStrArray FFoldersLeftOut;
   uint64_t FGeneration = 1;
 };

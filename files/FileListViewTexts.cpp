@@ -148,12 +148,14 @@ TStrArray FileListViewStatusTextsFromCatalogue() {
           err + SprText(153),   err + SprText(154),   err + SprText(155)};
 }
 
-std::string FileListOutOfMemoryText(const TFileListViewStrRes& ATexts, const TStrArray& AStatusTexts,
-                                    size_t ARows) {
-  constexpr size_t kProcessingFailed = 9;
-  std::string text = AStatusTexts.size() > kProcessingFailed ? AStatusTexts[kProcessingFailed] : std::string();
-  if (!text.empty()) text += "\n\n";
-  return text + ATexts[flvStrFileList] + ": " + std::to_string(ARows) + " " + ATexts[flvStrFiles];
+std::string FileListOutOfMemoryText(const TFileListViewStrRes& ATexts, size_t ARows,
+                                    const TStrArray& AFoldersLeftOut) {
+  std::string text = SprText(854);
+  if (!AFoldersLeftOut.empty()) {
+    text += "\n\n" + SprText(855);
+    for (const std::string& folder : AFoldersLeftOut) text += "\n" + DisplayableText(folder);
+  }
+  return text + "\n\n" + ATexts[flvStrFileList] + ": " + std::to_string(ARows) + " " + ATexts[flvStrFiles];
 }
 
 std::string GetFileTypeName(int32_t ACategory) {

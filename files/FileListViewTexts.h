@@ -58,10 +58,11 @@ std::string GetFileTypeNamePlural(int32_t ACategory);
 std::string FileListViewColumnCaption(TFileListViewColumnType AType);
 // The order in which the language pass walks the kinds.
 const std::vector<TFileListViewColumnType>& FileListViewCaptionOrder();
-// What the list says when memory ran out while adding: the status text of a
-// failed processing, then how many files the list kept.
-std::string FileListOutOfMemoryText(const TFileListViewStrRes& ATexts, const TStrArray& AStatusTexts,
-                                    size_t ARows);
+// What the list says when memory ran out while adding: that memory ran out,
+// the folders left out in whole or in part, one a line, then how many files
+// the list kept.
+std::string FileListOutOfMemoryText(const TFileListViewStrRes& ATexts, size_t ARows,
+                                    const TStrArray& AFoldersLeftOut);
 // Group of a column kind (by ordinal) for the columns dialog.
 std::string FileListViewColumnGroupCaption(int32_t AKind);
 // The base class's group routine.

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/MemoryReserve.h"
 #include "framework/DesktopLocale.h"
 #include "framework/MessageBox.h"
 #include "framework/ScreenScale.h"
@@ -14,6 +15,16 @@ TVornApp::TVornApp() {
   ShowOutOfMemory = [this](const std::string& ACaption, const std::string& AText) {
     ShowMessageBox(GetTopWindow(), ACaption, AText, mbError);
   };
+  InstallMemoryReserve(kMemoryReserveBytes);
+}
+
+TVornApp::~TVornApp() { RemoveMemoryReserve(); }
+
+bool TVornApp::ProcessIdle() {
+  const bool more = wxApp::ProcessIdle();
+  if (!FTelling && MemoryShortages() != FShortagesTold) TellOutOfMemory();
+  RestoreMemoryReserve();
+  return more;
 }
 
 bool TVornApp::OnExceptionInMainLoop() {
@@ -47,7 +58,9 @@ void TVornApp::ProcessPendingEvents() {
 void TVornApp::TellOutOfMemory() const {
   ++FCaught;
   // The message's own modal loop may meet the shortage again: one message.
-  if (FTelling || !ShowOutOfMemory) return;
+  if (FTelling) return;
+  FShortagesTold = MemoryShortages();
+  if (!ShowOutOfMemory) return;
   FTelling = true;
   try {
     ShowOutOfMemory(SprText(7), SprText(852));
@@ -56,4 +69,6 @@ void TVornApp::TellOutOfMemory() const {
     // No memory even for the message: the operation was still left out.
   }
   FTelling = false;
+  // The reserve given back while telling is told with it.
+  FShortagesTold = MemoryShortages();
 }

@@ -8,15 +8,22 @@
 // program's own dialogs included. The program object (TVornProgObj) brings
 // the end on a signal or a lost display and the exit saves.
 //
-// Memory running out where no operation caught it (in an event handler, a
-// queued call, the event loop) ends that operation, not the program: the
-// user is told in the program's language that the last operation was not
-// carried out, and the event loop goes on. Every operation that changes the
-// program's data leaves them whole or untouched when memory runs out, so
-// they are as they were. Any other exception keeps the toolkit's behaviour.
+// Memory running out is stopped where it starts: the object holds a reserve
+// of memory (core/MemoryReserve.h) that the allocator gives back when an
+// allocation of the GUI thread is refused, so that the allocation succeeds
+// wherever it was made, in the toolkit's own code as well. At the next idle
+// time the user is told once, in the program's language, and the reserve is
+// taken back as soon as the memory is there again; until then the program's
+// data do not grow. A shortage the reserve cannot cover throws
+// std::bad_alloc; where no operation caught it (an event handler, a queued
+// call, the event loop) it ends that operation, not the program, and is told
+// the same way. The message claims no more than the framework knows: the
+// last operation may not have been carried out in full. Any other exception
+// keeps the toolkit's behaviour.
 
 #include <wx/app.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +31,10 @@
 class TVornApp : public wxApp {
  public:
   TVornApp();
+  ~TVornApp() override;
+
+  // The reserve the object holds while it lives.
+  static constexpr std::size_t kMemoryReserveBytes = 16u << 20;
 
   // How the user is told: a message box over the top window unless replaced.
   std::function<void(const std::string& ACaption, const std::string& AText)> ShowOutOfMemory;
@@ -36,10 +47,16 @@ class TVornApp : public wxApp {
   void CallEventHandler(wxEvtHandler* AHandler, wxEventFunctor& AFunctor, wxEvent& AEvent) const override;
   // Queued calls (CallAfter) run outside the event handlers' call.
   void ProcessPendingEvents() override;
+  // The safe point: a shortage the reserve covered is told here, and the
+  // reserve taken back.
+  bool ProcessIdle() override;
 
  private:
   // Const, as the toolkit calls event handlers through a const member.
   void TellOutOfMemory() const;
   mutable int32_t FCaught = 0, FTold = 0;
+  // The reserve's shortages told so far (one message covers those that
+  // came before it ended).
+  mutable uint64_t FShortagesTold = 0;
   mutable bool FTelling = false;
 };

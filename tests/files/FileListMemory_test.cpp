@@ -3,6 +3,7 @@
 // every later one), and must leave the list whole: as it was, or as asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -16,7 +17,9 @@
 
 #include "files/FileListReaders.h"
 #include "files/FileListViewModel.h"
+#include "files/FileListViewTexts.h"
 #include "framework/QelDocINI.h"
+#include "lang/SprResGlobal.h"
 #include "tests/support/AllocationSweep.h"
 #include "tests/support/TempDir.h"
 
@@ -291,4 +294,55 @@ TEST_F(FileListMemory, AReadersLastWordIsNeverDropped) {
     EXPECT_TRUE(list.TextInfos[it.TextInfoIndex].Loaded) << it.FilePath;
   }
   EXPECT_TRUE(TFileListReaders::WaitForAllWorkers(10000));
+}
+
+// Folders added one by one, as a program adds those named on its command
+// line, with an allocation refused at every point of them: each folder whose
+// search ran out is named, in order, none beside them; the list is told, and
+// what it says names memory and those folders.
+TEST_F(FileListMemory, FoldersLeftOutAreNamed) {
+  TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
+  std::vector<std::string> folders;
+  for (const char* name : {"first-folder", "second-folder", "third-folder"}) {
+    folders.push_back(Dir.File(name));
+    std::filesystem::create_directory(folders.back());
+    for (int i = 0; i < 4; ++i) std::ofstream(folders.back() + "/" + LongName(i, ".txt")) << "x";
+  }
+  LoadLanguageTexts(0);
+  testalloc::SweepAllocationFailures("adding folders one by one", [&](const testalloc::TSweepPoint& p) {
+    TFileListViewModel list;
+    list.AddFilesFromFolders = true;
+    int reports = 0;
+    list.OnOutOfMemory = [&](TFileListViewModel*) { ++reports; };
+    std::vector<size_t> ranOut;
+    ranOut.reserve(folders.size());  // no allocation of the test's own while armed
+    p.Run([&] {
+      for (size_t i = 0; i < folders.size(); ++i) {
+        list.AddFolder(folders[i]);
+        if (list.OutOfMemory()) ranOut.push_back(i);
+      }
+    });
+    std::vector<std::string> shortOf;
+    for (const size_t i : ranOut) shortOf.push_back(folders[i]);
+    EXPECT_TRUE(RowsWhole(list));
+    const TStrArray leftOut = list.TakeFoldersLeftOut();
+    if (p.Persistent) {
+      // With no memory at all a name may find no room; none is named wrongly.
+      EXPECT_TRUE(std::includes(shortOf.begin(), shortOf.end(), leftOut.begin(), leftOut.end()));
+    } else {
+      EXPECT_EQ(leftOut, shortOf);
+    }
+    EXPECT_EQ(reports > 0, !shortOf.empty());
+    EXPECT_TRUE(list.TakeFoldersLeftOut().empty()) << "taken once";
+    if (shortOf.empty()) {
+      EXPECT_EQ(list.Items.size(), 12u);
+      return;
+    }
+    const std::string told = FileListOutOfMemoryText(FileListViewEnglishTexts(), list.Items.size(), leftOut);
+    EXPECT_TRUE(told.starts_with(SprText(854))) << told;
+    std::string named = SprText(855);
+    for (const auto& f : leftOut) named += "\n" + f;
+    EXPECT_EQ(told.find(named) != std::string::npos, !leftOut.empty()) << told;
+    EXPECT_TRUE(told.ends_with(": " + std::to_string(list.Items.size()) + " Files")) << told;
+  });
 }

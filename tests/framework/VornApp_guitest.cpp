@@ -1,16 +1,27 @@
 // The application object's boundary: memory running out in an event handler
-// or a queued call ends that operation, is told once, and the program goes on.
+// or a queued call ends that operation, is told once, and the program goes on;
+// an allocation refused inside the toolkit's own code is taken from the
+// memory reserve and told once at the next idle time.
 #include "framework/VornApp.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
+#include <cstdio>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/MemoryReserve.h"
 #include "lang/SprResGlobal.h"
+#include "support/AllocationSweep.h"
+#include "support/FailingAllocation.h"
+#include "support/GdkKeys.h"
+#include "support/Sanitizers.h"
 #include "support/wx_test_util.h"
 
 namespace {
@@ -102,4 +113,65 @@ TEST_F(VornAppTest, OtherExceptionsKeepTheToolkitsWay) {
   wxCommandEvent e(kOther);
   EXPECT_THROW(Frame->GetEventHandler()->ProcessEvent(e), std::runtime_error);
   EXPECT_TRUE(Told.Texts.empty());
+}
+
+// One allocation refused at every point of a key turned into an event and of
+// a window painted: both run the toolkit's code inside GTK's C frames, which
+// no exception can cross. The allocation takes the reserve and succeeds, the
+// key and the paint are whole, the user is told once at the next idle time
+// (which takes the reserve back), and the program goes on.
+TEST_F(VornAppTest, AnAllocationRefusedInTheToolkitsOwnCodeIsTakenFromTheReserve) {
+  TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
+  ASSERT_TRUE(MemoryReserveInstalled());
+  auto* field = new wxTextCtrl(Frame, wxID_ANY);
+  int painted = 0;
+  Frame->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+    wxPaintDC dc(Frame);
+    dc.DrawText(wxString::FromAscii("painted"), 0, 0);
+    ++painted;
+  });
+  Frame->Show();
+  ASSERT_TRUE(testutil::WaitFor("the frame on screen", [&] { return Frame->IsShownOnScreen(); }));
+  const struct {
+    const char* what;
+    std::function<void()> step;
+    std::function<bool()> done;
+  } cases[] = {
+      {"a key", [&] { testutil::PressKeyThroughGtk(field, GDK_KEY_5); },
+       [&] { return field->GetValue() == "5"; }},
+      {"painting",
+       [&] {
+         painted = 0;
+         Frame->Refresh();
+         EXPECT_TRUE(testutil::WaitFor("the frame painted", [&] { return painted > 0; }));
+       },
+       [&] { return painted > 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    field->ChangeValue("");
+    testalloc::Arm(std::numeric_limits<size_t>::max(), false);
+    c.step();
+    const size_t count = testalloc::Counted();
+    testalloc::Disarm();
+    ASSERT_GT(count, 0u);
+    size_t refused = 0;
+    for (size_t n = 1; n <= count; ++n) {
+      SCOPED_TRACE("allocation " + std::to_string(n) + " refused");
+      field->ChangeValue("");
+      painted = 0;
+      Told.Texts.clear();
+      testalloc::Arm(n, false);
+      c.step();
+      const bool wasRefused = testalloc::Disarm();
+      refused += wasRefused;
+      wxTheApp->ProcessIdle();
+      EXPECT_TRUE(c.done());
+      EXPECT_EQ(Told.Texts.size(), wasRefused ? 1u : 0u);
+      EXPECT_FALSE(MemoryReserveSpent());
+      if (HasFailure()) break;
+    }
+    EXPECT_GT(refused, 0u);
+    std::printf("toolkit allocations: %s: %zu points tried, %zu refused\n", c.what, count, refused);
+  }
 }

@@ -74,14 +74,25 @@ namespace {
 // The aligned forms stay the runtime's, which pairs them among themselves.
 // GCC cannot see the pairing once they are inlined.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t ASize, const std::nothrow_t&) noexcept {
-  if (Refuse()) return nullptr;
-  Observe(ASize);
-  return std::malloc(ASize == 0 ? 1 : ASize);
-}
+// As the runtime's operator new: a refusal calls the new-handler, if one is
+// installed, and tries again (the try counted as the next allocation).
 void* operator new(std::size_t ASize) {
-  if (void* p = operator new(ASize, std::nothrow)) return p;
-  throw std::bad_alloc();
+  for (;;) {
+    if (!Refuse()) {
+      Observe(ASize);
+      if (void* p = std::malloc(ASize == 0 ? 1 : ASize)) return p;
+    }
+    const std::new_handler handler = std::get_new_handler();
+    if (!handler) throw std::bad_alloc();
+    handler();
+  }
+}
+void* operator new(std::size_t ASize, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(ASize);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 void* operator new[](std::size_t ASize) { return operator new(ASize); }
 void* operator new[](std::size_t ASize, const std::nothrow_t&) noexcept { return operator new(ASize, std::nothrow); }

@@ -13,7 +13,9 @@ bool Available();
 
 // From now on this thread's allocations are counted; the AFailAt-th (1-based)
 // is refused, and with APersistent every one after it as well, as when memory
-// is used up rather than short for a moment.
+// is used up rather than short for a moment. A refusal calls the installed
+// new-handler and tries again, as the runtime's operator new does; that try
+// is the next allocation.
 void Arm(std::size_t AFailAt, bool APersistent);
 // Stops counting; true when an allocation was refused while armed.
 bool Disarm();

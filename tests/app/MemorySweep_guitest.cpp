@@ -1,0 +1,387 @@
+// Memory refused at any point of the real program: the main window is
+// started, takes a key, paints, opens its settings window, adds a colour,
+// saves and loads its list and ends, each step tried with one allocation of
+// the GUI thread refused at every point (or, for long steps, at a dense
+// sample of them) through the allocation hook. The toolkit's own code is
+// among them (a key turned into an event, painting, window creation),
+// through whose C frames no exception can pass. Every try: no crash, one
+// message exactly when an allocation was refused, the step's data whole and
+// the memory reserve taken back; at the end the colours added are saved.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/AdvancedColorListBox.h"
+#include "app/AdvancedColorListBoxModel.h"
+#include "app/NumberEdit.h"
+#include "app/u_prog.h"
+#include "core/MemoryReserve.h"
+#include "framework/MessageBox.h"
+#include "framework/VornApp.h"
+#include "lang/SprResGlobal.h"
+#include "SettingsWindowSteps.h"
+#include "support/AllocationSweep.h"
+#include "support/FailingAllocation.h"
+#include "support/GdkKeys.h"
+#include "support/Sanitizers.h"
+#include "support/wx_test_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& APath) {
+  std::ifstream in(APath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The points tried for a step of ACount allocations: every one of the first
+// kEvery, then ABudget spread evenly over the rest, the last included.
+std::vector<size_t> PointsOf(size_t ACount, size_t ABudget) {
+  constexpr size_t kEvery = 48;
+  std::vector<size_t> points;
+  for (size_t n = 1; n <= std::min(ACount, kEvery); ++n) points.push_back(n);
+  if (ACount > kEvery) {
+    const size_t rest = ACount - kEvery;
+    const size_t step = std::max<size_t>(1, rest / std::max<size_t>(ABudget, 1));
+    for (size_t n = kEvery + step; n < ACount; n += step) points.push_back(n);
+    points.push_back(ACount);
+  }
+  return points;
+}
+
+struct TStep {
+  const char* Name;
+  size_t Budget;                    // sampled points beyond the first ones
+  std::function<void()> Prepare;    // unarmed, before each try
+  std::function<void()> Run;        // armed
+  std::function<void(bool)> Check;  // after the try; true: an allocation was refused
+  bool Grows = false;  // adds to the list: refused whole while the reserve is spent
+};
+
+class MemorySweep : public settingssteps::MainWindowSuite {
+ protected:
+  static void SetUpTestSuite() {
+    StartMainWindow("memsweep");
+    ASSERT_TRUE(testutil::WaitFor("the main window on screen", [] { return w->IsShownOnScreen(); }));
+    testutil::Settle();
+  }
+  void SetUp() override {
+    MainWindowSuite::SetUp();
+    App = dynamic_cast<TVornApp*>(wxTheApp);
+    ASSERT_NE(App, nullptr);
+    SavedTell = App->ShowOutOfMemory;
+    App->ShowOutOfMemory = [this](const std::string&, const std::string& AText) { Told.push_back(AText); };
+    SavedError = ShowErrorMessage;
+    ShowErrorMessage = [this](wxWindow*, const std::string&, const std::string& AText) { Errors.push_back(AText); };
+  }
+  void TearDown() override {
+    App->ShowOutOfMemory = SavedTell;
+    ShowErrorMessage = SavedError;
+    RunFileDialog = nullptr;
+    MainWindowSuite::TearDown();
+  }
+
+  // Tries every point of every step; returns the points tried per step.
+  void Sweep(const std::vector<TStep>& ASteps) {
+    for (const TStep& s : ASteps) {
+      SCOPED_TRACE(s.Name);
+      // The step once unrefused: how many allocations it makes.
+      s.Prepare();
+      Told.clear();
+      Errors.clear();
+      testalloc::Arm(std::numeric_limits<size_t>::max(), false);
+      s.Run();
+      const size_t count = testalloc::Counted();
+      testalloc::Disarm();
+      Settle();
+      s.Check(false);
+      ASSERT_TRUE(Told.empty()) << Told.front();
+      size_t tried = 0, refused = 0;
+      for (const size_t n : PointsOf(count, s.Budget)) {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " refused");
+        s.Prepare();
+        Told.clear();
+        Errors.clear();
+        testalloc::Arm(n, false);
+        s.Run();
+        const bool wasRefused = testalloc::Disarm();
+        Settle();
+        ++tried;
+        refused += wasRefused;
+        EXPECT_EQ(Told.size(), wasRefused ? 1u : 0u);
+        if (!Told.empty()) {
+          EXPECT_EQ(Told.front(), SprText(852));
+        }
+        // A step that adds may meet the spent reserve, which its checks allow.
+        if (!s.Grows) {
+          EXPECT_TRUE(Errors.empty()) << Errors.front();
+        }
+        EXPECT_FALSE(MemoryReserveSpent()) << "the reserve taken back once the memory is there";
+        s.Check(wasRefused);
+        if (HasFailure()) break;
+      }
+      std::printf("memory sweep: %s: %zu allocations, %zu points tried, %zu refused\n", s.Name, count, tried, refused);
+      std::fflush(stdout);
+      if (HasFailure()) return;
+    }
+  }
+  // The next safe point: idle time, where a shortage is told.
+  static void Settle() {
+    testutil::Pump(10);
+    wxTheApp->ProcessIdle();
+  }
+
+  TVornApp* App = nullptr;
+  std::function<void(const std::string&, const std::string&)> SavedTell;
+  decltype(ShowErrorMessage) SavedError;
+  std::vector<std::string> Told, Errors;
+};
+
+TEST_F(MemorySweep, EveryStepOfTheMainWindowSurvivesARefusedAllocation) {
+  TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
+  ASSERT_TRUE(MemoryReserveInstalled());
+  const fs::path list = base / "sweep-list.txt";
+  const fs::path saved = base / "sweep-saved.txt";
+  std::ofstream(list) << "#010203\n#040506\n#070809\n#0A0B0C\n#0D0E0F\n#101112\n";
+  w->ColorList->SetAllowDuplicates(true);
+  int32_t before = 0;
+  auto count = [] { return w->ColorList->Count(); };
+  const std::vector<TStep> steps = {
+      {"a key in the hex field", 200,
+       [&] {
+         w->e_hex->ChangeValue("");
+         before = count();
+       },
+       [] { testutil::PressKeyThroughGtk(w->e_hex, GDK_KEY_5); },
+       [&](bool) {
+         EXPECT_EQ(w->e_hex->GetValue(), "5");
+         EXPECT_EQ(count(), before);
+       }},
+      {"painting the window", 200, [&] { before = count(); },
+       [] {
+         w->Refresh();
+         w->Update();
+       },
+       [&](bool) { EXPECT_EQ(count(), before); }},
+      {"adding a colour", 200, [&] { before = count(); }, [] { w->m_create_random_colorClick(nullptr); },
+       [&](bool ARefused) {
+         // Refused before the colour went in, the reserve spent: left out.
+         if (ARefused && count() == before) return;
+         EXPECT_EQ(count(), before + 1);
+       },
+       true},
+      {"saving the list", 200,
+       [&] {
+         RunFileDialog = [&](wxWindow*, TFileDialogSetup& s) {
+           s.FileName = saved.string();
+           return true;
+         };
+         AskQuestion = [](wxWindow*, const std::string&, const std::string&) { return true; };  // overwrite
+         fs::remove(saved);
+       },
+       [] { w->m_colsaveClick(nullptr); },
+       [&](bool) { EXPECT_EQ(Read(saved), ColorListToFileText(w->ColorList->Colors())); }},
+      {"loading a list", 200,
+       [&] {
+         RunFileDialog = [&](wxWindow*, TFileDialogSetup& s) {
+           s.FileName = list.string();
+           return true;
+         };
+         before = count();
+       },
+       [] { w->m_colloadClick(nullptr); },
+       [&](bool ARefused) {
+         // Refused before the colours went in, the reserve spent: the list
+         // as it was, and the message says memory.
+         if (ARefused && count() == before) {
+           ASSERT_EQ(Errors.size(), 1u);
+           EXPECT_EQ(Errors[0], SprText(1029) + "\n" + list.string());
+           return;
+         }
+         EXPECT_TRUE(Errors.empty()) << Errors.front();
+         ASSERT_EQ(count(), before + 6);
+         EXPECT_EQ(w->ColorList->GetItemColor(before + 5), 0x121110);
+       },
+       true},
+      {"opening the settings window", 60, [] { CloseSettings(); }, [] { OpenSettings(0); },
+       [](bool) {
+         ASSERT_NE(SettingsWindow(), nullptr);
+         EXPECT_TRUE(SettingsWindow()->IsShownOnScreen());
+       }},
+  };
+  const auto ask = AskQuestion;
+  Sweep(steps);
+  AskQuestion = ask;
+  CloseSettings();
+  w->ColorList->SetAllowDuplicates(false);
+}
+
+// While the reserve is spent the lists do not grow: a colour added is left
+// out, and a list file loaded is refused whole with a message that says
+// memory (not the list's limit), the list as it was. At the next idle time
+// the shortage is told once and the reserve comes back; then both work.
+TEST_F(MemorySweep, WhileTheReserveIsSpentTheListDoesNotGrowAndSaysWhy) {
+  TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
+  const fs::path list = base / "six-colours.txt";
+  std::ofstream(list) << "#010203\n#040506\n#070809\n#0A0B0C\n#0D0E0F\n#101112\n";
+  RunFileDialog = [&](wxWindow*, TFileDialogSetup& s) {
+    s.FileName = list.string();
+    return true;
+  };
+  w->ColorList->Clear();
+  w->AddColorToList(0x123456);
+  // One allocation refused: the reserve is given for it.
+  testalloc::Arm(1, false);
+  std::string taken(64, 'x');
+  asm volatile("" : : "g"(taken.data()) : "memory");
+  ASSERT_TRUE(testalloc::Disarm());
+  ASSERT_TRUE(MemoryReserveSpent());
+  w->m_create_random_colorClick(nullptr);
+  w->m_colloadClick(nullptr);
+  EXPECT_EQ(w->ColorList->Colors(), std::vector<TColor>{0x123456});
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0], SprText(1029) + "\n" + list.string());
+  EXPECT_TRUE(Told.empty()) << "told at the next idle time, not inside the operation";
+  Settle();
+  ASSERT_EQ(Told.size(), 1u);
+  EXPECT_EQ(Told[0], SprText(852));
+  EXPECT_FALSE(MemoryReserveSpent());
+  Errors.clear();
+  w->m_colloadClick(nullptr);
+  w->m_create_random_colorClick(nullptr);
+  EXPECT_EQ(w->ColorList->Count(), 8);
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_EQ(Told.size(), 1u);
+}
+
+// The start and the end of the program, each with one allocation refused at
+// a dense sample of their points: the main window made and shown, and its
+// close with the exit save, which keeps every colour added since the start.
+TEST(MemorySweepStartAndEnd, TheProgramStartsAndEndsWhateverAllocationIsRefused) {
+  TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
+  const fs::path base = fs::temp_directory_path() / ("memsweep_ends_" + std::to_string(getpid()));
+  fs::create_directories(base / "config");
+  setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
+  setenv("LC_ALL", "C", 1);
+  InitAppTexts();
+  auto* app = dynamic_cast<TVornApp*>(wxTheApp);
+  ASSERT_NE(app, nullptr);
+  std::vector<std::string> told, errors;
+  const auto savedTell = app->ShowOutOfMemory;
+  app->ShowOutOfMemory = [&](const std::string&, const std::string& AText) { told.push_back(AText); };
+  const auto savedError = ShowErrorMessage;
+  ShowErrorMessage = [&](wxWindow*, const std::string&, const std::string& AText) { errors.push_back(AText); };
+  const auto savedAsk = AskQuestion;
+  int asked = 0;
+  AskQuestion = [&](wxWindow*, const std::string&, const std::string&) {
+    ++asked;
+    return true;
+  };
+  const fs::path settingsFile = base / "exit-save.tlx";
+  std::ofstream(settingsFile) << "[settings]\nautosave=1\ncolorlist=1\n";
+  auto settle = [] {
+    testutil::Pump(10);
+    wxTheApp->ProcessIdle();
+  };
+  // Allocations of the armed part of the last try.
+  size_t counted = 0;
+  auto arm = [](size_t AFailAt) { testalloc::Arm(AFailAt, false); };
+  auto disarm = [&] {
+    counted = testalloc::Counted();
+    return testalloc::Disarm();
+  };
+  constexpr size_t kNone = std::numeric_limits<size_t>::max();
+  // A main window up, the allocation AFailAt of its making refused.
+  auto start = [&](size_t AFailAt) {
+    arm(AFailAt);
+    auto* w = new Tprog;
+    prog = w;
+    w->Show();
+    const bool refused = disarm();
+    EXPECT_TRUE(testutil::WaitFor("the main window on screen", [w] { return w->IsShownOnScreen(); }));
+    return std::make_pair(w, refused);
+  };
+  auto gone = [&](Tprog* w) {
+    EXPECT_TRUE(testutil::WaitForGone(w, "the main window"));
+    prog = nullptr;
+  };
+  struct TPhase {
+    const char* Name;
+    size_t Budget;
+    std::function<bool(size_t)> Try;  // true: the allocation was refused
+  };
+  const TPhase phases[] = {
+      {"starting the main window", 40,
+       [&](size_t AFailAt) {
+         const auto [w, refused] = start(AFailAt);
+         settle();
+         w->Destroy();
+         gone(w);
+         return refused;
+       }},
+      {"closing it with the exit save", 40,
+       [&](size_t AFailAt) {
+         const auto [w, unused] = start(kNone);
+         EXPECT_TRUE(w->VP->SettingsObj().LoadSettings(settingsFile.string(), false));
+         const std::string stored = w->StoredColorListPath();
+         fs::remove(stored);
+         w->ColorList->Clear();
+         for (const TColor c : {0x102030, 0x405060, 0x708090}) w->AddColorToList(c);
+         const std::string expected = ColorListToFileText(w->ColorList->Colors());
+         arm(AFailAt);
+         const bool closed = w->Close();
+         const bool refused = disarm();
+         EXPECT_TRUE(closed);
+         gone(w);
+         settle();
+         EXPECT_EQ(Read(stored), expected) << "the colours added are saved at exit";
+         return refused;
+       }},
+  };
+  for (const TPhase& phase : phases) {
+    SCOPED_TRACE(phase.Name);
+    // Once unrefused: how many allocations the phase makes.
+    told.clear();
+    ASSERT_FALSE(phase.Try(kNone));
+    const size_t count = counted;
+    ASSERT_TRUE(told.empty()) << told.front();
+    size_t tried = 0, refusedCount = 0;
+    for (const size_t n : PointsOf(count, phase.Budget)) {
+      SCOPED_TRACE("allocation " + std::to_string(n) + " refused");
+      told.clear();
+      errors.clear();
+      asked = 0;
+      const bool refused = phase.Try(n);
+      settle();
+      ++tried;
+      refusedCount += refused;
+      EXPECT_EQ(told.size(), refused ? 1u : 0u);
+      EXPECT_TRUE(errors.empty()) << errors.front();
+      EXPECT_EQ(asked, 0);
+      EXPECT_FALSE(MemoryReserveSpent());
+      if (::testing::Test::HasFailure()) break;
+    }
+    std::printf("memory sweep: %s: %zu allocations, %zu points tried, %zu refused\n", phase.Name, count, tried,
+                refusedCount);
+    std::fflush(stdout);
+    if (::testing::Test::HasFailure()) break;
+  }
+  app->ShowOutOfMemory = savedTell;
+  ShowErrorMessage = savedError;
+  AskQuestion = savedAsk;
+  fs::remove_all(base);
+}
+
+}  // namespace
