@@ -23,6 +23,13 @@ if [ "$KIND" = example ]; then
     CONF() { echo "$XDG_CONFIG_HOME/Quorlen/FrameworkExample"; }
     START_FILE=start.fex
     SETTINGS=$'[settings]\nautosave=1'
+    start_program() {
+        export XDG_CONFIG_HOME="$WORK/config"
+        rm -rf "$XDG_CONFIG_HOME"; mkdir -p "$(CONF)"
+        printf '%s\n' "$1" >"$(CONF)/$START_FILE"
+        shift
+        start_program_keep "$@"
+    }
 else
     START_FILE=start.tlx
     SETTINGS=$'[settings]\nautosave=1\ncolorlist=1'
