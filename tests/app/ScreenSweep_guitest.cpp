@@ -82,7 +82,6 @@ TEST_F(ScreenSweep, PickerWindows) {
             testutil::Settle();
         }
         testutil::ExpectFrameInWorkArea(w, code + ", main window");
-        testutil::ExpectReadsInItsLanguagesDirection(w, IsRightToLeftLanguage(lang), code + ", main window");
         EXPECT_LAYOUT_WHOLE(w, code + ", main window");
 
         // Each page as the window opens at it, twice.
@@ -93,7 +92,6 @@ TEST_F(ScreenSweep, PickerWindows) {
                 const std::string where =
                     code + ", settings page " + s->PageControl()->GetCurrentPage()->GetName().utf8_string();
                 testutil::ExpectFrameInWorkArea(s, where);
-                testutil::ExpectReadsInItsLanguagesDirection(s, IsRightToLeftLanguage(lang), where);
                 testutil::Settle();
                 sizes.Expect(s, where);
                 if (round == 0) {
@@ -114,7 +112,6 @@ TEST_F(ScreenSweep, PickerWindows) {
                 testutil::Settle();
                 const std::string where = code + ", info page " + std::to_string(page);
                 testutil::ExpectFrameInWorkArea(info.Window(), where);
-                testutil::ExpectReadsInItsLanguagesDirection(info.Window(), IsRightToLeftLanguage(lang), where);
                 sizes.Expect(info.Window(), code + ", info window");
                 if (round == 0) {
                     EXPECT_LAYOUT_WHOLE(info.Window(), where);

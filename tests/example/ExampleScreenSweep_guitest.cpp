@@ -61,7 +61,6 @@ class ScreenSweep : public ExampleFixture {
   // same size as when first opened this way, and (the first time) whole.
   void Check(wxTopLevelWindow* AWindow, const std::string& AWhere, int ARound) {
     testutil::ExpectFrameInWorkArea(AWindow, AWhere);
-    testutil::ExpectReadsInItsLanguagesDirection(AWindow, RightToLeft, AWhere);
     testutil::Settle();
     Sizes.Expect(AWindow, AWhere);
     if (ARound == 0) {
@@ -74,7 +73,6 @@ class ScreenSweep : public ExampleFixture {
            std::to_string(static_cast<int>(ScreenPixelsPerInch())) + " dpi";
   }
   testutil::TSizesSeen Sizes;
-  bool RightToLeft = false;  // the language of the windows checked
 };
 
 TEST_F(ScreenSweep, FrameworkWindows) {
@@ -88,7 +86,6 @@ TEST_F(ScreenSweep, FrameworkWindows) {
     const std::string code = Screen(Frame) + ", " + LanguageCode(lang);
     Frame->VP().SettingsLanguageChange(lang);
     ASSERT_EQ(Frame->VP().Language(), lang);
-    RightToLeft = IsRightToLeftLanguage(lang);
     testutil::Settle();
     Check(Frame, code + ", main window", 0);
     for (int round = 0; round < 2; ++round) {

@@ -148,7 +148,7 @@ TEST_F(InfoDialogTest, TabsAndTextReadInTheLanguagesDirection) {
   const struct {
     int32_t Language;
     bool RightToLeft;
-  } steps[] = {{0, false}, {langAR, true}, {0, false}};
+  } steps[] = {{0, false}, {LANG_AR, true}, {0, false}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.Language);
     LoadLanguageTexts(step.Language);

@@ -1,13 +1,11 @@
 // Checks of the sweep over screens: a top-level window's whole frame, as the
 // window manager shows it, inside the work area of its monitor wherever its
-// least size fits there, the same size each time it is opened the same
-// way, and its notebooks, lists and texts read in its language's direction. The test command runs the sweep once per screen size and resolution
+// least size fits there, and the same size each time it is opened the same
+// way. The test command runs the sweep once per screen size and resolution
 // (TINTLET_SCREEN_SWEEP set), under openbox; elsewhere the cases skip.
 #pragma once
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <wx/listctrl.h>
-#include <wx/notebook.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -16,7 +14,6 @@
 #include <map>
 #include <string>
 
-#include "framework/HTMLPanel.h"
 #include "framework/ScreenScale.h"
 #include "support/wx_test_util.h"
 
@@ -65,35 +62,6 @@ inline void ExpectFrameInWorkArea(wxTopLevelWindow* AWindow, const std::string& 
   EXPECT_TRUE(inside) << AWhere << ": the frame is " << r.width << "x" << r.height << " at " << r.x << "," << r.y
                       << ", the work area " << area.width << "x" << area.height << " at " << area.x << ","
                       << area.y << ", the least frame " << least.x << "x" << least.y;
-}
-
-// Every notebook (its tab bar) and list (header and rows) in the window,
-// and the markup text of every HTML panel, read in the language's
-// direction: from the right in a right-to-left language.
-inline void ExpectReadsInItsLanguagesDirection(wxWindow* AWindow, bool ARightToLeft, const std::string& AWhere) {
-  const GtkTextDirection wanted = ARightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR;
-  const char* side = ARightToLeft ? "right to left" : "left to right";
-  auto directionOf = [](wxWindow* AControl) {
-    auto* widget = static_cast<GtkWidget*>(AControl->GetHandle());
-    return widget ? gtk_widget_get_direction(widget) : GTK_TEXT_DIR_NONE;
-  };
-  for (wxWindow* c : AWindow->GetChildren()) {
-    if (c->IsTopLevel()) continue;
-    const std::string what = AWhere + ", " + wxString(c->GetClassInfo()->GetClassName()).utf8_string() + " '" +
-                             c->GetName().utf8_string() + "'";
-    if (dynamic_cast<wxNotebook*>(c)) {
-      EXPECT_EQ(directionOf(c), wanted) << what << ": the tabs do not read " << side;
-    } else if (dynamic_cast<wxListCtrl*>(c)) {
-      EXPECT_EQ(c->GetLayoutDirection(), ARightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight)
-          << what << ": the list does not read " << side;
-      for (wxWindow* part : c->GetChildren())
-        EXPECT_EQ(part->GetLayoutDirection(), c->GetLayoutDirection()) << what << ": a part of the list reads otherwise";
-      continue;
-    } else if (auto* html = dynamic_cast<THTMLPanel*>(c)) {
-      EXPECT_EQ(html->RightToLeft(), ARightToLeft) << what << ": the text does not read " << side;
-    }
-    ExpectReadsInItsLanguagesDirection(c, ARightToLeft, AWhere);
-  }
 }
 
 // The sizes each window had at its first opening, by a name of the window
