@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "controls/MirrorPanels.h"
+#include "framework/QelControlHelpers.h"
 #include "framework/QelInstanceManager.h"
 #include "framework/QelSplashScreen.h"
 #include "framework/MessageBox.h"
@@ -241,6 +242,8 @@ void TVornProgObj::SettingsLanguageChange(int32_t ALanguage) {
   FLanguage = ALanguage;
   ApplyLanguage(ALanguage);
   if (OnLanguageChange) OnLanguageChange(ALanguage);
+  // Access keys for the captions the handler and the language pass gave.
+  if (FOwnerForm) SetMenuAccessKeys(FOwnerForm->GetMenuBar());
   // The captions the handler gave the registered pages reach the open
   // settings window's tabs.
   if (TSOWindow* w = SettingsWindowOf(SettingsObj())) w->CaptionContainerPages();

@@ -47,10 +47,10 @@ TEST_F(ULangTest, EveryLoadEndsWithAllProgramTexts)
     for (int32_t n : kAllNumbers) {
         SCOPED_TRACE(n);
         LoadLanguageTexts(n);
-        ASSERT_EQ(SprTexts.size(), 1029u);
-        for (int32_t id = 938; id <= 1028; ++id)
+        ASSERT_EQ(SprTexts.size(), 1030u);
+        for (int32_t id = 938; id <= 1029; ++id)
             EXPECT_FALSE(SprTexts[id].empty()) << id;
-        EXPECT_EQ(SprText(1029), "");
+        EXPECT_EQ(SprText(1030), "");
     }
 }
 
