@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/QelBasic.h"
+#include "framework/MenuAccessKeys.h"
 
 class wxDC;
 class wxMenu;
@@ -65,12 +66,7 @@ bool IsMenuItemVisible(wxMenu* AMenu, wxMenuItem* AItem);
 void ForgetHiddenMenuItems(wxMenu* AMenu);
 // Shows only the dividers that separate visible items.
 void TidyMenuSeparators(wxMenu* AMenu);
-// Gives the menu bar's titles and every menu's items access keys
-// (WithAccessKeys, framework/AccessKeys.h), no two alike in the bar or in
-// one menu; the keys chosen before are dropped. Run after the captions
-// change.
-void SetMenuAccessKeys(wxMenuBar* ABar);
-void SetMenuAccessKeys(wxMenu* AMenu);
+
 
 void ApplyMonospaceFont(wxWindow* ARefControl, wxWindow* C1, wxWindow* C2 = nullptr, wxWindow* C3 = nullptr,
                         wxWindow* C4 = nullptr, wxWindow* C5 = nullptr);

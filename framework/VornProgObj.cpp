@@ -616,6 +616,7 @@ void TVornProgObj::ApplyLanguage(int32_t ALanguage) {
     const std::string name = "m_settings_tab" + std::to_string(i);
     if (FMenuItems.count(name)) SetMenuCaption(name, SettingsObj().GetCustomTabCaption(i));
   }
+  SetMenuAccessKeys(FOwnerForm->GetMenuBar());
   for (wxWindow* l : FLinkLabels) l->SetLabel(ToWx(GetWebLink(0) + " - " + SprText(787)));
   if (FTrayIconCreated && FTrayIcon) {
     FTrayIcon->SetHint(wxTheApp ? FromWx(wxTheApp->GetAppDisplayName()) : TitleText());

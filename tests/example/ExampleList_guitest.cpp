@@ -489,7 +489,7 @@ TEST_F(ExampleList, KeysReachTheControlThatHadThemWhenAWindowCloses) {
     before->Bind(wxEVT_KEY_DOWN, count);
     testutil::Xdo("key Home");
     EXPECT_TRUE(testutil::WaitFor("the key at the control that had the keyboard", [&] { return keys > 0; }))
-        << "the keyboard is at " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName()
+        << "the keyboard is at " << (wxWindow::FindFocus() ? wxString(wxWindow::FindFocus()->GetClassInfo()->GetClassName())
                                                             : wxString("nothing"));
     before->Unbind(wxEVT_KEY_DOWN, count);
   }
