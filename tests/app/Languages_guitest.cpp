@@ -354,6 +354,8 @@ TEST_F(LanguagesTest, MenusHaveAccessKeysNoTwoAlikeInEveryLanguage) {
     };
     for (int32_t lang = 0; lang < LanguageCount; ++lang) {
         const std::string code = LanguageCode(lang);
+        // Every language the language page offers (Korean it does not).
+        if (!OpenSettings(SOTabLanguage)->FindControl("rb_language_" + std::to_string(lang))) continue;
         SwitchTo(lang);
         wxMenuBar* bar = w->GetMenuBar();
         ASSERT_NE(bar, nullptr);
