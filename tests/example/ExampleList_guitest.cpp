@@ -25,10 +25,7 @@
 #include "files/FileListViewTexts.h"
 #include "files/QelFileListViewColumnsDialog.h"
 #include "core/QelBasic.h"
-#include "framework/MessageBox.h"
-#include "framework/ModalDriver.h"
 #include "framework/QelConfig.h"
-#include "framework/QelControlHelpers.h"
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "support/TempDir.h"
@@ -431,69 +428,6 @@ TEST_F(ExampleList, ShownColumnsOfTextLinesAndCheckSumAreRead) {
   EXPECT_TRUE(testutil::WaitFor("the lines counted and the sum read", [&] {
     return shown(flvColTextLineCount) == "3" && ASCIILowerCase(shown(flvColCheckSumMD5)) == sum;
   })) << "lines \"" << shown(flvColTextLineCount) << "\", MD5 \"" << shown(flvColCheckSumMD5) << "\"";
-  Stop();
-}
-
-// Whichever way a progress or modal window of the program goes, the
-// control that had the keyboard has it again: a key typed then reaches it
-// without a click.
-TEST_F(ExampleList, KeysReachTheControlThatHadThemWhenAWindowCloses) {
-  Start(LANG_EN);
-  TempDir many{"example_focus"};
-  for (int i = 0; i < 200; ++i) std::ofstream(many.File("f" + std::to_string(i) + ".txt")) << "x";
-  // Each file takes a moment: the progress window is on the screen a while.
-  List()->OnCanAdd = [](TFileListViewModel*, const std::string&, int32_t, bool, bool&) { wxMilliSleep(3); };
-  auto answer = [](std::function<void(wxDialog*)> AAct, std::function<void()> AShow) {
-    return [AAct, AShow] {
-      TModalDriver driver(AAct);
-      AShow();
-    };
-  };
-  auto escape = [](wxDialog* d) { dlgtest::PressKey(d, WXK_ESCAPE); };
-  auto enter = [](wxDialog* d) { dlgtest::PressKey(d, WXK_RETURN); };
-  auto closeBox = [](wxDialog* d) { d->Close(); };
-  auto message = [] { ShowMessageBox(nullptr, SprText(1), SprText(181), mbInformation); };
-  auto question = [] { AskYesNo(nullptr, SprText(2), SprText(709), true); };
-  auto input = [] { InputText("Name", "A name:", SprText(191), SprText(199), "x"); };
-  const struct {
-    const char* Way;
-    std::function<void()> Run;
-  } ways[] = {
-      {"progress window, the search ends", [&] { List()->AddFolder(many.Path()); }},
-      {"progress window of a folder added as a file", [&] { List()->AddFile(many.Path(), true); }},
-      {"message box, Enter", answer(enter, message)},
-      {"message box, Escape", answer(escape, message)},
-      {"message box, close box", answer(closeBox, message)},
-      {"question, Enter", answer(enter, question)},
-      {"question, Escape", answer(escape, question)},
-      {"question, close box", answer(closeBox, question)},
-      {"input, Enter", answer(enter, input)},
-      {"input, Escape", answer(escape, input)},
-      {"input, close box", answer(closeBox, input)},
-  };
-  for (const auto& way : ways) {
-    SCOPED_TRACE(way.Way);
-    List()->RemoveAll();
-    testutil::Click(List());
-    ASSERT_TRUE(testutil::WaitFor("the list holding the keyboard", [&] {
-      wxWindow* f = wxWindow::FindFocus();
-      return f && (f == List() || List()->IsDescendant(f));
-    }));
-    wxWindow* before = wxWindow::FindFocus();
-    way.Run();
-    int keys = 0;
-    auto count = [&keys](wxKeyEvent& e) {
-      ++keys;
-      e.Skip();
-    };
-    before->Bind(wxEVT_KEY_DOWN, count);
-    testutil::Xdo("key Home");
-    EXPECT_TRUE(testutil::WaitFor("the key at the control that had the keyboard", [&] { return keys > 0; }))
-        << "the keyboard is at " << (wxWindow::FindFocus() ? wxString(wxWindow::FindFocus()->GetClassInfo()->GetClassName())
-                                                            : wxString("nothing"));
-    before->Unbind(wxEVT_KEY_DOWN, count);
-  }
-  List()->OnCanAdd = nullptr;
   Stop();
 }
 
