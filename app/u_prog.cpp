@@ -25,6 +25,7 @@
 #include "controls/QelFontManager.h"
 #include "app/NumberEdit.h"
 #include "app/ProgPictures.h"
+#include "app/u_lang.h"
 #include "MakerSites.h"
 #include "controls/MirrorPanels.h"
 #include "controls/RawPanel.h"
@@ -220,6 +221,8 @@ Tprog::Tprog()
     };
     VP->OnSettingsLoad = [this](TConfigSaver& ASettings) { VPSettingsLoad(ASettings); };
     VP->OnSettingsReset = [this](TSettingsObj* ASender) { VPSettingsReset(ASender); };
+    // The stored colour list and its kept copies live in the settings folder.
+    VP->SettingsObj().SetDeletedWithSettingsText(AppTextBase + 92);
 
     BuildMenus();
     auto* root = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);

@@ -18,6 +18,7 @@
 #include "app/u_fullscreen.h"
 #include "app/u_prog.h"
 #include "controls/RawPanel.h"
+#include "framework/MenuAccessKeys.h"
 #include "framework/VornProgObj.h"
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
@@ -253,6 +254,10 @@ void Tprog::SetLanguage(int32_t ALanguage) {
     pm_colorlist_remove_all->SetItemLabel(MenuText(SprText(53)));
     pm_colorlist_remove_selected->SetItemLabel(MenuText(SprText(55)));
     pm_colorlist_remove_not_selected->SetItemLabel(MenuText(SprText(58)));
+    // Access keys for the captions just given, in the menu bar and the
+    // colour list's menu.
+    SetMenuAccessKeys(MainMenu);
+    SetMenuAccessKeys(pm_colorlist);
     ColorDialogShow->SetToolTip(U(SprText(999)));
 
     const std::pair<wxWindow*, const char*> copies[] = {

@@ -50,6 +50,7 @@ class TFileListView : public wxListCtrl, public TFileListViewModel {
   // window while ShowFileSearchProgressDialog is on, so the user follows
   // the search and may cancel it.
   int32_t AddFolder(const std::string& AFolder) override;
+  int32_t SearchAddedFolder(const std::string& AFolder) override;
 
   // Settings as the model keeps them; saving takes the column widths from
   // the screen first, loading rebuilds the columns.

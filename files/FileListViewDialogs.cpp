@@ -152,22 +152,30 @@ bool RunSearchFolderDialog(wxWindow* AParent, TFileListViewOps& AOps, TDirSelect
   return true;
 }
 
+namespace {
+
+std::unique_ptr<TFileSearchProgressObj> SearchProgress(wxWindow* AParent, const TFileListViewModel& AList,
+                                                       const TFileListCommandTexts& ATexts) {
+  auto progress = std::make_unique<TFileSearchProgressObj>(AParent);
+  progress->StrCaption = AList.AddFolders ? ATexts.SearchFolder : ATexts.AddFiles;
+  progress->StrStatus = ATexts.Found + ":";
+  progress->StrCurrentFile = ATexts.LastFound + ":";
+  progress->StrCurrentFolder = ATexts.CurrentFolder + ":";
+  progress->StrSearchedFiles = ATexts.SearchedFiles + ":";
+  progress->StrSearchedFolders = ATexts.SearchedFolders + ":";
+  progress->StrTargetFile = ATexts.TargetFile + ":";
+  progress->StrCancel = ATexts.Cancel;
+  return progress;
+}
+
+}  // namespace
+
 int32_t SearchFolders(wxWindow* AParent, TFileListViewModel& AList, const TStrArray& AFolders, bool AShowProgress,
                       const TFileListCommandTexts& ATexts) {
   // One progress window for the whole batch; cancelling it skips the
   // folders still to come.
   std::unique_ptr<TFileSearchProgressObj> progress;
-  if (AShowProgress) {
-    progress = std::make_unique<TFileSearchProgressObj>(AParent);
-    progress->StrCaption = AList.AddFolders ? ATexts.SearchFolder : ATexts.AddFiles;
-    progress->StrStatus = ATexts.Found + ":";
-    progress->StrCurrentFile = ATexts.LastFound + ":";
-    progress->StrCurrentFolder = ATexts.CurrentFolder + ":";
-    progress->StrSearchedFiles = ATexts.SearchedFiles + ":";
-    progress->StrSearchedFolders = ATexts.SearchedFolders + ":";
-    progress->StrTargetFile = ATexts.TargetFile + ":";
-    progress->StrCancel = ATexts.Cancel;
-  }
+  if (AShowProgress) progress = SearchProgress(AParent, AList, ATexts);
   int32_t added = 0;
   for (size_t i = 0; i < AFolders.size(); ++i) {
     const std::string& folder = AFolders[i];
@@ -186,6 +194,12 @@ int32_t SearchFolders(wxWindow* AParent, TFileListViewModel& AList, const TStrAr
     if (stop) break;
   }
   return added;
+}
+
+int32_t SearchFolderBehindProgress(wxWindow* AParent, TFileListViewModel& AList, const std::string& AFolder,
+                                   bool AShowProgress, const TFileListCommandTexts& ATexts) {
+  if (!AShowProgress) return AList.SearchFolder(AFolder);
+  return SearchFolderWithProgress(AList, AFolder, *SearchProgress(AParent, AList, ATexts));
 }
 
 void OpenPathsWithDefaultApp(const TStrArray& APaths) {

@@ -73,6 +73,10 @@ bool ShowAddFilesDialogFor(wxWindow* AParent, TFileListViewModel& AList, const T
 // Returns the number of rows added.
 int32_t SearchFolders(wxWindow* AParent, TFileListViewModel& AList, const TStrArray& AFolders, bool AShowProgress,
                       const TFileListCommandTexts& ATexts);
+// One folder searched the same way, without ending the batch: the search
+// of a folder added as a path.
+int32_t SearchFolderBehindProgress(wxWindow* AParent, TFileListViewModel& AList, const std::string& AFolder,
+                                   bool AShowProgress, const TFileListCommandTexts& ATexts);
 
 // Runs the folder dialog (its texts set by the caller) with the list's
 // values; on OK the list takes the dialog's options and filters and, with

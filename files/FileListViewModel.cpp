@@ -553,7 +553,7 @@ TFileListAddResult TFileListViewModel::AddPath(const std::string& path, bool fro
     TFileListAddResult r = flvAddRefused;
     if (AddFolders) r = AdmitRow(path, true, st);
     if (AddFilesFromFolders && !fromSearch) {
-      SearchFolder(path);
+      SearchAddedFolder(path);
       r = flvAddOK;
     }
     return r;

@@ -530,6 +530,9 @@ class TFileListViewModel {
   // SearchFolder, then FinishAdding; returns the number of rows added. The
   // list control searches behind its progress window.
   virtual int32_t AddFolder(const std::string& folder);
+  // The search of a folder AddFile admits, without FinishAdding: the list
+  // control searches behind its progress window, as AddFolder does.
+  virtual int32_t SearchAddedFolder(const std::string& folder) { return SearchFolder(folder); }
   // Reads a list file line by line (capped in size and nesting); returns the
   // number of rows added.
   int32_t ImportFileList(const std::string& listFile);

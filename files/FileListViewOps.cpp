@@ -260,6 +260,11 @@ int32_t TFileListView::AddFolder(const std::string& AFolder) {
   return SearchFolders(this, *this, {AFolder}, ShowFileSearchProgressDialog, CommandTexts());
 }
 
+int32_t TFileListView::SearchAddedFolder(const std::string& AFolder) {
+  CloseCellEditor();
+  return SearchFolderBehindProgress(this, *this, AFolder, ShowFileSearchProgressDialog, CommandTexts());
+}
+
 void TFileListView::ExportFileList() { ExportFileListWithDialog(this, *this, CommandTexts()); }
 
 void TFileListView::ImportFileList() {

@@ -24,7 +24,14 @@ TBaseProgressDialogObj::TBaseProgressDialogObj(wxWindow* AOwner, int32_t AFileCo
     : FOwner(AOwner), FFileCount(AFileCount) {}
 
 TBaseProgressDialogObj::~TBaseProgressDialogObj() {
-  if (FWindow) FWindow->Destroy();
+  if (!FWindow) return;
+  FWindow->Destroy();
+  // The window had the keyboard; without it nothing would hold it until a
+  // click, even where the window manager activates the owner again.
+  if (wxWindow* focus = FFocusBefore.get(); focus && focus->IsShownOnScreen() && focus->IsEnabled()) {
+    if (wxWindow* top = wxGetTopLevelParent(focus)) top->Raise();
+    focus->SetFocus();
+  }
 }
 
 uint32_t TBaseProgressDialogObj::TickCount() const {
@@ -134,7 +141,10 @@ void TBaseProgressDialogObj::Build() {
 }
 
 void TBaseProgressDialogObj::Show() {
-  if (!FWindow) Build();
+  if (!FWindow) {
+    FFocusBefore = wxWindow::FindFocus();
+    Build();
+  }
   FWindow->Show();
   // Paint the first values at once.
   FGate = TProgressRefreshGate{};

@@ -5,6 +5,7 @@
 // and its Cancel button works. Cancel only sets a flag the operation polls.
 
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <string>
@@ -23,7 +24,8 @@ class TBaseProgressDialogObj {
   TBaseProgressDialogObj(const TBaseProgressDialogObj&) = delete;
   TBaseProgressDialogObj& operator=(const TBaseProgressDialogObj&) = delete;
 
-  // Builds the window on first use and shows it (not modal).
+  // Builds the window on first use and shows it (not modal). When the
+  // object goes, the control that had the keyboard before has it again.
   void Show();
   // Shows the values, at most once per RefreshGUIInterval.
   void Refresh();
@@ -83,6 +85,9 @@ class TBaseProgressDialogObj {
 
   wxWindow* FOwner;
   wxDialog* FWindow = nullptr;
+  // The control that had the keyboard before the window showed: it takes
+  // it back when the window goes.
+  wxWeakRef<wxWindow> FFocusBefore;
   wxGauge* FGauge = nullptr;
   wxButton* FCancel = nullptr;
   wxStaticText *FStatus = nullptr, *FFile = nullptr, *FTarget = nullptr, *FFolder = nullptr,

@@ -1,7 +1,10 @@
 // Message and question boxes: the one way the program and the framework show
 // them. Every button reads the catalogue (or the captions given) in the
-// current language, and the box reads in that language's direction; the
-// toolkit's own boxes keep English stock labels, laid out left to right.
+// current language, with access keys, and the box reads in that language's
+// direction; the toolkit's own boxes keep English stock labels, laid out
+// left to right. The text wraps inside the line measure and the work area
+// at any place a word cannot break, scrolls where it is higher than the
+// work area, and can be selected and copied (Ctrl+A, Ctrl+C).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,10 +13,10 @@ class wxWindow;
 
 enum TMessageBoxKind { mbInformation, mbWarning, mbError, mbQuestion };
 
-// A message with one OK button (catalogue text 191). A null parent stands
-// for the application's main window.
+// A message with one OK button (catalogue text 191, or the caption given).
+// A null parent stands for the application's main window.
 void ShowMessageBox(wxWindow* AParent, const std::string& ACaption, const std::string& AText,
-                    TMessageBoxKind AKind);
+                    TMessageBoxKind AKind, const std::string& AOkCaption = {});
 
 // A question with the given button captions; a cancel caption of
 // NoValueText() shows no cancel button. Returns mrYes, mrNo or mrCancel;

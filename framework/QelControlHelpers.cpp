@@ -16,6 +16,7 @@
 #include "controls/AdvancedMemo.h"
 #include "controls/LineEdit.h"
 #include "framework/ScreenScale.h"
+#include "framework/AccessKeys.h"
 #include "framework/MessageBox.h"
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
@@ -43,43 +44,6 @@ TStrArray SplitLines(const std::string& text) {
     }
     lines.push_back(text.substr(start));
     return lines;
-}
-
-std::size_t Utf8Length(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-// Word-wraps lines longer than AMaxChars characters at blanks; a word longer
-// than the limit stays whole on its own line.
-TStrArray WrapLongLines(const TStrArray& lines, std::size_t maxChars) {
-    TStrArray out;
-    for (const std::string& line : lines) {
-        if (Utf8Length(line) <= maxChars) {
-            out.push_back(line);
-            continue;
-        }
-        std::string cur;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t p = line.find(' ', start);
-            const std::string word = line.substr(start, p == std::string::npos ? std::string::npos : p - start);
-            if (cur.empty())
-                cur = word;
-            else if (Utf8Length(cur) + 1 + Utf8Length(word) <= maxChars)
-                cur += ' ' + word;
-            else {
-                out.push_back(cur);
-                cur = word;
-            }
-            if (p == std::string::npos) break;
-            start = p + 1;
-        }
-        out.push_back(cur);
-    }
-    return out;
 }
 
 std::string Trim(const std::string& s) {
@@ -142,8 +106,9 @@ wxBitmap ButtonImage(bool confirm) {
     return out;
 }
 
-// A run-time dialog: fixed border, no border icons, above other windows; the
-// buttons end it with the numeric results 1, 2, 6 or 7.
+// A run-time input dialog: fixed border, no border icons, above other
+// windows; the buttons end it with the numeric results 1 or 2. Messages
+// and questions are the framework's box (framework/MessageBox.h).
 class TRunTimeDialog : public wxDialog {
 public:
     TRunTimeDialog(const std::string& caption, bool sizeable)
@@ -182,12 +147,11 @@ public:
 
     // Own ids, not the stock ones: GTK would put its stock caption on a stock
     // button whose caption is empty.
-    static constexpr wxWindowID idOk = wxID_HIGHEST + 1, idCancel = wxID_HIGHEST + 2, idYes = wxID_HIGHEST + 3,
-                                idNo = wxID_HIGHEST + 4;
+    static constexpr wxWindowID idOk = wxID_HIGHEST + 1, idCancel = wxID_HIGHEST + 2;
 
     wxButton* AddButton(wxWindowID id, const std::string& caption, bool confirm, int left, int top, int width) {
         static const std::map<wxWindowID, const char*> names = {
-            {idOk, "btOk"}, {idCancel, "btCancel"}, {idYes, "btYes"}, {idNo, "btNo"}};
+            {idOk, "btOk"}, {idCancel, "btCancel"}};
         auto* b = new wxButton(this, id, WX(caption), wxPoint(left, top), wxSize(width, kButtonHeight), 0,
                                wxDefaultValidator, names.at(id));
         b->SetBitmap(ButtonImage(confirm));
@@ -200,10 +164,6 @@ public:
         switch (wxResult) {
             case wxID_OK:
             case idOk: return mrOk;
-            case wxID_YES:
-            case idYes: return mrYes;
-            case wxID_NO:
-            case idNo: return mrNo;
             default: return mrCancel;
         }
     }
@@ -276,30 +236,15 @@ int FontSizeForHeight(const std::string& face, int height) {
 
 // ---- dialogs -------------------------------------------------------------
 
+// The message and question forms are the framework's one box.
 void ShowMessageForm(const std::string& ACaption, const std::string& AText, const std::string& AOkCaption) {
-    TRunTimeDialog dlg(ACaption, false);
-    const TStrArray lines = SplitLines(AText);
-    const TTextMetrics m = Measure(&dlg, lines);
-    const int width = TextWidth(&dlg, AOkCaption) + 40;
-    const int clientWidth = std::max({330, m.maxWidth + 50, width + 2 * kMargin});
-    auto* label = new wxStaticText(&dlg, wxID_ANY, WX(AText), wxPoint(kMargin, kMargin),
-                                   wxSize(clientWidth - 2 * kMargin, static_cast<int>(lines.size()) * m.lineHeight));
-    label->Wrap(clientWidth - 2 * kMargin);
-    const int top = kMargin + kGap + static_cast<int>(lines.size()) * m.lineHeight;
-    wxButton* ok = dlg.AddButton(TRunTimeDialog::idOk, AOkCaption, true, clientWidth - kMargin - width, top, width);
-    dlg.SetDefaultButton(ok);
-    ok->SetFocus();
-    dlg.SetEscapeId(wxID_NONE);
-    dlg.SetClientSize(clientWidth, top + kButtonHeight + kMargin);
-    dlg.CentreOnScreen();
-    dlg.ShowModal();
+    ShowMessageBox(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, ACaption, AText, mbInformation, AOkCaption);
 }
 
+// A short text between quotes; a long one as it is, where the box scrolls.
 void ShowLongText(const std::string& ACaption, const std::string& AText, int32_t AMaxLength) {
-    if (static_cast<int64_t>(AText.size()) < AMaxLength)
-        ShowMessageForm(ACaption, "\"" + AText + "\"", "OK");
-    else
-        InputMemo(ACaption, "", "", "", AText);
+    ShowMessageForm(ACaption, static_cast<int64_t>(AText.size()) < AMaxLength ? "\"" + AText + "\"" : AText,
+                    SprText(191));
 }
 
 void ShowStringMessage(const std::string& AText) { ShowLongText("String", AText, 400); }
@@ -413,37 +358,7 @@ std::string ShowInputDialog(const std::string& ACaption, const std::string& APro
 
 int32_t ShowQuestionForm(const std::string& ACaption, const std::string& AQuestion, const std::string& AYesCaption,
                          const std::string& ANoCaption, const std::string& ACancelCaption) {
-    TRunTimeDialog dlg(ACaption, false);
-    const TStrArray lines = WrapLongLines(SplitLines(AQuestion), 80);
-    const TTextMetrics m = Measure(&dlg, lines);
-    const bool hasCancel = ACancelCaption != NoValueText();
-    // The cancel caption counts too, so that no caption is clipped, and the
-    // window is at least as wide as its button row.
-    const int width = std::max({TextWidth(&dlg, AYesCaption), TextWidth(&dlg, ANoCaption),
-                                hasCancel ? TextWidth(&dlg, ACancelCaption) : 0}) +
-                      40;
-    const int buttonRow = hasCancel ? 3 * width + 20 : 2 * width + 10;
-    const int clientWidth = std::max({350, m.maxWidth + 50, buttonRow + 2 * kMargin});
-    std::string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) joined += (i ? "\n" : "") + lines[i];
-    const int lineCount = static_cast<int>(lines.size());
-    auto* label = new wxStaticText(&dlg, wxID_ANY, WX(joined), wxPoint(kMargin, kMargin),
-                                   wxSize(clientWidth - 2 * kMargin, lineCount * m.lineHeight));
-    label->Wrap(clientWidth - 2 * kMargin);
-    const int top = kMargin + kGap + lineCount * m.lineHeight + kGap;
-    const int shift = hasCancel ? width + 10 : 0;
-    wxButton* yes = dlg.AddButton(TRunTimeDialog::idYes, AYesCaption, true, clientWidth - kMargin - 2 * width - 10 - shift, top, width);
-    dlg.AddButton(TRunTimeDialog::idNo, ANoCaption, false, clientWidth - kMargin - width - shift, top, width);
-    dlg.SetEscapeId(TRunTimeDialog::idNo);
-    if (hasCancel) {
-        dlg.AddButton(TRunTimeDialog::idCancel, ACancelCaption, false, clientWidth - kMargin - width, top, width);
-        dlg.SetEscapeId(TRunTimeDialog::idCancel);
-    }
-    dlg.SetDefaultButton(yes);
-    yes->SetFocus();
-    dlg.SetClientSize(clientWidth, top + kButtonHeight + kMargin);
-    dlg.CentreOnParent();
-    return TRunTimeDialog::ResultOf(dlg.ShowModal());
+    return ShowQuestionDlg(ACaption, AQuestion, AYesCaption, ANoCaption, ACancelCaption);
 }
 
 int32_t ShowQuestionDlg(const std::string& ACaption, const std::string& AQuestion, const std::string& AYesCaption,
@@ -507,6 +422,50 @@ void TidyMenuSeparators(wxMenu* AMenu) {
         }
     }
     if (!seen && lastShown) SetMenuItemVisible(AMenu, lastShown, false);
+}
+
+namespace {
+
+// An item's caption as literal text, and the accelerator that follows it.
+std::pair<std::string, std::string> SplitMenuLabel(const wxString& ALabel) {
+    const int tab = ALabel.Find('\t');
+    const wxString accel = tab == wxNOT_FOUND ? wxString() : ALabel.Mid(static_cast<size_t>(tab));
+    const wxString caption = tab == wxNOT_FOUND ? ALabel : ALabel.Left(static_cast<size_t>(tab));
+    return {WithoutAccessKeys(caption.utf8_string()), accel.utf8_string()};
+}
+
+}  // namespace
+
+void SetMenuAccessKeys(wxMenu* AMenu) {
+    if (!AMenu) return;
+    std::vector<wxMenuItem*> items;
+    TStrArray captions;
+    std::vector<std::string> accels;
+    for (wxMenuItem* item : AMenu->GetMenuItems()) {
+        if (item->IsSeparator()) continue;
+        if (item->IsSubMenu()) SetMenuAccessKeys(item->GetSubMenu());
+        auto [caption, accel] = SplitMenuLabel(item->GetItemLabel());
+        items.push_back(item);
+        captions.push_back(caption);
+        accels.push_back(accel);
+    }
+    const TStrArray marked = WithAccessKeys(captions);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const wxString label = WX(marked[i] + accels[i]);
+        if (items[i]->GetItemLabel() != label) items[i]->SetItemLabel(label);
+    }
+}
+
+void SetMenuAccessKeys(wxMenuBar* ABar) {
+    if (!ABar) return;
+    TStrArray titles;
+    for (size_t i = 0; i < ABar->GetMenuCount(); ++i) {
+        titles.push_back(SplitMenuLabel(ABar->GetMenuLabel(i)).first);
+        SetMenuAccessKeys(ABar->GetMenu(i));
+    }
+    const TStrArray marked = WithAccessKeys(titles);
+    for (size_t i = 0; i < marked.size(); ++i)
+        if (ABar->GetMenuLabel(i) != WX(marked[i])) ABar->SetMenuLabel(i, WX(marked[i]));
 }
 
 void ApplyMonospaceFont(wxWindow* ARefControl, wxWindow* C1, wxWindow* C2, wxWindow* C3, wxWindow* C4,

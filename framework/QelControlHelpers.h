@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "core/QelBasic.h"
+#include "framework/MenuAccessKeys.h"
 
 class wxDC;
 class wxMenu;
 class wxMenuItem;
+class wxMenuBar;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -64,6 +66,7 @@ bool IsMenuItemVisible(wxMenu* AMenu, wxMenuItem* AItem);
 void ForgetHiddenMenuItems(wxMenu* AMenu);
 // Shows only the dividers that separate visible items.
 void TidyMenuSeparators(wxMenu* AMenu);
+
 
 void ApplyMonospaceFont(wxWindow* ARefControl, wxWindow* C1, wxWindow* C2 = nullptr, wxWindow* C3 = nullptr,
                         wxWindow* C4 = nullptr, wxWindow* C5 = nullptr);

@@ -21,6 +21,7 @@ const char* const kSectionSettings = "settings";
 // Catalogue IDs of the texts this unit shows.
 enum : int32_t {
   txtInformation = 1,
+  txtConfirmation = 2,
   txtError = 7,
   txtSettings = 11,
   txtInvalidFilename = 151,
@@ -31,6 +32,7 @@ enum : int32_t {
   txtNotDeleted = 182,
   txtSaved = 184,
   txtSavedButNot = 853,
+  txtDeleteQuestion = 862,
   txtLoaded = 185,
   txtCancel = 199,
   txtSave = 203,
@@ -670,6 +672,12 @@ bool TSettingsObj::DeleteSettings() {
   return ok;
 }
 
+std::string TSettingsObj::DeleteSettingsQuestion() const {
+  std::string text = SprText(txtDeleteQuestion);
+  if (FDeletedWithSettingsText > 0) text += "\n\n" + SprText(FDeletedWithSettingsText);
+  return text;
+}
+
 std::string TSettingsObj::GetCurrentSettingsDirectory() const {
   return FSaveToAppDir ? GetAppDir() : GetSettingsDirectory(FProgName);
 }
@@ -795,7 +803,7 @@ void TSettingsObj::SaveTabButtonClick(const std::string& AName) {
     std::string path = FUI->OpenFileDialog(txtLoadSettings, ext, filter);
     if (!path.empty()) LoadSettings(path, true);
   } else if (AName == "bt_save_delete") {
-    DeleteSettings();
+    if (FUI->AskYesNo(txtConfirmation, DeleteSettingsQuestion())) DeleteSettings();
   } else if (AName == "bt_savelanguage") {
     SaveLanguageFile();
   }

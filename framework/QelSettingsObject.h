@@ -107,6 +107,8 @@ class TSettingsObjUI {
   // The option's control takes its default value (check state or text).
   virtual void ResetWindowControl(int32_t /*AID*/) {}
   virtual void ShowMessage(const TSettingsMessage& /*AMessage*/) {}
+  // A Yes/No question with No preferred; No where nothing can ask.
+  virtual bool AskYesNo(int32_t /*ATitleID*/, const std::string& /*AText*/) { return false; }
   // Text and list input dialogs; the one-character text holding code 0 when cancelled.
   virtual std::string InputText(int32_t /*ACaptionID*/, int32_t /*APromptID*/, int32_t /*AOkID*/,
                                 int32_t /*ACancelID*/) {
@@ -423,7 +425,16 @@ class TSettingsObj {
   // The message's text.
   std::string ReadProblemText(const TSettingsReadProblem& AProblem) const;
   bool SaveLanguageFile();
+  // Deletes the per-user settings folder with everything in it. The
+  // settings page's Delete asks first (No preferred) with the question of
+  // DeleteSettingsQuestion.
   bool DeleteSettings();
+  // What the question names: the profiles, start and language settings,
+  // and, where the program keeps other files in the settings folder, the
+  // catalogue text that names them (0: none).
+  std::string DeleteSettingsQuestion() const;
+  int32_t DeletedWithSettingsText() const { return FDeletedWithSettingsText; }
+  void SetDeletedWithSettingsText(int32_t ATextID) { FDeletedWithSettingsText = ATextID; }
 
   std::string GetCurrentSettingsDirectory() const;
   TStrArray GetSettingsDirectories() const;
@@ -458,6 +469,7 @@ class TSettingsObj {
   void LoadProfileFromDialog();
 
   std::unique_ptr<TSettingsObjUI> FUI;
+  int32_t FDeletedWithSettingsText = 0;
   std::vector<TSOCustomTab> FTabs;
   std::vector<TSOCustomControl> FControls;
   std::vector<TSettingsObjContainer*> FContainers;

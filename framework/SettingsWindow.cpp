@@ -1177,6 +1177,11 @@ void TSettingsWindowUI::ShowMessage(const TSettingsMessage& AMessage) {
   ShowMessageBox(parent, T(AMessage.TitleID), AMessage.Text, AMessage.IsError ? mbError : mbInformation);
 }
 
+bool TSettingsWindowUI::AskYesNo(int32_t ATitleID, const std::string& AText) {
+  wxWindow* parent = FWindow ? static_cast<wxWindow*>(FWindow) : FParent;
+  return ::AskYesNo(parent, T(ATitleID), AText, true);
+}
+
 std::string TSettingsWindowUI::InputText(int32_t ACaptionID, int32_t APromptID, int32_t AOkID, int32_t ACancelID) {
   return ::InputText(T(ACaptionID), T(APromptID), T(AOkID), T(ACancelID), "");
 }

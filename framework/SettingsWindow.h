@@ -129,6 +129,7 @@ class TSettingsWindowUI : public TSettingsObjUI {
   void UpdateWindowControls() override;
   void ResetWindowControl(int32_t AID) override;
   void ShowMessage(const TSettingsMessage& AMessage) override;
+  bool AskYesNo(int32_t ATitleID, const std::string& AText) override;
   std::string InputText(int32_t ACaptionID, int32_t APromptID, int32_t AOkID, int32_t ACancelID) override;
   std::string InputList(int32_t ACaptionID, int32_t APromptID, int32_t AOkID, int32_t ACancelID,
                         const TStrArray& AItems) override;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "controls/MirrorPanels.h"
+#include "framework/QelControlHelpers.h"
 #include "framework/QelInstanceManager.h"
 #include "framework/QelSplashScreen.h"
 #include "framework/MessageBox.h"
@@ -244,6 +245,8 @@ void TVornProgObj::SettingsLanguageChange(int32_t ALanguage) {
   FLanguage = ALanguage;
   ApplyLanguage(ALanguage);
   if (OnLanguageChange) OnLanguageChange(ALanguage);
+  // Access keys for the captions the handler and the language pass gave.
+  if (FOwnerForm) SetMenuAccessKeys(FOwnerForm->GetMenuBar());
   // The captions the handler gave the registered pages reach the open
   // settings window's tabs.
   if (TSOWindow* w = SettingsWindowOf(SettingsObj())) w->CaptionContainerPages();
@@ -674,6 +677,7 @@ void TVornProgObj::ApplyLanguage(int32_t ALanguage) {
     const std::string name = "m_settings_tab" + std::to_string(i);
     if (FMenuItems.count(name)) SetMenuCaption(name, SettingsObj().GetCustomTabCaption(i));
   }
+  SetMenuAccessKeys(FOwnerForm->GetMenuBar());
   for (wxWindow* l : FLinkLabels) l->SetLabel(ToWx(GetWebLink(0) + " - " + SprText(787)));
   if (FTrayIconCreated && FTrayIcon) {
     FTrayIcon->SetHint(wxTheApp ? FromWx(wxTheApp->GetAppDisplayName()) : TitleText());

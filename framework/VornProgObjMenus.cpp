@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 
 #include "controls/MirrorPanels.h"
+#include "framework/QelControlHelpers.h"
 #include "framework/SharedMenus.h"
 #include "framework/TrayIcon.h"
 #include "framework/VornProgObj.h"
@@ -189,6 +190,7 @@ void TVornProgObj::BuildProfilesMenu() {
   for (size_t i = 0; i < FProfileNames.size(); ++i)
     AppendMenuItem(menu, ProfileItemPrefix + std::to_string(i), MenuLabelLiteral(FProfileNames[i]),
                    {TMenuAction::Profile, static_cast<int32_t>(i)});
+  SetMenuAccessKeys(menu);
   // New items read in the form's direction as the others do.
   SetMenuReadingDirection(menu, FFormRightToLeft);
 }

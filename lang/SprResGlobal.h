@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-// Entry i is text id i: 0..937 framework, 938..1029 program texts.
+// Entry i is text id i: 0..937 framework, 938..1030 program texts.
 extern std::vector<std::string> SprTexts;
 
 // Number of framework entries (ids 0..937); a load cuts SprTexts to this.

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only those missing.
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config ccache git libwxgtk3.2-dev libglib2.0-dev libgtk-3-dev zlib1g-dev
-      libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils x11-xserver-utils
+      libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils x11-xserver-utils x11-xkb-utils
       xserver-xorg-video-dummy clang libclang-rt-14-dev
       libpcre2-dev libssl-dev libminizip-dev qpdf locales
       # What GTK only recommends and --no-install-recommends leaves out: the

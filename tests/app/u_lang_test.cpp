@@ -47,10 +47,10 @@ TEST_F(ULangTest, EveryLoadEndsWithAllProgramTexts)
     for (int32_t n : kAllNumbers) {
         SCOPED_TRACE(n);
         LoadLanguageTexts(n);
-        ASSERT_EQ(SprTexts.size(), 1030u);
-        for (int32_t id = 938; id <= 1029; ++id)
+        ASSERT_EQ(SprTexts.size(), 1031u);
+        for (int32_t id = 938; id <= 1030; ++id)
             EXPECT_FALSE(SprTexts[id].empty()) << id;
-        EXPECT_EQ(SprText(1030), "");
+        EXPECT_EQ(SprText(1031), "");
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(ULangTest, HookLeavesFrameworkTextsAlone)
     LoadLanguageTexts(1);
     const std::vector<std::string> before(SprTexts.begin(), SprTexts.begin() + 938);
     LoadAppTexts(13);
-    ASSERT_EQ(SprTexts.size(), 1030u);
+    ASSERT_EQ(SprTexts.size(), 1031u);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), SprTexts.begin()));
     EXPECT_EQ(SprTexts[938], "برنامج Tintlet");
 }

@@ -310,10 +310,10 @@ TEST_F(FileListCommands, SearchFolderCommandAddsTheChosenFolder) {
   }
 }
 
-// AddFolder searches as "Search Folder..." does: behind the progress
-// window, which the user sees and whose Cancel stops the search with the
-// rows found so far kept and shown. Without the window (as batch runs ask)
-// everything is added.
+// AddFolder, and AddFile given a folder, search as "Search Folder..." does:
+// behind the progress window, which the user sees and whose Cancel stops
+// the search with the rows found so far kept and shown. Without the window
+// (as batch runs ask) everything is added.
 TEST_F(FileListCommands, AddFolderSearchesBehindTheProgressWindow) {
   constexpr int kFiles = 4000;
   fs::create_directory(T.File("many"));
@@ -324,47 +324,64 @@ TEST_F(FileListCommands, AddFolderSearchesBehindTheProgressWindow) {
       if (auto* d = dynamic_cast<wxDialog*>(w); d && !d->IsBeingDeleted() && d->GetTitle() == "Add Files") return d;
     return nullptr;
   };
-  // Looked at from inside the search, on each file it admits: once the
-  // window is on the screen its Cancel is clicked. Each file takes a moment,
-  // so the search outlasts the click.
-  bool seen = false, clicked = false;
-  list->OnCanAdd = [&](TFileListViewModel*, const std::string&, int32_t, bool, bool&) {
-    wxMilliSleep(5);
-    wxDialog* d = progress();
-    if (clicked || !d || !gtk_widget_get_mapped(d->m_widget)) return;
-    seen = true;
-    for (wxWindow* c : d->GetChildren())
-      if (auto* b = dynamic_cast<wxButton*>(c); b && b->IsShown() && b->GetLabel() == "Cancel") {
-        const wxPoint at = b->GetScreenPosition() + b->GetSize() / 2;
-        // The pointer leaves again: a window the next test shows in the
-        // same place must see it come in to take its click.
-        const std::string cmd = "xdotool mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) +
-                                " click 1 mousemove 0 0";
-        clicked = std::system(cmd.c_str()) == 0;
-      }
+  const std::string folder = T.File("many");
+  const struct {
+    const char* Way;
+    std::function<int32_t()> Add;
+  } ways[] = {
+      {"AddFolder", [&] { return list->AddFolder(folder); }},
+      {"AddFile of a folder",
+       [&] {
+         list->AddFile(folder, true);
+         return static_cast<int32_t>(list->Items.size());
+       }},
   };
-  const int32_t added = list->AddFolder(T.File("many"));
-  EXPECT_TRUE(seen) << "no progress window on the screen while the folder was added";
-  EXPECT_TRUE(clicked);
-  EXPECT_TRUE(list->SearchAborted());
-  EXPECT_GT(added, 0);
-  EXPECT_LT(added, kFiles);
-  EXPECT_EQ(static_cast<int32_t>(list->Items.size()), added);
-  EXPECT_EQ(list->wxListCtrl::GetItemCount(), added);
-  EXPECT_TRUE(testutil::WaitFor("the progress window gone", [&] {
-    wxTheApp->ProcessIdle();
-    return progress() == nullptr;
-  }));
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Way);
+    list->RemoveAll();
+    list->ShowFileSearchProgressDialog = true;
+    // Looked at from inside the search, on each file it admits: once the
+    // window is on the screen its Cancel is clicked. Each file takes a moment,
+    // so the search outlasts the click.
+    bool seen = false, clicked = false;
+    list->OnCanAdd = [&](TFileListViewModel*, const std::string&, int32_t, bool, bool&) {
+      wxMilliSleep(5);
+      wxDialog* d = progress();
+      if (clicked || !d || !gtk_widget_get_mapped(d->m_widget)) return;
+      seen = true;
+      for (wxWindow* c : d->GetChildren())
+        if (auto* b = dynamic_cast<wxButton*>(c); b && b->IsShown() && b->GetLabel() == "Cancel") {
+          const wxPoint at = b->GetScreenPosition() + b->GetSize() / 2;
+          // The pointer leaves again: a window the next test shows in the
+          // same place must see it come in to take its click.
+          const std::string cmd = "xdotool mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                                  " click 1 mousemove 0 0";
+          clicked = std::system(cmd.c_str()) == 0;
+        }
+    };
+    const int32_t added = way.Add();
+    EXPECT_TRUE(seen) << "no progress window on the screen while the folder was added";
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(list->SearchAborted());
+    EXPECT_GT(added, 0);
+    EXPECT_LT(added, kFiles);
+    EXPECT_EQ(static_cast<int32_t>(list->Items.size()), added);
+    EXPECT_EQ(list->wxListCtrl::GetItemCount(), added);
+    EXPECT_TRUE(testutil::WaitFor("the progress window gone", [&] {
+      wxTheApp->ProcessIdle();
+      return progress() == nullptr;
+    }));
 
-  list->RemoveAll();
-  list->ShowFileSearchProgressDialog = false;
-  bool shown = false;
-  list->OnCanAdd = [&](TFileListViewModel*, const std::string&, int32_t, bool, bool&) {
-    shown = shown || progress() != nullptr;
-  };
-  EXPECT_EQ(list->AddFolder(T.File("many")), kFiles);
-  EXPECT_FALSE(shown);
-  EXPECT_EQ(list->wxListCtrl::GetItemCount(), kFiles);
+    list->RemoveAll();
+    list->ShowFileSearchProgressDialog = false;
+    bool shown = false;
+    list->OnCanAdd = [&](TFileListViewModel*, const std::string&, int32_t, bool, bool&) {
+      shown = shown || progress() != nullptr;
+    };
+    EXPECT_EQ(way.Add(), kFiles);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(list->wxListCtrl::GetItemCount(), kFiles);
+  }
 }
 
 TEST_F(FileListCommands, BoundButtonRunsTheListsCommandUntilTheListIsGone) {

@@ -58,6 +58,9 @@ TEST(MessageBoxSweep, OnlyTheFrameworksBoxMakesMessageBoxes) {
       R"(wxGetTextFromUser|wxGetPasswordFromUser|wxGetNumberFromUser|wxSingleChoiceDialog|)"
       R"(wxMultiChoiceDialog|wxGetSingleChoice\w*|wxGetSelectedChoices|wxSafeShowMessage|)"
       R"(wxLogError|wxLogWarning|wxLogMessage|wxLogSysError|wxLogFatalError)\b)");
+  // The framework's former message and question forms: a run-time dialog
+  // with Yes and No buttons of its own, a label wrapped only at blanks.
+  const std::regex formerForm(R"(\b(idYes|idNo|WrapLongLines)\b)");
   const fs::path root = TINTLET_SOURCE_DIR;
   const fs::path theBox = root / "framework" / "MessageBox.cpp";
   int files = 0;
@@ -76,8 +79,9 @@ TEST(MessageBoxSweep, OnlyTheFrameworksBoxMakesMessageBoxes) {
       std::string line;
       for (int n = 1; std::getline(code, line); ++n) {
         std::smatch m;
-        if ((line.find("wx") != std::string::npos || line.find("gtk_") != std::string::npos) &&
-            std::regex_search(line, m, toolkitBox))
+        if (((line.find("wx") != std::string::npos || line.find("gtk_") != std::string::npos) &&
+             std::regex_search(line, m, toolkitBox)) ||
+            std::regex_search(line, m, formerForm))
           found.push_back(fs::relative(p, root).string() + ":" + std::to_string(n) + ": " + m.str());
       }
     }

@@ -1,6 +1,7 @@
 #include "framework/QelControlHelpers.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/wx.h>
 
 #include "controls/AdvancedMemo.h"
@@ -23,8 +24,37 @@ protected:
     static std::string Cancel() { return SprText(199); }
 };
 
-// The dialogs name their buttons btOk, btCancel, btYes and btNo.
-wxButton* ButtonOf(wxDialog* d, const char* name) { return dynamic_cast<wxButton*>(d->FindWindow(name)); }
+// The input dialogs name their buttons btOk and btCancel; the message and
+// question forms are the framework's box, whose buttons show the captions
+// given (with an access key).
+wxButton* ButtonOf(wxDialog* d, const char* name) {
+    if (auto* b = dynamic_cast<wxButton*>(d->FindWindow(name))) return b;
+    auto* box = dynamic_cast<wxMessageDialogBase*>(d);
+    if (!box) return nullptr;
+    const std::string n = name;
+    const wxString caption = n == "btOk"    ? box->GetOKLabel()
+                             : n == "btYes" ? box->GetYesLabel()
+                             : n == "btNo"  ? box->GetNoLabel()
+                                            : box->GetCancelLabel();
+    if (n == "btCancel" && !(box->GetMessageDialogStyle() & wxCANCEL)) return nullptr;
+    for (wxWindow* c : d->GetChildren())
+        if (auto* b = dynamic_cast<wxButton*>(c); b && b->GetLabelText().StartsWith(caption)) return b;
+    return nullptr;
+}
+
+std::string MessageOf(wxDialog* d) {
+    auto* box = dynamic_cast<wxMessageDialogBase*>(d);
+    return box ? box->GetMessage().utf8_string() : std::string("(no box)");
+}
+
+// The GTK label that shows a box's text.
+GtkLabel* TextLabel(wxWindow* AWindow) {
+    for (wxWindow* c : AWindow->GetChildren()) {
+        if (auto* t = dynamic_cast<wxStaticText*>(c)) return GTK_LABEL(t->GetHandle());
+        if (GtkLabel* inner = TextLabel(c)) return inner;
+    }
+    return nullptr;
+}
 
 int TextWidth(wxWindow* w, const std::string& s) {
     wxClientDC dc(w);
@@ -155,24 +185,22 @@ TEST_F(RunTimeDialogs, InputMemoIsSizeableAndReturnsTheText) {
     EXPECT_EQ(InputMemo("Edit", "Text:", Ok(), Cancel(), "one\ntwo"), "one\ntwo\nthird line");
 }
 
-TEST_F(RunTimeDialogs, LongTextChoosesMessageOrMemoAtMaxLength) {
+// A text shorter than the limit shows between quotes, a longer one as it
+// is; both in the framework's box (which scrolls a long text), with the
+// catalogue's OK.
+TEST_F(RunTimeDialogs, LongTextShowsTheBoxQuotedBelowMaxLength) {
     struct Case {
         std::size_t length;
-        bool memo;
+        bool quoted;
     };
-    for (const Case c : {Case{9, false}, Case{10, true}, Case{11, true}}) {
+    for (const Case c : {Case{9, true}, Case{10, false}, Case{11, false}}) {
+        SCOPED_TRACE(c.length);
         const std::string text(c.length, 'x');
         TModalDriver driver([&](wxDialog* d) {
-            EXPECT_EQ(FindChild<TAdvancedMemo>(d) != nullptr, c.memo) << c.length;
-            if (!c.memo) {
-                auto* label = FindChild<wxStaticText>(d);
-                ASSERT_NE(label, nullptr);
-                EXPECT_EQ(label->GetLabel().utf8_string(), "\"" + text + "\"");
-            } else {
-                // only the OK image, no caption, no cancel button
-                EXPECT_EQ(ButtonOf(d, "btCancel"), nullptr);
-                EXPECT_EQ(ButtonOf(d, "btOk")->GetLabel(), "");
-            }
+            EXPECT_EQ(FindChild<TAdvancedMemo>(d), nullptr);
+            EXPECT_EQ(MessageOf(d), c.quoted ? "\"" + text + "\"" : text);
+            ASSERT_NE(ButtonOf(d, "btOk"), nullptr);
+            EXPECT_EQ(ButtonOf(d, "btOk")->GetLabelText(), Ok());
             dlgtest::ClickWindow(ButtonOf(d, "btOk"));
         });
         ShowLongText("Caption", text, 10);
@@ -180,21 +208,19 @@ TEST_F(RunTimeDialogs, LongTextChoosesMessageOrMemoAtMaxLength) {
     }
 }
 
-TEST_F(RunTimeDialogs, MessageFormLayout) {
+// The message form is the framework's box with the OK caption given.
+TEST_F(RunTimeDialogs, MessageFormIsTheBox) {
     const std::string text = "The settings were saved.\nA second, longer line of the message text.";
     TModalDriver driver([&](wxDialog* d) {
+        EXPECT_EQ(d->GetTitle(), SprText(1));
+        EXPECT_EQ(MessageOf(d), text);
         auto* ok = ButtonOf(d, "btOk");
         ASSERT_NE(ok, nullptr);
-        const int widest = TextWidth(d, "A second, longer line of the message text.");
-        EXPECT_EQ(d->GetClientSize().x, std::max(330, widest + 50));
-        EXPECT_EQ(ok->GetSize().x, TextWidth(d, Ok()) + 40);
-        EXPECT_EQ(ok->GetPosition().x, d->GetClientSize().x - 14 - ok->GetSize().x);
-        EXPECT_EQ(d->GetClientSize().y, ok->GetPosition().y + 27 + 14);
-        EXPECT_EQ(FindChild<wxStaticText>(d)->GetPosition(), wxPoint(14, 14));
+        EXPECT_EQ(ok->GetLabelText(), "Done");
         testutil::Screenshot(d, "message_form");
         dlgtest::PressKey(d, WXK_RETURN);
     });
-    ShowMessageForm(SprText(1), text, Ok());
+    ShowMessageForm(SprText(1), text, "Done");
     EXPECT_EQ(driver.Entered, 1);
 }
 
@@ -211,10 +237,13 @@ TEST_F(RunTimeDialogs, QuestionFormAnswers) {
         {"Enter is Yes", false, [](wxDialog* d) { dlgtest::PressKey(d, WXK_RETURN); }, mrYes},
         {"click No", true, [](wxDialog* d) { dlgtest::ClickWindow(ButtonOf(d, "btNo")); }, mrNo},
         {"click Cancel", true, [](wxDialog* d) { dlgtest::ClickWindow(ButtonOf(d, "btCancel")); }, mrCancel},
-        {"closed without a button", false, [](wxDialog* d) { d->Close(); }, mrCancel},
+        // The box's rule: the close box answers like Escape.
+        {"closed without a button", false, [](wxDialog* d) { d->Close(); }, mrNo},
+        {"closed without a button, with cancel", true, [](wxDialog* d) { d->Close(); }, mrCancel},
     };
     for (const Case& c : cases) {
         TModalDriver driver([&](wxDialog* d) {
+            EXPECT_NE(dynamic_cast<wxMessageDialogBase*>(d), nullptr) << c.name << ": not the framework's box";
             EXPECT_EQ(ButtonOf(d, "btCancel") != nullptr, c.withCancel) << c.name;
             c.act(d);
         });
@@ -241,7 +270,9 @@ TEST_F(RunTimeDialogs, QuestionFormIsMirroredInArabic) {
         });
         EXPECT_EQ(ShowQuestionForm(SprText(2), SprText(709), SprText(192), SprText(193), SprText(199)), mrCancel);
         const bool mirrored = IsRightToLeftLanguage(language);
-        EXPECT_EQ(yes > no, mirrored) << "Yes at " << yes << ", No at " << no;
+        // The box's order: the affirmative button at the end the text reads
+        // towards.
+        EXPECT_EQ(yes > no, !mirrored) << "Yes at " << yes << ", No at " << no;
         EXPECT_EQ(no > cancel, mirrored) << "No at " << no << ", Cancel at " << cancel;
     }
     LoadLanguageTexts(0);
@@ -259,66 +290,41 @@ TEST_F(RunTimeDialogs, AskQuestionWithFormAnsweredByEscapeIsFalse) {
     EXPECT_TRUE(AskQuestion("Confirmation", "Delete the selected profile?", Yes(), No(), true));
 }
 
-TEST_F(RunTimeDialogs, QuestionFormButtonRow) {
-    TModalDriver driver([](wxDialog* d) {
-        auto* yes = ButtonOf(d, "btYes");
-        auto* no = ButtonOf(d, "btNo");
-        auto* cancel = ButtonOf(d, "btCancel");
-        ASSERT_TRUE(yes && no && cancel);
-        // no minimum width here, but the cancel caption is not clipped
-        const int w = std::max({TextWidth(d, "Y"), TextWidth(d, "N"), TextWidth(d, "Cancel")}) + 40;
-        EXPECT_EQ(yes->GetSize().x, w);
-        EXPECT_LT(w, 85);
-        const int cw = d->GetClientSize().x;
-        EXPECT_EQ(cw, 350);
-        EXPECT_EQ(cancel->GetPosition().x, cw - 14 - w);
-        EXPECT_EQ(no->GetPosition().x, cw - 14 - w - (w + 10));
-        EXPECT_EQ(yes->GetPosition().x, cw - 14 - 2 * w - 10 - (w + 10));
-        EXPECT_EQ(d->GetClientSize().y, yes->GetPosition().y + 27 + 14);
-        testutil::Screenshot(d, "question_form_three");
-        dlgtest::ClickWindow(cancel);
-    });
-    EXPECT_EQ(AskQuestion3("Question", "Save the changes?", "Y", "N", "Cancel", true), mrCancel);
-}
-
 TEST_F(RunTimeDialogs, LongButtonCaptionsStayInsideTheWindow) {
     const std::string longCaption = "Save all changes and close the window";
     TModalDriver question([&](wxDialog* d) {
+        const std::vector<std::string> cut = testutil::CutCaptions(d);
+        EXPECT_TRUE(cut.empty()) << cut.front();
         for (const char* name : {"btYes", "btNo", "btCancel"}) {
             wxButton* b = ButtonOf(d, name);
-            EXPECT_GE(b->GetPosition().x, 14) << name;
-            EXPECT_GE(b->GetSize().x, TextWidth(d, longCaption) + 40) << name;
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_GE(b->GetPosition().x, 0) << name;
+            EXPECT_LE(b->GetRect().GetRight(), d->GetClientSize().x) << name;
         }
         dlgtest::PressKey(d, WXK_ESCAPE);
     });
     EXPECT_EQ(AskQuestion3("Question", "Close?", longCaption, longCaption, longCaption, true), mrCancel);
 }
 
-TEST_F(RunTimeDialogs, QuestionWrapsLongLinesAtBlanksOnly) {
+// A long question wraps inside the line measure, at blanks and inside a
+// word that has none.
+TEST_F(RunTimeDialogs, QuestionWrapsLongLinesEverywhere) {
     const std::string unbroken(200, 'i');
     std::string words;
     for (int i = 0; i < 40; ++i) words += "word ";
     words.pop_back();  // 199 characters
-    struct Case {
-        std::string question;
-        int lines;
-    };
-    for (const Case& c : {Case{unbroken, 1}, Case{words, 3}}) {
+    for (const std::string& question : {unbroken, words}) {
         TModalDriver driver([&](wxDialog* d) {
-            auto* label = FindChild<wxStaticText>(d);
-            const wxString shown = label->GetLabel();
-            EXPECT_EQ(static_cast<int>(shown.Freq('\n')) + 1, c.lines);
-            int widest = 0;
-            for (const wxString& line : wxSplit(shown, '\n', '\0'))
-                widest = std::max(widest, TextWidth(d, line.utf8_string()));
-            EXPECT_EQ(d->GetClientSize().x, std::max(350, widest + 50));
-            if (c.lines > 1) {
-                for (const wxString& line : wxSplit(shown, '\n', '\0')) EXPECT_LE(line.length(), 80u);
-                testutil::Screenshot(d, "question_wrapped");
-            }
+            GtkLabel* label = TextLabel(d);
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(pango_layout_get_line_count(gtk_label_get_layout(label)), 2);
+            GtkAllocation a{};
+            gtk_widget_get_allocation(GTK_WIDGET(label), &a);
+            EXPECT_LE(a.width, d->GetCharWidth() * 70 + 1);
+            testutil::Screenshot(d, "question_wrapped");
             dlgtest::PressKey(d, WXK_ESCAPE);
         });
-        ShowQuestionForm("Question", c.question, Yes(), No(), NoValueText());
+        ShowQuestionForm("Question", question, Yes(), No(), NoValueText());
     }
 }
 
@@ -368,7 +374,7 @@ TEST_F(RunTimeDialogs, ToolkitQuestionCarriesTheCaptions) {
 TEST_F(RunTimeDialogs, StringMessageQuotesShortTexts) {
     TModalDriver driver([](wxDialog* d) {
         EXPECT_EQ(d->GetTitle(), "String");
-        EXPECT_EQ(FindChild<wxStaticText>(d)->GetLabel(), "\"unknown control kind 99\"");
+        EXPECT_EQ(MessageOf(d), "\"unknown control kind 99\"");
         dlgtest::PressKey(d, WXK_RETURN);
     });
     ShowStringMessage("unknown control kind 99");

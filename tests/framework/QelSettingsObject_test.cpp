@@ -40,6 +40,12 @@ struct FakeUI : TSettingsObjUI {
     *ListOffered = AItems;
     return ListAnswer;
   }
+  bool YesAnswer = false;
+  std::vector<std::pair<int32_t, std::string>> Questions;
+  bool AskYesNo(int32_t ATitleID, const std::string& AText) override {
+    Questions.emplace_back(ATitleID, AText);
+    return YesAnswer;
+  }
 };
 
 // A settings object with a private per-user folder (XDG_CONFIG_HOME), a
@@ -844,6 +850,45 @@ TEST_F(SettingsFiles, LanguageFileAndDeletion) {
   EXPECT_TRUE(fs::exists(FBase / "Quorlen" / "Other" / "start.cfg"));
   EXPECT_EQ(profileEvents, 1);
   EXPECT_EQ(FMessages.at(0).TextID, 182);
+}
+
+// The page's Delete asks first and names what goes, in the user's
+// language: the settings, and what the program keeps beside them. Only Yes
+// deletes.
+TEST_F(SettingsFiles, DeleteButtonAsksFirst) {
+  struct Case {
+    const char* What;
+    int32_t Language;
+    int32_t Beside;  // catalogue text of the program's other files; 0: none
+    bool Yes;
+  };
+  const Case cases[] = {
+      {"No keeps everything", 0, 0, false},
+      {"Yes deletes", 0, 0, true},
+      {"German, with what the program keeps", 1, 191, false},
+      {"Japanese, with what the program keeps, Yes", 10, 191, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    LoadLanguageTexts(c.Language);
+    WriteFile(UserDir() + StartName(), "[general]\ncheck=0\n");
+    WriteFile(UserDir() + "colors.txt", "x");
+    FSettings->SetDeletedWithSettingsText(c.Beside);
+    UI().Questions.clear();
+    UI().YesAnswer = c.Yes;
+    FMessages.clear();
+    FSettings->SaveTabButtonClick("bt_save_delete");
+    ASSERT_EQ(UI().Questions.size(), 1u);
+    EXPECT_EQ(UI().Questions[0].first, 2);
+    std::string expected = SprText(862);
+    if (c.Beside) expected += "\n\n" + SprText(c.Beside);
+    EXPECT_EQ(UI().Questions[0].second, expected);
+    EXPECT_NE(SprText(862), "");
+    EXPECT_EQ(fs::exists(UserDir() + "colors.txt"), !c.Yes);
+    EXPECT_EQ(fs::exists(UserDir() + StartName()), !c.Yes);
+    EXPECT_EQ(FMessages.size(), c.Yes ? 1u : 0u);
+  }
+  LoadLanguageTexts(0);
 }
 
 TEST_F(SettingsFiles, OpenWindowIsKeptUpToDate) {

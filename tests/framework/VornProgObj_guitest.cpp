@@ -173,7 +173,8 @@ TEST_F(ProgObjFrame, MenusFollowTheLanguage) {
     EXPECT_EQ(bar->GetMenuLabelText(3).utf8_string(), infoCaption);  // one visible "&"
     EXPECT_EQ(bar->GetMenuLabelText(1).utf8_string(), SprText(11));
     EXPECT_EQ(VP->FindMenuItem("m_settings_language")->GetItemLabelText().utf8_string(), SprText(788));
-    EXPECT_EQ(VP->FindMenuItem("m_info0")->GetItemLabel().utf8_string(), SprText(811) + "\tF1");
+    EXPECT_EQ(VP->FindMenuItem("m_info0")->GetItemLabelText().utf8_string(), SprText(811));
+    EXPECT_EQ(VP->FindMenuItem("m_info0")->GetItemLabel().AfterFirst('\t'), "F1");
     EXPECT_EQ(VP->FindMenuItem("m_info16")->GetItemLabelText().utf8_string(),
               VP->GetWebLink(0) + " - " + SprText(836));
     EXPECT_EQ(VP->FormRightToLeft(), lang == 13);

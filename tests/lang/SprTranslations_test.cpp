@@ -344,9 +344,10 @@ TEST_P(SprTranslationsTest, CoverageData)
     // Extras: the texts added later, the info and menu texts only where the
     // language's own set was fixed without them; the settings save that
     // wrote not every file (853), the file list's shortage while adding
-    // (854, 855) and the settings file not read whole (870-874) everywhere,
+    // (854, 855), the question before settings are deleted (862) and the
+    // settings file not read whole (870-874) everywhere,
     // as the out-of-memory message (852).
-    const std::set<int32_t> everywhere = {852, 853, 854, 855, 870, 871, 872, 873, 874};
+    const std::set<int32_t> everywhere = {852, 853, 854, 855, 862, 870, 871, 872, 873, 874};
     if (GetParam().Family == TFamily::Ranged) {
         EXPECT_EQ(c.Extra, everywhere);
     } else {

@@ -45,11 +45,18 @@ inline TShownBox ReadShownBox(wxDialog* ABox) {
             buttons.emplace_back(x, ShownCaption(static_cast<GtkWidget*>(c->GetHandle())));
         else if (dynamic_cast<wxStaticBitmap*>(c))
             r.IconX = x;
-        else if (dynamic_cast<wxStaticText*>(c))
+        else if (dynamic_cast<wxStaticText*>(c) || dynamic_cast<wxScrolledWindow*>(c))
             r.TextX = x;
     }
     std::sort(buttons.begin(), buttons.end());
-    for (const auto& b : buttons) r.Buttons.push_back(b.second);
+    // The caption without the "(Y)" a Chinese, Japanese or Korean caption
+    // carries its access key in.
+    for (auto& b : buttons) {
+        std::string& text = b.second;
+        const size_t n = text.size();
+        if (n > 3 && text[n - 3] == '(' && text[n - 1] == ')' && g_ascii_isalnum(text[n - 2])) text.resize(n - 3);
+        r.Buttons.push_back(text);
+    }
     return r;
 }
 

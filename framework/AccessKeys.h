@@ -1,0 +1,20 @@
+// Access keys (mnemonics) for the captions of one menu or one box, chosen in
+// one place: the catalogue's texts carry no marks, so every menu bar, menu
+// and box button gets its keys from here, in every language.
+#pragma once
+#include <string>
+
+#include "core/QelBasic.h"
+
+// The captions of one set (a menu, a menu bar, a box's buttons), literal
+// text, marked as the toolkit reads them: "&" before the access key and
+// "&&" for the sign itself. No two captions of the set share a key (case
+// aside); a letter that starts a word is preferred. A caption without a
+// letter that a keyboard types directly (Chinese, Japanese, Korean) gets a
+// Latin key appended, "(&Y)", as the desktop's own translations do: the
+// English caption's letter where the catalogue holds the caption, otherwise
+// a free one. An empty caption gets no key.
+TStrArray WithAccessKeys(const TStrArray& ACaptions);
+
+// The literal text of a marked caption: "&" marks removed, "&&" made "&".
+std::string WithoutAccessKeys(const std::string& AMarked);
