@@ -149,11 +149,12 @@ struct TSettingsSaveResult {
 
 // A settings file that a load could not read, or not whole.
 struct TSettingsReadProblem {
-  enum TKind { None, NotRead, NotWhole };
-  TKind Kind = None;
+  // Read: read whole. ("None" would meet the X11 macro of that name.)
+  enum TKind { Read, NotRead, NotWhole };
+  TKind Kind = Read;
   std::string File;  // the file there
   std::string Kept;  // where it is kept as it was; empty when it could not be
-  explicit operator bool() const { return Kind != None; }
+  explicit operator bool() const { return Kind != Read; }
 };
 
 using TSettingsObjChangeNotification = std::function<void(TSettingsObj* Sender)>;

@@ -1050,11 +1050,11 @@ TEST_F(SettingsFiles, StartSettingsInEveryUnreadableForm) {
   const std::string big = kUserSettings + "# " + std::string(4u * 1024u * 1024u, 'x') + "\n";
   const TForm forms[] = {
       {"UTF-16 LE with its mark", [&](const std::string& p) { WriteFile(p, Utf16(kUserSettings, false, true)); },
-       TSettingsReadProblem::None, false, true, ""},
+       TSettingsReadProblem::Read, false, true, ""},
       {"UTF-16 BE without a mark", [&](const std::string& p) { WriteFile(p, Utf16(kUserSettings, true, false)); },
-       TSettingsReadProblem::None, false, true, ""},
+       TSettingsReadProblem::Read, false, true, ""},
       {"UTF-16 LE without a mark", [&](const std::string& p) { WriteFile(p, Utf16(kUserSettings, false, false)); },
-       TSettingsReadProblem::None, false, true, ""},
+       TSettingsReadProblem::Read, false, true, ""},
       {"over 4 MiB", [&](const std::string& p) { WriteFile(p, big); }, TSettingsReadProblem::NotRead, true, true, big},
       {"random bytes", [&](const std::string& p) { WriteFile(p, RandomBytes(3000, 7)); },
        TSettingsReadProblem::NotRead, true, true, RandomBytes(3000, 7)},
@@ -1090,7 +1090,7 @@ TEST_F(SettingsFiles, StartSettingsInEveryUnreadableForm) {
     FSettings->LoadStartSettings();
     const TSettingsReadProblem problem = FSettings->StartSettingsProblem();
     EXPECT_EQ(problem.Kind, form.Kind);
-    if (form.Kind == TSettingsReadProblem::None) {
+    if (form.Kind == TSettingsReadProblem::Read) {
       // Read as it is: the user's values.
       EXPECT_TRUE(FSettings->AutoSaveOnExit());
       EXPECT_FALSE(FSettings->GetSettingBool(1, true));
@@ -1178,7 +1178,7 @@ TEST_F(SettingsFiles, SaveKeepsWhatThisVersionDoesNotKnow) {
     EXPECT_FALSE(FSettings->GetSettingBool(1, true));
     EXPECT_TRUE(FSettings->AutoSaveOnExit());
     const TSettingsReadProblem problem = FSettings->StartSettingsProblem();
-    EXPECT_EQ(problem.Kind, c.NotWhole ? TSettingsReadProblem::NotWhole : TSettingsReadProblem::None);
+    EXPECT_EQ(problem.Kind, c.NotWhole ? TSettingsReadProblem::NotWhole : TSettingsReadProblem::Read);
     if (c.NotWhole) {
       const TStrArray kept = KeptFilesBeside(path);
       ASSERT_EQ(kept.size(), 1u);
