@@ -1,8 +1,9 @@
 // File information of every file in a folder from the command line, one
 // reader object per file as the file list's threads read them, printed as
 // "Field: value" lines per file like the tools it is timed beside
-// (bench/audioinfo.sh, videoinfo.sh, imageinfo.sh, docinfo.sh).
-// Usage: tool_fileinfo audio|video|image|document FOLDER [EXTENSION]
+// (bench/audioinfo.sh, videoinfo.sh, imageinfo.sh, docinfo.sh); text counts
+// as the file list's text reader makes them (bench/textinfo.sh).
+// Usage: tool_fileinfo audio|video|image|document|text FOLDER [EXTENSION]
 //   EXTENSION (e.g. .pdf): only the files that end in it.
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "fileinfo/audio/QelAudioInfo.h"
 #include "fileinfo/documents/QelDocumentInfo.h"
 #include "fileinfo/image/QelImageInfo.h"
+#include "fileinfo/text/QelTextInfo.h"
 #include "fileinfo/video/QelVideoInfo.h"
 
 namespace {
@@ -97,17 +99,30 @@ void Document(const std::string& AFile) {
   Field("Revision", static_cast<long long>(i.Revision));
 }
 
+void Text(const std::string& AFile) {
+  TTextInfo i;
+  if (!i.LoadFromFile(AFile)) return Field("Error", std::string("not text"));
+  Field("Encoding", i.EncodingAsStr());
+  Field("Lines", static_cast<long long>(i.Lines));
+  Field("Words", static_cast<long long>(i.Words));
+  Field("Characters", static_cast<long long>(i.Chars));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   void (*read)(const std::string&) = nullptr;
   if (argc >= 3) {
     const std::string kind = argv[1];
-    read = kind == "audio" ? Audio : kind == "video" ? Video : kind == "image" ? Image : kind == "document" ? Document
-                                                                                                           : nullptr;
+    read = kind == "audio"      ? Audio
+           : kind == "video"    ? Video
+           : kind == "image"    ? Image
+           : kind == "document" ? Document
+           : kind == "text"     ? Text
+                                : nullptr;
   }
   if (!read) {
-    std::fprintf(stderr, "usage: %s audio|video|image|document FOLDER [EXTENSION]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s audio|video|image|document|text FOLDER [EXTENSION]\n", argv[0]);
     return 2;
   }
   const std::string ext = argc > 3 ? argv[3] : "";

@@ -334,6 +334,7 @@ TFileListReaders::TFileListReaders(TFileListViewModel& list, TFileListDispatcher
   FList.FolderInfoInBackground = true;
   FList.OnRowsRemoved = [this](bool emptied) { RowsRemoved(emptied); };
   FList.OnStartReaders = [this](bool restart) { StartReadingOut(restart); };
+  FList.OnShownRowsChange = [this] { ShownRowsChanged(); };
 }
 
 TFileListReaders::~TFileListReaders() {
@@ -348,6 +349,7 @@ TFileListReaders::~TFileListReaders() {
     }
   FList.OnRowsRemoved = nullptr;
   FList.OnStartReaders = nullptr;
+  FList.OnShownRowsChange = nullptr;
   FList.FolderInfoInBackground = false;
 }
 
@@ -366,29 +368,41 @@ void TFileListReaders::RowsRemoved(bool emptied) {
   // The files of rows gone are read no further, also in the middle of one;
   // running workers end at their next hand-back and a new run starts from
   // the first row; after emptying, the generation keeps old results out.
-  for (auto& k : FKinds) {
-    if (!k.Running) continue;
-    k.ListChanged = true;
-    if (!k.Control) continue;
-    if (emptied) k.Control->Cancel();
-    else DropJobsWithoutRows(k);
+  for (int32_t k = 0; k <= flvReadKindCount; ++k) {
+    auto& ks = FKinds[k];
+    if (!ks.Running) continue;
+    ks.ListChanged = true;
+    if (!ks.Control) continue;
+    if (emptied) ks.Control->Cancel();
+    else DropJobsWithoutRows(static_cast<TFileListViewReaderKind>(k));
   }
 }
 
-void TFileListReaders::DropJobsWithoutRows(TKindState& ks) {
+void TFileListReaders::ShownRowsChanged() {
+  // Slots stay with their rows: a running worker goes on with the rows still
+  // shown, and scans again once done for the rows shown now.
+  for (int32_t k = 0; k <= flvReadKindCount; ++k)
+    if (FKinds[k].Running && FKinds[k].Control) DropJobsWithoutRows(static_cast<TFileListViewReaderKind>(k));
+  StartReadingOut(true);
+}
+
+void TFileListReaders::DropJobsWithoutRows(TFileListViewReaderKind kind) {
+  auto& ks = FKinds[kind];
   if (!ks.Jobs || !ks.Slot) {
     ks.Control->Cancel();
     return;
   }
   const TJobList& jobs = *ks.Jobs;
   try {
-    // Slots belong to one row each: a job whose slot no row names lost its row.
+    // Slots belong to one row each: a job whose slot no row to read names
+    // lost its row, or the filter hid it.
     int32_t most = -1;
     for (size_t j = 0; j < jobs.Size(); ++j) most = std::max(most, jobs.Slots[j]);
     std::vector<bool> named(static_cast<size_t>(most + 1));
-    for (const auto& it : FList.Items) {
-      const int32_t s = it.*ks.Slot;
-      if (s >= 0 && s <= most) named[static_cast<size_t>(s)] = true;
+    const bool all = !FList.FilterOn() || FList.FilterNeedsReader(kind);
+    for (int32_t r = 0; r < static_cast<int32_t>(FList.Items.size()); ++r) {
+      const int32_t s = FList.Items[r].*ks.Slot;
+      if (s >= 0 && s <= most && (all || FList.RowShown(r))) named[static_cast<size_t>(s)] = true;
     }
     for (size_t j = 0; j < jobs.Size(); ++j)
       if (jobs.Slots[j] < 0 || !named[static_cast<size_t>(jobs.Slots[j])]) ks.Control->DropJob(j);
@@ -549,6 +563,9 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     const int32_t s = it.*slot;
     return s == -2 || (s >= 0 && s < static_cast<int32_t>(arr.size()) && !SlotIsLoaded(arr[s]));
   };
+  // Hidden rows wait until the filter shows them.
+  const bool readsAll = FList.FilterNeedsReader(kind);
+  auto reads = [&](int32_t row) { return readsAll || FList.RowShown(row); };
   // Attributes: a file whose listing gave its dates and that holds no link
   // has nothing more to read; its slot is complete as it is.
   auto readAtOnce = [&](const TFileListViewItem& it) {
@@ -575,7 +592,7 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     // the second makes their slots and the job list in one go.
     size_t missing = 0, files = 0, bytes = 0;
     for (int32_t i = start; i < count; ++i) {
-      if (!needs(items[i])) continue;
+      if (!needs(items[i]) || !reads(i)) continue;
       if (readAtOnce(items[i])) {
         arr[items[i].*slot].Loaded = readNow = true;
         continue;
@@ -588,7 +605,7 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
     jobs->Reserve(files, bytes);
     for (int32_t i = start; i < count; ++i) {
       auto& it = items[i];
-      if (!needs(it)) continue;
+      if (!needs(it) || !reads(i)) continue;
       if (it.*slot == -2) {
         arr.emplace_back();
         arr.back().FileName = it.FilePath;
@@ -808,13 +825,16 @@ void TFileListReaders::StartCheckSums(bool restart) {
     // before saw a larger file.
     static const int64_t bands[] = {0, 100000, 1000000, 10000000, 100000000, 500000000, INT64_MAX};
     size_t missing = 0;
-    for (int32_t i = start; i < count; ++i) missing += items[i].CheckSumInfoIndex == -2 && items[i].Size >= 0;
+    const bool readsAll = FList.FilterNeedsReader(flvReadCheckSums);
+    auto reads = [&](int32_t row) { return readsAll || FList.RowShown(row); };
+    for (int32_t i = start; i < count; ++i)
+      missing += items[i].CheckSumInfoIndex == -2 && items[i].Size >= 0 && reads(i);
     if (arr.size() + missing > arr.capacity()) ReserveLarge(arr, std::max(arr.size() + missing, 2 * arr.capacity()));
     for (int b = 0; b < 6; ++b) {
       bool larger = false;
       for (int32_t i = start; i < count; ++i) {
         auto& it = items[i];
-        if (it.CheckSumInfoIndex == -1 || it.Size < 0) continue;
+        if (it.CheckSumInfoIndex == -1 || it.Size < 0 || !reads(i)) continue;
         if (it.Size >= bands[b + 1]) larger = true;
         if (it.Size < bands[b] || it.Size >= bands[b + 1]) continue;
         if (it.CheckSumInfoIndex == -2) {

@@ -188,8 +188,12 @@ class TFileListReaders {
   };
 
   void RowsRemoved(bool emptied);
-  // Stops the reads of the running workers whose rows are gone.
-  void DropJobsWithoutRows(TKindState& ks);
+  // The filter hid or showed rows: the reads of hidden rows stop, and the
+  // rows shown that lack their values are read.
+  void ShownRowsChanged();
+  // Stops the reads of the kind's running worker whose rows are gone or
+  // hidden.
+  void DropJobsWithoutRows(TFileListViewReaderKind kind);
   void ReaderFinished();
   // ranOut: the worker had no memory to go on; its files not handed back
   // are read by a later run.

@@ -1207,6 +1207,8 @@ void TFileListViewModel::RemoveMarked(size_t ADropped) {
   FOutOfMemory = FMemoryShort = FMemoryReported = false;
   AfterRemoval(Items.empty());
   if (OnRowsRemoved) OnRowsRemoved(Items.empty());
+  // The filter's rows were made again from the values as they are now.
+  if (FFilterOn && !Items.empty() && OnShownRowsChange) OnShownRowsChange();
 }
 
 void TFileListViewModel::Clear() {
@@ -1454,7 +1456,10 @@ void TFileListViewModel::SetFilterOn(bool on) {
   FFilterOn = on;
   // Without memory for the filter's rows the list stays unfiltered.
   if (on && !ApplyFilter()) FFilterOn = false;
-  if (!on) RefreshList();
+  if (!on) {
+    RefreshList();
+    if (OnShownRowsChange) OnShownRowsChange();
+  }
 }
 
 bool TFileListViewModel::RowPassesFilters(int32_t row) const {
@@ -1527,8 +1532,30 @@ bool TFileListViewModel::ApplyFilter() {
   }
   FilteredIndices.swap(passing);
   if (OnFilterChange) OnFilterChange(this, static_cast<int32_t>(Filters.size()));
-  if (FFilterOn) RefreshList();
+  if (FFilterOn) {
+    RefreshList();
+    if (OnShownRowsChange) OnShownRowsChange();
+  }
   return true;
+}
+
+bool TFileListViewModel::RowShown(int32_t row) const {
+  return !FFilterOn || std::binary_search(FilteredIndices.begin(), FilteredIndices.end(), row);
+}
+
+bool TFileListViewModel::FilterNeedsReader(TFileListViewReaderKind kind) const {
+  if (!FFilterOn || kind != flvReadAudio) return false;
+  for (const auto& f : Filters) {
+    if (f.FilterKind != 0) continue;
+    switch (f.ColumnType) {
+      case flvColAudioArtist: case flvColAudioTitle: case flvColAudioAlbum: case flvColAudioYear:
+      case flvColAudioGenre: case flvColAudioComment:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
 }
 
 int32_t TFileListViewModel::ViewCount() const {

@@ -421,6 +421,10 @@ class TFileListViewModel {
   std::function<void(TFileListViewModel*)> OnOutOfMemory;
   // Rows were removed (emptied: none is left); the readers listen.
   std::function<void(bool)> OnRowsRemoved;
+  // The filter changed which rows are shown (switched on or off, applied,
+  // or made again after a removal); the readers listen: hidden rows are
+  // not read.
+  std::function<void()> OnShownRowsChange;
   // File category 0..13 of an extension (upper case, without dot);
   // FileCategoryOfExtension unless replaced; unset, every file is "other".
   std::function<int32_t(const std::string&)> FileTypeOfExtension;
@@ -659,6 +663,11 @@ class TFileListViewModel {
   // it on leaves it off).
   bool ApplyFilter();
   bool RowPassesFilters(int32_t row) const;
+  // Whether the row is shown (every row is without the filter).
+  bool RowShown(int32_t row) const;
+  // Whether the filter decides by values a reader fills (the audio texts):
+  // that reader reads the hidden rows too, or they would stay hidden.
+  bool FilterNeedsReader(TFileListViewReaderKind kind) const;
   // Row shown at a view position (identity without filter); -1 outside.
   int32_t RowAtPosition(int32_t position) const;
   int32_t ViewCount() const;

@@ -2,6 +2,7 @@
 
 #include "core/QelNumbers.h"
 #include "core/QelPseudoFiles.h"
+#include "core/WholeFileReads.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -30,10 +31,10 @@ struct FdGuard {
 };
 
 // Files are read straight into one buffer that the hash consumes in place:
-// up to 64 KiB per read, no larger than the file needs. Larger reads cost
-// more kernel time per byte (the copy leaves the processor's cache before
-// the hash reads it): bench/hash.sh.
-constexpr size_t kFileChunk = size_t(1) << 16;
+// one whole-file read at a time, no larger than the file needs. Larger reads
+// cost more kernel time per byte (the copy leaves the processor's cache
+// before the hash reads it).
+constexpr size_t kFileChunk = kWholeFileReadSize;
 
 }  // namespace
 

@@ -8,11 +8,14 @@
 #include "core/QelBasic.h"
 #include "core/QelTextCodecs.h"
 #include "core/QelTextFiles.h"
+#include "core/WholeFileReads.h"
 #include "fileinfo/QelBinaryReader.h"
 
 namespace {
 
-constexpr size_t kPiece = size_t{1} << 20;
+// Counted a whole-file read at a time: pieces of 256 KiB and more took
+// three to four times the processor time.
+constexpr size_t kPiece = kWholeFileReadSize;
 constexpr size_t kFirstChars = 150;
 
 size_t MarkLength(std::string_view data, int32_t id) {

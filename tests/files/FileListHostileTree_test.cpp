@@ -207,8 +207,9 @@ TEST_F(HostileTree, DestroyingTheListStopsWorkersInsideLargeFiles) {
 }
 
 // Every reader kind inside a file that takes minutes to read, for each way
-// its work goes: its row removed (another row stays), the list emptied, the
-// list and its readers destroyed. The kinds read through the bounded reader
+// its work goes: its row removed (another row stays), the list emptied, its
+// row hidden by the filter (and left unread), the list and its readers
+// destroyed. The kinds read through the bounded reader
 // in pieces, as the whole-file readers do; the check sums are the real ones.
 // Each case waits for the readers to be idle under a guard far below what a
 // whole pass takes.
@@ -229,9 +230,9 @@ TEST_F(HostileTree, EveryReaderStopsInsideALargeFileWhenItsWorkGoes) {
     return (make(huge, int64_t{1} << 40) || make(huge, int64_t{64} << 30)) && make(small, 4);
   };
   if (!files("bin")) GTEST_SKIP() << "no sparse files here";
-  enum TWay { kRemoved, kEmptied, kClosed };
+  enum TWay { kRemoved, kEmptied, kFiltered, kClosed };
   const std::pair<TWay, const char*> ways[] = {{kRemoved, "row removed"}, {kEmptied, "list emptied"},
-                                               {kClosed, "list closed"}};
+                                               {kFiltered, "row filtered away"}, {kClosed, "list closed"}};
   struct Kind {
     TFileListViewReaderKind kind;
     const char* name;
@@ -285,6 +286,10 @@ TEST_F(HostileTree, EveryReaderStopsInsideALargeFileWhenItsWorkGoes) {
         case kEmptied:
           list->Clear();
           break;
+        case kFiltered:
+          list->Filters = {{flvColPath, small, 0, false, 0}};
+          list->SetFilterOn(true);
+          break;
         case kClosed:
           readers.reset();
           list.reset();
@@ -296,10 +301,32 @@ TEST_F(HostileTree, EveryReaderStopsInsideALargeFileWhenItsWorkGoes) {
       }
       EXPECT_TRUE(TFileListReaders::WaitForAllWorkers(30000));
       queue.Pump();
+      // Whether the kind's value of a row was read (for the sums: tried).
+      auto read = [&](const TFileListViewItem& it) {
+        auto loaded = [](const auto& infos, int32_t s) { return s >= 0 && s < int32_t(infos.size()) && infos[s].Loaded; };
+        switch (kind) {
+          case flvReadAudio: return loaded(list->AudioInfos, it.AudioInfoIndex);
+          case flvReadVideo: return loaded(list->VideoInfos, it.VideoInfoIndex);
+          case flvReadImage: return loaded(list->ImageInfos, it.ImageInfoIndex);
+          case flvReadText: return loaded(list->TextInfos, it.TextInfoIndex);
+          case flvReadDocument: return loaded(list->DocumentInfos, it.DocumentInfoIndex);
+          case flvReadAttributes: return loaded(list->AttributeInfos, it.AttributeInfoIndex);
+          case flvReadVolume: return loaded(list->VolumeInfos, it.VolumeInfoIndex);
+          default:
+            return it.CheckSumInfoIndex >= 0 && it.CheckSumInfoIndex < int32_t(list->CheckSumInfos.size()) &&
+                   list->CheckSumInfos[it.CheckSumInfoIndex].Tried[0];
+        }
+      };
       if (way == kRemoved) {
         // The row that stayed was read.
         ASSERT_EQ(list->Items.size(), 1u);
         EXPECT_EQ(list->Items[0].FilePath, small);
+        EXPECT_TRUE(read(list->Items[0]));
+      }
+      if (way == kFiltered) {
+        // The row shown was read, the hidden one waits.
+        ASSERT_EQ(list->Items.size(), 2u);
+        for (const auto& it : list->Items) EXPECT_EQ(read(it), it.FilePath == small) << it.FilePath;
       }
       readers.reset();
       list.reset();

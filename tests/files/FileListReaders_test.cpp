@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -617,6 +618,85 @@ TEST_F(FileListReaderTest, AttributesLookEachFileUpOnce) {
       }
       EXPECT_GT(at.DateAccessed, Days(kAccessed) - 1);
       EXPECT_LE(at.DateAccessed, own.DateAccessedUnix);
+    }
+  }
+}
+
+// Rows the filter hides are not read while hidden; once shown again (the
+// filter switched off or changed) they are read, and no row is read twice.
+// A filter that decides by audio values still has them read for hidden rows,
+// while the other kinds wait until the row shows.
+TEST_F(FileListReaderTest, HiddenRowsWaitAndAreReadOnceShown) {
+  enum TShow { kSwitchedOff, kChanged, kAudioValuesArrive };
+  const struct {
+    const char* what;
+    TFileListViewReaderKind kind;
+    TShow show;
+  } cases[] = {
+      {"text, filter switched off", flvReadText, kSwitchedOff},
+      {"text, filter changed", flvReadText, kChanged},
+      {"check sums, filter switched off", flvReadCheckSums, kSwitchedOff},
+      {"check sums, filter changed", flvReadCheckSums, kChanged},
+      {"text, filter on an audio value read for hidden rows", flvReadText, kAudioValuesArrive},
+  };
+  const std::string a = dir.File("a.mp3"), b = dir.File("b.mp3");
+  WriteFile(a, "a");
+  WriteFile(b, "b");
+  auto pathIs = [](const std::string& path) {
+    return TFileListViewFilterRec{flvColPath, path, 0, false, 0};
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFileListViewModel m;
+    m.FileTypeOfExtension = Category;
+    m.ReadOut[c.kind] = true;
+    m.ReadOut[flvReadAudio] = c.show == kAudioValuesArrive;
+    m.SetVisibleColumns({flvColName, flvColCheckSumMD5});
+    ASSERT_EQ(m.AddFile(a), flvAddOK);
+    ASSERT_EQ(m.AddFile(b), flvAddOK);
+    // Only a shows, or for the audio filter none until its values come.
+    m.Filters = {c.show == kAudioValuesArrive ? TFileListViewFilterRec{flvColAudioArtist, "Shown", 0, false, 0}
+                                              : pathIs(a)};
+    m.SetFilterOn(true);
+    std::mutex mutex;
+    std::map<std::string, int> reads, audioReads;
+    auto count = [&](std::map<std::string, int>& into, const std::string& path) {
+      std::lock_guard<std::mutex> lock(mutex);
+      ++into[path];
+    };
+    TFileListInfoLoaders loaders;
+    loaders.Text = [&](const std::string& p, TFileListViewTextInfo&) { count(reads, p); };
+    loaders.Audio = [&](const std::string& p, TFileListViewAudioInfo& r) {
+      count(audioReads, p);
+      r.Artist = p == a ? "Shown" : "Hidden";
+    };
+    TFileListReaders r(m, queue.Dispatcher(), loaders);
+    r.HandBackIntervalMs = 0;
+    r.CheckSumOfFile = [&](const std::string& p, int32_t) {
+      count(reads, p);
+      return std::string("00");
+    };
+    r.StartReadingOut();
+    ASSERT_TRUE(Finish(r));
+    if (c.show == kAudioValuesArrive) {
+      EXPECT_EQ(audioReads, (std::map<std::string, int>{{a, 1}, {b, 1}}));
+      EXPECT_EQ(m.ViewCount(), 0);
+      EXPECT_TRUE(reads.empty());
+    } else {
+      EXPECT_EQ(reads, (std::map<std::string, int>{{a, 1}}));
+    }
+    switch (c.show) {
+      case kSwitchedOff: m.SetFilterOn(false); break;
+      case kChanged: m.Filters = {pathIs(b)}; ASSERT_TRUE(m.ApplyFilter()); break;
+      case kAudioValuesArrive: ASSERT_TRUE(m.ApplyFilter()); break;
+    }
+    ASSERT_TRUE(Finish(r));
+    if (c.show == kAudioValuesArrive) {
+      EXPECT_EQ(m.ViewCount(), 1);
+      EXPECT_EQ(reads, (std::map<std::string, int>{{a, 1}}));
+      EXPECT_EQ(audioReads, (std::map<std::string, int>{{a, 1}, {b, 1}}));
+    } else {
+      EXPECT_EQ(reads, (std::map<std::string, int>{{a, 1}, {b, 1}}));
     }
   }
 }
