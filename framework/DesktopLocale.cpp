@@ -4,6 +4,7 @@
 
 void UseDesktopMessageLanguage() {
   // GTK binds its texts to UTF-8 itself, so the character type may stay "C".
-  std::setlocale(LC_MESSAGES, "");
+  // A language whose locale is missing speaks English, not the one before.
+  if (!std::setlocale(LC_MESSAGES, "")) std::setlocale(LC_MESSAGES, "C");
   std::setlocale(LC_NUMERIC, "C");
 }

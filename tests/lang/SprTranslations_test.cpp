@@ -278,7 +278,7 @@ protected:
         OnLoadAppTexts = nullptr;
         LoadLanguageTexts(LANG_EN);
         english_ = new std::vector<std::string>(SprTexts);
-        for (const TEntry& e : ReadEntries(kSourceDir + "/app/texts/en.txt", 0, 91))
+        for (const TEntry& e : ReadEntries(kSourceDir + "/app/texts/en.txt", 0, 92))
             englishApp_[e.Id] = e.Text;
         OnLoadAppTexts = saved;
     }
@@ -371,7 +371,7 @@ TEST_P(SprTranslationsTest, CoverageData)
     const TCoverage& a = app.at(Code());
     EXPECT_EQ(static_cast<int32_t>(a.Ids.size()), a.Count);
     // Every language translates the texts added later; Korean only those.
-    EXPECT_EQ(a.Extra, (std::set<int32_t>{83, 84, 85, 86, 87, 88, 89, 90, 91}));
+    EXPECT_EQ(a.Extra, (std::set<int32_t>{83, 84, 85, 86, 87, 88, 89, 90, 91, 92}));
     if (n == LANG_KO) {
         EXPECT_TRUE(a.Ids.empty());
     } else {
@@ -556,7 +556,7 @@ TEST_P(SprTranslationsTest, ZipWarningLayout)
 TEST(SprTranslationsArabic, SegmentsInScreenOrderAndNoDirectionControls)
 {
     const std::vector<TEntry> entries = ReadEntries(kSourceDir + "/lang/texts/ar.txt", 1, 937);
-    const std::vector<TEntry> app = ReadEntries(kSourceDir + "/app/texts/ar.txt", 0, 91);
+    const std::vector<TEntry> app = ReadEntries(kSourceDir + "/app/texts/ar.txt", 0, 92);
     for (const std::vector<TEntry>* list : {&entries, &app})
         for (const TEntry& e : *list)
             for (char32_t c : Decode(e.Text))
@@ -580,7 +580,7 @@ TEST_P(SprTranslationsTest, ProgramTexts)
     const int32_t n = GetParam().Number;
     // A file may hold the quoted texts before the rest is translated; the
     // language counts as translated once its framework texts are there.
-    const std::vector<TEntry> entries = ReadEntries(kSourceDir + "/app/texts/" + Code() + ".txt", 0, 91);
+    const std::vector<TEntry> entries = ReadEntries(kSourceDir + "/app/texts/" + Code() + ".txt", 0, 92);
     if (entries.empty() || ReadEntries(kSourceDir + "/lang/texts/" + Code() + ".txt", 1, 937).empty())
         GTEST_SKIP() << Code() << " is not translated yet: its program texts are English";
     const auto coverage = ReadCoverage(kSourceDir + "/app/texts/coverage.txt");
