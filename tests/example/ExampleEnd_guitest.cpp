@@ -86,7 +86,11 @@ TEST_F(ExampleEnd, OwnDialogLargerThanTheScreenIsFitted) {
     wxRect frame;
     auto measure = [&] {
       ASSERT_TRUE(testutil::WaitFor("the dialog to show", [&] { return dialog->IsShownOnScreen(); }));
-      testutil::Settle();
+      // A window manager answers the fit in steps: the frame as it ends up.
+      (void)testutil::WaitFor("the dialog inside the work area", [&] {
+        testutil::Settle();
+        return area.Contains(dialog->GetRect());
+      });
       frame = dialog->GetRect();
     };
     if (c.Modal) {
