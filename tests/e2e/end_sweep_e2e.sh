@@ -108,9 +108,24 @@ open_settings_chooser() {
     open_from "$SETWIN" $LOAD_KEYS
 }
 
-# The example program.
+# The example program: its buttons (the settings button holds the focus
+# at the start, the folder button is next), and its list's menu, whose last
+# items are the filter and the columns.
 open_folder_chooser() { open_by_keys Tab space; }
 open_example_settings() { open_by_keys space; }
+open_list_menu_item() {
+    local before
+    focus_main
+    before=$(others | tr '\n' ' ')
+    xdotool key Tab Tab
+    settle
+    xdotool key shift+F10
+    settle
+    xdotool key "$@"
+    wait_until 60 opened_since "$before" && window_at_rest "$OPENED"
+}
+open_columns_dialog() { open_list_menu_item Up Return; }
+open_filter_dialog() { open_list_menu_item Up Up Return; }
 
 # The files a run must leave whole: the settings, and the picker's list with
 # the colour the run added.
@@ -202,6 +217,8 @@ else
     run_case "no window open" open_none any
     run_case "the settings window" open_example_settings any
     run_case "the folder chooser" open_folder_chooser any
+    run_case "the columns dialog" open_columns_dialog any
+    run_case "the filter dialog" open_filter_dialog any
 fi
 
 # The X server killed under the running program: the saves that need no

@@ -1,0 +1,143 @@
+// What the example program gets from the framework without asking: a failed
+// save at its close is told, its own dialogs are fitted to the screen, and
+// GTK's dialogs speak the desktop's language. (Its end on a signal or a lost
+// display is driven from outside, by tests/e2e/end_sweep_e2e.sh.)
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/wx.h>
+
+#include <clocale>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "ExampleFixture.h"
+#include "files/FileListViewSpr.h"
+#include "framework/QelConfig.h"
+#include "framework/ScreenScale.h"
+#include "support/ShownBox.h"
+
+namespace {
+
+class ExampleEnd : public ExampleFixture {};
+
+// Every text GTK shows in a window, wherever the box put it.
+std::string ShownText(GtkWidget* AWidget) {
+  if (GTK_IS_LABEL(AWidget)) return std::string(gtk_label_get_text(GTK_LABEL(AWidget))) + "\n";
+  std::string all;
+  if (GTK_IS_CONTAINER(AWidget)) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(AWidget));
+    for (GList* l = children; l; l = l->next) all += ShownText(GTK_WIDGET(l->data));
+    g_list_free(children);
+  }
+  return all;
+}
+
+// The example saves its settings at the close; the settings file cannot be
+// written (a folder stands in its place): the user is told before the
+// window goes, naming the file, and the close goes on.
+TEST_F(ExampleEnd, FailedSaveAtTheCloseIsTold) {
+  Frame = new TExampleFrame();
+  S().SetAutoSaveOnExit(true);
+  const std::string file = GetSettingsDirectory("FrameworkExample") + "start.fex";
+  std::filesystem::remove_all(file);
+  std::filesystem::create_directories(file + "/inside");
+  std::string title, text;
+  testutil::InModalLoop([&] { Frame->Close(); },
+                        [&] {
+                          ASSERT_TRUE(testutil::WaitFor("a message at the close",
+                                                        [] { return !testutil::ModalDialogs().empty(); }));
+                          wxDialog* box = testutil::ModalDialogs().back();
+                          title = testutil::ReadShownBox(box).Title;
+                          text = ShownText(static_cast<GtkWidget*>(box->GetHandle()));
+                          box->EndModal(wxID_OK);
+                        });
+  Frame = nullptr;
+  wxTheApp->ProcessIdle();
+  testutil::Pump(100);
+  EXPECT_EQ(title, "Saving Failed");
+  EXPECT_NE(text.find(file), std::string::npos) << text;
+  std::filesystem::remove_all(file);
+}
+
+// A dialog of the program's own, larger than the screen, is fitted into
+// the work area when it shows, shown modal or not, without the program
+// asking for it.
+TEST_F(ExampleEnd, OwnDialogLargerThanTheScreenIsFitted) {
+  Frame = new TExampleFrame();
+  Frame->Show();
+  ASSERT_TRUE(testutil::WaitFor("the main window to show", [&] { return Frame->IsShownOnScreen(); }));
+  const wxRect area = ScreenWorkArea(Frame);
+  struct Case {
+    const char* Name;
+    int Width, Height;
+    bool Modal;
+  };
+  const Case cases[] = {
+      {"taller", 300, area.height * 2, false},
+      {"wider", area.width * 2, 300, false},
+      {"both", area.width + 200, area.height + 200, false},
+      {"taller, modal", 300, area.height * 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* dialog = new wxDialog(Frame, wxID_ANY, "Own", wxDefaultPosition, wxSize(c.Width, c.Height),
+                                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    wxRect frame;
+    auto measure = [&] {
+      ASSERT_TRUE(testutil::WaitFor("the dialog to show", [&] { return dialog->IsShownOnScreen(); }));
+      // A window manager answers the fit in steps: the frame as it ends up.
+      (void)testutil::WaitFor("the dialog inside the work area", [&] {
+        testutil::Settle();
+        return area.Contains(dialog->GetRect());
+      });
+      frame = dialog->GetRect();
+    };
+    if (c.Modal) {
+      testutil::InModalLoop([&] { dialog->ShowModal(); },
+                            [&] {
+                              measure();
+                              dialog->EndModal(wxID_CANCEL);
+                            });
+    } else {
+      dialog->Show();
+      measure();
+    }
+    EXPECT_LE(frame.width, area.width);
+    EXPECT_LE(frame.height, area.height);
+    EXPECT_TRUE(area.Contains(frame)) << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+    dialog->Destroy();
+    testutil::Pump(50);
+  }
+}
+
+// The chooser's button captions, as GTK shows them.
+std::string ChooserButton(int AResponse) {
+  std::string caption;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next)
+    if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data)))
+      caption = testutil::ShownCaption(gtk_dialog_get_widget_for_response(GTK_DIALOG(l->data), AResponse));
+  g_list_free(all);
+  return caption;
+}
+
+// Started on a German desktop (LANG=de_DE.UTF-8, as the test command runs
+// it), the file list's chooser speaks German, though the program never
+// asked for the desktop's language.
+TEST_F(ExampleEnd, FileChooserSpeaksTheDesktopsLanguage) {
+  const char* lang = std::getenv("LANG");
+  if (!lang || std::strncmp(lang, "de_DE", 5) != 0) GTEST_SKIP() << "runs on a German desktop only";
+  Frame = new TExampleFrame();
+  Frame->Show();
+  std::string cancel;
+  testutil::InModalLoop([&] { Frame->List()->ShowAddFilesDialog(); },
+                        [&] {
+                          ASSERT_TRUE(testutil::WaitForFileChooser());
+                          cancel = ChooserButton(GTK_RESPONSE_CANCEL);
+                          testutil::Xdo("key --clearmodifiers Escape", 200);
+                        });
+  EXPECT_EQ(cancel, "Abbrechen");
+}
+
+}  // namespace
