@@ -192,6 +192,17 @@ void SetTextReadingDirection(wxWindow* AControl, bool ARightToLeft) {
         gtk_widget_set_direction(widget, Direction(ARightToLeft));
 }
 
+void ReadControlsRightToLeft(wxWindow* APanel, bool ARightToLeft) {
+    if (!APanel) return;
+    for (wxWindow* child : APanel->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (child->GetChildren().empty())
+            SetTextReadingDirection(child, ARightToLeft);
+        else
+            ReadControlsRightToLeft(child, ARightToLeft);
+    }
+}
+
 void SetMenuReadingDirection(wxMenu* AMenu, bool ARightToLeft) {
     if (!AMenu || !AMenu->m_menu) return;
     SetTreeDirection(AMenu->m_menu, Direction(ARightToLeft));

@@ -34,6 +34,10 @@ void ReapplyMirrorOver(wxWindow* AWindow);
 // box's caption, a label's alignment in its box. Nothing inside the control
 // moves; its place is the panels' business.
 void SetTextReadingDirection(wxWindow* AControl, bool ARightToLeft);
+// The same for every control inside APanel that holds no controls of its
+// own (a box beside its caption, a text's side); the panels between only
+// place them, which their mirror does.
+void ReadControlsRightToLeft(wxWindow* APanel, bool ARightToLeft = true);
 
 // The reading direction of a menu, a popup or one of the menu bar: items
 // aligned to the right, the menu and its submenus opening to the left.

@@ -203,12 +203,23 @@ void TFileFilterOptionsDialog::Build() {
         for (size_t i = 0; i < FPages->GetPageCount(); ++i) FPages->GetPage(i)->Layout();
         FForm->Layout();
         if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(FPages->GetPage(0))) scrolled->FitInside();
-        if (BidiMode != bdLeftToRight) ReapplyPanelMirror(bottom);
+        if (BidiMode != bdLeftToRight)
+          for (wxWindow* panel : {static_cast<wxWindow*>(bottom), FPages->GetPage(0), FPages->GetPage(1)})
+            ReapplyPanelMirror(panel);
       });
     }
     e.Skip();
   });
-  if (BidiMode != bdLeftToRight) SetPanelRightToLeft(bottom, true);
+  if (BidiMode != bdLeftToRight) {
+    SetPanelRightToLeft(bottom, true);
+    // The tab bar and the pages read right to left as the buttons do: the
+    // tabs through the toolkit, the rows of each page by its mirror.
+    FPages->SetLayoutDirection(wxLayout_RightToLeft);
+    for (wxWindow* page : {static_cast<wxWindow*>(page1), static_cast<wxWindow*>(page2)}) {
+      SetPanelRightToLeft(page, true);
+      ReadControlsRightToLeft(page);
+    }
+  }
 }
 
 void TFileFilterOptionsDialog::WriteBack() {

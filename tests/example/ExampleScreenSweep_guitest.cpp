@@ -5,8 +5,11 @@
 // the user opens it), the filter, columns, folder and font choosers, the
 // progress and list information windows and the action-list editor (empty,
 // so its place and size only), each with its frame inside the work area
-// wherever its least size fits there, nothing cut, and the same size each
-// time it is opened the same way.
+// wherever its least size fits there, nothing cut, the same size each
+// time it is opened the same way, and read in the language's direction:
+// the main window and the filter and columns dialogs in Arabic with their
+// notebooks, lists and texts from the right and their controls side by
+// side in the mirrored order of the English run.
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
 #include <wx/wx.h>
@@ -58,13 +61,16 @@ class ScreenSweep : public ExampleFixture {
     return Window();
   }
   // A window as the sweep holds every window: inside the work area, the
-  // same size as when first opened this way, and (the first time) whole.
-  void Check(wxTopLevelWindow* AWindow, const std::string& AWhere, int ARound) {
+  // same size as when first opened this way, and (the first time) whole;
+  // with AReading, read in its language's direction too.
+  void Check(wxTopLevelWindow* AWindow, const std::string& AWhere, int ARound, bool AReading = false) {
     testutil::ExpectFrameInWorkArea(AWindow, AWhere);
+    if (AReading) testutil::ExpectReadsInItsLanguagesDirection(AWindow, RightToLeft, AWhere);
     testutil::Settle();
     Sizes.Expect(AWindow, AWhere);
     if (ARound == 0) {
       EXPECT_LAYOUT_WHOLE(AWindow, AWhere);
+      if (AReading) Rows.Expect(AWindow, AWhere.substr(Code.size()), RightToLeft, AWhere);
     }
   }
   static std::string Screen(wxWindow* AWindow) {
@@ -73,6 +79,9 @@ class ScreenSweep : public ExampleFixture {
            std::to_string(static_cast<int>(ScreenPixelsPerInch())) + " dpi";
   }
   testutil::TSizesSeen Sizes;
+  testutil::TRowOrders Rows;
+  std::string Code;          // the screen and language of the windows checked
+  bool RightToLeft = false;  // their language's direction
 };
 
 TEST_F(ScreenSweep, FrameworkWindows) {
@@ -86,8 +95,10 @@ TEST_F(ScreenSweep, FrameworkWindows) {
     const std::string code = Screen(Frame) + ", " + LanguageCode(lang);
     Frame->VP().SettingsLanguageChange(lang);
     ASSERT_EQ(Frame->VP().Language(), lang);
+    Code = code;
+    RightToLeft = IsRightToLeftLanguage(lang);
     testutil::Settle();
-    Check(Frame, code + ", main window", 0);
+    Check(Frame, code + ", main window", 0, true);
     for (int round = 0; round < 2; ++round) {
       for (const int32_t tag : tags) {
         TSOWindow* s = OpenAt(tag);
@@ -122,7 +133,7 @@ TEST_F(ScreenSweep, FrameworkWindows) {
             auto* d = ARunning();
             return d && d->Form() && d->Form()->IsShownOnScreen();
           }));
-          Check(ARunning()->Form(), code + ", " + AName, round);
+          Check(ARunning()->Form(), code + ", " + AName, round, true);
           ARunning()->Form()->EndModal(wxID_CANCEL);
         });
       };

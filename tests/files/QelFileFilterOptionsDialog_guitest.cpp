@@ -1,6 +1,7 @@
 #include "files/QelFileFilterOptionsDialog.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
@@ -134,6 +135,53 @@ TEST_F(FilterOptionsDialog, CancelStillWritesTheControlsBackAndAReopenKeepsThem)
   // The same window again, as the user left it.
   r = RunModal(dlg, [&] { EXPECT_TRUE(dlg.HiddenBox()->GetValue()); });
   EXPECT_EQ(r, wxID_CANCEL);
+}
+
+// The whole window reads in its language's direction: in a right-to-left
+// one the tab bar, every row of both pages and each control's own text are
+// the mirror image of the left-to-right window, as its buttons are.
+TEST_F(FilterOptionsDialog, TabsAndPagesReadInTheLanguagesDirection) {
+  struct Side {
+    wxWindow* Control;
+    int Near;  // distance to the page's edge the text starts from
+  };
+  std::vector<std::vector<int>> nearEdges;
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    const bool rtl = mode == bdRightToLeft;
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    TFileFilterOptionsDialog dlg;
+    dlg.BidiMode = mode;
+    std::vector<int> edges;
+    RunModal(dlg, [&] {
+      const GtkTextDirection wanted = rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR;
+      EXPECT_EQ(gtk_widget_get_direction(static_cast<GtkWidget*>(dlg.Pages()->GetHandle())), wanted);
+      for (size_t page = 0; page < dlg.Pages()->GetPageCount(); ++page) {
+        dlg.Pages()->SetSelection(page);
+        testutil::Pump(200);
+        wxWindow* p = dlg.Pages()->GetPage(page);
+        const int width = p->GetClientSize().x;
+        std::function<void(wxWindow*)> walk = [&](wxWindow* AParent) {
+          for (wxWindow* c : AParent->GetChildren()) {
+            if (!c->IsShown()) continue;
+            if (!c->GetChildren().empty()) {
+              walk(c);
+              continue;
+            }
+            const wxRect r(testutil::ScreenOrigin(c) - testutil::ScreenOrigin(p), c->GetSize());
+            edges.push_back(rtl ? width - r.GetRight() - 1 : r.x);
+            EXPECT_EQ(gtk_widget_get_direction(static_cast<GtkWidget*>(c->GetHandle())), wanted)
+                << c->GetClassInfo()->GetClassName() << " " << c->GetLabel();
+          }
+        };
+        walk(p);
+      }
+    });
+    nearEdges.push_back(edges);
+  }
+  // Each control as far from the right edge as it was from the left one.
+  ASSERT_EQ(nearEdges.size(), 2u);
+  EXPECT_FALSE(nearEdges[0].empty());
+  EXPECT_EQ(nearEdges[1], nearEdges[0]);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Checks of the sweep over screens: a top-level window's whole frame, as the
 // window manager shows it, inside the work area of its monitor wherever its
-// least size fits there, and the same size each time it is opened the same
-// way. The test command runs the sweep once per screen size and resolution
+// least size fits there, the same size each time it is opened the same
+// way, its notebooks, lists and texts reading in its language's direction,
+// and the controls side by side in a row in the mirrored order of the
+// left-to-right run in a right-to-left language. The test command runs the sweep once per screen size and resolution
 // (TINTLET_SCREEN_SWEEP set), under openbox; elsewhere the cases skip.
 #pragma once
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -14,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "framework/HTMLPanel.h"
 #include "framework/ScreenScale.h"
 #include "support/wx_test_util.h"
 
@@ -63,6 +68,90 @@ inline void ExpectFrameInWorkArea(wxTopLevelWindow* AWindow, const std::string& 
                       << ", the work area " << area.width << "x" << area.height << " at " << area.x << ","
                       << area.y << ", the least frame " << least.x << "x" << least.y;
 }
+
+// Every notebook (its tab bar) and list (header and rows) in the window,
+// and the markup text of every HTML panel, read in the language's
+// direction: from the right in a right-to-left language.
+inline void ExpectReadsInItsLanguagesDirection(wxWindow* AWindow, bool ARightToLeft, const std::string& AWhere) {
+  const GtkTextDirection wanted = ARightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR;
+  const char* side = ARightToLeft ? "right to left" : "left to right";
+  auto directionOf = [](wxWindow* AControl) {
+    auto* widget = static_cast<GtkWidget*>(AControl->GetHandle());
+    return widget ? gtk_widget_get_direction(widget) : GTK_TEXT_DIR_NONE;
+  };
+  for (wxWindow* c : AWindow->GetChildren()) {
+    if (c->IsTopLevel()) continue;
+    const std::string what = AWhere + ", " + wxString(c->GetClassInfo()->GetClassName()).utf8_string() + " '" +
+                             c->GetName().utf8_string() + "'";
+    if (dynamic_cast<wxNotebook*>(c)) {
+      EXPECT_EQ(directionOf(c), wanted) << what << ": the tabs do not read " << side;
+    } else if (dynamic_cast<wxListCtrl*>(c)) {
+      EXPECT_EQ(c->GetLayoutDirection(), ARightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight)
+          << what << ": the list does not read " << side;
+      for (wxWindow* part : c->GetChildren())
+        EXPECT_EQ(part->GetLayoutDirection(), c->GetLayoutDirection()) << what << ": a part of the list reads otherwise";
+      continue;
+    } else if (auto* html = dynamic_cast<THTMLPanel*>(c)) {
+      EXPECT_EQ(html->RightToLeft(), ARightToLeft) << what << ": the text does not read " << side;
+    }
+    ExpectReadsInItsLanguagesDirection(c, ARightToLeft, AWhere);
+  }
+}
+
+// Where the controls of each window stood in the left-to-right run, by a
+// name of the window: in a right-to-left run every two sibling controls
+// side by side in a row (in both runs) stand the other way round.
+class TRowOrders {
+ public:
+  void Expect(wxWindow* AWindow, const std::string& AName, bool ARightToLeft, const std::string& AWhere) {
+    TPlaces now;
+    Collect(AWindow, "", now);
+    if (!ARightToLeft) {
+      FSeen[AName] = std::move(now);
+      return;
+    }
+    auto seen = FSeen.find(AName);
+    ASSERT_NE(seen, FSeen.end()) << AWhere << ": not seen in the left-to-right run";
+    size_t pairs = 0;
+    for (const auto& [path, a] : now) {
+      for (const auto& [otherPath, b] : now) {
+        if (path >= otherPath || Parent(path) != Parent(otherPath)) continue;
+        auto a0 = seen->second.find(path), b0 = seen->second.find(otherPath);
+        if (a0 == seen->second.end() || b0 == seen->second.end()) continue;
+        if (!SideBySide(a.Rect, b.Rect) || !SideBySide(a0->second.Rect, b0->second.Rect)) continue;
+        ++pairs;
+        const bool aFirstThen = a0->second.Rect.x < b0->second.Rect.x, aFirstNow = a.Rect.x < b.Rect.x;
+        EXPECT_NE(aFirstNow, aFirstThen) << AWhere << ": " << a.What << " and " << b.What
+                                         << " stand in the left-to-right order";
+      }
+    }
+    EXPECT_GT(pairs, 0u) << AWhere << ": no controls side by side";
+  }
+
+ private:
+  struct TPlace {
+    wxRect Rect;  // on the screen
+    std::string What;
+  };
+  using TPlaces = std::map<std::string, TPlace>;  // by the path of child indices
+  std::map<std::string, TPlaces> FSeen;
+
+  static std::string Parent(const std::string& APath) { return APath.substr(0, APath.rfind('/')); }
+  // In one row (their heights overlap) and apart (their widths do not).
+  static bool SideBySide(const wxRect& A, const wxRect& B) {
+    return A.y < B.GetBottom() && B.y < A.GetBottom() && (A.GetRight() < B.x || B.GetRight() < A.x);
+  }
+  static void Collect(wxWindow* AParent, const std::string& APath, TPlaces& APlaces) {
+    size_t i = 0;
+    for (wxWindow* c : AParent->GetChildren()) {
+      const std::string path = APath + "/" + std::to_string(i++);
+      if (c->IsTopLevel() || !c->IsShownOnScreen()) continue;
+      APlaces[path] = {wxRect(ScreenOrigin(c), c->GetSize()), wxString(c->GetClassInfo()->GetClassName()).utf8_string() + " '" +
+                                               c->GetLabel().utf8_string() + "'"};
+      Collect(c, path, APlaces);
+    }
+  }
+};
 
 // The sizes each window had at its first opening, by a name of the window
 // and the way it was opened: a later opening the same way has the same.

@@ -23,10 +23,11 @@ inline void Xdo(const std::string& AArgs, int APumpMs = 150) {
     Pump(APumpMs);
 }
 
-// A left click AX pixels into the window (its middle when AX < 0), halfway down.
+// A left click AX pixels into the window from its left edge (its middle when
+// AX < 0), halfway down; where GTK placed it, whatever its reading direction.
 inline void Click(wxWindow* AWindow, int AX = -1, int APumpMs = 150) {
     const wxSize size = AWindow->GetSize();
-    const wxPoint p = AWindow->GetScreenPosition() + wxPoint(AX >= 0 ? AX : size.x / 2, size.y / 2);
+    const wxPoint p = ScreenOrigin(AWindow) + wxPoint(AX >= 0 ? AX : size.x / 2, size.y / 2);
     Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1", APumpMs);
 }
 
