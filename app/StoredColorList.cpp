@@ -18,34 +18,9 @@
 #include <unordered_set>
 
 #include "app/AdvancedColorListBoxModel.h"
+#include "core/FileDescriptors.h"
 #include "core/QelBasic.h"
 #include "core/QelTextFiles.h"
-
-namespace {
-
-bool HasNul(const std::string& AText) { return AText.find('\0') != std::string::npos; }
-
-// Closes a descriptor when it goes.
-struct TFd {
-    int Fd = -1;
-    explicit TFd(int AFd) : Fd(AFd) {}
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    ~TFd() {
-        if (Fd >= 0) ::close(Fd);
-    }
-};
-
-int OpenRetrying(const char* APath, int AFlags, mode_t AMode = 0) {
-    int fd;
-    do {
-        fd = ::open(APath, AFlags, AMode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-
-}  // namespace
 
 TFileStamp FileStampOf(const struct stat& AInfo, std::string_view ABytes) {
     TFileStamp s;

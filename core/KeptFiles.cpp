@@ -14,28 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FileDescriptors.h"
+
 namespace {
-
-bool HasNul(const std::string& AText) { return AText.find('\0') != std::string::npos; }
-
-// Closes a descriptor when it goes.
-struct TFd {
-  int Fd = -1;
-  explicit TFd(int AFd) : Fd(AFd) {}
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  ~TFd() {
-    if (Fd >= 0) ::close(Fd);
-  }
-};
-
-int OpenRetrying(const char* APath, int AFlags, mode_t AMode = 0) {
-  int fd;
-  do {
-    fd = ::open(APath, AFlags, AMode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
 
 // Copies ASource's bytes into a new file AKept (never one that exists):
 // 0 when done, else the errno that stopped it (EEXIST: the name is taken).

@@ -148,13 +148,19 @@ void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient) {
 
 namespace {
 
+// Windows with a title bar only: a window without one (a picking cover, a
+// pop-up) is placed by its program over the screen on purpose.
 class TFitEveryTopLevel : public wxEventFilter {
  public:
   int FilterEvent(wxEvent& AEvent) override {
     if (AEvent.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(AEvent).IsShown())
       if (auto* top = dynamic_cast<wxTopLevelWindow*>(AEvent.GetEventObject());
-          top && !top->IsBeingDeleted() && FitRequests().count(top) == 0)
-        FitToWorkArea(*top);
+          top && !top->IsBeingDeleted() && top->HasFlag(wxCAPTION) && !top->IsFullScreen())
+        // After the show's own handlers: a window that fits itself with
+        // what it needs asks for that there, and keeps it.
+        top->CallAfter([top] {
+          if (FitRequests().count(top) == 0 && !top->IsBeingDeleted() && !top->IsFullScreen()) FitToWorkArea(*top);
+        });
     return Event_Skip;
   }
 };

@@ -46,8 +46,9 @@ void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient);
 
 // Every top-level window the program shows that asked for no fit of its own
 // is fitted as FitToWorkArea(window) fits it, from its first show on: the
-// program's own dialogs as well as the framework's. The application object
-// (TVornApp) turns it on; once is enough.
+// program's own dialogs as well as the framework's. Windows without a title
+// bar (wxCAPTION) and full-screen ones keep the place their program gives
+// them. The application object (TVornApp) turns it on; once is enough.
 void FitEveryTopLevelWindow();
 
 // Earlier calls, kept for programs written against them.

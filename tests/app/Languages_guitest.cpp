@@ -16,6 +16,7 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <regex>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -250,7 +251,10 @@ protected:
             {w->m_onl_cmItem, SprText(984)},
             {w->m_onl_ccItem, SprText(996)},
         };
-        for (const auto& [item, text] : items) EXPECT_EQ(Utf8(item->GetItemLabelText()), text) << AWhere;
+        // A caption with no typed letter carries its access key appended, "(A)".
+        const std::regex appendedKey(R"(\([A-Z0-9]\)(\.\.\.)?$)");
+        for (const auto& [item, text] : items)
+            EXPECT_EQ(std::regex_replace(Utf8(item->GetItemLabelText()), appendedKey, "$1"), text) << AWhere;
         EXPECT_EQ(Utf8(w->ColorDialogShow->GetToolTipText()), SprText(999)) << AWhere;
     }
     static void Shot(wxWindow* AWindow, const std::string& AName) {
