@@ -511,8 +511,9 @@ TEST_F(FileListWindow, RightToLeftMirrorsHeaderColumnsAndCellsInEveryOrder) {
   Fill();
   wxWindow* area = list->ItemArea();
   wxWindow* header = nullptr;
+  // A progress window of the adding may still wait for its deletion at idle.
   for (wxWindow* w : list->GetChildren())
-    if (w != area) header = w;
+    if (w != area && !w->IsTopLevel()) header = w;
   ASSERT_NE(header, nullptr);
   const int w0 = list->GetColumnWidth(0), w1 = list->GetColumnWidth(1);
   const int total = w0 + w1 + list->GetColumnWidth(2);
