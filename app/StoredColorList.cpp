@@ -79,24 +79,7 @@ bool CanKeepBeside(const std::string& AFileName, const TFileStamp& AStamp) {
 // does. So a file that is kept and then not written over is not kept again
 // by each later run.
 std::string KeptAlready(const std::string& AFileName, const TFileStamp& AStamp) {
-    const std::filesystem::path p(AFileName);
-    const std::string head = p.stem().string() + "-kept-", tail = p.extension().string();
-    const std::string folder = FolderOf(AFileName);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return {};
-    std::vector<std::string> names;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string_view name(e->d_name);
-        if (name.size() >= head.size() + tail.size() && name.starts_with(head) && name.ends_with(tail))
-            names.emplace_back(name);
-    }
-    ::closedir(dir);
-    // The same name every time: the first in name order.
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        const std::string path = (std::filesystem::path(folder) / name).string();
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    for (const auto& [path, st] : KeptCopiesOf(AFileName)) {
         if (st.st_dev == AStamp.Device && st.st_ino == AStamp.Inode) return path;
         if (!AStamp.Read || static_cast<uint64_t>(st.st_size) != AStamp.Size) continue;
         std::string bytes;

@@ -154,16 +154,14 @@ bool KeepFileAside(const std::string& AFileName, const std::tm& ATime, std::stri
   return false;
 }
 
-std::string KeptCopyBeside(const std::string& AFileName) {
-  struct stat file {};
-  if (AFileName.empty() || HasNul(AFileName) || ::stat(AFileName.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
-    return {};
+std::vector<std::pair<std::string, struct stat>> KeptCopiesOf(const std::string& AFileName) {
   const std::filesystem::path p(AFileName);
   const std::string head = p.stem().string() + "-kept-", tail = p.extension().string();
   std::string folder = p.parent_path().string();
   if (folder.empty()) folder = ".";
+  std::vector<std::pair<std::string, struct stat>> copies;
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return {};
+  if (!dir) return copies;
   std::vector<std::string> names;
   while (const dirent* e = ::readdir(dir)) {
     const std::string_view name(e->d_name);
@@ -171,12 +169,21 @@ std::string KeptCopyBeside(const std::string& AFileName) {
       names.emplace_back(name);
   }
   ::closedir(dir);
-  // The same name every time: the first in name order.
+  // The same order every time: by name.
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
-    const std::string path = (std::filesystem::path(folder) / name).string();
+    std::string path = (std::filesystem::path(folder) / name).string();
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) copies.emplace_back(std::move(path), st);
+  }
+  return copies;
+}
+
+std::string KeptCopyBeside(const std::string& AFileName) {
+  struct stat file {};
+  if (AFileName.empty() || HasNul(AFileName) || ::stat(AFileName.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
+    return {};
+  for (const auto& [path, st] : KeptCopiesOf(AFileName)) {
     if (st.st_dev == file.st_dev && st.st_ino == file.st_ino) return path;
     if (st.st_size == file.st_size && SameBytes(AFileName, path)) return path;
   }

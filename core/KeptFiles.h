@@ -2,9 +2,13 @@
 // says so and that no earlier file has, and a second name (or a copy) that
 // holds its bytes as they were.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Enough names for a file kept every second of one second's runs.
 inline constexpr int32_t kMaxKeptFileNumber = 1000;
@@ -31,6 +35,9 @@ bool KeepFileAside(const std::string& AFileName, const std::tm& ATime, std::stri
 // same file under a kept name, or a copy with the same bytes; empty when
 // none does. So a file that stays as it is is kept once, not at every run.
 std::string KeptCopyBeside(const std::string& AFileName);
+// The regular files kept beside AFileName ("<stem>-kept-...<ext>"), in name
+// order, with what lstat says of each.
+std::vector<std::pair<std::string, struct stat>> KeptCopiesOf(const std::string& AFileName);
 
 // Flushes the folder that holds AFileName, so a new name in it lasts.
 void SyncFolderOf(const std::string& AFileName);
