@@ -135,11 +135,17 @@ void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient) {
                          return FALSE;
                        }),
                        window);
+    // A window manager may also tell a stand-in size at the map and the
+    // asked-for one only later: a size beyond the work area is fitted then.
     window->Bind(wxEVT_SIZE, [window](wxSizeEvent& AEvent) {
       AEvent.Skip();
       auto r = FitRequests().find(window);
-      if (r == FitRequests().end() || window->GetSize() - window->GetClientSize() == r->second.Frame) return;
-      r->second.Frame = window->GetSize() - window->GetClientSize();
+      if (r == FitRequests().end()) return;
+      const wxSize frame = window->GetSize() - window->GetClientSize();
+      const wxRect area = ScreenWorkArea(window);
+      const bool outgrown = window->GetSize().x > area.width || window->GetSize().y > area.height;
+      if (frame == r->second.Frame && !outgrown) return;
+      r->second.Frame = frame;
       window->CallAfter([window] { FitNow(*window); });
     });
   }
