@@ -44,11 +44,12 @@ using Clock = std::chrono::steady_clock;
 
 // Starts a worker thread; std::bad_alloc when the system cannot make one
 // (no memory for its stack), as for any other room refused.
+// The thread holds ARunning until it ends.
 template <class TBody>
-void LaunchWorker(TBody&& body) {
+void LaunchWorker(std::shared_ptr<int> ARunning, TBody&& body) {
   WorkerStarted();
   try {
-    std::thread(std::forward<TBody>(body)).detach();
+    std::thread([running = std::move(ARunning), body = std::forward<TBody>(body)]() mutable { body(); }).detach();
   } catch (const std::system_error&) {
     WorkerEnded();
     throw std::bad_alloc();
@@ -338,8 +339,10 @@ TFileListReaders::TFileListReaders(TFileListViewModel& list, TFileListDispatcher
 }
 
 TFileListReaders::~TFileListReaders() {
-  // Never joins: a worker ends after its current file, and its posted calls
-  // find the owner gone.
+  // A worker ends after its current file, and its posted calls find the
+  // owner gone. It is waited for a short while: at the program's end a
+  // worker still running would post into a toolkit being torn down; one
+  // whose read hangs is left.
   FShared->Alive = false;
   FShared->Owner = nullptr;
   for (auto& k : FKinds)
@@ -347,6 +350,10 @@ TFileListReaders::~TFileListReaders() {
       k.Control->Cancel();
       k.Control->OwnerGone = true;
     }
+  const std::weak_ptr<int> running = FWorkerToken;
+  FWorkerToken.reset();
+  const auto until = Clock::now() + std::chrono::milliseconds(kWorkerEndWaitMs);
+  while (!running.expired() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   FList.OnRowsRemoved = nullptr;
   FList.OnStartReaders = nullptr;
   FList.OnShownRowsChange = nullptr;
@@ -667,7 +674,7 @@ void TFileListReaders::StartInfo(TFileListViewReaderKind kind, bool restart, std
       if constexpr (std::is_same_v<Rec, TFileListViewFolderInfo>) member = &TFileListViewModel::FolderInfos;
       break;
   }
-  LaunchWorker([jobs = std::shared_ptr<const TJobList>(std::move(jobs)), loader, ctl, shared, gen, interval,
+  LaunchWorker(FWorkerToken, [jobs = std::shared_ptr<const TJobList>(std::move(jobs)), loader, ctl, shared, gen, interval,
                 dispatch, kind, member]() mutable {
     using TBatch = TLargeVector<std::pair<int32_t, Rec>>;
     const int32_t count = static_cast<int32_t>(jobs->Size());
@@ -867,7 +874,7 @@ void TFileListReaders::StartCheckSums(bool restart) {
   auto hash = CheckSumOfFile;
   const size_t jobCount = jobs->Size();
   std::shared_ptr<const TJobList> kept = jobs;
-  LaunchWorker([jobs = std::shared_ptr<const TJobList>(std::move(jobs)), algorithms, ctl, shared, gen, interval,
+  LaunchWorker(FWorkerToken, [jobs = std::shared_ptr<const TJobList>(std::move(jobs)), algorithms, ctl, shared, gen, interval,
                 dispatch, hash]() mutable {
     using TBatch = TLargeVector<TSumsDone>;
     const int32_t count = static_cast<int32_t>(jobs->Size());

@@ -105,6 +105,9 @@ class TFileListReaders {
   bool RestartPending(TFileListViewReaderKind kind) const { return FKinds[kind].RestartPending; }
   bool AnyRunning() const;
 
+  // How long the readers' end waits for their cancelled workers to end
+  // (one is in the middle of a file at most); a read that hangs is left.
+  static constexpr int32_t kWorkerEndWaitMs = 2000;
   // Waits until every worker thread of any reader has ended (also those of
   // destroyed readers); false on timeout.
   static bool WaitForAllWorkers(int32_t timeoutMs);
@@ -223,6 +226,9 @@ class TFileListReaders {
   TFileListDispatcher FDispatch;
   TFileListInfoLoaders FLoaders;
   std::shared_ptr<TShared> FShared;
+  // Held by each of these readers' worker threads until the thread ends:
+  // the readers' end waits for it to expire.
+  std::shared_ptr<int> FWorkerToken = std::make_shared<int>(0);
   void FolderSizesToRows();
   TKindState FKinds[flvReadKindCount + 1];
   // Set while StartReadingOut starts its readers: a reader that finds

@@ -89,11 +89,20 @@ open_overwrite_question() {
     open_from "$chooser" Return
 }
 open_settings_window() { open_from_menu Right 1; [ -n "$SETWIN" ]; }
-open_settings_message() {
+# The settings window on its save tab (into SETWIN), and a click on one of
+# its buttons at its place in the English window at 96 dpi: "Save" of the
+# start settings (which says it saved) or "Load File..." (GTK's chooser).
+SAVE_START_X=55; SAVE_START_Y=151; LOAD_FILE_X=428; LOAD_FILE_Y=275
+open_settings_button() {
+    local before
     open_from_menu Right 4
-    [ -n "$SETWIN" ] || return 1
-    open_from "$SETWIN" $SAVE_KEYS
+    [ -n "$SETWIN" ] && window_geometry "$SETWIN" || return 1
+    before=$(others | tr '\n' ' ')
+    xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+    wait_until 60 opened_since "$before" && window_at_rest "$OPENED"
 }
+open_settings_message() { open_settings_button "$SAVE_START_X" "$SAVE_START_Y"; }
+open_settings_chooser() { open_settings_button "$LOAD_FILE_X" "$LOAD_FILE_Y"; }
 open_info_window() { open_from_menu Left 1; [ -n "$SETWIN" ]; }
 open_exit_question() {
     rm -f "$(CONF)/colors.txt"
@@ -101,11 +110,14 @@ open_exit_question() {
     open_by_keys Escape
 }
 open_start_box() { opened_since "" || wait_until 60 opened_since ""; }
-# The settings window, and GTK's file chooser over it.
-open_settings_chooser() {
-    open_from_menu Right 4
-    [ -n "$SETWIN" ] || return 1
-    open_from "$SETWIN" $LOAD_KEYS
+# GTK's colour chooser, from the button beside "Tintlet".
+COLOUR_BUTTON_X=203
+open_colour_chooser() {
+    local before
+    focus_main
+    before=$(others | tr '\n' ' ')
+    click_at "$COLOUR_BUTTON_X" "$PICK_Y"
+    wait_until 60 opened_since "$before" && window_at_rest "$OPENED"
 }
 
 # The example program: its buttons (the settings button holds the focus
@@ -126,6 +138,39 @@ open_list_menu_item() {
 }
 open_columns_dialog() { open_list_menu_item Up Return; }
 open_filter_dialog() { open_list_menu_item Up Up Return; }
+
+# A folder of 200,000 empty files in 200 folders: adding it keeps the
+# progress window open for seconds, well past the signal.
+make_big_folder() {
+    [ -d "$WORK/big" ] && return 0
+    mkdir -p "$WORK/big.part" &&
+        (cd "$WORK/big.part" && seq 1 200 | xargs mkdir &&
+            seq 1 200 | while read -r d; do seq -f "$d/%g" 1 1000; done | xargs touch) &&
+        mv "$WORK/big.part" "$WORK/big"
+}
+# The folder chooser's OK button, at its place at 96 dpi.
+DIR_OK_X=143; DIR_OK_FROM_BOTTOM=27
+# The progress window of adding the big folder, into PROGRESS; waits for it
+# mapped, not at rest: the program is busy while it is open.
+open_progress_window() {
+    local chooser before
+    make_big_folder || return 1
+    open_folder_chooser || return 1
+    chooser=$OPENED
+    xdotool windowfocus "$chooser" 2>/dev/null
+    settle
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$WORK/big"
+    settle
+    window_geometry "$chooser" || return 1
+    before="$(others | tr '\n' ' ') $chooser"
+    xdotool mousemove $((X + DIR_OK_X)) $((Y + HEIGHT - DIR_OK_FROM_BOTTOM)) click 1
+    wait_until 60 opened_since "$before" || return 1
+    PROGRESS=$OPENED
+    # The case is void when the adding ended before the signal.
+    xwininfo -id "$PROGRESS" 2>/dev/null | grep -q IsViewable ||
+        { echo "the adding ended before the signal: make the folder bigger" >&2; return 1; }
+}
 
 # The files a run must leave whole: the settings, and the picker's list with
 # the colour the run added.
@@ -211,6 +256,9 @@ if [ "$KIND" = tintlet ]; then
     run_case "the overwrite question" open_overwrite_question list
     run_case "the settings window" open_settings_window list
     run_case "the info window" open_info_window list
+    run_case "the colour chooser" open_colour_chooser list
+    run_case "the settings' saved message" open_settings_message list
+    run_case "the file chooser over the settings" open_settings_chooser list
     run_case "the exit question" open_exit_question any
     run_case "a box at the start" open_start_box any $'#FFFFFF\nnot a colour\n'
 else
@@ -219,6 +267,7 @@ else
     run_case "the folder chooser" open_folder_chooser any
     run_case "the columns dialog" open_columns_dialog any
     run_case "the filter dialog" open_filter_dialog any
+    run_case "the progress window" open_progress_window any
 fi
 
 # The X server killed under the running program: the saves that need no

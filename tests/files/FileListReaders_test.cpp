@@ -16,7 +16,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
+#include "fileinfo/QelBinaryReader.h"
 #include "files/FileListReaders.h"
 #include "hash/QelHashDispatch.h"
 #include "tests/support/TempDir.h"
@@ -305,8 +307,8 @@ TEST_F(FileListReaderTest, DestroyMidRun) {
   r->StartReadingOut();
   gate.WaitEntered(1);
   queue.Pump();
-  // Neither the readers nor the list wait for the workers; what the workers
-  // post afterwards finds the owner gone.
+  // A worker whose read does not stop (held here by the gate) is not waited
+  // for beyond a short while; what it posts afterwards finds the owner gone.
   r.reset();
   list.Clear();
   gate.Open();
@@ -314,6 +316,31 @@ TEST_F(FileListReaderTest, DestroyMidRun) {
   queue.Pump();
   EXPECT_TRUE(list.TextInfos.empty());
   EXPECT_TRUE(list.CheckSumInfos.empty());
+}
+
+// A read that stops between its buffers once its run is cancelled, as the
+// file readers do: the readers' end waits until the worker has ended, so
+// none of it runs on into the program's exit.
+TEST_F(FileListReaderTest, DestroyWaitsForAWorkerThatStops) {
+  list.ReadOut[flvReadText] = true;
+  list.AddFile(dir.File("tree"));
+  Gate gate;
+  TFileListInfoLoaders loaders = PathLoaders();
+  loaders.Text = [&gate](const std::string&, TFileListViewTextInfo&) {
+    const std::atomic<bool>* stop = ReadCancelFlag();
+    {
+      std::lock_guard<std::mutex> lock(gate.m);
+      ++gate.entered;
+      gate.cv.notify_all();
+    }
+    for (int i = 0; i < 20000 && stop && !stop->load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  auto r = Make(loaders);
+  r->StartReader(flvReadText, false);
+  gate.WaitEntered(1);
+  r.reset();
+  EXPECT_TRUE(TFileListReaders::WaitForAllWorkers(0));
+  queue.Pump();
 }
 
 TEST_F(FileListReaderTest, VanishedAndUnreadableFilesEndTheRun) {
