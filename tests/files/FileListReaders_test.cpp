@@ -3,8 +3,11 @@
 // removed, the list is emptied and refilled, or the readers are destroyed
 // while a worker runs.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -341,6 +344,69 @@ TEST_F(FileListReaderTest, DestroyWaitsForAWorkerThatStops) {
   r.reset();
   EXPECT_TRUE(TFileListReaders::WaitForAllWorkers(0));
   queue.Pump();
+}
+
+// The system refuses a new thread (no room for its stack, or the user's
+// thread limit reached): the shortage is told once, the rows stay unread
+// and nothing runs, and a later run, once threads can be had again, reads
+// them. In a child with a thread limit of its own: a user other than root
+// (which the limit does not bind), and no threads may start at first.
+TEST_F(FileListReaderTest, AWorkerThatCannotStartIsToldAndALaterRunReads) {
+  list.ReadOut[flvReadText] = true;
+  list.AddFile(dir.File("tree"));
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string out;
+    auto check = [&out](bool AOk, const char* AWhat) {
+      if (!AOk && out.empty()) out = AWhat;
+    };
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NPROC, &limit);
+    if (::geteuid() == 0)
+      check(::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
+                ::setresuid(65534, 65534, 65534) == 0,
+            "cannot leave root");
+    const rlimit none{0, limit.rlim_max};
+    check(::setrlimit(RLIMIT_NPROC, &none) == 0, "setrlimit failed");
+    if (out.empty()) {
+      try {
+        int told = 0;
+        list.OnOutOfMemory = [&told](TFileListViewModel*) { ++told; };
+        auto r = Make(PathLoaders());
+        r->StartReader(flvReadText, false);
+        check(told == 1, "the refused thread was not told as a shortage");
+        check(!r->AnyRunning(), "a reader counts as running without its thread");
+        for (const auto& it : list.Items)
+          check(it.TextInfoIndex < 0 || !list.TextInfos[it.TextInfoIndex].Loaded, "a row counts as read");
+        check(::setrlimit(RLIMIT_NPROC, &limit) == 0, "setrlimit back failed");
+        r->StartReader(flvReadText, false);
+        check(queue.PumpUntil([&] { return !r->AnyRunning(); }, 20000), "the later run did not end");
+        check(TFileListReaders::WaitForAllWorkers(20000), "a worker was left");
+        queue.Pump();
+        for (const auto& it : list.Items)
+          check(it.TextInfoIndex >= 0 && list.TextInfos[it.TextInfoIndex].FirstChars == it.FilePath,
+                "the later run left a row unread");
+        if (out.empty()) out = "ok";
+      } catch (...) {
+        out = "an exception escaped";
+      }
+    }
+    if (::write(fds[1], out.data(), out.size()) < 0) ::_exit(2);
+    ::_exit(0);  // no destructors of the parent's objects
+  }
+  ::close(fds[1]);
+  std::string got;
+  char buf[256];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, size_t(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with status " << status;
+  EXPECT_EQ(got, "ok");
 }
 
 TEST_F(FileListReaderTest, VanishedAndUnreadableFilesEndTheRun) {
