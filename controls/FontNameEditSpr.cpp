@@ -20,6 +20,7 @@ void TFontNameEditSpr::EditChanged() {
 void TFontNameEditSpr::ButtonClicked() {
     TFontSelectDialogSpr dialog(true);
     dialog.InitialFont = FFontName;
-    dialog.RightToLeft = RightToLeft();
+    // Right to left in the catalogue's language or beside a field that reads so.
+    dialog.RightToLeft = dialog.RightToLeft || RightToLeft();
     if (dialog.Execute()) SetFontName(dialog.InitialFont);
 }

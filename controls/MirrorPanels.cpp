@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 
+#include "lang/SprResGlobal.h"
+
 namespace {
 
 void LayoutAll(wxWindow* AWindow) {
@@ -201,6 +203,12 @@ void ReadControlsRightToLeft(wxWindow* APanel, bool ARightToLeft) {
         else
             ReadControlsRightToLeft(child, ARightToLeft);
     }
+}
+
+bool CatalogueReadsRightToLeft() { return IsRightToLeftLanguage(SprTextsLanguage()); }
+
+void ReadInCatalogueDirection(wxWindow* AWindow) {
+    if (AWindow) AWindow->SetLayoutDirection(CatalogueReadsRightToLeft() ? wxLayout_RightToLeft : wxLayout_LeftToRight);
 }
 
 void SetMenuReadingDirection(wxMenu* AMenu, bool ARightToLeft) {

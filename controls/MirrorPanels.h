@@ -39,6 +39,15 @@ void SetTextReadingDirection(wxWindow* AControl, bool ARightToLeft);
 // place them, which their mirror does.
 void ReadControlsRightToLeft(wxWindow* APanel, bool ARightToLeft = true);
 
+// A window of the framework speaks the catalogue's language and reads in
+// its direction: true when that language reads right to left.
+bool CatalogueReadsRightToLeft();
+// Gives a window built in code the catalogue language's layout direction,
+// before its children are made: the places its sizers compute are
+// mirrored by the toolkit for a right-to-left language, and its controls
+// read that way.
+void ReadInCatalogueDirection(wxWindow* AWindow);
+
 // The reading direction of a menu, a popup or one of the menu bar: items
 // aligned to the right, the menu and its submenus opening to the left.
 // Items added later need it again.

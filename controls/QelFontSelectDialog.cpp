@@ -4,6 +4,7 @@
 #include <wx/stattext.h>
 
 #include "controls/LineEdit.h"
+#include "controls/MirrorPanels.h"
 #include "controls/QelFontManager.h"
 #include "framework/QelControlArranger.h"
 #include "lang/SprResGlobal.h"
@@ -37,6 +38,9 @@ wxDialog* TFontSelectDialog::BuildWindow() {
     FWindow = new wxDialog(nullptr, wxID_ANY, W(StrCaption), wxDefaultPosition, wxDefaultSize,
                            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
     wxDialog* w = FWindow;
+    // Set before the children are made: the toolkit mirrors the places the
+    // sizers compute, so they are laid out left to right alone.
+    if (RightToLeft) w->SetLayoutDirection(wxLayout_RightToLeft);
     auto* root = new wxBoxSizer(wxVERTICAL);
 
     FNameEdit = new TLineEdit(w, wxID_ANY, W(InitialFont));
@@ -104,9 +108,8 @@ wxDialog* TFontSelectDialog::BuildWindow() {
     boxes(StrLineWeight, {3, 4, 5});
     FOptions->SetSizer(col);
     FOptions->Hide();
-    if (RightToLeft) main->Add(FOptions, 0, wxEXPAND);
     main->Add(FList, 1, wxEXPAND | wxLEFT | wxRIGHT, px(10));
-    if (!RightToLeft) main->Add(FOptions, 0, wxEXPAND);
+    main->Add(FOptions, 0, wxEXPAND);
     root->Add(main, 1, wxEXPAND);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -121,17 +124,10 @@ wxDialog* TFontSelectDialog::BuildWindow() {
         b->SetMinSize({std::max(px(75), b->GetSize().x), -1});
     }
     const int vflags = wxTOP | wxBOTTOM;
-    if (!RightToLeft) {
-        row->Add(FCancel, 0, vflags | wxLEFT | wxRIGHT, px(6));
-        row->Add(FOk, 0, vflags | wxRIGHT, px(6));
-        row->AddStretchSpacer();
-        row->Add(FAdvanced, 0, vflags | wxLEFT | wxRIGHT, px(6));
-    } else {
-        row->Add(FAdvanced, 0, vflags | wxLEFT | wxRIGHT, px(6));
-        row->AddStretchSpacer();
-        row->Add(FOk, 0, vflags | wxLEFT, px(6));
-        row->Add(FCancel, 0, vflags | wxLEFT | wxRIGHT, px(6));
-    }
+    row->Add(FCancel, 0, vflags | wxLEFT | wxRIGHT, px(6));
+    row->Add(FOk, 0, vflags | wxRIGHT, px(6));
+    row->AddStretchSpacer();
+    row->Add(FAdvanced, 0, vflags | wxLEFT | wxRIGHT, px(6));
     root->Add(row, 0, wxEXPAND | wxTOP | wxBOTTOM, px(4));
     w->SetSizer(root);
 
@@ -144,7 +140,6 @@ wxDialog* TFontSelectDialog::BuildWindow() {
     w->SetMinSize({px(350), px(470)});
     w->SetSize(px(400), px(550));
     FitToWorkArea(*w);
-    if (RightToLeft) w->SetLayoutDirection(wxLayout_RightToLeft);
     w->CentreOnScreen();
     FNameEdit->SetFocus();
     return w;
@@ -207,6 +202,8 @@ TFontSelectDialogSpr::TFontSelectDialogSpr(bool AShowAdvanced, const TStrArray& 
 }
 
 void TFontSelectDialogSpr::SetLanguage() {
+    // It speaks the catalogue's language, so it reads in its direction.
+    RightToLeft = CatalogueReadsRightToLeft();
     if (SprTexts.empty()) return;
     const struct {
         std::string* Field;

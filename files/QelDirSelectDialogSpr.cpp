@@ -1,7 +1,10 @@
 #include "files/QelDirSelectDialog.h"
+#include "controls/MirrorPanels.h"
 #include "lang/SprResGlobal.h"
 
 void TDirSelectDialogSpr::AssignTexts() {
+    // It speaks the catalogue's language, so it reads in its direction.
+    BiDiMode = CatalogueReadsRightToLeft() ? bdRightToLeft : bdLeftToRight;
     if (SprTexts.empty()) return;
     StrCaption = SprText(FileSearchDialog ? 524 : 514);
     StrSearchSubDirs = SprText(278);

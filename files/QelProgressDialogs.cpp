@@ -1,4 +1,5 @@
 #include "files/QelProgressDialogs.h"
+#include "controls/MirrorPanels.h"
 #include "framework/ScreenScale.h"
 
 #include <wx/app.h>
@@ -52,6 +53,7 @@ wxStaticText* TBaseProgressDialogObj::AddRow(wxSizer* AGrid, const std::string& 
 void TBaseProgressDialogObj::Build() {
   FWindow = new wxDialog(FOwner, wxID_ANY, W(StrCaption), wxDefaultPosition, wxDefaultSize,
                          wxCAPTION | wxSTAY_ON_TOP);
+  ReadInCatalogueDirection(FWindow);
   // No close box: the window goes with its operation; Cancel asks it to stop.
   auto* columns = new wxBoxSizer(wxHORIZONTAL);
   auto* top = wxTheApp ? dynamic_cast<wxTopLevelWindow*>(wxTheApp->GetTopWindow()) : nullptr;

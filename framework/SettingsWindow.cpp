@@ -588,7 +588,6 @@ void TSOWindow::CaptionAndPlace(TControlArranger& A, const std::string& AName, c
 void TSOWindow::SetMarkup(TControlArranger& A, const std::string& AName, int32_t ALanguage) {
   auto* hp = dynamic_cast<TSOMarkupPanel*>(FindControl(AName));
   if (!hp) return;
-  hp->SetRightToLeft(IsRightToLeftLanguage(ALanguage));
   hp->SetHTML(SOHelpMarkup(AName, ALanguage), FSettings.ProgURLRef(), SOMakerSites().SiteWord,
               FSettings.ColorLinks());
   A.PlaceBelow(hp);
@@ -611,6 +610,10 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
   const wxLayoutDirection dir = IsRightToLeftLanguage(ANewLanguage) ? wxLayout_RightToLeft : wxLayout_LeftToRight;
   SetLayoutDirection(dir);
   FPageControl->SetLayoutDirection(dir);
+  // Every page's markup text, not only the page laid out now: the others
+  // show with the direction they have.
+  for (const auto& [name, control] : FByName)
+    if (auto* hp = dynamic_cast<TSOMarkupPanel*>(control)) hp->SetRightToLeft(dir == wxLayout_RightToLeft);
   const int32_t active = ActivePageTag();
   SetTitle(WX(T(txtSettings)));
 

@@ -4,7 +4,10 @@
 // the info window and the splash and message windows, each with its frame
 // inside the work area wherever its least size fits there, nothing cut,
 // the same size each time it is opened the same way, and the info window's
-// heading whole.
+// heading whole; and each read in the language's direction: in Arabic its
+// notebooks, lists and texts from the right, and in the main and message
+// windows the controls side by side in the mirrored order of the English
+// run (the settings pages' contents keep their places).
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
 
@@ -74,8 +77,17 @@ TEST_F(ScreenSweep, PickerWindows) {
     EXPECT_HEADING_WHOLE(w->VP->ImgHeaderEN(), screen + ", the info window's heading");
     EXPECT_HEADING_WHOLE(w->VP->ImgSplashScreenEN(), screen + ", the splash picture");
     testutil::TSizesSeen sizes;
+    testutil::TRowOrders rows;
     for (const int32_t lang : kLanguages) {
         const std::string code = screen + ", " + LanguageCode(lang);
+        const bool rightToLeft = IsRightToLeftLanguage(lang);
+        // Read in the language's direction; with ARows also the order of
+        // the controls side by side against the English run, by the
+        // window's name without the screen and language.
+        auto reading = [&](wxWindow* AWindow, const std::string& AWhere, bool ARows) {
+            testutil::ExpectReadsInItsLanguagesDirection(AWindow, rightToLeft, AWhere);
+            if (ARows) rows.Expect(AWindow, AWhere.substr(code.size()), rightToLeft, AWhere);
+        };
         if (w->VP->Language() != lang) {
             settingssteps::PickLanguage(*w, lang);
             CloseSettings();
@@ -83,6 +95,7 @@ TEST_F(ScreenSweep, PickerWindows) {
         }
         testutil::ExpectFrameInWorkArea(w, code + ", main window");
         EXPECT_LAYOUT_WHOLE(w, code + ", main window");
+        reading(w, code + ", main window", true);
 
         // Each page as the window opens at it, twice.
         for (int round = 0; round < 2; ++round)
@@ -97,6 +110,7 @@ TEST_F(ScreenSweep, PickerWindows) {
                 if (round == 0) {
                     EXPECT_LAYOUT_WHOLE(s, where);
                     testutil::ExpectGrownToPage(s, where);
+                    reading(s, where, false);
                 }
                 CloseSettings();
             }
@@ -115,6 +129,7 @@ TEST_F(ScreenSweep, PickerWindows) {
                 sizes.Expect(info.Window(), code + ", info window");
                 if (round == 0) {
                     EXPECT_LAYOUT_WHOLE(info.Window(), where);
+                    reading(info.Window(), where, false);
                 }
                 if (auto* header = dynamic_cast<TStretchImage*>(info.Window()->FindWindow("headerimg"))) {
                     EXPECT_GE(header->GetSize().y, header->OriginalImageHeight()) << where << ": the header is cut";
@@ -153,6 +168,7 @@ TEST_F(ScreenSweep, PickerWindows) {
                     testutil::Settle();
                     testutil::ExpectFrameInWorkArea(message, code + ", message window");
                     sizes.Expect(message, code + ", message window");
+                    if (round == 0) reading(message, code + ", message window", true);
                     message->EndModal(wxID_CANCEL);
                 });
     }

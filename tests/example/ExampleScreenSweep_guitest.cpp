@@ -6,10 +6,11 @@
 // progress and list information windows and the action-list editor (empty,
 // so its place and size only), each with its frame inside the work area
 // wherever its least size fits there, nothing cut, the same size each
-// time it is opened the same way, and read in the language's direction:
-// the main window and the filter and columns dialogs in Arabic with their
-// notebooks, lists and texts from the right and their controls side by
-// side in the mirrored order of the English run.
+// time it is opened the same way, and each (the editor aside) read in the
+// language's direction: in Arabic its notebooks, lists and texts from the
+// right and, where controls stand side by side (not in the settings
+// pages' contents, which keep their places), in the mirrored order of the
+// English run.
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
 #include <wx/wx.h>
@@ -60,17 +61,18 @@ class ScreenSweep : public ExampleFixture {
     testutil::Settle();
     return Window();
   }
-  // A window as the sweep holds every window: inside the work area, the
-  // same size as when first opened this way, and (the first time) whole;
-  // with AReading, read in its language's direction too.
-  void Check(wxTopLevelWindow* AWindow, const std::string& AWhere, int ARound, bool AReading = false) {
+  // A window as the sweep holds every window: inside the work area, read
+  // in its language's direction, the same size as when first opened this
+  // way, and (the first time) whole; with ARows its controls side by side
+  // in the mirrored order of the left-to-right run.
+  void Check(wxTopLevelWindow* AWindow, const std::string& AWhere, int ARound, bool ARows = true) {
     testutil::ExpectFrameInWorkArea(AWindow, AWhere);
-    if (AReading) testutil::ExpectReadsInItsLanguagesDirection(AWindow, RightToLeft, AWhere);
+    testutil::ExpectReadsInItsLanguagesDirection(AWindow, RightToLeft, AWhere);
     testutil::Settle();
     Sizes.Expect(AWindow, AWhere);
     if (ARound == 0) {
       EXPECT_LAYOUT_WHOLE(AWindow, AWhere);
-      if (AReading) Rows.Expect(AWindow, AWhere.substr(Code.size()), RightToLeft, AWhere);
+      if (ARows) Rows.Expect(AWindow, AWhere.substr(Code.size()), RightToLeft, AWhere);
     }
   }
   static std::string Screen(wxWindow* AWindow) {
@@ -98,20 +100,20 @@ TEST_F(ScreenSweep, FrameworkWindows) {
     Code = code;
     RightToLeft = IsRightToLeftLanguage(lang);
     testutil::Settle();
-    Check(Frame, code + ", main window", 0, true);
+    Check(Frame, code + ", main window", 0);
     for (int round = 0; round < 2; ++round) {
       for (const int32_t tag : tags) {
         TSOWindow* s = OpenAt(tag);
         ASSERT_NE(s, nullptr);
         const std::string where = code + ", settings page " + s->PageControl()->GetCurrentPage()->GetName().utf8_string();
-        Check(s, where, round);
+        Check(s, where, round, false);
         testutil::ExpectGrownToPage(s, where);
         CloseSettings();
       }
       // Opened on the save page by the program's button, as the user does.
       TSOWindow* s = OpenSettings();
       ASSERT_NE(s, nullptr);
-      Check(s, code + ", settings window from the program's button", round);
+      Check(s, code + ", settings window from the program's button", round, false);
       testutil::ExpectGrownToPage(s, code + ", settings window from the program's button");
       // Turned to every page, it keeps its width or grows to the widest
       // page's least width, never by more (each turn once added a scroll
@@ -133,7 +135,7 @@ TEST_F(ScreenSweep, FrameworkWindows) {
             auto* d = ARunning();
             return d && d->Form() && d->Form()->IsShownOnScreen();
           }));
-          Check(ARunning()->Form(), code + ", " + AName, round, true);
+          Check(ARunning()->Form(), code + ", " + AName, round);
           ARunning()->Form()->EndModal(wxID_CANCEL);
         });
       };
@@ -168,7 +170,7 @@ TEST_F(ScreenSweep, FrameworkWindows) {
               return !testutil::ModalDialogs().empty() && testutil::ModalDialogs().back()->IsShownOnScreen();
             }));
             wxDialog* form = testutil::ModalDialogs().back();
-            Check(form, code + ", list information window", round);
+            Check(form, code + ", list information window", round, false);
             form->EndModal(wxID_CANCEL);
           });
       {
