@@ -21,6 +21,7 @@
 #include "files/QelFileAndDirFuncs.h"
 #include "files/QelSysIcons.h"
 #include "framework/ScreenScale.h"
+#include "framework/MenuAccessKeys.h"
 #include "framework/MessageBox.h"
 
 namespace {
@@ -538,6 +539,8 @@ std::unique_ptr<wxMenu> TFileListView::BuildStandardPopupMenu() {
     }
     menu->Append(kMenuBase + tag, wxString::FromUTF8(caption));
   }
+  // The texts carry no access keys: chosen here, as for the other menus.
+  SetMenuAccessKeys(menu.get());
   return menu;
 }
 

@@ -20,6 +20,7 @@
 #include "framework/QelInstanceManager.h"
 #include "framework/QelSplashScreen.h"
 #include "framework/MessageBox.h"
+#include "framework/ModalFocus.h"
 #include "framework/ProgramEnd.h"
 #include "framework/ScreenScale.h"
 #include "framework/SettingsWindow.h"
@@ -470,6 +471,7 @@ bool TVornProgObj::InitProgram() {
     // From here on an ending signal or the display's end closes the program
     // with its saves, also from a box the start shows.
     RegisterProgramEnd(this, {[this] { CloseUnattended(); }, [this] { SaveWithoutDisplay(); }});
+    KeepFocusAcrossModalWindows();
   }
   // 3. This platform offers no system-integration tabs.
   FSettingsTabFileAssociations = false;

@@ -6,6 +6,7 @@
 // start. Real input throughout; any GTK complaint fails.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <wx/weakref.h>
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/menu.h>
@@ -25,7 +26,11 @@
 #include "files/FileListViewTexts.h"
 #include "files/QelFileListViewColumnsDialog.h"
 #include "core/QelBasic.h"
+#include "framework/MessageBox.h"
+#include "framework/ModalDriver.h"
 #include "framework/QelConfig.h"
+#include "framework/QelSettingsObject.h"
+#include "framework/QelControlHelpers.h"
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "support/TempDir.h"
@@ -473,6 +478,124 @@ TEST_F(ExampleList, ShownColumnsOfTextLinesAndCheckSumAreRead) {
   EXPECT_TRUE(testutil::WaitFor("the lines counted and the sum read", [&] {
     return shown(flvColTextLineCount) == "3" && ASCIILowerCase(shown(flvColCheckSumMD5)) == sum;
   })) << "lines \"" << shown(flvColTextLineCount) << "\", MD5 \"" << shown(flvColCheckSumMD5) << "\"";
+  Stop();
+}
+
+// Whichever way a progress or modal window of the program goes, the
+// control that had the keyboard has it again: a key typed then reaches it
+// without a click.
+TEST_F(ExampleList, KeysReachTheControlThatHadThemWhenAWindowCloses) {
+  Start(LANG_EN);
+  TempDir many{"example_focus"};
+  for (int i = 0; i < 200; ++i) std::ofstream(many.File("f" + std::to_string(i) + ".txt")) << "x";
+  // Each file takes a moment: the progress window is on the screen a while.
+  bool slow = true;
+  List()->OnCanAdd = [&slow](TFileListViewModel*, const std::string&, int32_t, bool, bool&) {
+    if (slow) wxMilliSleep(3);
+  };
+  auto answer = [](std::function<void(wxDialog*)> AAct, std::function<void()> AShow) {
+    return [AAct, AShow] {
+      TModalDriver driver(AAct);
+      AShow();
+    };
+  };
+  auto escape = [](wxDialog* d) { dlgtest::PressKey(d, WXK_ESCAPE); };
+  auto enter = [](wxDialog* d) { dlgtest::PressKey(d, WXK_RETURN); };
+  auto closeBox = [](wxDialog* d) { d->Close(); };
+  auto message = [] { ShowMessageBox(nullptr, SprText(1), SprText(181), mbInformation); };
+  auto question = [] { AskYesNo(nullptr, SprText(2), SprText(709), true); };
+  auto input = [] { InputText("Name", "A name:", SprText(191), SprText(199), "x"); };
+  auto columns = [this] { List()->ShowColumnsDialog(); };
+  auto filter = [this] { List()->ShowFilterDialog(); };
+  auto info = [this] { List()->ShowListProperties(); };
+  auto folder = [this] { List()->ShowSearchFolderDialog(); };
+  auto files = [this] { List()->ShowAddFilesDialog(); };
+  // The progress window's Cancel button, pressed while the search runs.
+  auto cancelProgress = [&] {
+    bool pressed = false;
+    List()->OnCanAdd = [&](TFileListViewModel*, const std::string&, int32_t, bool, bool&) {
+      wxMilliSleep(3);
+      if (pressed) return;
+      for (wxWindow* top : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(top); d && d != static_cast<wxWindow*>(Frame) && d->IsShownOnScreen())
+          for (wxWindow* c : d->GetChildren())
+            if (auto* b = dynamic_cast<wxButton*>(c); b && b->IsShown()) {
+              pressed = true;
+              wxCommandEvent click(wxEVT_BUTTON, b->GetId());
+              click.SetEventObject(b);
+              b->GetEventHandler()->AddPendingEvent(click);
+            }
+    };
+    List()->AddFolder(many.Path());
+    EXPECT_TRUE(pressed);
+    List()->OnCanAdd = [&slow](TFileListViewModel*, const std::string&, int32_t, bool, bool&) {
+      if (slow) wxMilliSleep(3);
+    };
+  };
+  const struct {
+    const char* Way;
+    std::function<void()> Run;
+  } ways[] = {
+      {"progress window, the search ends", [&] { List()->AddFolder(many.Path()); }},
+      {"progress window of a folder added as a file", [&] { List()->AddFile(many.Path(), true); }},
+      {"progress window, Cancel", cancelProgress},
+      {"message box, Enter", answer(enter, message)},
+      {"message box, Escape", answer(escape, message)},
+      {"message box, close box", answer(closeBox, message)},
+      {"question, Enter", answer(enter, question)},
+      {"question, Escape", answer(escape, question)},
+      {"question, close box", answer(closeBox, question)},
+      {"input, Enter", answer(enter, input)},
+      {"input, Escape", answer(escape, input)},
+      {"input, close box", answer(closeBox, input)},
+      {"columns, Enter", answer(enter, columns)},
+      {"columns, Escape", answer(escape, columns)},
+      {"columns, close box", answer(closeBox, columns)},
+      {"filter, Escape", answer(escape, filter)},
+      {"filter, close box", answer(closeBox, filter)},
+      {"list information, close box", answer(closeBox, info)},
+      {"folder chooser, Escape", answer(escape, folder)},
+      {"file chooser, Escape", answer(escape, files)},
+  };
+  const bool managed = std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Way);
+    slow = false;
+    List()->RemoveAll();
+    slow = true;
+    testutil::Click(List()->ItemArea());
+    ASSERT_TRUE(testutil::WaitFor("the list holding the keyboard", [&] {
+      wxWindow* f = wxWindow::FindFocus();
+      return f && (f == List() || List()->IsDescendant(f));
+    }));
+    wxWeakRef<wxWindow> had = wxWindow::FindFocus();
+    way.Run();
+    ASSERT_TRUE(testutil::WaitFor("every window but the main one closed", [&] {
+      for (wxWindow* top : wxTopLevelWindows)
+        if (top != Frame && top->IsShownOnScreen()) return false;
+      return true;
+    }));
+    // The window manager gives the main window the keyboard again: a key
+    // typed before that reaches no window of the program at all.
+    if (managed) {
+      ASSERT_TRUE(testutil::WaitFor("the main window active",
+                                    [&] { return gtk_window_is_active(GTK_WINDOW(Frame->GetHandle())); }));
+    }
+    ASSERT_TRUE(had);
+    int keys = 0;
+    auto count = [&keys](wxKeyEvent& e) {
+      ++keys;
+      e.Skip();
+    };
+    had->Bind(wxEVT_KEY_DOWN, count);
+    testutil::Xdo("key Home");
+    EXPECT_TRUE(testutil::WaitFor("the key at the control that had the keyboard", [&] { return keys > 0; }))
+        << "the keyboard is at "
+        << (wxWindow::FindFocus() ? wxString(wxWindow::FindFocus()->GetClassInfo()->GetClassName())
+                                  : wxString("nothing"));
+    if (had) had->Unbind(wxEVT_KEY_DOWN, count);
+  }
+  List()->OnCanAdd = nullptr;
   Stop();
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "controls/MirrorPanels.h"
 #include "files/FileListViewSpr.h"
@@ -445,6 +446,54 @@ TEST_F(FileListWindow, PopupMenuIsBuiltForEachOpening) {
   // switched off: no menu
   list->SetShowStandardPopUpMenu(false);
   EXPECT_FALSE(list->BuildStandardPopupMenu());
+}
+
+// The key a menu label marks ('&' before it, "&&" the sign), lower case;
+// 0 for none.
+gunichar AccessKeyOf(const wxString& ALabel) {
+  const std::string label = ALabel.BeforeFirst('\t').utf8_string();
+  for (size_t i = 0; i + 1 < label.size(); ++i) {
+    if (label[i] != '&') continue;
+    if (label[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return g_unichar_tolower(g_utf8_get_char(label.data() + i + 1));
+  }
+  return 0;
+}
+
+// The list's own menu, at its fullest, has an access key on every entry in
+// every language, no two alike in the menu or in a submenu, and a host's
+// entry with a sign of its own keeps it.
+TEST_F(FileListWindow, PopupMenuHasAccessKeysNoTwoAlikeInEveryLanguage) {
+  list->SetShowStandardPopUpMenu(true);
+  list->ShowPopUpMenuRemoveBinaryFiles = true;
+  list->SetVisibleColumns({flvColName, flvColStatus});
+  Fill();
+  list->Items[0].Status = 4;
+  list->Items[1].Status = 0;
+  list->PopUpCustomItems = {{55, "Mine && yours", 0, 0, true, false}};
+  SelectLines({0, 1});
+  std::function<void(wxMenu*, const std::string&)> check = [&](wxMenu* AMenu, const std::string& AWhere) {
+    std::set<gunichar> keys;
+    for (wxMenuItem* item : AMenu->GetMenuItems()) {
+      if (item->IsSeparator()) continue;
+      const gunichar key = AccessKeyOf(item->GetItemLabel());
+      EXPECT_NE(key, 0u) << AWhere << ": " << item->GetItemLabel().utf8_string();
+      EXPECT_TRUE(keys.insert(key).second) << AWhere << ": a second key in " << item->GetItemLabel().utf8_string();
+      if (item->IsSubMenu()) check(item->GetSubMenu(), AWhere + " > " + item->GetItemLabelText().utf8_string());
+    }
+  };
+  for (int32_t language : {LANG_EN, LANG_DE, LANG_JA, LANG_AR}) {
+    LoadLanguageTexts(language);
+    list->SetLanguage();
+    auto menu = list->BuildStandardPopupMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_GE(menu->GetMenuItemCount(), 10u) << language;
+    check(menu.get(), std::to_string(language));
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "Mine & yours") << language;
+  }
 }
 
 TEST_F(FileListWindow, LanguageSwitchRecaptionsOnce) {

@@ -1,0 +1,124 @@
+// The keyboard after each modal window of the picker: whichever way the
+// window goes, the field that had the keyboard has it again, and a key
+// typed then reaches it without a click. Real keys through the X server.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/filedlg.h>
+#include <wx/wx.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/u_lang.h"
+#include "app/u_prog.h"
+#include "framework/MessageBox.h"
+#include "framework/ModalDriver.h"
+#include "framework/QelSettingsObject.h"
+#include "framework/VornProgObj.h"
+#include "framework/VornProgObjInfo.h"
+#include "support/TempDir.h"
+#include "support/XInput.h"
+#include "support/wx_test_util.h"
+
+namespace {
+
+TEST(FocusReturn, KeysReachTheFieldThatHadThemWhenAWindowCloses) {
+  TempDir config{"focus_return"};
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = before ? before : "";
+  setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+  InitAppTexts();
+  testutil::GtkComplaints complaints;
+  Tprog* savedProg = prog;
+  auto* window = new Tprog;
+  prog = window;
+  window->Show();
+  ASSERT_TRUE(testutil::WaitFor("the main window on screen", [&] { return window->IsShownOnScreen(); }));
+  testutil::Settle();
+
+  auto modal = [](std::function<void(wxDialog*)> AAct, std::function<void()> AShow) {
+    return [AAct, AShow] {
+      TModalDriver driver(AAct);
+      AShow();
+    };
+  };
+  auto escape = [](wxDialog* d) { dlgtest::PressKey(d, WXK_ESCAPE); };
+  auto enter = [](wxDialog* d) { dlgtest::PressKey(d, WXK_RETURN); };
+  auto closeBox = [](wxDialog* d) { d->Close(); };
+  // GTK's own choosers: Escape with the pointer where GTK put the window.
+  auto chooserEscape = [](wxDialog* d) {
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(d->GetHandle()), &x, &y);
+    testutil::Xdo("mousemove " + std::to_string(x + 20) + " " + std::to_string(y + 20) + " key Escape");
+  };
+  auto message = [window] { ShowMessageBox(window, "Tintlet", "A message.", mbError); };
+  auto question = [window] { AskYesNo(window, "Tintlet", "A question?", true); };
+  auto colour = [window] { window->ColorDialogShowClick(nullptr); };
+  // The chooser as the program's list commands open it.
+  auto file = [window] {
+    wxFileDialog dlg(window, "Tintlet", "", "", "*.txt", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    dlg.ShowModal();
+  };
+  const struct {
+    const char* Way;
+    std::function<void()> Run;
+  } ways[] = {
+      {"message box, Enter", modal(enter, message)},
+      {"message box, Escape", modal(escape, message)},
+      {"message box, close box", modal(closeBox, message)},
+      {"question, Enter", modal(enter, question)},
+      {"question, Escape", modal(escape, question)},
+      {"question, close box", modal(closeBox, question)},
+      {"colour chooser, Escape", modal(chooserEscape, colour)},
+      {"file chooser, Escape", modal(chooserEscape, file)},
+  };
+  wxTextCtrl* field = window->e_hex;
+  const bool managed = std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0;
+  // Placed and framed by the window manager before the first click.
+  if (managed) {
+    ASSERT_TRUE(testutil::WaitFor("the main window active",
+                                  [&] { return gtk_window_is_active(GTK_WINDOW(window->GetHandle())); }));
+  }
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Way);
+    testutil::Click(field);
+    ASSERT_TRUE(testutil::WaitFor("the field holding the keyboard", [&] { return wxWindow::FindFocus() == field; }));
+    way.Run();
+    ASSERT_TRUE(testutil::WaitFor("every window but the main one closed", [&] {
+      for (wxWindow* top : wxTopLevelWindows)
+        if (top != window && top->IsShownOnScreen()) return false;
+      return true;
+    }));
+    // The window manager gives the main window the keyboard again: a key
+    // typed before that reaches no window of the program at all.
+    if (managed) {
+      ASSERT_TRUE(testutil::WaitFor("the main window active",
+                                    [&] { return gtk_window_is_active(GTK_WINDOW(window->GetHandle())); }));
+    }
+    int keys = 0;
+    auto count = [&keys](wxKeyEvent& e) {
+      ++keys;
+      e.Skip();
+    };
+    field->Bind(wxEVT_KEY_DOWN, count);
+    testutil::Xdo("key End");
+    EXPECT_TRUE(testutil::WaitFor("the key at the field that had the keyboard", [&] { return keys > 0; }))
+        << "the keyboard is at "
+        << (wxWindow::FindFocus() ? wxString(wxWindow::FindFocus()->GetClassInfo()->GetClassName())
+                                  : wxString("nothing"));
+    field->Unbind(wxEVT_KEY_DOWN, count);
+  }
+  window->Destroy();
+  testutil::Pump(100);
+  prog = savedProg;
+  if (before)
+    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+  EXPECT_TRUE(complaints.Messages().empty()) << complaints.Messages().front();
+}
+
+}  // namespace
