@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <functional>
 #include <sstream>
 
@@ -94,8 +95,11 @@ class FileListCommands : public ::testing::Test {
     auto menu = list->BuildStandardPopupMenu();
     ASSERT_TRUE(menu);
     wxMenuItem* item = nullptr;
+    // A caption whose letters the menu's other keys took has its key
+    // appended, "(B)".
+    static const std::regex appendedKey(R"(\([A-Z0-9]\))");
     for (wxMenuItem* i : menu->GetMenuItems())
-      if (i->GetItemLabelText().utf8_string() == ACaption) item = i;
+      if (std::regex_replace(i->GetItemLabelText().utf8_string(), appendedKey, "") == ACaption) item = i;
     ASSERT_TRUE(item) << ACaption;
     wxCommandEvent pick(wxEVT_MENU, item->GetId());
     // a window the steps leave open (a failed step) is ended, so a fault
