@@ -85,6 +85,11 @@ void FitNow(wxTopLevelWindow& AWindow) {
   const TScreenRect openerFrame = opener ? ToScreenRect(opener->GetScreenRect()) : TScreenRect{};
   auto* widget = static_cast<GtkWidget*>(AWindow.GetHandle());
   const bool placed = widget && gtk_widget_get_mapped(widget);
+  // A window manager may tell a stand-in size at the map (a client area of
+  // a pixel or two) before the window's own: the fit waits for that, which
+  // comes as a size event while the window still counts as opening.
+  const wxSize client = AWindow.GetClientSize();
+  if (placed && (client.x < 4 || client.y < 4)) return;
   const TFramePlacement fitted =
       FitFrameToWorkAreaAt(ToScreenRect(frame), neededWidth, neededHeight, areas, opener ? &openerFrame : nullptr,
                            request.Opening, ScreenPixelsPerInch());
@@ -135,16 +140,16 @@ void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient) {
                          return FALSE;
                        }),
                        window);
-    // A window manager may also tell a stand-in size at the map and the
-    // asked-for one only later: a size beyond the work area is fitted then.
+    // The frame changed, or the window is mapped but not yet fitted (its
+    // own size after a stand-in one): fitted again.
     window->Bind(wxEVT_SIZE, [window](wxSizeEvent& AEvent) {
       AEvent.Skip();
       auto r = FitRequests().find(window);
       if (r == FitRequests().end()) return;
       const wxSize frame = window->GetSize() - window->GetClientSize();
-      const wxRect area = ScreenWorkArea(window);
-      const bool outgrown = window->GetSize().x > area.width || window->GetSize().y > area.height;
-      if (frame == r->second.Frame && !outgrown) return;
+      auto* widget = static_cast<GtkWidget*>(window->GetHandle());
+      const bool unfitted = r->second.Opening && widget && gtk_widget_get_mapped(widget);
+      if (frame == r->second.Frame && !unfitted) return;
       r->second.Frame = frame;
       window->CallAfter([window] { FitNow(*window); });
     });
