@@ -87,17 +87,7 @@ TEST(FocusReturn, KeysReachTheFieldThatHadThemWhenAWindowCloses) {
     testutil::Click(field);
     ASSERT_TRUE(testutil::WaitFor("the field holding the keyboard", [&] { return wxWindow::FindFocus() == field; }));
     way.Run();
-    ASSERT_TRUE(testutil::WaitFor("every window but the main one closed", [&] {
-      for (wxWindow* top : wxTopLevelWindows)
-        if (top != window && top->IsShownOnScreen()) return false;
-      return true;
-    }));
-    // The window manager gives the main window the keyboard again: a key
-    // typed before that reaches no window of the program at all.
-    if (managed) {
-      ASSERT_TRUE(testutil::WaitFor("the main window active",
-                                    [&] { return gtk_window_is_active(GTK_WINDOW(window->GetHandle())); }));
-    }
+    ASSERT_TRUE(testutil::WaitForOnlyWindow(window, managed));
     int keys = 0;
     auto count = [&keys](wxKeyEvent& e) {
       ++keys;

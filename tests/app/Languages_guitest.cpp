@@ -327,21 +327,6 @@ TEST_F(LanguagesTest, SwitchingLeavesNothingOfTheLanguageBefore) {
     }
 }
 
-// The key a menu label marks ('&' before it, "&&" the sign), lower case;
-// 0 for none.
-gunichar AccessKeyOf(const wxString& ALabel) {
-    const std::string label = Utf8(ALabel.BeforeFirst('\t'));
-    for (size_t i = 0; i + 1 < label.size(); ++i) {
-        if (label[i] != '&') continue;
-        if (label[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return g_unichar_tolower(g_utf8_get_char(label.data() + i + 1));
-    }
-    return 0;
-}
-
 // In every language the menu bar's titles and every menu's items carry an
 // access key, as the desktop's own menus do, and no two in the bar or in one
 // menu share it.
@@ -350,7 +335,7 @@ TEST_F(LanguagesTest, MenusHaveAccessKeysNoTwoAlikeInEveryLanguage) {
         std::set<gunichar> keys;
         for (wxMenuItem* item : AMenu->GetMenuItems()) {
             if (item->IsSeparator()) continue;
-            const gunichar key = AccessKeyOf(item->GetItemLabel());
+            const gunichar key = testutil::AccessKeyOf(item->GetItemLabel());
             EXPECT_NE(key, 0u) << AWhere << ": " << Utf8(item->GetItemLabel());
             EXPECT_TRUE(keys.insert(key).second) << AWhere << ": a second key in " << Utf8(item->GetItemLabel());
             if (item->IsSubMenu()) checkMenu(item->GetSubMenu(), AWhere + " > " + Utf8(item->GetItemLabelText()));
@@ -365,7 +350,7 @@ TEST_F(LanguagesTest, MenusHaveAccessKeysNoTwoAlikeInEveryLanguage) {
         ASSERT_NE(bar, nullptr);
         std::set<gunichar> titles;
         for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
-            const gunichar key = AccessKeyOf(bar->GetMenuLabel(i));
+            const gunichar key = testutil::AccessKeyOf(bar->GetMenuLabel(i));
             EXPECT_NE(key, 0u) << code << " menu bar: " << Utf8(bar->GetMenuLabel(i));
             EXPECT_TRUE(titles.insert(key).second) << code << " menu bar: a second key in " << Utf8(bar->GetMenuLabel(i));
             checkMenu(bar->GetMenu(i), code + " " + Utf8(bar->GetMenuLabelText(i)));

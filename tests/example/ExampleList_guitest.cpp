@@ -570,17 +570,7 @@ TEST_F(ExampleList, KeysReachTheControlThatHadThemWhenAWindowCloses) {
     }));
     wxWeakRef<wxWindow> had = wxWindow::FindFocus();
     way.Run();
-    ASSERT_TRUE(testutil::WaitFor("every window but the main one closed", [&] {
-      for (wxWindow* top : wxTopLevelWindows)
-        if (top != Frame && top->IsShownOnScreen()) return false;
-      return true;
-    }));
-    // The window manager gives the main window the keyboard again: a key
-    // typed before that reaches no window of the program at all.
-    if (managed) {
-      ASSERT_TRUE(testutil::WaitFor("the main window active",
-                                    [&] { return gtk_window_is_active(GTK_WINDOW(Frame->GetHandle())); }));
-    }
+    ASSERT_TRUE(testutil::WaitForOnlyWindow(Frame, managed));
     ASSERT_TRUE(had);
     int keys = 0;
     auto count = [&keys](wxKeyEvent& e) {

@@ -448,21 +448,6 @@ TEST_F(FileListWindow, PopupMenuIsBuiltForEachOpening) {
   EXPECT_FALSE(list->BuildStandardPopupMenu());
 }
 
-// The key a menu label marks ('&' before it, "&&" the sign), lower case;
-// 0 for none.
-gunichar AccessKeyOf(const wxString& ALabel) {
-  const std::string label = ALabel.BeforeFirst('\t').utf8_string();
-  for (size_t i = 0; i + 1 < label.size(); ++i) {
-    if (label[i] != '&') continue;
-    if (label[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return g_unichar_tolower(g_utf8_get_char(label.data() + i + 1));
-  }
-  return 0;
-}
-
 // The list's own menu, at its fullest, has an access key on every entry in
 // every language, no two alike in the menu or in a submenu, and a host's
 // entry with a sign of its own keeps it.
@@ -479,7 +464,7 @@ TEST_F(FileListWindow, PopupMenuHasAccessKeysNoTwoAlikeInEveryLanguage) {
     std::set<gunichar> keys;
     for (wxMenuItem* item : AMenu->GetMenuItems()) {
       if (item->IsSeparator()) continue;
-      const gunichar key = AccessKeyOf(item->GetItemLabel());
+      const gunichar key = testutil::AccessKeyOf(item->GetItemLabel());
       EXPECT_NE(key, 0u) << AWhere << ": " << item->GetItemLabel().utf8_string();
       EXPECT_TRUE(keys.insert(key).second) << AWhere << ": a second key in " << item->GetItemLabel().utf8_string();
       if (item->IsSubMenu()) check(item->GetSubMenu(), AWhere + " > " + item->GetItemLabelText().utf8_string());

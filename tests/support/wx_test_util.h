@@ -75,6 +75,34 @@ inline std::chrono::milliseconds WaitLimit() { return std::chrono::milliseconds(
     });
 }
 
+// Waits until every top-level window but AMain has closed, then, under a
+// window manager (AManaged), until it has given AMain the keyboard again:
+// a key typed before that reaches no window of the program at all.
+[[nodiscard]] inline testing::AssertionResult WaitForOnlyWindow(wxWindow* AMain, bool AManaged) {
+    testing::AssertionResult closed = WaitFor("every window but the main one closed", [AMain] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (top != AMain && top->IsShownOnScreen()) return false;
+        return true;
+    });
+    if (!closed || !AManaged) return closed;
+    return WaitFor("the main window active", [AMain] { return gtk_window_is_active(GTK_WINDOW(AMain->GetHandle())); });
+}
+
+// The key a menu label marks ('&' before it, "&&" the sign), lower case;
+// 0 for none.
+inline gunichar AccessKeyOf(const wxString& ALabel) {
+    const std::string label = ALabel.BeforeFirst('\t').utf8_string();
+    for (size_t i = 0; i + 1 < label.size(); ++i) {
+        if (label[i] != '&') continue;
+        if (label[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return g_unichar_tolower(g_utf8_get_char(label.data() + i + 1));
+    }
+    return 0;
+}
+
 // Waits until every call queued so far (CallAfter) has run, then gives wx
 // its idle pass, where it deletes the windows closed meanwhile: what those
 // calls would say or close has been said or closed by then.
