@@ -88,18 +88,7 @@ TEST(FocusReturn, KeysReachTheFieldThatHadThemWhenAWindowCloses) {
     ASSERT_TRUE(testutil::WaitFor("the field holding the keyboard", [&] { return wxWindow::FindFocus() == field; }));
     way.Run();
     ASSERT_TRUE(testutil::WaitForOnlyWindow(window, managed));
-    int keys = 0;
-    auto count = [&keys](wxKeyEvent& e) {
-      ++keys;
-      e.Skip();
-    };
-    field->Bind(wxEVT_KEY_DOWN, count);
-    testutil::Xdo("key End");
-    EXPECT_TRUE(testutil::WaitFor("the key at the field that had the keyboard", [&] { return keys > 0; }))
-        << "the keyboard is at "
-        << (wxWindow::FindFocus() ? wxString(wxWindow::FindFocus()->GetClassInfo()->GetClassName())
-                                  : wxString("nothing"));
-    field->Unbind(wxEVT_KEY_DOWN, count);
+    EXPECT_TRUE(testutil::KeyReaches(field, "End"));
   }
   window->Destroy();
   testutil::Pump(100);

@@ -111,17 +111,6 @@ TEST_F(ExampleEnd, OwnDialogLargerThanTheScreenIsFitted) {
   }
 }
 
-// The chooser's button captions, as GTK shows them.
-std::string ChooserButton(int AResponse) {
-  std::string caption;
-  GList* all = gtk_window_list_toplevels();
-  for (GList* l = all; l; l = l->next)
-    if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data)))
-      caption = testutil::ShownCaption(gtk_dialog_get_widget_for_response(GTK_DIALOG(l->data), AResponse));
-  g_list_free(all);
-  return caption;
-}
-
 // Started on a German desktop (LANG=de_DE.UTF-8, as the test command runs
 // it), the file list's chooser speaks German, though the program never
 // asked for the desktop's language.
@@ -134,7 +123,7 @@ TEST_F(ExampleEnd, FileChooserSpeaksTheDesktopsLanguage) {
   testutil::InModalLoop([&] { Frame->List()->ShowAddFilesDialog(); },
                         [&] {
                           ASSERT_TRUE(testutil::WaitForFileChooser());
-                          cancel = ChooserButton(GTK_RESPONSE_CANCEL);
+                          cancel = testutil::ChooserButton(GTK_RESPONSE_CANCEL);
                           testutil::Xdo("key --clearmodifiers Escape", 200);
                         });
   EXPECT_EQ(cancel, "Abbrechen");

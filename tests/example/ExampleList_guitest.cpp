@@ -572,18 +572,7 @@ TEST_F(ExampleList, KeysReachTheControlThatHadThemWhenAWindowCloses) {
     way.Run();
     ASSERT_TRUE(testutil::WaitForOnlyWindow(Frame, managed));
     ASSERT_TRUE(had);
-    int keys = 0;
-    auto count = [&keys](wxKeyEvent& e) {
-      ++keys;
-      e.Skip();
-    };
-    had->Bind(wxEVT_KEY_DOWN, count);
-    testutil::Xdo("key Home");
-    EXPECT_TRUE(testutil::WaitFor("the key at the control that had the keyboard", [&] { return keys > 0; }))
-        << "the keyboard is at "
-        << (wxWindow::FindFocus() ? wxString(wxWindow::FindFocus()->GetClassInfo()->GetClassName())
-                                  : wxString("nothing"));
-    if (had) had->Unbind(wxEVT_KEY_DOWN, count);
+    EXPECT_TRUE(testutil::KeyReaches(had.get(), "Home"));
   }
   List()->OnCanAdd = nullptr;
   Stop();

@@ -21,17 +21,6 @@ namespace {
 
 const testutil::TPrivateUserFolders kPrivateUserFolders{"desktoplocale"};
 
-// The caption of the shown file chooser's button for AResponse.
-std::string ChooserButton(int AResponse) {
-  std::string caption;
-  GList* all = gtk_window_list_toplevels();
-  for (GList* l = all; l; l = l->next)
-    if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data)))
-      caption = testutil::ShownCaption(gtk_dialog_get_widget_for_response(GTK_DIALOG(l->data), AResponse));
-  g_list_free(all);
-  return caption;
-}
-
 // The locale variables of the environment and the C library's categories,
 // put back after each test.
 class DesktopLocale : public testing::Test {
@@ -86,8 +75,8 @@ TEST_F(DesktopLocale, FileChooserSpeaksTheDesktopsLanguage) {
         },
         [&] {
           ASSERT_TRUE(testutil::WaitForFileChooser());
-          cancel = ChooserButton(GTK_RESPONSE_CANCEL);
-          save = ChooserButton(GTK_RESPONSE_ACCEPT);
+          cancel = testutil::ChooserButton(GTK_RESPONSE_CANCEL);
+          save = testutil::ChooserButton(GTK_RESPONSE_ACCEPT);
           testutil::Xdo("key --clearmodifiers Escape", 200);
         });
     EXPECT_EQ(cancel, c.Cancel);

@@ -27,6 +27,17 @@ inline std::string ShownCaption(GtkWidget* AWidget) {
     return found;
 }
 
+// The caption of the shown file chooser's button for AResponse.
+inline std::string ChooserButton(int AResponse) {
+    std::string caption;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l; l = l->next)
+        if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data)))
+            caption = ShownCaption(gtk_dialog_get_widget_for_response(GTK_DIALOG(l->data), AResponse));
+    g_list_free(all);
+    return caption;
+}
+
 // A shown box as the user sees it.
 struct TShownBox {
     std::string Title;

@@ -31,6 +31,25 @@ inline void Click(wxWindow* AWindow, int AX = -1, int APumpMs = 150) {
     Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1", APumpMs);
 }
 
+// Types AKey through the X server and waits for it to reach AControl;
+// a failure names the control that has the keyboard instead.
+[[nodiscard]] inline testing::AssertionResult KeyReaches(wxWindow* AControl, const std::string& AKey) {
+    int keys = 0;
+    auto count = [&keys](wxKeyEvent& e) {
+        ++keys;
+        e.Skip();
+    };
+    AControl->Bind(wxEVT_KEY_DOWN, count);
+    Xdo("key " + AKey);
+    testing::AssertionResult reached = WaitFor("the key at the control that had the keyboard", [&] { return keys > 0; });
+    AControl->Unbind(wxEVT_KEY_DOWN, count);
+    if (!reached) {
+        wxWindow* focus = wxWindow::FindFocus();
+        reached << "; the keyboard is at " << (focus ? wxString(focus->GetClassInfo()->GetClassName()) : wxString("nothing"));
+    }
+    return reached;
+}
+
 // A left click in the middle of a GTK widget (a tab label, a menu item),
 // where GTK put it.
 inline void ClickGtk(GtkWidget* AWidget, int APumpMs = 300) {
