@@ -23,6 +23,7 @@
 #include "files/FileListReaders.h"
 #include "files/QelFolderWalk.h"
 #include "hash/QelHashDispatch.h"
+#include "tests/support/FolderListings.h"
 #include "tests/support/NoFileRights.h"
 #include "tests/support/TempDir.h"
 
@@ -371,9 +372,13 @@ TEST_F(HostileTree, DeepChainAddsAtOnceAndListsEveryFile) {
   list->AddFolders = true;
   list->ReadOut[flvReadAttributes] = true;
   Attach();
-  const auto t0 = Clock::now();
+  // Each folder is listed a few times at most (its entries come in one or
+  // two reads, then the end), never once more for every folder above it,
+  // which would be about a million listings here.
+  const long kFewListings = 8L * (kDepth + 1);
+  const long before = testutil::FolderListings();
   EXPECT_EQ(list->AddFile(root, true), flvAddOK);
-  EXPECT_LT(SecondsSince(t0), 60.0) << "adding must not count the subtree of every folder";
+  EXPECT_LT(testutil::FolderListings() - before, kFewListings) << "adding must not list the subtree of every folder";
   // The root, its chain of folders (searched before the files beside them),
   // then the files from the deepest up.
   ASSERT_EQ(list->Items.size(), 2u * kDepth + 1);
@@ -420,9 +425,9 @@ TEST_F(HostileTree, DeepChainAddsAtOnceAndListsEveryFile) {
   // Without readers the counts are there when AddFile returns, from one walk.
   TFileListViewModel plain;
   plain.AddFolders = true;
-  const auto t1 = Clock::now();
+  const long plainBefore = testutil::FolderListings();
   ASSERT_EQ(plain.AddFile(root), flvAddOK);
-  EXPECT_LT(SecondsSince(t1), 60.0);
+  EXPECT_LT(testutil::FolderListings() - plainBefore, kFewListings);
   ASSERT_EQ(plain.Items.size(), 2u * kDepth + 1);
   EXPECT_EQ(plain.CellTextOfType(0, flvColFileCountAll), "1500");
   EXPECT_EQ(plain.CellTextOfType(701, flvColFolderDeepness), "799");
