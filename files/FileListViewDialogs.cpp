@@ -297,6 +297,11 @@ void ShowListInfoWindow(wxWindow* AParent, const std::string& ACaption, const st
   } else {
     dlg.SetClientSize(ScaleFrom96(wxSize(400, 300)));
   }
+  // No button answers Escape here, so the window closes on it itself.
+  dlg.Bind(wxEVT_CHAR_HOOK, [&dlg](wxKeyEvent& AEvent) {
+    if (AEvent.GetKeyCode() == WXK_ESCAPE && !AEvent.HasAnyModifiers()) dlg.EndModal(wxID_CANCEL);
+    else AEvent.Skip();
+  });
   FitToWorkArea(dlg);
   if (top) dlg.CentreOnParent();
   else dlg.Centre();

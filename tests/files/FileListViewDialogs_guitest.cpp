@@ -24,6 +24,7 @@
 #include "files/QelFileFilterOptionsDialog.h"
 #include "framework/ScreenScale.h"
 #include "settingspages/MessageAnswers.h"
+#include "support/GdkKeys.h"
 #include "support/TempDir.h"
 #include "support/TextScale.h"
 #include "support/XInput.h"
@@ -292,6 +293,33 @@ TEST(ListInfoWindow, RoomAroundTheTextFollowsTheTextResolution) {
       EXPECT_TRUE(testutil::GrownFrom96(client.y - textSize.y, 50, scale));
     }
   }
+}
+
+// The information window has no buttons: Escape typed in its text closes
+// it, as it closes every other window of the desktop; other keys stay with
+// the text.
+TEST(ListInfoWindow, EscapeClosesItFromItsText) {
+  bool closed = false, openAfterOtherKey = false;
+  testutil::InModalLoop(
+      [&] {
+        ShowListInfoWindow(nullptr, "List Properties", "Total 4\n");
+        closed = true;
+      },
+      [&] {
+        const std::vector<wxDialog*> shown = testutil::ModalDialogs();
+        ASSERT_EQ(shown.size(), 1u);
+        wxTextCtrl* memo = nullptr;
+        for (wxWindow* c : shown[0]->GetChildren())
+          if (auto* t = dynamic_cast<wxTextCtrl*>(c)) memo = t;
+        ASSERT_NE(memo, nullptr);
+        testutil::PressKeyThroughGtk(memo, GDK_KEY_Down);
+        testutil::Settle();
+        openAfterOtherKey = shown[0]->IsModal();
+        // The loop then fails the test if the window stays open.
+        testutil::PressKeyThroughGtk(memo, GDK_KEY_Escape);
+      });
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(openAfterOtherKey);
 }
 
 TEST(FileListBindings, BoundComponentsRunTheListsCommandInsteadOfTheirOwn) {
