@@ -73,9 +73,9 @@ class TMessageBox : public wxMessageDialogBase {
     Create(m_parent, wxID_ANY, m_caption, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     g_signal_connect_after(m_widget, "realize", G_CALLBACK(DialogFrame), nullptr);
     atk_object_set_role(gtk_widget_get_accessible(m_widget), ATK_ROLE_ALERT);
-    const bool rightToLeft = IsRightToLeftLanguage(SprTextsLanguage());
+    const bool rightToLeft = CatalogueReadsRightToLeft();
     // Before any control is placed: the toolkit then mirrors every place.
-    SetLayoutDirection(rightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight);
+    ReadInCatalogueDirection(this);
     const long style = GetMessageDialogStyle();
 
     auto* top = new wxBoxSizer(wxVERTICAL);

@@ -15,6 +15,7 @@
 
 #include "controls/AdvancedMemo.h"
 #include "controls/LineEdit.h"
+#include "controls/MirrorPanels.h"
 #include "framework/ScreenScale.h"
 #include "framework/AccessKeys.h"
 #include "framework/MessageBox.h"
@@ -116,7 +117,7 @@ public:
                    wxDefaultSize, wxCAPTION | wxSTAY_ON_TOP | (sizeable ? wxRESIZE_BORDER : 0)) {
         // Reads in the catalogue language's direction: the places set in
         // code are mirrored for a right-to-left language.
-        SetLayoutDirection(IsRightToLeftLanguage(SprTextsLanguage()) ? wxLayout_RightToLeft : wxLayout_LeftToRight);
+        ReadInCatalogueDirection(this);
         // Closed another way than by a button: the cancel result.
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(idCancel); });
         // Enter presses the default button, also from a one-line edit (GTK
