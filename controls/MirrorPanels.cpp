@@ -194,6 +194,12 @@ void SetTextReadingDirection(wxWindow* AControl, bool ARightToLeft) {
         gtk_widget_set_direction(widget, Direction(ARightToLeft));
 }
 
+void SetControlReadingDirection(wxWindow* AControl, bool ARightToLeft) {
+    // A window of wx's own class (a pizza) would mirror what it draws.
+    if (!AControl || !AControl->IsOfStandardClass()) return;
+    if (auto* widget = static_cast<GtkWidget*>(AControl->GetHandle())) SetTreeDirection(widget, Direction(ARightToLeft));
+}
+
 void ReadControlsRightToLeft(wxWindow* APanel, bool ARightToLeft) {
     if (!APanel) return;
     for (wxWindow* child : APanel->GetChildren()) {
