@@ -200,6 +200,28 @@ void SetControlReadingDirection(wxWindow* AControl, bool ARightToLeft) {
     if (auto* widget = static_cast<GtkWidget*>(AControl->GetHandle())) SetTreeDirection(widget, Direction(ARightToLeft));
 }
 
+namespace {
+
+// With APlaced, the panels themselves are laid out in the direction too.
+void SetPanelsDirection(wxWindow* APanel, bool ARightToLeft, bool APlaced) {
+    if (APlaced) APanel->SetLayoutDirection(ARightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight);
+    for (wxWindow* child : APanel->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (child->GetChildren().empty())
+            SetControlReadingDirection(child, ARightToLeft);
+        else
+            // A panel with a mirror of its own keeps its places to it; its
+            // controls still read in the direction.
+            SetPanelsDirection(child, ARightToLeft, APlaced && !Mirrors().count(child));
+    }
+}
+
+}  // namespace
+
+void SetPanelsLayoutDirection(wxWindow* APanel, bool ARightToLeft) {
+    if (APanel) SetPanelsDirection(APanel, ARightToLeft, true);
+}
+
 void ReadControlsRightToLeft(wxWindow* APanel, bool ARightToLeft) {
     if (!APanel) return;
     for (wxWindow* child : APanel->GetChildren()) {
