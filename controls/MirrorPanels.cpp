@@ -219,7 +219,7 @@ void SetPanelsDirection(wxWindow* APanel, bool ARightToLeft, bool APlaced) {
 }  // namespace
 
 void SetPanelsLayoutDirection(wxWindow* APanel, bool ARightToLeft) {
-    if (APanel) SetPanelsDirection(APanel, ARightToLeft, true);
+    if (APanel) SetPanelsDirection(APanel, ARightToLeft && !MirroredByAncestor(APanel), true);
 }
 
 void ReadControlsRightToLeft(wxWindow* APanel, bool ARightToLeft) {

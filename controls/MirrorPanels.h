@@ -42,8 +42,9 @@ void SetControlReadingDirection(wxWindow* AControl, bool ARightToLeft);
 // APanel and every panel below it laid out in the direction by the toolkit
 // (each child at the mirror image of its place, at every size and after
 // every layout), each toolkit control reading that way; the places inside
-// a panel with a mirror of its own (PanelMirror) are left to it, so
-// nothing is mirrored twice.
+// a panel with a mirror of its own (PanelMirror) are left to it, and a
+// panel mirrored by one above stays left to right: nothing is mirrored
+// twice.
 void SetPanelsLayoutDirection(wxWindow* APanel, bool ARightToLeft);
 // The same for every control inside APanel that holds no controls of its
 // own (a box beside its caption, a text's side); the panels between only
