@@ -3,7 +3,9 @@
 // least size fits there, the same size each time it is opened the same
 // way, its notebooks, lists and texts reading in its language's direction,
 // and the controls side by side in a row in the mirrored order of the
-// left-to-right run in a right-to-left language. The test command runs the sweep once per screen size and resolution
+// left-to-right run in a right-to-left language (on request also the
+// controls at a start margin on the other side and each toolkit control
+// reading in the direction). The test command runs the sweep once per screen size and resolution
 // (TINTLET_SCREEN_SWEEP set), under openbox; elsewhere the cases skip.
 #pragma once
 #include <gtest/gtest.h>
