@@ -194,6 +194,34 @@ void SetTextReadingDirection(wxWindow* AControl, bool ARightToLeft) {
         gtk_widget_set_direction(widget, Direction(ARightToLeft));
 }
 
+void SetControlReadingDirection(wxWindow* AControl, bool ARightToLeft) {
+    // A window of wx's own class (a pizza) would mirror what it draws.
+    if (!AControl || !AControl->IsOfStandardClass()) return;
+    if (auto* widget = static_cast<GtkWidget*>(AControl->GetHandle())) SetTreeDirection(widget, Direction(ARightToLeft));
+}
+
+namespace {
+
+// With APlaced, the panels themselves are laid out in the direction too.
+void SetPanelsDirection(wxWindow* APanel, bool ARightToLeft, bool APlaced) {
+    if (APlaced) APanel->SetLayoutDirection(ARightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight);
+    for (wxWindow* child : APanel->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (child->GetChildren().empty())
+            SetControlReadingDirection(child, ARightToLeft);
+        else
+            // A panel with a mirror of its own keeps its places to it; its
+            // controls still read in the direction.
+            SetPanelsDirection(child, ARightToLeft, APlaced && !Mirrors().count(child));
+    }
+}
+
+}  // namespace
+
+void SetPanelsLayoutDirection(wxWindow* APanel, bool ARightToLeft) {
+    if (APanel) SetPanelsDirection(APanel, ARightToLeft && !MirroredByAncestor(APanel), true);
+}
+
 void ReadControlsRightToLeft(wxWindow* APanel, bool ARightToLeft) {
     if (!APanel) return;
     for (wxWindow* child : APanel->GetChildren()) {

@@ -34,6 +34,18 @@ void ReapplyMirrorOver(wxWindow* AWindow);
 // box's caption, a label's alignment in its box. Nothing inside the control
 // moves; its place is the panels' business.
 void SetTextReadingDirection(wxWindow* AControl, bool ARightToLeft);
+// The reading direction of a toolkit control and of every part the toolkit
+// builds it from: a check box's box side and caption, a drop-down's text
+// field, a number field's buttons. A control that draws itself reads in a
+// direction of its own and is left alone.
+void SetControlReadingDirection(wxWindow* AControl, bool ARightToLeft);
+// APanel and every panel below it laid out in the direction by the toolkit
+// (each child at the mirror image of its place, at every size and after
+// every layout), each toolkit control reading that way; the places inside
+// a panel with a mirror of its own (PanelMirror) are left to it, and a
+// panel mirrored by one above stays left to right: nothing is mirrored
+// twice.
+void SetPanelsLayoutDirection(wxWindow* APanel, bool ARightToLeft);
 // The same for every control inside APanel that holds no controls of its
 // own (a box beside its caption, a text's side); the panels between only
 // place them, which their mirror does.

@@ -3,6 +3,7 @@
 #include <wx/wx.h>
 #include <wx/scrolwin.h>
 
+#include "controls/MirrorPanels.h"
 #include "framework/QelControlHelpers.h"
 
 TControlArranger::TControlArranger() : FMeasureBitmap(std::make_unique<wxBitmap>(16, 16)) {}
@@ -32,8 +33,18 @@ void TControlArranger::NewLine() {
     LastWidth = 0;
 }
 
+void TControlArranger::SetReadingDirection(bool ARightToLeft) { FRightToLeft = ARightToLeft; }
+
+void TControlArranger::TakeDirection(wxWindow* AControl) const {
+    if (!FRightToLeft || !AControl) return;
+    if (wxWindow* parent = AControl->GetParent())
+        parent->SetLayoutDirection(*FRightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight);
+    SetControlReadingDirection(AControl, *FRightToLeft);
+}
+
 void TControlArranger::PlaceAt(wxWindow* AControl, int32_t ALeft, int32_t ATop) {
     if (!AControl) return;
+    TakeDirection(AControl);
     AControl->Move(ALeft, ATop);
     LastWidth = AControl->GetSize().x;
     LastHeight = AControl->GetSize().y;
@@ -71,6 +82,7 @@ int32_t TControlArranger::PlaceRow(wxWindow* const (&AControls)[5]) {
     int32_t x = CurrentLeft;
     for (wxWindow* c : AControls) {
         if (!c) continue;
+        TakeDirection(c);
         c->Move(x, CurrentTop + (h - c->GetSize().y) / 2);
         x += c->GetSize().x + SpaceHorizontalBetweenControls;
     }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class wxBitmap;
 class wxWindow;
@@ -51,8 +52,18 @@ public:
     int32_t FitRowToCaptions(wxWindow* C1, wxWindow* C2 = nullptr, wxWindow* C3 = nullptr, wxWindow* C4 = nullptr,
                              wxWindow* C5 = nullptr);
     void StretchToParentWidth(wxWindow* AControl, bool AWithMargin);
+    // The reading direction of the controls placed from now on. Places stay
+    // counted from the left; each control's parent takes the direction too,
+    // so the toolkit lays every child at its mirror image (the parent's
+    // width less its x and width) at every size the parent gets, and a
+    // left-to-right pass puts it back: nothing is mirrored twice. Each
+    // control reads that way (a check box's box side, a text's alignment).
+    // Unset, the controls keep the direction their window gave them.
+    void SetReadingDirection(bool ARightToLeft);
 
 private:
     int32_t PlaceRow(wxWindow* const (&AControls)[5]);
+    void TakeDirection(wxWindow* AControl) const;
+    std::optional<bool> FRightToLeft;
     std::unique_ptr<wxBitmap> FMeasureBitmap;  // its canvas, default font, measures captions
 };

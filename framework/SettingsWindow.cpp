@@ -619,6 +619,7 @@ void TSOWindow::LanguagePass(int32_t ANewLanguage) {
 
   TControlArranger A;
   PrepareArranger(A);
+  A.SetReadingDirection(dir == wxLayout_RightToLeft);
   A.ResetToStart();
 
   const std::pair<const char*, int32_t> standardCaptions[] = {{"tab_codepage", txtTextFiles},

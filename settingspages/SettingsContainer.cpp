@@ -113,8 +113,10 @@ TImageCheckBox* TSettingsContainer::GetTabArrow(int32_t ATab) const {
 
 void TSettingsContainer::SetBiDiMode(TBiDiMode AValue, bool ANoRelayout) {
   FBiDiMode = AValue;
-  // Only headers whose mirrored state differs are flipped.
-  for (auto& t : FTabWindows) SetPanelRightToLeft(t.Header, AValue == bdRightToLeft);
+  // The headers, the declared fields and their rows are mirrored by the
+  // toolkit, which keeps them so through every layout and resize of an
+  // opened or closed tab.
+  SetPanelsLayoutDirection(this, AValue == bdRightToLeft);
   // The markup texts read in the same direction.
   std::function<void(wxWindow*)> markup = [&](wxWindow* AParent) {
     for (wxWindow* c : AParent->GetChildren()) {

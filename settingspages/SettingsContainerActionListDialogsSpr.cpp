@@ -18,6 +18,7 @@
 #include "controls/CheckBoxML.h"
 #include "controls/CollapsiblePanel.h"
 #include "controls/IDComboBox.h"
+#include "controls/MirrorPanels.h"
 #include "controls/RadioButtonML.h"
 #include "controls/SplitterPanel.h"
 #include "controls/TabPanel.h"
@@ -604,6 +605,9 @@ TSettingsContainerActionListEditorSpr::TSettingsContainerActionListEditorSpr(wxW
               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP) {
   SetMinSize(ScaleFrom96(wxSize(550, 350)));
   FitToWorkArea(*this);
+  // Before the children are made: the toolkit mirrors what the sizers and
+  // the splitter place, once.
+  ReadInCatalogueDirection(this);
 
   auto* menuBar = new wxMenuBar;
   FFileMenu = new wxMenu;
@@ -617,6 +621,7 @@ TSettingsContainerActionListEditorSpr::TSettingsContainerActionListEditorSpr(wxW
   menuBar->Append(FFileMenu, "File");
   menuBar->Append(viewMenu, "View");
   SetMenuBar(menuBar);
+  for (wxMenu* m : {FFileMenu, viewMenu}) SetMenuReadingDirection(m, CatalogueReadsRightToLeft());
   SetMenuItemVisible(FFileMenu, FSaveAsNew, false);
   Bind(wxEVT_MENU, [this](wxCommandEvent& e) { Command(e.GetId() - kMenuBase); });
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {

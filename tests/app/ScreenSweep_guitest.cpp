@@ -6,8 +6,9 @@
 // the same size each time it is opened the same way, and the info window's
 // heading whole; and each read in the language's direction: in Arabic its
 // notebooks, lists and texts from the right, and in the main and message
-// windows the controls side by side in the mirrored order of the English
-// run (the settings pages' contents keep their places).
+// and settings windows the controls side by side in the mirrored order of
+// the English run, and on every settings page each control at a start
+// margin on the other side, reading in the language's direction.
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
 
@@ -84,9 +85,12 @@ TEST_F(ScreenSweep, PickerWindows) {
         // Read in the language's direction; with ARows also the order of
         // the controls side by side against the English run, by the
         // window's name without the screen and language.
-        auto reading = [&](wxWindow* AWindow, const std::string& AWhere, bool ARows) {
+        // With AStarts also the controls at a start margin on the other
+        // side, and each toolkit control reading in the direction.
+        auto reading = [&](wxWindow* AWindow, const std::string& AWhere, bool ARows, bool AStarts = false) {
             testutil::ExpectReadsInItsLanguagesDirection(AWindow, rightToLeft, AWhere);
-            if (ARows) rows.Expect(AWindow, AWhere.substr(code.size()), rightToLeft, AWhere);
+            if (ARows) rows.Expect(AWindow, AWhere.substr(code.size()), rightToLeft, AWhere, AStarts);
+            if (AStarts) testutil::ExpectControlsReadInItsLanguagesDirection(AWindow, rightToLeft, AWhere);
         };
         if (w->VP->Language() != lang) {
             settingssteps::PickLanguage(*w, lang);
@@ -110,7 +114,7 @@ TEST_F(ScreenSweep, PickerWindows) {
                 if (round == 0) {
                     EXPECT_LAYOUT_WHOLE(s, where);
                     testutil::ExpectGrownToPage(s, where);
-                    reading(s, where, false);
+                    reading(s, where, true, true);
                 }
                 CloseSettings();
             }

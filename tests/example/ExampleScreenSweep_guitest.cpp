@@ -3,14 +3,13 @@
 // English, Japanese and Arabic, the main window, every settings page (the
 // window opened at it, and the save page opened by the program's button as
 // the user opens it), the filter, columns, folder and font choosers, the
-// progress and list information windows and the action-list editor (empty,
-// so its place and size only), each with its frame inside the work area
-// wherever its least size fits there, nothing cut, the same size each
-// time it is opened the same way, and each (the editor aside) read in the
-// language's direction: in Arabic its notebooks, lists and texts from the
-// right and, where controls stand side by side (not in the settings
-// pages' contents, which keep their places), in the mirrored order of the
-// English run.
+// progress and list information windows and the action-list editor, each
+// with its frame inside the work area wherever its least size fits there,
+// nothing cut, the same size each time it is opened the same way, and each
+// read in the language's direction: in Arabic its notebooks, lists and
+// texts from the right and, where controls stand side by side, in the
+// mirrored order of the English run; on the settings pages also each
+// control at a start margin on the other side, reading right to left.
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
 #include <wx/wx.h>
@@ -65,14 +64,18 @@ class ScreenSweep : public ExampleFixture {
   // in its language's direction, the same size as when first opened this
   // way, and (the first time) whole; with ARows its controls side by side
   // in the mirrored order of the left-to-right run.
-  void Check(wxTopLevelWindow* AWindow, const std::string& AWhere, int ARound, bool ARows = true) {
+  // With AStarts also its controls at a start margin on the other side,
+  // each toolkit control reading in the direction.
+  void Check(wxTopLevelWindow* AWindow, const std::string& AWhere, int ARound, bool ARows = true,
+             bool AStarts = false) {
     testutil::ExpectFrameInWorkArea(AWindow, AWhere);
     testutil::ExpectReadsInItsLanguagesDirection(AWindow, RightToLeft, AWhere);
     testutil::Settle();
     Sizes.Expect(AWindow, AWhere);
     if (ARound == 0) {
       EXPECT_LAYOUT_WHOLE(AWindow, AWhere);
-      if (ARows) Rows.Expect(AWindow, AWhere.substr(Code.size()), RightToLeft, AWhere);
+      if (ARows) Rows.Expect(AWindow, AWhere.substr(Code.size()), RightToLeft, AWhere, AStarts);
+      if (AStarts) testutil::ExpectControlsReadInItsLanguagesDirection(AWindow, RightToLeft, AWhere);
     }
   }
   static std::string Screen(wxWindow* AWindow) {
@@ -106,14 +109,14 @@ TEST_F(ScreenSweep, FrameworkWindows) {
         TSOWindow* s = OpenAt(tag);
         ASSERT_NE(s, nullptr);
         const std::string where = code + ", settings page " + s->PageControl()->GetCurrentPage()->GetName().utf8_string();
-        Check(s, where, round, false);
+        Check(s, where, round, true, true);
         testutil::ExpectGrownToPage(s, where);
         CloseSettings();
       }
       // Opened on the save page by the program's button, as the user does.
       TSOWindow* s = OpenSettings();
       ASSERT_NE(s, nullptr);
-      Check(s, code + ", settings window from the program's button", round, false);
+      Check(s, code + ", settings window from the program's button", round, true, true);
       testutil::ExpectGrownToPage(s, code + ", settings window from the program's button");
       // Turned to every page, it keeps its width or grows to the widest
       // page's least width, never by more (each turn once added a scroll
@@ -177,9 +180,17 @@ TEST_F(ScreenSweep, FrameworkWindows) {
         auto* editor = new TSettingsContainerActionListEditorSpr(Frame);
         editor->Show();
         ASSERT_TRUE(testutil::WaitFor("the action-list editor to show", [&] { return editor->IsShownOnScreen(); }));
-        // Shown without a list: its place and size only.
-        testutil::ExpectFrameInWorkArea(editor, code + ", action-list editor");
-        Sizes.Expect(editor, code + ", action-list editor");
+        // Shown without a list: read in the direction, its place and size
+        // (its layout is checked with a list in its own tests).
+        const std::string where = code + ", action-list editor";
+        testutil::ExpectFrameInWorkArea(editor, where);
+        testutil::ExpectReadsInItsLanguagesDirection(editor, RightToLeft, where);
+        testutil::Settle();
+        Sizes.Expect(editor, where);
+        if (round == 0) {
+          Rows.Expect(editor, where.substr(Code.size()), RightToLeft, where);
+          testutil::Screenshot(editor, "actionlist_editor_" + LanguageCode(lang));
+        }
         editor->Destroy();
         EXPECT_TRUE(testutil::WaitForGone(editor, "the action-list editor"));
       }

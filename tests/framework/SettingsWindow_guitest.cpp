@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "lang/SprResGlobal.h"
+#include "support/ScreenSweep.h"
 #include "support/wx_test_util.h"
 #include "framework/ScreenScale.h"
 #include "framework/SettingsWindowModel.h"
@@ -406,6 +408,80 @@ TEST_F(SettingsWindowTest, ClosingForgetsTheWindowAndKeepsTheValues) {
   S.ShowSettingsWindow(0);
   ASSERT_NE(Window(), nullptr);
   EXPECT_EQ(Get<wxTextCtrl>("ed" + std::to_string(Edit))->GetValue(), "55");
+}
+
+// Where each shown control of a page stands on the screen, from the left
+// of the page's inside, by its name.
+std::map<std::string, wxRect> PlacesOnScreen(wxWindow* APage) {
+  std::map<std::string, wxRect> places;
+  const wxPoint origin = testutil::InsideOnScreen(APage).GetPosition();
+  for (wxWindow* c : APage->GetChildren())
+    if (c->IsShown()) places[c->GetName().utf8_string()] = wxRect(testutil::ScreenOrigin(c) - origin, c->GetSize());
+  return places;
+}
+
+// The shown controls of APage not standing where the screen should show
+// them: at their own place, or at its mirror image in the page's inside.
+std::string MisplacedControls(wxWindow* APage, bool AMirrored) {
+  const std::map<std::string, wxRect> places = PlacesOnScreen(APage);
+  const int width = testutil::InsideOnScreen(APage).width;
+  std::string wrong;
+  for (wxWindow* c : APage->GetChildren()) {
+    if (!c->IsShown()) continue;
+    const int x = AMirrored ? width - c->GetPosition().x - c->GetSize().x : c->GetPosition().x;
+    const int seen = places.at(c->GetName().utf8_string()).x;
+    if (seen != x)
+      wrong += " " + c->GetName().utf8_string() + " at " + std::to_string(seen) + ", not " + std::to_string(x);
+  }
+  return wrong;
+}
+
+// The placed pages' contents read right to left in Arabic: every control at
+// the mirror image of its place, after each language pass and resize, the
+// controls side by side in the other order, each reading right to left;
+// back in English every control stands where it first stood.
+TEST_F(SettingsWindowTest, PagesReadRightToLeftInArabicAndBackInEnglish) {
+  const int32_t pages[] = {0, SOTabLanguage, SOTabSave};
+  std::map<int32_t, std::map<std::string, wxRect>> english;
+  testutil::TRowOrders rows;
+  const int32_t runs[] = {LANG_EN, LANG_AR, LANG_EN};
+  for (size_t run = 0; run < std::size(runs); ++run) {
+    const int32_t lang = runs[run];
+    const bool mirrored = IsRightToLeftLanguage(lang);
+    S.SetLanguage(lang);
+    for (const int32_t tag : pages) {
+      S.ShowSettingsWindow(tag);
+      ASSERT_NE(Window(), nullptr);
+      wxWindow* page = Window()->PageControl()->GetCurrentPage();
+      const std::string where = LanguageCode(lang) + " run " + std::to_string(run) + ", page " +
+                                page->GetName().utf8_string();
+      EXPECT_TRUE(testutil::WaitFor(where + ": every control where the screen should show it",
+                                    [&] { return MisplacedControls(page, mirrored).empty(); }))
+          << MisplacedControls(page, mirrored);
+      testutil::ExpectControlsReadInItsLanguagesDirection(page, mirrored, where);
+      if (run != 2) rows.Expect(page, page->GetName().utf8_string(), mirrored, where, true);
+      if (run == 0) english[tag] = PlacesOnScreen(page);
+      if (run == 2) {
+        for (const auto& [name, place] : PlacesOnScreen(page)) {
+          auto first = english[tag].find(name);
+          if (first != english[tag].end()) {
+            EXPECT_EQ(place.x, first->second.x) << where << ", " << name;
+          }
+        }
+      }
+      if (mirrored) {
+        Shot(Window(), "settings_" + page->GetName().utf8_string() + "_ar");
+        // A wider window keeps the mirror image, the right margin with it.
+        const wxSize before = Window()->GetSize();
+        Window()->SetSize(before + wxSize(ScaleFrom96(120), 0));
+        EXPECT_TRUE(testutil::WaitFor(where + ", widened: the page widened",
+                                      [&] { return Window()->GetSize().x > before.x; }));
+        EXPECT_TRUE(testutil::WaitFor(where + ", widened: every control at its mirror image",
+                                      [&] { return MisplacedControls(page, true).empty(); }))
+            << MisplacedControls(page, true);
+      }
+    }
+  }
 }
 
 TEST_F(SettingsWindowTest, WindowGrowsForALongPageAndNeverShrinks) {

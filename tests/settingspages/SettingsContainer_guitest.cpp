@@ -432,11 +432,13 @@ TEST_F(SettingsContainerTest, MenuItemTabPopupAndRightToLeftHeaders) {
   // and the opener at the left, exactly once; and back.
   // Which end of its header each part stands at: -1 left, 1 right.
   auto ends = [&](int32_t tab, bool check = true) {
+    // Where the screen shows them: the toolkit's own places, which the
+    // screen positions wx reports for a right-to-left control are not.
     wxWindow* h = C->GetTabHeader(tab);
-    const wxRect area(h->GetScreenPosition(), h->GetSize());
+    const wxRect area(testutil::ScreenOrigin(h), h->GetSize());
     std::vector<int> result;
     for (wxWindow* k : h->GetChildren()) {
-      const wxRect r(k->GetScreenPosition(), k->GetSize());
+      const wxRect r(testutil::ScreenOrigin(k), k->GetSize());
       if (check) {
         EXPECT_TRUE(area.Contains(r)) << tab;
         EXPECT_LE(r.width, k->GetBestSize().x + 8) << tab;  // a stretched caption shows its text at the far end

@@ -3,7 +3,9 @@
 // least size fits there, the same size each time it is opened the same
 // way, its notebooks, lists and texts reading in its language's direction,
 // and the controls side by side in a row in the mirrored order of the
-// left-to-right run in a right-to-left language. The test command runs the sweep once per screen size and resolution
+// left-to-right run in a right-to-left language (on request also the
+// controls at a start margin on the other side and each toolkit control
+// reading in the direction). The test command runs the sweep once per screen size and resolution
 // (TINTLET_SCREEN_SWEEP set), under openbox; elsewhere the cases skip.
 #pragma once
 #include <gtest/gtest.h>
@@ -98,12 +100,54 @@ inline void ExpectReadsInItsLanguagesDirection(wxWindow* AWindow, bool ARightToL
   }
 }
 
+// Every toolkit control inside AWindow, and each part the toolkit builds it
+// from (a check box's caption, a drop-down's text field, a number field's
+// buttons), reads in the language's direction: its text set from the right
+// and its box on the right in a right-to-left language. Controls that draw
+// themselves read in a direction of their own.
+inline void ExpectControlsReadInItsLanguagesDirection(wxWindow* AWindow, bool ARightToLeft, const std::string& AWhere) {
+  const GtkTextDirection wanted = ARightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR;
+  struct TParts {
+    static void Expect(GtkWidget* AWidget, GtkTextDirection AWanted, const std::string& AWhat) {
+      EXPECT_EQ(gtk_widget_get_direction(AWidget), AWanted)
+          << AWhat << ": its " << G_OBJECT_TYPE_NAME(AWidget) << " reads the other way";
+      if (!GTK_IS_CONTAINER(AWidget)) return;
+      GList* children = gtk_container_get_children(GTK_CONTAINER(AWidget));
+      for (GList* l = children; l; l = l->next) Expect(static_cast<GtkWidget*>(l->data), AWanted, AWhat);
+      g_list_free(children);
+    }
+  };
+  for (wxWindow* c : AWindow->GetChildren()) {
+    if (c->IsTopLevel() || !c->IsShown()) continue;
+    if (!c->GetChildren().empty())
+      ExpectControlsReadInItsLanguagesDirection(c, ARightToLeft, AWhere);
+    else if (c->IsOfStandardClass() && c->GetHandle())
+      TParts::Expect(static_cast<GtkWidget*>(c->GetHandle()), wanted,
+                     AWhere + ", " + wxString(c->GetClassInfo()->GetClassName()).utf8_string() + " '" +
+                         c->GetLabel().utf8_string() + "'");
+  }
+}
+
+// The inside of a window on the screen: where its children are placed.
+inline wxRect InsideOnScreen(wxWindow* AWindow) {
+  GtkWidget* inside = AWindow->m_wxwindow ? AWindow->m_wxwindow : static_cast<GtkWidget*>(AWindow->GetHandle());
+  GtkWidget* top = gtk_widget_get_toplevel(inside);
+  int x = 0, y = 0, ox = 0, oy = 0;
+  gtk_widget_translate_coordinates(inside, top, 0, 0, &x, &y);
+  if (GdkWindow* gdk = gtk_widget_get_window(top)) gdk_window_get_origin(gdk, &ox, &oy);
+  return wxRect(ox + x, oy + y, gtk_widget_get_allocated_width(inside), gtk_widget_get_allocated_height(inside));
+}
+
 // Where the controls of each window stood in the left-to-right run, by a
 // name of the window: in a right-to-left run every two sibling controls
-// side by side in a row (in both runs) stand the other way round.
+// side by side in a row (in both runs) stand the other way round. With
+// AStarts also every control that stood at its parent's start margin (the
+// least left offset of its siblings, nearer the left than the right)
+// stands that far from the right.
 class TRowOrders {
  public:
-  void Expect(wxWindow* AWindow, const std::string& AName, bool ARightToLeft, const std::string& AWhere) {
+  void Expect(wxWindow* AWindow, const std::string& AName, bool ARightToLeft, const std::string& AWhere,
+              bool AStarts = false) {
     TPlaces now;
     Collect(AWindow, "", now);
     if (!ARightToLeft) {
@@ -113,6 +157,7 @@ class TRowOrders {
     auto seen = FSeen.find(AName);
     ASSERT_NE(seen, FSeen.end()) << AWhere << ": not seen in the left-to-right run";
     size_t pairs = 0;
+    if (AStarts) pairs += ExpectStartsMirrored(seen->second, now, AWhere);
     for (const auto& [path, a] : now) {
       for (const auto& [otherPath, b] : now) {
         if (path >= otherPath || Parent(path) != Parent(otherPath)) continue;
@@ -125,13 +170,15 @@ class TRowOrders {
                                          << " stand in the left-to-right order";
       }
     }
-    EXPECT_GT(pairs, 0u) << AWhere << ": no controls side by side";
+    EXPECT_GT(pairs, 0u) << AWhere << (AStarts ? ": no controls side by side or at a start margin"
+                                               : ": no controls side by side");
   }
 
  private:
   struct TPlace {
     wxRect Rect;  // on the screen
     std::string What;
+    int Left = 0, Right = 0;  // from the sides of the parent's inside
   };
   using TPlaces = std::map<std::string, TPlace>;  // by the path of child indices
   std::map<std::string, TPlaces> FSeen;
@@ -146,10 +193,32 @@ class TRowOrders {
     for (wxWindow* c : AParent->GetChildren()) {
       const std::string path = APath + "/" + std::to_string(i++);
       if (c->IsTopLevel() || !c->IsShownOnScreen()) continue;
-      APlaces[path] = {wxRect(ScreenOrigin(c), c->GetSize()), wxString(c->GetClassInfo()->GetClassName()).utf8_string() + " '" +
-                                               c->GetLabel().utf8_string() + "'"};
+      const wxRect r(ScreenOrigin(c), c->GetSize()), inside = InsideOnScreen(AParent);
+      APlaces[path] = {r,
+                       wxString(c->GetClassInfo()->GetClassName()).utf8_string() + " '" + c->GetLabel().utf8_string() +
+                           "'",
+                       r.x - inside.x, inside.GetRight() - r.GetRight()};
       Collect(c, path, APlaces);
     }
+  }
+  // The controls at their parent's start margin in the left-to-right run
+  // (ASeen) stand as far from the right now; returns how many were compared.
+  static size_t ExpectStartsMirrored(const TPlaces& ASeen, const TPlaces& ANow, const std::string& AWhere) {
+    std::map<std::string, int> margin;  // the least left offset of each parent's children
+    for (const auto& [path, p] : ASeen) {
+      auto [m, added] = margin.try_emplace(Parent(path), p.Left);
+      if (!added) m->second = std::min(m->second, p.Left);
+    }
+    size_t compared = 0;
+    for (const auto& [path, then] : ASeen) {
+      auto now = ANow.find(path);
+      if (now == ANow.end() || then.Left != margin[Parent(path)] || then.Left >= then.Right) continue;
+      ++compared;
+      EXPECT_NEAR(now->second.Right, then.Left, 1)
+          << AWhere << ": " << now->second.What << " stands " << now->second.Right << " from the right and "
+          << now->second.Left << " from the left, at the start margin " << then.Left << " in the left-to-right run";
+    }
+    return compared;
   }
 };
 
