@@ -213,6 +213,7 @@ TEST(FixedSizeWindows, HoldTheirContentEachTimeTheyOpen) {
           if (top != owner && top->IsShownOnScreen()) return false;
         return true;
       }));
+      ASSERT_EQ(clients.size(), static_cast<size_t>(opening));
       EXPECT_EQ(clients.back(), clients.front()) << clients.back().x << "x" << clients.back().y << " after "
                                                  << clients.front().x << "x" << clients.front().y;
     }
