@@ -45,6 +45,7 @@ namespace {
 struct TFitRequest {
   wxSize NeededClient;
   wxSize Frame;
+  wxSize Outer;
   bool Opening = true;
 };
 
@@ -76,6 +77,7 @@ void FitNow(wxTopLevelWindow& AWindow) {
   const wxRect frame = AWindow.GetRect();
   const wxSize border = AWindow.GetSize() - AWindow.GetClientSize();
   request.Frame = border;
+  request.Outer = AWindow.GetSize();
   const wxSize least = AWindow.GetMinSize();
   const int neededWidth = request.NeededClient.x >= 0 ? request.NeededClient.x + border.x : std::max(0, least.x);
   const int neededHeight = request.NeededClient.y >= 0 ? request.NeededClient.y + border.y : std::max(0, least.y);
@@ -148,6 +150,27 @@ void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient) {
       if (r == FitRequests().end()) return;
       const wxSize frame = window->GetSize() - window->GetClientSize();
       auto* widget = static_cast<GtkWidget*>(window->GetHandle());
+      // The toolkit may guess a frame too small until a window manager
+      // tells it (as after another window closed), and on learning it at
+      // the first show keeps the outer size, taking the frame from the
+      // client area. A window that cannot be resized is as large as its
+      // content: it gets back what its layout needs of the client area it
+      // had, before it is ever laid out or drawn squeezed.
+      if (!window->HasFlag(wxRESIZE_BORDER) && widget && !gtk_widget_get_mapped(widget) && window->IsShown() &&
+          frame != r->second.Frame && window->GetSize() == r->second.Outer) {
+        const wxSize had = r->second.Outer - r->second.Frame, now = window->GetClientSize();
+        wxSize needed = window->GetSizer() ? window->GetSizer()->GetMinSize() : had;
+        needed.DecTo(had);
+        needed.IncTo(now);
+        r->second.Frame = frame;
+        r->second.Outer = needed + frame;
+        if (needed != now) {
+          AEvent.Skip(false);
+          window->SetClientSize(needed);
+          return;
+        }
+      }
+      if (frame == r->second.Frame) r->second.Outer = window->GetSize();
       const bool unfitted = r->second.Opening && widget && gtk_widget_get_mapped(widget);
       if (frame == r->second.Frame && !unfitted) return;
       r->second.Frame = frame;

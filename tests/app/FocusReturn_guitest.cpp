@@ -77,11 +77,10 @@ TEST(FocusReturn, KeysReachTheFieldThatHadThemWhenAWindowCloses) {
   };
   wxTextCtrl* field = window->e_hex;
   const bool managed = std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0;
-  // Placed and framed by the window manager before the first click.
-  if (managed) {
-    ASSERT_TRUE(testutil::WaitFor("the main window active",
-                                  [&] { return gtk_window_is_active(GTK_WINDOW(window->GetHandle())); }));
-  }
+  // Placed and framed by the window manager before the first click, and
+  // the start's splash screen gone: a window manager keeps it above the
+  // main window, and a click on it closes it instead of reaching the field.
+  ASSERT_TRUE(testutil::WaitForOnlyWindow(window, managed));
   for (const auto& way : ways) {
     SCOPED_TRACE(way.Way);
     testutil::Click(field);

@@ -11,8 +11,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "files/FileListViewDialogs.h"
+#include "framework/MessageBox.h"
+#include "framework/ModalDriver.h"
+#include "framework/QelControlHelpers.h"
 #include "framework/ScreenScale.h"
 #include "support/TempDir.h"
 #include "support/TextScale.h"
@@ -134,6 +141,87 @@ TEST(ProgressDialog, CancelClickStopsALongSearch) {
   EXPECT_NE(progress.CurrentFileValueText(), "");
   // The same (cancelled) window in a batch: the next folder is not searched.
   EXPECT_EQ(SearchFolderWithProgress(list, t.Path(), progress), 0);
+}
+
+// A window that cannot be resized is as large as its content. Under a
+// window manager it learns its frame only as it is first shown, the frame
+// being unknown before its first opening and again after another window
+// closed. Each opening, it keeps the client area it was made with (the
+// same each time) with every control inside, and GTK never lays it out
+// squeezed. The progress windows and the framework's boxes, each opened
+// three times in a row.
+TEST(FixedSizeWindows, HoldTheirContentEachTimeTheyOpen) {
+  testutil::GtkComplaints complaints;
+  const bool managed = std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0;
+  auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+  wxTheApp->SetTopWindow(owner);
+  owner->Show();
+  ASSERT_TRUE(testutil::WaitFor("the owner on screen", [owner] { return owner->IsShownOnScreen(); }));
+  std::vector<wxSize> clients;  // of each opening of one window
+  auto holds = [managed, &clients](wxWindow* AWindow) {
+    EXPECT_TRUE(testutil::WaitFor("the window framed on screen", [&] {
+      return AWindow->IsShownOnScreen() && (!managed || AWindow->GetSize() != AWindow->GetClientSize());
+    }));
+    testutil::Settle();
+    const wxSize client = AWindow->GetClientSize();
+    clients.push_back(client);
+    for (wxWindow* c : AWindow->GetChildren()) {
+      if (c->IsShown() && !c->IsTopLevel()) {
+        EXPECT_TRUE(wxRect(client).Contains(c->GetRect()))
+            << wxString(c->GetClassInfo()->GetClassName()).utf8_string() << " ends at " << c->GetRect().GetBottom()
+            << " of " << client.y;
+      }
+    }
+  };
+  auto progress = [&holds](int32_t ACount) {
+    return [&holds, ACount] {
+      std::unique_ptr<TBaseProgressDialogObj> p;
+      if (ACount > 0)
+        p = std::make_unique<TBaseProgressDialogObj>(nullptr, ACount);
+      else
+        p = std::make_unique<TFileSearchProgressObj>(nullptr);
+      p->ShowLabelStatus = p->ShowLabelCurrentFile = true;
+      p->Show();
+      holds(p->Window());
+    };
+  };
+  auto boxed = [&holds](std::function<void()> AShow) {
+    return [&holds, AShow] {
+      TModalDriver driver([&holds](wxDialog* d) {
+        holds(d);
+        d->EndModal(wxID_CANCEL);
+      });
+      AShow();
+    };
+  };
+  const struct {
+    const char* Window;
+    std::function<void()> Open;
+  } windows[] = {
+      {"progress window of a search", progress(0)},
+      {"progress window with a count", progress(10)},
+      {"input box", boxed([] { InputText("Name", "A name:", "OK", "Cancel", "x"); })},
+      {"message box", boxed([owner] { ShowMessageBox(owner, "Tintlet", "A message.", mbError); })},
+  };
+  for (const auto& window : windows) {
+    clients.clear();
+    for (int opening = 1; opening <= 3; ++opening) {
+      SCOPED_TRACE(std::string(window.Window) + ", opening " + std::to_string(opening));
+      window.Open();
+      ASSERT_TRUE(testutil::WaitFor("every window but the owner closed", [owner] {
+        for (wxWindow* top : wxTopLevelWindows)
+          if (top != owner && top->IsShownOnScreen()) return false;
+        return true;
+      }));
+      ASSERT_EQ(clients.size(), static_cast<size_t>(opening));
+      EXPECT_EQ(clients.back(), clients.front()) << clients.back().x << "x" << clients.back().y << " after "
+                                                 << clients.front().x << "x" << clients.front().y;
+    }
+  }
+  wxTheApp->SetTopWindow(nullptr);
+  owner->Destroy();
+  testutil::Pump();
+  EXPECT_TRUE(complaints.Messages().empty()) << complaints.Messages().front();
 }
 
 }  // namespace
