@@ -187,23 +187,21 @@ alignas(16) const uint64_t Sha512K[80] = {
 
 }  // namespace
 
-#pragma GCC push_options
-#pragma GCC target("avx2,bmi,bmi2")
+#define QEL_SHA512_TARGET __attribute__((target("avx2,bmi,bmi2")))
 #define QEL_SHA512_VL 0
 #define QEL_SHA512_NS sha512avx2
 #include "hash/QelHashSha512Vec.inc"
 #undef QEL_SHA512_NS
 #undef QEL_SHA512_VL
-#pragma GCC pop_options
+#undef QEL_SHA512_TARGET
 
-#pragma GCC push_options
-#pragma GCC target("avx2,bmi,bmi2,avx512f,avx512vl")
+#define QEL_SHA512_TARGET __attribute__((target("avx2,bmi,bmi2,avx512f,avx512vl")))
 #define QEL_SHA512_VL 1
 #define QEL_SHA512_NS sha512avx512
 #include "hash/QelHashSha512Vec.inc"
 #undef QEL_SHA512_NS
 #undef QEL_SHA512_VL
-#pragma GCC pop_options
+#undef QEL_SHA512_TARGET
 
 void Sha512CompressAvx2(uint64_t* AState, const uint8_t* AData, size_t ABlocks) {
   sha512avx2::Compress(AState, AData, ABlocks);
