@@ -1,7 +1,9 @@
 #pragma once
 // Processor support for the hashes: SHA-1 and SHA-256 run on the CPU's SHA
-// instructions when it has them, SHA-512 and SHA-384 on vector kernels. The choice is made once from cpuid; the
-// portable code can be forced (tests compare both paths).
+// instructions when it has them, SHA-384 and SHA-512 on AVX2 or AVX-512VL
+// kernels, Keccak on BMI1 and BMI2. The choice is made once from cpuid; the
+// portable code can be forced and the vector level limited (tests compare
+// every path).
 
 #include <cstddef>
 #include <cstdint>
