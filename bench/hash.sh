@@ -95,8 +95,8 @@ for a in "${algos[@]}"; do
 done
 bl_table "Hashing one $mb MB file, whole processes (seconds)"
 
-# The algorithms of the file list's check-sum columns that openssl has, from
-# a file not in the page cache: before each run of either side, dd drops the
+# Every algorithm of the list that openssl has, from a file not in the page
+# cache: before each run of either side, dd drops the
 # file's pages (iflag=nocache, posix_fadvise DONTNEED), so both read it from
 # the disk alike. fincore tells whether the drop took.
 nocache() { printf 'dd if=%q iflag=nocache count=0 status=none && %s' "$file" "$1"; }
@@ -107,11 +107,13 @@ if command -v fincore > /dev/null; then
 fi
 if command -v openssl > /dev/null; then
   bl_begin
-  for a in MD5 SHA1 SHA224 SHA256 SHA384 SHA512; do
+  for a in "${algos[@]}"; do
+    ossl=$(peers "$a" | tr '|' '\n' | sed -n 's/^openssl dgst://p')
+    [ -n "$ossl" ] || continue
+    eval "$ossl $(printf '%q' "$file")" > /dev/null 2>&1 || continue
     bl_group "$a uncached"
     bl_side ours "$(nocache "$(printf '%q %q %q' "$tool" "$a" "$file")")"
-    alg=$(tr 'A-Z' 'a-z' <<< "$a")
-    bl_side "openssl dgst" "$(nocache "openssl dgst -$alg $(printf '%q' "$file")")"
+    bl_side "openssl dgst" "$(nocache "$ossl $(printf '%q' "$file")")"
     bl_work "openssl dgst" "1 file, $mb MB each, read from the disk by both"
     bl_measure
   done

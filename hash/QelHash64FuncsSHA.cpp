@@ -246,13 +246,34 @@ THashSHA2_512Base::THashSHA2_512Base(int32_t AHashSize) : TBlockHash(AHashSize, 
 
 void THashSHA2_512Base::Finish() { FeedPadding(ShaPadding(ProcessedBytes, Buffer.Pos, 128, 16)); }
 
+namespace {
+
+// Runs the blocks on the widest vector kernel in use; false when none is.
+bool Sha512Vector(uint64_t* AState, const uint8_t* AData, size_t ACount) {
+  switch (HashVectorLevel()) {
+    case THashVectorLevel::Avx512:
+      Sha512CompressAvx512(AState, AData, ACount);
+      return true;
+    case THashVectorLevel::Avx2:
+      Sha512CompressAvx2(AState, AData, ACount);
+      return true;
+    case THashVectorLevel::None:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
 void THashSHA2_512Base::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
+  if (Sha512Vector(State.data(), AData + AIndex, 1)) return;
   uint64_t w[16];
   Sha2Block<uint64_t, 80>(State.data(), AData + AIndex, w, SHA512Constants);
   HashWipe(w);
 }
 
 void THashSHA2_512Base::TransformBlocks(const uint8_t* AData, size_t ACount) {
+  if (Sha512Vector(State.data(), AData, ACount)) return;
   uint64_t w[16];
   for (size_t i = 0; i < ACount; ++i) Sha2Block<uint64_t, 80>(State.data(), AData + 128 * i, w, SHA512Constants);
   HashWipe(w);

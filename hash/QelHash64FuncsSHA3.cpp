@@ -1,4 +1,5 @@
 #include "hash/QelHash64Funcs.h"
+#include "hash/QelHashCpu.h"
 
 #include <algorithm>
 
@@ -13,70 +14,86 @@ const uint64_t KeccakRoundConstants[24] = {
   0x8000000080008081ULL, 0x8000000000008080ULL, 0x0000000080000001ULL, 0x8000000080008008ULL,
 };
 
-void KeccakF1600(uint64_t* A) {
-  for (int round = 0; round < 24; ++round) {
-    const uint64_t C0 = A[0] ^ A[5] ^ A[10] ^ A[15] ^ A[20];
-    const uint64_t C1 = A[1] ^ A[6] ^ A[11] ^ A[16] ^ A[21];
-    const uint64_t C2 = A[2] ^ A[7] ^ A[12] ^ A[17] ^ A[22];
-    const uint64_t C3 = A[3] ^ A[8] ^ A[13] ^ A[18] ^ A[23];
-    const uint64_t C4 = A[4] ^ A[9] ^ A[14] ^ A[19] ^ A[24];
-    const uint64_t D0 = C4 ^ std::rotl(C1, 1);
-    const uint64_t D1 = C0 ^ std::rotl(C2, 1);
-    const uint64_t D2 = C1 ^ std::rotl(C3, 1);
-    const uint64_t D3 = C2 ^ std::rotl(C4, 1);
-    const uint64_t D4 = C3 ^ std::rotl(C0, 1);
-    const uint64_t B0 = (A[0] ^ D0);
-    const uint64_t B1 = std::rotl(A[6] ^ D1, 44);
-    const uint64_t B2 = std::rotl(A[12] ^ D2, 43);
-    const uint64_t B3 = std::rotl(A[18] ^ D3, 21);
-    const uint64_t B4 = std::rotl(A[24] ^ D4, 14);
-    const uint64_t B5 = std::rotl(A[3] ^ D3, 28);
-    const uint64_t B6 = std::rotl(A[9] ^ D4, 20);
-    const uint64_t B7 = std::rotl(A[10] ^ D0, 3);
-    const uint64_t B8 = std::rotl(A[16] ^ D1, 45);
-    const uint64_t B9 = std::rotl(A[22] ^ D2, 61);
-    const uint64_t B10 = std::rotl(A[1] ^ D1, 1);
-    const uint64_t B11 = std::rotl(A[7] ^ D2, 6);
-    const uint64_t B12 = std::rotl(A[13] ^ D3, 25);
-    const uint64_t B13 = std::rotl(A[19] ^ D4, 8);
-    const uint64_t B14 = std::rotl(A[20] ^ D0, 18);
-    const uint64_t B15 = std::rotl(A[4] ^ D4, 27);
-    const uint64_t B16 = std::rotl(A[5] ^ D0, 36);
-    const uint64_t B17 = std::rotl(A[11] ^ D1, 10);
-    const uint64_t B18 = std::rotl(A[17] ^ D2, 15);
-    const uint64_t B19 = std::rotl(A[23] ^ D3, 56);
-    const uint64_t B20 = std::rotl(A[2] ^ D2, 62);
-    const uint64_t B21 = std::rotl(A[8] ^ D3, 55);
-    const uint64_t B22 = std::rotl(A[14] ^ D4, 39);
-    const uint64_t B23 = std::rotl(A[15] ^ D0, 41);
-    const uint64_t B24 = std::rotl(A[21] ^ D1, 2);
-    A[0] = B0 ^ (~B1 & B2);
-    A[1] = B1 ^ (~B2 & B3);
-    A[2] = B2 ^ (~B3 & B4);
-    A[3] = B3 ^ (~B4 & B0);
-    A[4] = B4 ^ (~B0 & B1);
-    A[5] = B5 ^ (~B6 & B7);
-    A[6] = B6 ^ (~B7 & B8);
-    A[7] = B7 ^ (~B8 & B9);
-    A[8] = B8 ^ (~B9 & B5);
-    A[9] = B9 ^ (~B5 & B6);
-    A[10] = B10 ^ (~B11 & B12);
-    A[11] = B11 ^ (~B12 & B13);
-    A[12] = B12 ^ (~B13 & B14);
-    A[13] = B13 ^ (~B14 & B10);
-    A[14] = B14 ^ (~B10 & B11);
-    A[15] = B15 ^ (~B16 & B17);
-    A[16] = B16 ^ (~B17 & B18);
-    A[17] = B17 ^ (~B18 & B19);
-    A[18] = B18 ^ (~B19 & B15);
-    A[19] = B19 ^ (~B15 & B16);
-    A[20] = B20 ^ (~B21 & B22);
-    A[21] = B21 ^ (~B22 & B23);
-    A[22] = B22 ^ (~B23 & B24);
-    A[23] = B23 ^ (~B24 & B20);
-    A[24] = B24 ^ (~B20 & B21);
-    A[0] ^= KeccakRoundConstants[round];
+// One round from A into E: theta, rho and pi folded into the loads of B,
+// then chi and iota.
+__attribute__((always_inline)) inline void KeccakRound(const uint64_t* A, uint64_t* E, uint64_t ARc) {
+  const uint64_t C0 = A[0] ^ A[5] ^ A[10] ^ A[15] ^ A[20];
+  const uint64_t C1 = A[1] ^ A[6] ^ A[11] ^ A[16] ^ A[21];
+  const uint64_t C2 = A[2] ^ A[7] ^ A[12] ^ A[17] ^ A[22];
+  const uint64_t C3 = A[3] ^ A[8] ^ A[13] ^ A[18] ^ A[23];
+  const uint64_t C4 = A[4] ^ A[9] ^ A[14] ^ A[19] ^ A[24];
+  const uint64_t D0 = C4 ^ std::rotl(C1, 1);
+  const uint64_t D1 = C0 ^ std::rotl(C2, 1);
+  const uint64_t D2 = C1 ^ std::rotl(C3, 1);
+  const uint64_t D3 = C2 ^ std::rotl(C4, 1);
+  const uint64_t D4 = C3 ^ std::rotl(C0, 1);
+  uint64_t B0, B1, B2, B3, B4;
+  // Each plane of E from five lanes of A; chi as b ^ (~c & d).
+#define QEL_KECCAK_CHI(o)                 \
+  E[(o) + 0] = B0 ^ (~B1 & B2);           \
+  E[(o) + 1] = B1 ^ (~B2 & B3);           \
+  E[(o) + 2] = B2 ^ (~B3 & B4);           \
+  E[(o) + 3] = B3 ^ (~B4 & B0);           \
+  E[(o) + 4] = B4 ^ (~B0 & B1);
+  B0 = A[0] ^ D0;
+  B1 = std::rotl(A[6] ^ D1, 44);
+  B2 = std::rotl(A[12] ^ D2, 43);
+  B3 = std::rotl(A[18] ^ D3, 21);
+  B4 = std::rotl(A[24] ^ D4, 14);
+  QEL_KECCAK_CHI(0)
+  E[0] ^= ARc;
+  B0 = std::rotl(A[3] ^ D3, 28);
+  B1 = std::rotl(A[9] ^ D4, 20);
+  B2 = std::rotl(A[10] ^ D0, 3);
+  B3 = std::rotl(A[16] ^ D1, 45);
+  B4 = std::rotl(A[22] ^ D2, 61);
+  QEL_KECCAK_CHI(5)
+  B0 = std::rotl(A[1] ^ D1, 1);
+  B1 = std::rotl(A[7] ^ D2, 6);
+  B2 = std::rotl(A[13] ^ D3, 25);
+  B3 = std::rotl(A[19] ^ D4, 8);
+  B4 = std::rotl(A[20] ^ D0, 18);
+  QEL_KECCAK_CHI(10)
+  B0 = std::rotl(A[4] ^ D4, 27);
+  B1 = std::rotl(A[5] ^ D0, 36);
+  B2 = std::rotl(A[11] ^ D1, 10);
+  B3 = std::rotl(A[17] ^ D2, 15);
+  B4 = std::rotl(A[23] ^ D3, 56);
+  QEL_KECCAK_CHI(15)
+  B0 = std::rotl(A[2] ^ D2, 62);
+  B1 = std::rotl(A[8] ^ D3, 55);
+  B2 = std::rotl(A[14] ^ D4, 39);
+  B3 = std::rotl(A[15] ^ D0, 41);
+  B4 = std::rotl(A[21] ^ D1, 2);
+  QEL_KECCAK_CHI(20)
+#undef QEL_KECCAK_CHI
+}
+
+// Rounds in pairs, A to E and back, so no lane is copied.
+__attribute__((always_inline)) inline void KeccakF1600Body(uint64_t* A) {
+  uint64_t E[25];
+  for (int round = 0; round < 24; round += 2) {
+    KeccakRound(A, E, KeccakRoundConstants[round]);
+    KeccakRound(E, A, KeccakRoundConstants[round + 1]);
   }
+  HashWipe(E);
+}
+
+void KeccakF1600Portable(uint64_t* A) { KeccakF1600Body(A); }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same code with andn for chi and rorx for the rotations.
+__attribute__((target("bmi,bmi2"))) void KeccakF1600Bmi(uint64_t* A) { KeccakF1600Body(A); }
+#endif
+
+using TKeccakF1600 = void (*)(uint64_t*);
+
+// The permutation for the processor, chosen once per run of blocks.
+TKeccakF1600 KeccakF1600() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (HashVectorLevel() != THashVectorLevel::None) return KeccakF1600Bmi;
+#endif
+  return KeccakF1600Portable;
 }
 
 }  // namespace
@@ -97,7 +114,7 @@ void THashSHA3::TransformBlock(const uint8_t* AData, int32_t ABlockLength, int32
   uint64_t A[25];
   std::copy(State.begin(), State.end(), A);
   for (int i = 0; i < ABlockLength / 8; ++i) A[i] ^= lanes[i];
-  KeccakF1600(A);
+  KeccakF1600()(A);
   std::copy(A, A + 25, State.begin());
   HashWipe(lanes);
   HashWipe(A);
@@ -109,6 +126,7 @@ void THashSHA3::TransformBlocks(const uint8_t* AData, size_t ACount) {
   uint64_t A[25];
   std::copy(State.begin(), State.end(), A);
   const int32_t lanes = Rate / 8;
+  const TKeccakF1600 permute = KeccakF1600();
   for (size_t b = 0; b < ACount; ++b, AData += Rate) {
     for (int32_t i = 0; i < lanes; ++i) {
       uint64_t v;
@@ -116,7 +134,7 @@ void THashSHA3::TransformBlocks(const uint8_t* AData, size_t ACount) {
       if constexpr (!IsLittleEndian) v = __builtin_bswap64(v);
       A[i] ^= v;
     }
-    KeccakF1600(A);
+    permute(A);
   }
   std::copy(A, A + 25, State.begin());
   HashWipe(A);

@@ -1,6 +1,8 @@
 #include "hash/QelHashCpu.h"
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 
 #if defined(__x86_64__) || defined(__i386__)
 #define QEL_HASH_X86 1
@@ -24,7 +26,26 @@ bool DetectSha() {
 #endif
 }
 
+THashVectorLevel DetectVectorLevel() {
+#ifdef QEL_HASH_X86
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d)) return THashVectorLevel::None;
+  // The system must save the vector registers: OSXSAVE, then XCR0's state bits.
+  if ((c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return THashVectorLevel::None;
+  unsigned lo = 0, hi = 0;
+  __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+  if ((lo & 6u) != 6u || __get_cpuid_max(0, nullptr) < 7) return THashVectorLevel::None;
+  __cpuid_count(7, 0, a, b, c, d);
+  if ((b & bit_AVX2) == 0 || (b & bit_BMI) == 0 || (b & bit_BMI2) == 0) return THashVectorLevel::None;
+  const bool avx512 = (b & bit_AVX512F) != 0 && (b & bit_AVX512VL) != 0 && (lo & 0xE0u) == 0xE0u;
+  return avx512 ? THashVectorLevel::Avx512 : THashVectorLevel::Avx2;
+#else
+  return THashVectorLevel::None;
+#endif
+}
+
 std::atomic<bool> gAllowed{true};
+std::atomic<THashVectorLevel> gVectorLimit{THashVectorLevel::Avx512};
 
 }  // namespace
 
@@ -36,6 +57,18 @@ bool HashCpuHasShaExtensions() {
 void HashSetCpuExtensionsAllowed(bool AAllowed) { gAllowed.store(AAllowed, std::memory_order_relaxed); }
 
 bool HashUsesShaExtensions() { return gAllowed.load(std::memory_order_relaxed) && HashCpuHasShaExtensions(); }
+
+THashVectorLevel HashCpuVectorLevel() {
+  static const THashVectorLevel level = DetectVectorLevel();
+  return level;
+}
+
+void HashSetVectorLevelLimit(THashVectorLevel ALimit) { gVectorLimit.store(ALimit, std::memory_order_relaxed); }
+
+THashVectorLevel HashVectorLevel() {
+  if (!gAllowed.load(std::memory_order_relaxed)) return THashVectorLevel::None;
+  return std::min(HashCpuVectorLevel(), gVectorLimit.load(std::memory_order_relaxed));
+}
 
 #ifdef QEL_HASH_X86
 
@@ -125,9 +158,64 @@ QEL_SHA_TARGET void Sha256CompressShaExt(uint32_t* AState, const uint8_t* AData,
   _mm_storeu_si128(reinterpret_cast<__m128i*>(AState + 4), _mm_alignr_epi8(s1, tmp, 8));  // HGFE
 }
 
+// ---- SHA-512 on AVX2 and BMI2, with or without AVX-512VL ----
+
+namespace {
+
+alignas(16) const uint64_t Sha512K[80] = {
+  0x428A2F98D728AE22ULL, 0x7137449123EF65CDULL, 0xB5C0FBCFEC4D3B2FULL, 0xE9B5DBA58189DBBCULL,
+  0x3956C25BF348B538ULL, 0x59F111F1B605D019ULL, 0x923F82A4AF194F9BULL, 0xAB1C5ED5DA6D8118ULL,
+  0xD807AA98A3030242ULL, 0x12835B0145706FBEULL, 0x243185BE4EE4B28CULL, 0x550C7DC3D5FFB4E2ULL,
+  0x72BE5D74F27B896FULL, 0x80DEB1FE3B1696B1ULL, 0x9BDC06A725C71235ULL, 0xC19BF174CF692694ULL,
+  0xE49B69C19EF14AD2ULL, 0xEFBE4786384F25E3ULL, 0x0FC19DC68B8CD5B5ULL, 0x240CA1CC77AC9C65ULL,
+  0x2DE92C6F592B0275ULL, 0x4A7484AA6EA6E483ULL, 0x5CB0A9DCBD41FBD4ULL, 0x76F988DA831153B5ULL,
+  0x983E5152EE66DFABULL, 0xA831C66D2DB43210ULL, 0xB00327C898FB213FULL, 0xBF597FC7BEEF0EE4ULL,
+  0xC6E00BF33DA88FC2ULL, 0xD5A79147930AA725ULL, 0x06CA6351E003826FULL, 0x142929670A0E6E70ULL,
+  0x27B70A8546D22FFCULL, 0x2E1B21385C26C926ULL, 0x4D2C6DFC5AC42AEDULL, 0x53380D139D95B3DFULL,
+  0x650A73548BAF63DEULL, 0x766A0ABB3C77B2A8ULL, 0x81C2C92E47EDAEE6ULL, 0x92722C851482353BULL,
+  0xA2BFE8A14CF10364ULL, 0xA81A664BBC423001ULL, 0xC24B8B70D0F89791ULL, 0xC76C51A30654BE30ULL,
+  0xD192E819D6EF5218ULL, 0xD69906245565A910ULL, 0xF40E35855771202AULL, 0x106AA07032BBD1B8ULL,
+  0x19A4C116B8D2D0C8ULL, 0x1E376C085141AB53ULL, 0x2748774CDF8EEB99ULL, 0x34B0BCB5E19B48A8ULL,
+  0x391C0CB3C5C95A63ULL, 0x4ED8AA4AE3418ACBULL, 0x5B9CCA4F7763E373ULL, 0x682E6FF3D6B2B8A3ULL,
+  0x748F82EE5DEFB2FCULL, 0x78A5636F43172F60ULL, 0x84C87814A1F0AB72ULL, 0x8CC702081A6439ECULL,
+  0x90BEFFFA23631E28ULL, 0xA4506CEBDE82BDE9ULL, 0xBEF9A3F7B2C67915ULL, 0xC67178F2E372532BULL,
+  0xCA273ECEEA26619CULL, 0xD186B8C721C0C207ULL, 0xEADA7DD6CDE0EB1EULL, 0xF57D4F7FEE6ED178ULL,
+  0x06F067AA72176FBAULL, 0x0A637DC5A2C898A6ULL, 0x113F9804BEF90DAEULL, 0x1B710B35131C471BULL,
+  0x28DB77F523047D84ULL, 0x32CAAB7B40C72493ULL, 0x3C9EBE0A15C9BEBCULL, 0x431D67C49C100D4CULL,
+  0x4CC5D4BECB3E42B6ULL, 0x597F299CFC657E2AULL, 0x5FCB6FAB3AD6FAECULL, 0x6C44198C4A475817ULL,
+};
+
+}  // namespace
+
+#define QEL_SHA512_TARGET __attribute__((target("avx2,bmi,bmi2")))
+#define QEL_SHA512_VL 0
+#define QEL_SHA512_NS sha512avx2
+#include "hash/QelHashSha512Vec.inc"
+#undef QEL_SHA512_NS
+#undef QEL_SHA512_VL
+#undef QEL_SHA512_TARGET
+
+#define QEL_SHA512_TARGET __attribute__((target("avx2,bmi,bmi2,avx512f,avx512vl")))
+#define QEL_SHA512_VL 1
+#define QEL_SHA512_NS sha512avx512
+#include "hash/QelHashSha512Vec.inc"
+#undef QEL_SHA512_NS
+#undef QEL_SHA512_VL
+#undef QEL_SHA512_TARGET
+
+void Sha512CompressAvx2(uint64_t* AState, const uint8_t* AData, size_t ABlocks) {
+  sha512avx2::Compress(AState, AData, ABlocks);
+}
+
+void Sha512CompressAvx512(uint64_t* AState, const uint8_t* AData, size_t ABlocks) {
+  sha512avx512::Compress(AState, AData, ABlocks);
+}
+
 #else
 
 void Sha1CompressShaExt(uint32_t*, const uint8_t*, size_t) {}
 void Sha256CompressShaExt(uint32_t*, const uint8_t*, size_t) {}
+void Sha512CompressAvx2(uint64_t*, const uint8_t*, size_t) {}
+void Sha512CompressAvx512(uint64_t*, const uint8_t*, size_t) {}
 
 #endif

@@ -1,5 +1,6 @@
-// SHA-1 and SHA-256 on both paths: the CPU's SHA instructions and the
-// portable code, against known answers and OpenSSL's libcrypto.
+// The SHA-1, SHA-2 and SHA-3 families on every path this processor can
+// take: the portable code, the SHA instructions, and the AVX2 and AVX-512
+// kernels, against known answers and OpenSSL's libcrypto.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -11,16 +12,26 @@
 
 namespace {
 
-enum class Path { Hardware, Portable };
+// Hardware: the SHA instructions (with the widest vector kernels); Avx2 and
+// Avx512: the vector kernels limited to that level.
+enum class Path { Hardware, Portable, Avx2, Avx512 };
 
 // Sets the path for one test and restores the default afterwards.
 class ShaPaths : public ::testing::TestWithParam<Path> {
 protected:
   void SetUp() override {
-    if (GetParam() == Path::Hardware && !HashCpuHasShaExtensions()) GTEST_SKIP() << "this CPU has no SHA instructions";
-    HashSetCpuExtensionsAllowed(GetParam() == Path::Hardware);
+    const Path p = GetParam();
+    if (p == Path::Hardware && !HashCpuHasShaExtensions()) GTEST_SKIP() << "this CPU has no SHA instructions";
+    if (p == Path::Avx2 && HashCpuVectorLevel() < THashVectorLevel::Avx2) GTEST_SKIP() << "this CPU has no AVX2";
+    if (p == Path::Avx512 && HashCpuVectorLevel() < THashVectorLevel::Avx512)
+      GTEST_SKIP() << "this CPU has no AVX-512VL";
+    HashSetCpuExtensionsAllowed(p != Path::Portable);
+    HashSetVectorLevelLimit(p == Path::Avx2 ? THashVectorLevel::Avx2 : THashVectorLevel::Avx512);
   }
-  void TearDown() override { HashSetCpuExtensionsAllowed(true); }
+  void TearDown() override {
+    HashSetCpuExtensionsAllowed(true);
+    HashSetVectorLevelLimit(THashVectorLevel::Avx512);
+  }
 };
 
 std::string Hex(const unsigned char* p, size_t n) {
@@ -43,12 +54,28 @@ std::string OpenSsl(const EVP_MD* md, const TBytes& data) {
 const struct {
   int32_t id;
   const EVP_MD* (*md)();
-} kAlgorithms[] = {{7001, EVP_sha1}, {7002, EVP_sha224}, {7003, EVP_sha256}};
+} kAlgorithms[] = {{7001, EVP_sha1},     {7002, EVP_sha224},   {7003, EVP_sha256},   {7004, EVP_sha384},
+                   {7005, EVP_sha512},   {7006, EVP_sha3_224}, {7007, EVP_sha3_256}, {7008, EVP_sha3_384},
+                   {7009, EVP_sha3_512}};
 
 }  // namespace
 
 TEST_P(ShaPaths, ReportsThePathInUse) {
-  EXPECT_EQ(HashUsesShaExtensions(), GetParam() == Path::Hardware);
+  const struct {
+    Path path;
+    bool sha;
+    THashVectorLevel level;
+  } cases[] = {
+      {Path::Hardware, true, HashCpuVectorLevel()},
+      {Path::Portable, false, THashVectorLevel::None},
+      {Path::Avx2, HashCpuHasShaExtensions(), THashVectorLevel::Avx2},
+      {Path::Avx512, HashCpuHasShaExtensions(), THashVectorLevel::Avx512},
+  };
+  for (const auto& c : cases) {
+    if (c.path != GetParam()) continue;
+    EXPECT_EQ(HashUsesShaExtensions(), c.sha);
+    EXPECT_EQ(HashVectorLevel(), c.level);
+  }
 }
 
 TEST_P(ShaPaths, KnownAnswers) {
@@ -64,17 +91,27 @@ TEST_P(ShaPaths, KnownAnswers) {
       {7003, &twoBlocks, "248D6A61D20638B8E5C026930C3E6039A33CE45964FF2167F6ECEDD419DB06C1"},
       {7003, &million, "CDC76E5C9914FB9281A1C7E284D73E67F1809A48A497200E046D39CCC7112CD0"},
       {7002, &million, "20794655980C91D8BBB4C1EA97618A4BF03F42581948B2EE4EE7AD67"},
+      {7004, &million,
+       "9D0E1809716474CB086E834E310A4A1CED149E9C00F248527972CEC5704C2A5B07B8B3DC38ECC4EBAE97DDD87F3D8985"},
+      {7005, &million,
+       "E718483D0CE769644E2E42C7BC15B4638E1F98B13B2044285632A803AFA973EBDE0FF244877EA60A4CB0432CE577C31B"
+       "EB009C5C2C49AA2E4EADB217AD8CC09B"},
+      {7007, &twoBlocks, "41C0DBA2A9D6240849100376A8235E2C82E1B9998A999E21DB32DD97496D3376"},
+      {7009, &million,
+       "3C3A876DA14034AB60627C077BB98F7E120A2A5370212DFFB3385A18D4F38859ED311D0A9D5141CE9CC5C66EE689B266"
+       "A8AA18ACE8282A0E0DB596C90B0A7B87"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(GetStringHash(*c.text, c.id, 16), c.digest) << c.id << " on " << c.text->size() << " bytes";
 }
 
-// Every length around the block and run boundaries, whole and in random
-// pieces, so single blocks, runs of blocks and the buffered tail all count.
+// Every length up to a few blocks of each size and some around longer runs,
+// whole and in random pieces, so single blocks, odd and even runs of blocks
+// and the buffered tail all count.
 TEST_P(ShaPaths, OpenSslAgreesWholeAndInPieces) {
   std::mt19937 rng(7);
   std::vector<size_t> lengths;
-  for (size_t len = 0; len <= 300; ++len) lengths.push_back(len);
+  for (size_t len = 0; len <= 1000; ++len) lengths.push_back(len);
   for (size_t len : {1023, 1024, 1025, 4096 + 55, 4096 + 56, 70000}) lengths.push_back(len);
   for (const auto& a : kAlgorithms) {
     auto h = CreateHashForAlgorithmId(a.id);
@@ -85,7 +122,7 @@ TEST_P(ShaPaths, OpenSslAgreesWholeAndInPieces) {
       ASSERT_EQ(h->HashBytes(data)->ToString(), expected) << a.id << " length " << len;
       h->Initialize();
       for (size_t pos = 0; pos < len;) {
-        const size_t n = std::min<size_t>(rng() % 300, len - pos);
+        const size_t n = std::min<size_t>(rng() % 700, len - pos);
         h->TransformBytes(data, static_cast<int32_t>(pos), static_cast<int32_t>(n));
         pos += n;
       }
@@ -94,7 +131,15 @@ TEST_P(ShaPaths, OpenSslAgreesWholeAndInPieces) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, ShaPaths, ::testing::Values(Path::Hardware, Path::Portable),
-                         [](const ::testing::TestParamInfo<Path>& i) {
-                           return std::string(i.param == Path::Hardware ? "Hardware" : "Portable");
-                         });
+std::string PathName(const ::testing::TestParamInfo<Path>& AInfo) {
+  switch (AInfo.param) {
+    case Path::Hardware: return "Hardware";
+    case Path::Portable: return "Portable";
+    case Path::Avx2: return "Avx2";
+    case Path::Avx512: return "Avx512";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ShaPaths, ::testing::Values(Path::Hardware, Path::Portable, Path::Avx2, Path::Avx512),
+                         PathName);
