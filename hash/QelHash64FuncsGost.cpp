@@ -1,5 +1,7 @@
 #include "hash/QelHash64Funcs.h"
 
+#include "hash/QelHashCpu.h"
+
 #include <algorithm>
 
 // ---- GOST R 34.11-94 ----
@@ -292,7 +294,25 @@ void THashWhirlPool::Initialize() {
   TBlockHash::Initialize();
 }
 
+namespace {
+
+bool WhirlpoolVector() { return HashVectorLevel() == THashVectorLevel::Avx512 && HashCpuHasByteShuffles(); }
+
+}  // namespace
+
+void THashWhirlPool::TransformBlocks(const uint8_t* AData, size_t ACount) {
+  if (WhirlpoolVector()) {
+    WhirlpoolCompressAvx512(HashValue.data(), AData, ACount, WhirlpoolSBox);
+    return;
+  }
+  for (size_t i = 0; i < ACount; ++i, AData += 64) THashWhirlPool::TransformBlock(AData, 64, 0);
+}
+
 void THashWhirlPool::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
+  if (WhirlpoolVector()) {
+    WhirlpoolCompressAvx512(HashValue.data(), AData + AIndex, 1, WhirlpoolSBox);
+    return;
+  }
   const WhirlpoolData& wd = Whirlpool();
   const uint64_t *C0 = wd.C[0].data(), *C1 = wd.C[1].data(), *C2 = wd.C[2].data(), *C3 = wd.C[3].data(),
                  *C4 = wd.C[4].data(), *C5 = wd.C[5].data(), *C6 = wd.C[6].data(), *C7 = wd.C[7].data();
@@ -343,4 +363,3 @@ TBytes THashWhirlPool::GetResult() {
 }
 
 QEL_HASH_BLOCK_RUNS(THashGost)
-QEL_HASH_BLOCK_RUNS(THashWhirlPool)

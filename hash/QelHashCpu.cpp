@@ -1,6 +1,7 @@
 #include "hash/QelHashCpu.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 
@@ -44,6 +45,17 @@ THashVectorLevel DetectVectorLevel() {
 #endif
 }
 
+bool DetectByteShuffles() {
+#ifdef QEL_HASH_X86
+  if (__get_cpuid_max(0, nullptr) < 7) return false;
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  __cpuid_count(7, 0, a, b, c, d);
+  return (b & bit_AVX512BW) != 0 && (c & bit_AVX512VBMI) != 0;
+#else
+  return false;
+#endif
+}
+
 std::atomic<bool> gAllowed{true};
 std::atomic<THashVectorLevel> gVectorLimit{THashVectorLevel::Avx512};
 
@@ -61,6 +73,11 @@ bool HashUsesShaExtensions() { return gAllowed.load(std::memory_order_relaxed) &
 THashVectorLevel HashCpuVectorLevel() {
   static const THashVectorLevel level = DetectVectorLevel();
   return level;
+}
+
+bool HashCpuHasByteShuffles() {
+  static const bool has = HashCpuVectorLevel() == THashVectorLevel::Avx512 && DetectByteShuffles();
+  return has;
 }
 
 void HashSetVectorLevelLimit(THashVectorLevel ALimit) { gVectorLimit.store(ALimit, std::memory_order_relaxed); }
@@ -207,6 +224,77 @@ void Sha512CompressAvx2(uint64_t* AState, const uint8_t* AData, size_t ABlocks) 
   sha512avx2::Compress(AState, AData, ABlocks);
 }
 
+// Whirlpool with its 8 x 8 byte state in one register, a row per 64-bit
+// lane and a column per byte: the S-box is two two-register byte shuffles,
+// the column shift one byte shuffle, and each row's multiplication by the
+// circulant (1, 1, 4, 1, 8, 5, 2, 9) rotations of the row's multiples.
+#define QEL_WP_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+namespace {
+
+// The masked forms: GCC 12 warns of the plain ones' undefined source.
+template <int N>
+QEL_WP_TARGET inline __m512i WpRotlBy(__m512i AX) {
+  return _mm512_maskz_rol_epi64(0xFF, AX, N);
+}
+
+QEL_WP_TARGET inline __m512i WpDouble(__m512i AX) {
+  const __m512i poly = _mm512_set1_epi8(0x1D);  // x^8 = x^4 + x^3 + x^2 + 1
+  return _mm512_xor_si512(_mm512_add_epi8(AX, AX), _mm512_maskz_mov_epi8(_mm512_movepi8_mask(AX), poly));
+}
+
+// Column j moves down j rows: row i takes column j from row i - j.
+alignas(64) constexpr std::array<uint8_t, 64> kWpColumnShift = [] {
+  std::array<uint8_t, 64> a{};
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) a[static_cast<size_t>(8 * i + j)] = static_cast<uint8_t>(8 * ((i - j) & 7) + j);
+  return a;
+}();
+
+alignas(64) constexpr std::array<uint8_t, 64> kWpWordSwap = [] {
+  std::array<uint8_t, 64> a{};
+  for (size_t i = 0; i < 64; ++i) a[i] = static_cast<uint8_t>((i & ~size_t{7}) + 7 - (i & 7));
+  return a;
+}();
+
+struct TWpTables {
+  __m512i Pi, S0, S1, S2, S3;
+};
+
+QEL_WP_TARGET inline __m512i WpRound(__m512i AX, const TWpTables& AT) {
+  const __m512i p = _mm512_maskz_permutexvar_epi8(~__mmask64{0}, AT.Pi, AX);
+  const __m512i lo = _mm512_permutex2var_epi8(AT.S0, p, AT.S1);
+  const __m512i hi = _mm512_permutex2var_epi8(AT.S2, p, AT.S3);
+  const __m512i x1 = _mm512_mask_blend_epi8(_mm512_movepi8_mask(p), lo, hi);
+  const __m512i x2 = WpDouble(x1), x4 = WpDouble(x2), x8 = WpDouble(x4);
+  __m512i r = _mm512_ternarylogic_epi64(x1, WpRotlBy<8>(x1), WpRotlBy<16>(x4), 0x96);
+  r = _mm512_ternarylogic_epi64(r, WpRotlBy<24>(x1), WpRotlBy<32>(x8), 0x96);
+  r = _mm512_ternarylogic_epi64(r, WpRotlBy<40>(_mm512_xor_si512(x4, x1)), WpRotlBy<48>(x2), 0x96);
+  return _mm512_xor_si512(r, WpRotlBy<56>(_mm512_xor_si512(x8, x1)));
+}
+
+}  // namespace
+
+QEL_WP_TARGET void WhirlpoolCompressAvx512(uint64_t* AState, const uint8_t* AData, size_t ABlocks,
+                                           const uint8_t* ASBox) {
+  const TWpTables t{_mm512_load_si512(kWpColumnShift.data()), _mm512_loadu_si512(ASBox), _mm512_loadu_si512(ASBox + 64),
+                    _mm512_loadu_si512(ASBox + 128), _mm512_loadu_si512(ASBox + 192)};
+  // The state words are rows read big-endian: byte-swapped into columns.
+  const __m512i swap = _mm512_load_si512(kWpWordSwap.data());
+  __m512i h = _mm512_shuffle_epi8(_mm512_loadu_si512(AState), swap);
+  for (size_t b = 0; b < ABlocks; ++b, AData += 64) {
+    const __m512i m = _mm512_loadu_si512(AData);
+    __m512i k = h, s = _mm512_xor_si512(m, h);
+    for (int r = 0; r < 10; ++r) {
+      // The round constant: the S-box's next eight bytes as the first row.
+      k = _mm512_xor_si512(WpRound(k, t), _mm512_maskz_loadu_epi8(0xFF, ASBox + 8 * r));
+      s = _mm512_xor_si512(WpRound(s, t), k);
+    }
+    h = _mm512_ternarylogic_epi64(h, s, m, 0x96);
+  }
+  _mm512_storeu_si512(AState, _mm512_shuffle_epi8(h, swap));
+}
+
 void Sha512CompressAvx512(uint64_t* AState, const uint8_t* AData, size_t ABlocks) {
   sha512avx512::Compress(AState, AData, ABlocks);
 }
@@ -217,5 +305,6 @@ void Sha1CompressShaExt(uint32_t*, const uint8_t*, size_t) {}
 void Sha256CompressShaExt(uint32_t*, const uint8_t*, size_t) {}
 void Sha512CompressAvx2(uint64_t*, const uint8_t*, size_t) {}
 void Sha512CompressAvx512(uint64_t*, const uint8_t*, size_t) {}
+void WhirlpoolCompressAvx512(uint64_t*, const uint8_t*, size_t, const uint8_t*) {}
 
 #endif

@@ -1,7 +1,8 @@
 #pragma once
 // Processor support for the hashes: SHA-1 and SHA-256 run on the CPU's SHA
 // instructions when it has them, SHA-384 and SHA-512 on AVX2 or AVX-512VL
-// kernels, Keccak on BMI1 and BMI2. The choice is made once from cpuid; the
+// kernels, Keccak on BMI1 and BMI2, Whirlpool on AVX-512 with VBMI. The
+// choice is made once from cpuid; the
 // portable code can be forced and the vector level limited (tests compare
 // every path).
 
@@ -32,6 +33,12 @@ THashVectorLevel HashVectorLevel();
 // HashUsesShaExtensions() is true.
 void Sha1CompressShaExt(uint32_t* AState, const uint8_t* AData, size_t ABlocks);
 void Sha256CompressShaExt(uint32_t* AState, const uint8_t* AData, size_t ABlocks);
+// True when the processor also has AVX-512BW and VBMI (byte shuffles over a
+// whole register), which the Whirlpool kernel needs beside Avx512.
+bool HashCpuHasByteShuffles();
+// Over ABlocks whole 64-byte blocks with the 256-byte S-box ASBox; only at
+// HashVectorLevel() Avx512 with HashCpuHasByteShuffles().
+void WhirlpoolCompressAvx512(uint64_t* AState, const uint8_t* AData, size_t ABlocks, const uint8_t* ASBox);
 // Over ABlocks whole 128-byte blocks; only at HashVectorLevel() Avx2 or
 // higher, Avx512 for the second.
 void Sha512CompressAvx2(uint64_t* AState, const uint8_t* AData, size_t ABlocks);

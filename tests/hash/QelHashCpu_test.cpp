@@ -1,6 +1,7 @@
-// The SHA-1, SHA-2 and SHA-3 families on every path this processor can
-// take: the portable code, the SHA instructions, and the AVX2 and AVX-512
-// kernels, against known answers and OpenSSL's libcrypto.
+// The SHA-1, SHA-2 and SHA-3 families and Whirlpool on every path this
+// processor can take: the portable code, the SHA instructions, and the AVX2
+// and AVX-512 kernels, against known answers, OpenSSL's libcrypto and the
+// portable code.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -100,6 +101,12 @@ TEST_P(ShaPaths, KnownAnswers) {
       {7009, &million,
        "3C3A876DA14034AB60627C077BB98F7E120A2A5370212DFFB3385A18D4F38859ED311D0A9D5141CE9CC5C66EE689B266"
        "A8AA18ACE8282A0E0DB596C90B0A7B87"},
+      {1001, &twoBlocks,
+       "526B2394D85683E24B29ACD0FD37F7D5027F61366A1407262DC2A6A345D9E240C017C1833DB1E6DB6A46BD444B0C6952"
+       "0C856E7C6E9C366D150A7DA3AEB160D1"},
+      {1001, &million,
+       "0C99005BEB57EFF50A7CF005560DDF5D29057FD86B20BFD62DECA0F1CCEA4AF51FC15490EDDC47AF32BB2B66C34FF9AD"
+       "8C6008AD677F77126953B226E4ED8B01"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(GetStringHash(*c.text, c.id, 16), c.digest) << c.id << " on " << c.text->size() << " bytes";
@@ -128,6 +135,30 @@ TEST_P(ShaPaths, OpenSslAgreesWholeAndInPieces) {
       }
       ASSERT_EQ(h->TransformFinal()->ToString(), expected) << a.id << " length " << len << " in pieces";
     }
+  }
+}
+
+// Whirlpool (its vector kernel rides on the Avx512 level) against the
+// portable code, every length over a few blocks, whole and in pieces.
+TEST_P(ShaPaths, WhirlpoolAgreesWithThePortableCode) {
+  std::mt19937 rng(11);
+  auto h = CreateHashForAlgorithmId(1001);
+  for (size_t len = 0; len <= 700; ++len) {
+    TBytes data(len);
+    for (auto& b : data) b = static_cast<uint8_t>(rng());
+    const std::string got = h->HashBytes(data)->ToString();
+    h->Initialize();
+    for (size_t pos = 0; pos < len;) {
+      const size_t n = std::min<size_t>(rng() % 200, len - pos);
+      h->TransformBytes(data, static_cast<int32_t>(pos), static_cast<int32_t>(n));
+      pos += n;
+    }
+    const std::string inPieces = h->TransformFinal()->ToString();
+    HashSetCpuExtensionsAllowed(false);
+    const std::string portable = h->HashBytes(data)->ToString();
+    HashSetCpuExtensionsAllowed(GetParam() != Path::Portable);
+    ASSERT_EQ(got, portable) << "length " << len;
+    ASSERT_EQ(inPieces, portable) << "length " << len << " in pieces";
   }
 }
 
