@@ -2,9 +2,8 @@
 // Processor support for the hashes: SHA-1 and SHA-256 run on the CPU's SHA
 // instructions when it has them, SHA-384 and SHA-512 on AVX2 or AVX-512VL
 // kernels, Keccak on BMI1 and BMI2, Whirlpool on AVX-512 with VBMI. The
-// choice is made once from cpuid; the
-// portable code can be forced and the vector level limited (tests compare
-// every path).
+// choice is made once from cpuid; the portable code can be forced and the
+// vector level limited (tests compare every path).
 
 #include <cstddef>
 #include <cstdint>
