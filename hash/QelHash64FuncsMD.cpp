@@ -36,49 +36,69 @@ TBytes THashMDBase::GetResult() {
 THashMD4::THashMD4() : THashMDBase(4, 16) { Initialize(); }
 
 #define MD4_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define MD4_G(x, y, z) (((x) & (y)) | ((z) & ((x) | (y))))
+#define MD4_G(x, y, z) (((x) & ((y) ^ (z))) ^ ((y) & (z)))
 #define MD4_H(x, y, z) ((x) ^ (y) ^ (z))
-#define MD4_STEP(f, a, b, c, d, x, k, s) a = std::rotl(a + f(b, c, d) + (x) + (k), s)
+// The word, the constant and the older state first: only the function
+// waits for the step before.
+#define MD4_STEP(f, a, b, c, d, x, k, s) a = std::rotl(a + (x) + (k) + f(b, c, d), s)
+
+namespace {
+
+// Runs of blocks keep the state in registers from one block to the next.
+void Md4Blocks(uint32_t* AState, const uint8_t* AData, size_t ACount) {
+  uint32_t a = AState[0], b = AState[1], c = AState[2], d = AState[3];
+  for (; ACount > 0; --ACount, AData += 64) {
+    const TWordsLE32 X{AData};  // read in place: no copy of the block
+    const uint32_t a0 = a, b0 = b, c0 = c, d0 = d;
+    for (int i = 0; i < 16; i += 4) {
+      MD4_STEP(MD4_F, a, b, c, d, X[i], 0, 3);
+      MD4_STEP(MD4_F, d, a, b, c, X[i + 1], 0, 7);
+      MD4_STEP(MD4_F, c, d, a, b, X[i + 2], 0, 11);
+      MD4_STEP(MD4_F, b, c, d, a, X[i + 3], 0, 19);
+    }
+    for (int i = 0; i < 4; ++i) {
+      MD4_STEP(MD4_G, a, b, c, d, X[i], 0x5A827999u, 3);
+      MD4_STEP(MD4_G, d, a, b, c, X[i + 4], 0x5A827999u, 5);
+      MD4_STEP(MD4_G, c, d, a, b, X[i + 8], 0x5A827999u, 9);
+      MD4_STEP(MD4_G, b, c, d, a, X[i + 12], 0x5A827999u, 13);
+    }
+    static constexpr int Order3[4] = {0, 2, 1, 3};
+    for (int j = 0; j < 4; ++j) {
+      const int i = Order3[j];
+      MD4_STEP(MD4_H, a, b, c, d, X[i], 0x6ED9EBA1u, 3);
+      MD4_STEP(MD4_H, d, a, b, c, X[i + 8], 0x6ED9EBA1u, 9);
+      MD4_STEP(MD4_H, c, d, a, b, X[i + 4], 0x6ED9EBA1u, 11);
+      MD4_STEP(MD4_H, b, c, d, a, X[i + 12], 0x6ED9EBA1u, 15);
+    }
+    a += a0;
+    b += b0;
+    c += c0;
+    d += d0;
+  }
+  AState[0] = a;
+  AState[1] = b;
+  AState[2] = c;
+  AState[3] = d;
+}
+
+}  // namespace
 
 void THashMD4::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
-  const TWordsLE32 X{AData + AIndex};  // read in place: no copy of the block
-  uint32_t a = State[0], b = State[1], c = State[2], d = State[3];
-
-  for (int i = 0; i < 16; i += 4) {
-    MD4_STEP(MD4_F, a, b, c, d, X[i], 0, 3);
-    MD4_STEP(MD4_F, d, a, b, c, X[i + 1], 0, 7);
-    MD4_STEP(MD4_F, c, d, a, b, X[i + 2], 0, 11);
-    MD4_STEP(MD4_F, b, c, d, a, X[i + 3], 0, 19);
-  }
-  for (int i = 0; i < 4; ++i) {
-    MD4_STEP(MD4_G, a, b, c, d, X[i], 0x5A827999u, 3);
-    MD4_STEP(MD4_G, d, a, b, c, X[i + 4], 0x5A827999u, 5);
-    MD4_STEP(MD4_G, c, d, a, b, X[i + 8], 0x5A827999u, 9);
-    MD4_STEP(MD4_G, b, c, d, a, X[i + 12], 0x5A827999u, 13);
-  }
-  static constexpr int Order3[4] = {0, 2, 1, 3};
-  for (int j = 0; j < 4; ++j) {
-    const int i = Order3[j];
-    MD4_STEP(MD4_H, a, b, c, d, X[i], 0x6ED9EBA1u, 3);
-    MD4_STEP(MD4_H, d, a, b, c, X[i + 8], 0x6ED9EBA1u, 9);
-    MD4_STEP(MD4_H, c, d, a, b, X[i + 4], 0x6ED9EBA1u, 11);
-    MD4_STEP(MD4_H, b, c, d, a, X[i + 12], 0x6ED9EBA1u, 15);
-  }
-  State[0] += a;
-  State[1] += b;
-  State[2] += c;
-  State[3] += d;
+  Md4Blocks(State.data(), AData + AIndex, 1);
 }
+
+void THashMD4::TransformBlocks(const uint8_t* AData, size_t ACount) { Md4Blocks(State.data(), AData, ACount); }
 
 // ---- MD5 ----
 
 THashMD5::THashMD5() : THashMDBase(4, 16) { Initialize(); }
 
 #define MD5_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define MD5_G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
 #define MD5_H(x, y, z) ((x) ^ (y) ^ (z))
 #define MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
-#define MD5_STEP(f, a, b, c, d, x, t, s) a = b + std::rotl(a + f(b, c, d) + (x) + (t), s)
+#define MD5_STEP(f, a, b, c, d, x, t, s) a = b + std::rotl(a + (x) + (t) + f(b, c, d), s)
+// G as two parts with no bit in common, the one without b added first.
+#define MD5_STEP_G(a, b, c, d, x, t, s) a = b + std::rotl(a + (x) + (t) + ((c) & ~(d)) + ((b) & (d)), s)
 
 void THashMD5::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
   const TWordsLE32 X{AData + AIndex};  // read in place: no copy of the block
@@ -101,22 +121,22 @@ void THashMD5::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) {
   MD5_STEP(MD5_F, c, d, a, b, X[14], 0xA679438Eu, 17);
   MD5_STEP(MD5_F, b, c, d, a, X[15], 0x49B40821u, 22);
 
-  MD5_STEP(MD5_G, a, b, c, d, X[1], 0xF61E2562u, 5);
-  MD5_STEP(MD5_G, d, a, b, c, X[6], 0xC040B340u, 9);
-  MD5_STEP(MD5_G, c, d, a, b, X[11], 0x265E5A51u, 14);
-  MD5_STEP(MD5_G, b, c, d, a, X[0], 0xE9B6C7AAu, 20);
-  MD5_STEP(MD5_G, a, b, c, d, X[5], 0xD62F105Du, 5);
-  MD5_STEP(MD5_G, d, a, b, c, X[10], 0x02441453u, 9);
-  MD5_STEP(MD5_G, c, d, a, b, X[15], 0xD8A1E681u, 14);
-  MD5_STEP(MD5_G, b, c, d, a, X[4], 0xE7D3FBC8u, 20);
-  MD5_STEP(MD5_G, a, b, c, d, X[9], 0x21E1CDE6u, 5);
-  MD5_STEP(MD5_G, d, a, b, c, X[14], 0xC33707D6u, 9);
-  MD5_STEP(MD5_G, c, d, a, b, X[3], 0xF4D50D87u, 14);
-  MD5_STEP(MD5_G, b, c, d, a, X[8], 0x455A14EDu, 20);
-  MD5_STEP(MD5_G, a, b, c, d, X[13], 0xA9E3E905u, 5);
-  MD5_STEP(MD5_G, d, a, b, c, X[2], 0xFCEFA3F8u, 9);
-  MD5_STEP(MD5_G, c, d, a, b, X[7], 0x676F02D9u, 14);
-  MD5_STEP(MD5_G, b, c, d, a, X[12], 0x8D2A4C8Au, 20);
+  MD5_STEP_G(a, b, c, d, X[1], 0xF61E2562u, 5);
+  MD5_STEP_G(d, a, b, c, X[6], 0xC040B340u, 9);
+  MD5_STEP_G(c, d, a, b, X[11], 0x265E5A51u, 14);
+  MD5_STEP_G(b, c, d, a, X[0], 0xE9B6C7AAu, 20);
+  MD5_STEP_G(a, b, c, d, X[5], 0xD62F105Du, 5);
+  MD5_STEP_G(d, a, b, c, X[10], 0x02441453u, 9);
+  MD5_STEP_G(c, d, a, b, X[15], 0xD8A1E681u, 14);
+  MD5_STEP_G(b, c, d, a, X[4], 0xE7D3FBC8u, 20);
+  MD5_STEP_G(a, b, c, d, X[9], 0x21E1CDE6u, 5);
+  MD5_STEP_G(d, a, b, c, X[14], 0xC33707D6u, 9);
+  MD5_STEP_G(c, d, a, b, X[3], 0xF4D50D87u, 14);
+  MD5_STEP_G(b, c, d, a, X[8], 0x455A14EDu, 20);
+  MD5_STEP_G(a, b, c, d, X[13], 0xA9E3E905u, 5);
+  MD5_STEP_G(d, a, b, c, X[2], 0xFCEFA3F8u, 9);
+  MD5_STEP_G(c, d, a, b, X[7], 0x676F02D9u, 14);
+  MD5_STEP_G(b, c, d, a, X[12], 0x8D2A4C8Au, 20);
 
   MD5_STEP(MD5_H, a, b, c, d, X[5], 0xFFFA3942u, 4);
   MD5_STEP(MD5_H, d, a, b, c, X[8], 0x8771F681u, 11);
@@ -217,6 +237,5 @@ void THashMD2::Finish() {
 
 TBytes THashMD2::GetResult() { return State; }
 
-QEL_HASH_BLOCK_RUNS(THashMD4)
 QEL_HASH_BLOCK_RUNS(THashMD5)
 QEL_HASH_BLOCK_RUNS(THashMD2)
