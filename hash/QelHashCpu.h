@@ -8,6 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// The round constants of SHA-224/256 and of SHA-384/512, 16-byte aligned.
+extern const uint32_t Sha256K[64];
+extern const uint64_t Sha512K[80];
+
 // True when this processor has the SHA instructions (and the SSE levels
 // the kernels use), whatever HashSetCpuExtensionsAllowed says.
 bool HashCpuHasShaExtensions();
