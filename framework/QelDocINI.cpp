@@ -63,23 +63,22 @@ std::string ReplaceInPieces(const std::string& AText, const std::string& ASep, c
   return r;
 }
 
-// A line a settings text may hold: UTF-8 without control characters
-// other than the tab.
-bool IsSettingsText(std::string_view ALine) {
-  for (std::size_t i = 0; i < ALine.size();) {
-    const unsigned char c = static_cast<unsigned char>(ALine[i]);
-    if (c < 0x80) {
-      if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
-      ++i;
-      continue;
-    }
-    std::size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-    if (n == 0 || i + n > ALine.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(ALine[i + k]) & 0xC0) != 0x80) return false;
-    i += n;
-  }
-  return true;
+// A text is damaged by what no writer of ours writes: a line holding a NUL
+// byte (binary data; no value is stored with one), and a line that is no
+// section head, key of a section, comment or blank line (ParseText counts
+// both). Everything else a line may hold, control characters, Latin-1 and
+// cut UTF-8 among it, is a value some writer wrote, and reads back.
+bool HoldsWhatNoWriterWrites(std::string_view ALine) {
+  return ALine.find('\0') != std::string_view::npos;
+}
+
+// A value the stored form cannot carry: a NUL byte, or a backslash right
+// before CR or LF (stored as the text "\\r" or "\\n", it reads back as that text).
+bool CannotBeStored(const std::string& AValue) {
+  if (AValue.find('\0') != std::string::npos) return true;
+  for (std::size_t i = AValue.find('\\'); i != std::string::npos; i = AValue.find('\\', i + 1))
+    if (i + 1 < AValue.size() && (AValue[i + 1] == '\r' || AValue[i + 1] == '\n')) return true;
+  return false;
 }
 
 }  // namespace
@@ -153,6 +152,10 @@ void TDocINI::WriteString(const std::string& ASection, const std::string& AKey, 
     s = static_cast<int32_t>(Sections.size()) - 1;
   }
   std::string stored = EscapeValue(AValue);
+  if (CannotBeStored(AValue))
+    FUnstorable[{ASection, AKey}] = stored;
+  else if (!FUnstorable.empty())
+    FUnstorable.erase({ASection, AKey});
   for (auto& k : Sections[s].Keys)
     if (k.Key == AKey) {
       k.Value = std::move(stored);
@@ -325,15 +328,26 @@ std::string TDocINI::SaveToText() const {
   return out;
 }
 
+bool TDocINI::HoldsUnstorableValue() const {
+  for (const auto& [at, stored] : FUnstorable) {
+    const int32_t s = IndexOfSection(at.first), k = IndexOfKey(at.first, at.second);
+    if (s >= 0 && k >= 0 && Sections[s].Keys[k].Value == stored) return true;
+  }
+  return false;
+}
+
 bool TDocINI::SaveToFile(const std::string& AFileName) const {
-  if (AFileName.empty()) return false;
+  if (AFileName.empty() || HoldsUnstorableValue()) return false;
   try {
     std::size_t slash = AFileName.rfind('/');
     if (slash != std::string::npos && slash > 0) {
       std::string dir = AFileName.substr(0, slash);
       if (!PathIsDirectory(dir) && !ForceDirectories(dir)) return false;
     }
-    return WriteFileAtomic(AFileName, SaveToText());
+    const std::string text = SaveToText();
+    // A larger file is not read again.
+    if (text.size() > QelSettingsExtras::MaxSettingsFileSize) return false;
+    return WriteFileAtomic(AFileName, text);
   } catch (const std::bad_alloc&) {
     return false;  // the old file stays
   }
@@ -384,8 +398,7 @@ void TDocINI::ParseText(const std::string& AText) {
   for (const std::string& L : lines) {
     std::string T = TrimText(L);
     if (T.empty()) continue;
-    // Bytes no settings text holds: the line is not taken as a setting.
-    if (!IsSettingsText(L)) {
+    if (HoldsWhatNoWriterWrites(L)) {
       ++unparsed;
       continue;
     }
@@ -428,9 +441,12 @@ bool TDocINI::LoadFromFile(const std::string& AFileName) {
   // Wide text (UTF-16 or UTF-32, with or without its mark) is told and read
   // as the colour list tells and reads it. Everything else stays bytes:
   // settings are UTF-8, and a file with a damaged part must not have its
-  // whole text taken for another code page.
+  // whole text taken for another code page. Wide text of settings has its
+  // mark or NUL bytes; without either the bytes are ours, whatever a value
+  // holds.
+  const bool wideMark = data.starts_with("\xFF\xFE") || data.starts_with("\xFE\xFF");
   try {
-    const int32_t id = DetectEncodingOfBytes(data, false);
+    const int32_t id = wideMark || data.find('\0') != std::string::npos ? DetectEncodingOfBytes(data, false) : 0;
     if (id == 1200 || id == 1201 || id == 12000 || id == 12001) data = DecodeTextBytes(data, id);
   } catch (const std::bad_alloc&) {
     return false;

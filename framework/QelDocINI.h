@@ -59,6 +59,8 @@ class TDocINI {
   int32_t IndexOfKey(const std::string& ASection, const std::string& AKey) const;
   void AddSection(const std::string& AName, bool AForce);
 
+  // Every byte of AValue reads back, but for what the stored form cannot
+  // carry (see SaveToFile).
   void WriteString(const std::string& ASection, const std::string& AKey, const std::string& AValue);
   void WriteBool(const std::string& ASection, const std::string& AKey, bool AValue);
   void WriteInteger(const std::string& ASection, const std::string& AKey, int32_t AValue);
@@ -79,15 +81,19 @@ class TDocINI {
 
   std::string SaveToText() const;
   // True only when the whole text reached the disk; the old file is replaced
-  // atomically and survives a failed write.
+  // atomically and survives a failed write. Refused (false, the old file
+  // stays) while a value holds what the stored form cannot carry (a NUL
+  // byte, a backslash right before CR or LF), and for a text larger than a
+  // settings file may be: the file would not read back.
   bool SaveToFile(const std::string& AFileName) const;
   // CR LF, LF and CR each end a line. False for an empty text, and when
   // memory ran out (the document stays as it was); SaveToFile is false then.
   bool LoadFromText(const std::string& AText);
   bool LoadFromFile(const std::string& AFileName);
-  // Lines of the last text loaded that are none of a section, a key of a
+  // Lines of the last text loaded that no writer of ours writes: a line
+  // with a NUL byte, and one that is none of a section, a key of a
   // section, a comment or a blank line (a binary tail, a cut line, a key
-  // before any section): a save of the document loses them.
+  // before any section). A save of the document loses them.
   int32_t UnparsedLines() const { return FUnparsedLines; }
 
   // Whether a read of this document asked for the key (found or not).
@@ -114,9 +120,13 @@ class TDocINI {
   void ParseText(const std::string& AText);
   int32_t SetSectionKeys(const std::string& AName, std::vector<TDocINIKey>& APairs, bool AAppendMode);
   bool DeleteKeyAt(int32_t ASectionIndex, int32_t AKeyIndex);
+  bool HoldsUnstorableValue() const;
 
   int32_t FUnparsedLines = 0;
   // Keys asked for by reads, so that a save can keep the ones nobody asked
   // for; reads are const, and asking is no change of the document.
   mutable std::set<std::pair<std::string, std::string>> FReadKeys;
+  // Values written that the stored form cannot carry, by key, with their
+  // stored form (a later write or a deletion may have replaced them).
+  std::map<std::pair<std::string, std::string>, std::string> FUnstorable;
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "SettingsCorpus.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -361,4 +362,86 @@ TEST_F(DocINIFiles, SaveReplacesLinkedFileNotTheLink) {
   ASSERT_TRUE(doc.SaveToFile(link.string()));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadFile(real), "[s]\nk=v\n");
+}
+
+// Every value kind reads back byte for byte from the file the writer wrote,
+// and nothing the writer writes is called damaged. A value the stored form
+// cannot carry is refused by the save, which leaves the file as it was.
+TEST_F(DocINIFiles, EveryWrittenValueReadsBack) {
+  const std::string file = (FDir / "s.ini").string();
+  for (const std::string& v : settingscorpus::Values()) {
+    SCOPED_TRACE(::testing::PrintToString(v.substr(0, 40)));
+    std::error_code ec;
+    fs::remove(file, ec);
+    const bool storable = v.find('\0') == std::string::npos && v.find("\\\r") == std::string::npos &&
+                          v.find("\\\n") == std::string::npos;
+    ASSERT_EQ(settingscorpus::WrittenDocument<TDocINI>(v).SaveToFile(file), storable);
+    if (!storable) {
+      EXPECT_FALSE(fs::exists(file));
+      continue;
+    }
+    TDocINI doc;
+    ASSERT_TRUE(doc.LoadFromFile(file));
+    EXPECT_EQ(doc.UnparsedLines(), 0);
+    std::string s;
+    int32_t n = -1;
+    bool b = false;
+    TStrArray2D table;
+    EXPECT_TRUE(doc.TryReadString("general", "text", s) && s == v);
+    EXPECT_TRUE(doc.ReadString("general", "initialdir", "?") == v);
+    EXPECT_TRUE(doc.TryReadInteger("general", "count", n) && n == static_cast<int32_t>(v.size()));
+    EXPECT_TRUE(doc.TryReadBool("general", "flag", b) && b == (v.size() % 2 == 1));
+    EXPECT_TRUE(doc.ReadString("history", "files|0", "?") == v);
+    EXPECT_TRUE(doc.TryReadStringArray2D("columns", "table", table) &&
+                table == (TStrArray2D{{v, "b"}, {"c", v}}));
+  }
+}
+
+// The stored form over every string of up to six characters from those its
+// escapes are made of: each reads back, or the save refuses it.
+TEST(DocINI, EscapesReadBackOrAreRefused) {
+  const std::string alphabet = "\\rn\r\nx";
+  std::vector<std::string> level{""};
+  int refused = 0, checked = 0;
+  for (int len = 0; len <= 6; ++len) {
+    std::vector<std::string> next;
+    for (const std::string& v : level) {
+      TDocINI doc;
+      doc.WriteString("s", "k", v);
+      TDocINI back;
+      back.LoadFromText(doc.SaveToText());
+      const bool carried = back.ReadString("s", "k", "?") == v;
+      const bool canStore = v.find("\\\r") == std::string::npos && v.find("\\\n") == std::string::npos;
+      EXPECT_EQ(carried, canStore) << ::testing::PrintToString(v);
+      ++checked;
+      refused += canStore ? 0 : 1;
+      for (char c : alphabet) next.push_back(v + c);
+    }
+    level = std::move(next);
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(checked, 40000);
+}
+
+TEST_F(DocINIFiles, SaveRefusesWhatWouldNotReadBack) {
+  const std::string file = (FDir / "s.ini").string();
+  TDocINI doc;
+  doc.WriteString("s", "k", "first");
+  ASSERT_TRUE(doc.SaveToFile(file));
+  doc.WriteString("s", "bad", std::string("a\0b", 3));
+  EXPECT_FALSE(doc.SaveToFile(file));
+  // Written again, or gone, the value no longer stops the save.
+  doc.WriteString("s", "bad", "fine");
+  EXPECT_TRUE(doc.SaveToFile(file));
+  doc.WriteString("s", "bad", "end\\\n");
+  EXPECT_FALSE(doc.SaveToFile(file));
+  doc.DeleteKey("s", "bad");
+  EXPECT_TRUE(doc.SaveToFile(file));
+  // Larger than a settings file may be: it would not be read.
+  doc.WriteString("s", "big", std::string(4u * 1024u * 1024u, 'x'));
+  EXPECT_FALSE(doc.SaveToFile(file));
+  TDocINI back;
+  ASSERT_TRUE(back.LoadFromFile(file));
+  EXPECT_EQ(back.ReadString("s", "k", "?"), "first");
+  EXPECT_EQ(back.ReadString("s", "big", "?"), "?");
 }

@@ -1164,6 +1164,9 @@ TEST_F(SettingsFiles, SaveKeepsWhatThisVersionDoesNotKnow) {
        {"[later]", "key0=" + std::string(40, 'v'), "key59999=" + std::string(40, 'v')}},
       {"a binary tail", kUserSettings + "[later]\nz=1\n" + RandomBytes(500, 3), true, {"[later]", "z=1"}},
       {"a cut last line", kUserSettings + "[later]\nz=1\n[lat", true, {"[later]", "z=1"}},
+      {"values with control bytes, Latin-1 and cut UTF-8",
+       kUserSettings + "[later]\ndir=/tmp/\x1B" "d\nsoh=\x01\ndel=a\x7F\ncut=ab\xC3\nlatin=/home/j\xF6rg\n", false,
+       {"[later]", "dir=/tmp/\x1B" "d", "soh=\x01", "del=a\x7F", "cut=ab\xC3", "latin=/home/j\xF6rg"}},
   };
   LoadLanguageTexts(LANG_EN);
   for (const TCase& c : cases) {
@@ -1203,5 +1206,62 @@ TEST_F(SettingsFiles, SaveKeepsWhatThisVersionDoesNotKnow) {
     const std::string again = ReadFile(path);
     EXPECT_EQ(again.find("check="), std::string::npos);
     for (const std::string& line : c.Kept) EXPECT_NE(again.find("\n" + line + "\n"), std::string::npos) << line;
+  }
+}
+
+// What the program writes into its settings reads back at the next start,
+// byte for byte, and the start does not call the file damaged for it; a
+// later save that does not write it again keeps it. A value the file
+// cannot carry is not written: the save fails and the earlier file stays.
+TEST_F(SettingsFiles, WhatTheProgramWritesReadsBackAtTheNextStart) {
+  const std::string path = UserDir() + StartName();
+  struct TCase {
+    const char* What;
+    std::string Value;
+    bool Stored;
+  };
+  const TCase cases[] = {
+      {"ESC in a folder", "/tmp/\x1B[1mdir", true},
+      {"0x01 and DEL", "\x01x\x7F", true},
+      {"cut UTF-8", "Farbe \xE2\x82", true},
+      {"a Latin-1 path", "/home/j\xF6rg/bunt", true},
+      {"line breaks and their escapes", "a\r\nb\\n\rc\n", true},
+      {"every byte but NUL and line breaks", [] {
+         std::string v;
+         for (int b = 1; b < 256; ++b)
+           if (b != '\r' && b != '\n') v += static_cast<char>(b);
+         return v;
+       }(), true},
+      {"a long value", std::string(300000, 'q'), true},
+      {"a NUL", std::string("a\0b", 3), false},
+      {"a backslash before a line break", "c:\\\n", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::error_code ec;
+    fs::remove_all(UserDir(), ec);
+    WriteFile(path, kUserSettings);
+    FSettings = MakeSettings();
+    FSettings->LoadStartSettings();
+    FSettings->OnSaveSettings = [&](TConfigSaver& ADoc) { ADoc.WriteString("picker", "initialdir", c.Value); };
+    EXPECT_EQ(FSettings->SaveOnExit().Ok(), c.Stored);
+    if (!c.Stored) {
+      EXPECT_TRUE(ReadFile(path) == kUserSettings);
+      continue;
+    }
+    // Two starts: the second reads what the first one's save kept unread.
+    for (int start = 0; start < 2; ++start) {
+      auto next = MakeSettings();
+      std::string read = "?";
+      next->OnLoadSettings = [&](TConfigSaver& ADoc) { read = ADoc.ReadString("picker", "initialdir", "?"); };
+      next->LoadStartSettings();
+      EXPECT_FALSE(next->StartSettingsProblem());
+      EXPECT_TRUE(KeptFilesBeside(path).empty());
+      EXPECT_TRUE(read == c.Value) << start;
+      EXPECT_FALSE(next->GetSettingBool(1, true));
+      auto quiet = MakeSettings();
+      quiet->LoadStartSettings();
+      ASSERT_TRUE(quiet->SaveOnExit().Ok());
+    }
   }
 }
