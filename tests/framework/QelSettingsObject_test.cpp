@@ -1225,6 +1225,11 @@ TEST_F(SettingsFiles, WhatTheProgramWritesReadsBackAtTheNextStart) {
       {"0x01 and DEL", "\x01x\x7F", true},
       {"cut UTF-8", "Farbe \xE2\x82", true},
       {"a Latin-1 path", "/home/j\xF6rg/bunt", true},
+      {"a long Big5 folder name", [] {
+         std::string v = "/srv/";
+         for (int i = 0; i < 30; ++i) v += "\xA4\xA4\xA4\xE5";
+         return v;
+       }(), true},
       {"line breaks and their escapes", "a\r\nb\\n\rc\n", true},
       {"every byte but NUL and line breaks", [] {
          std::string v;

@@ -38,6 +38,14 @@ inline std::vector<std::string> Values() {
   std::string mixed;
   for (int i = 0; i < 20000; ++i) mixed += static_cast<char>(1 + (i * 37) % 255);
   v.push_back(mixed);
+  // Legacy 8-bit text (GBK, Big5, Shift_JIS, ISO-8859-7), long enough to
+  // look wide to a guess.
+  for (const char* s : {"\xD6\xD0\xCE\xC4\xB2\xE2\xCA\xD4", "\xA4\xA4\xA4\xE5", "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD",
+                        "\xE1\xE5\xE9\xE1 \xEA\xE1\xE9"}) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += s;
+    v.push_back(text);
+  }
   return v;
 }
 
