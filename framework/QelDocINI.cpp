@@ -457,6 +457,7 @@ bool TDocINI::LoadFromFile(const std::string& AFileName) {
 
 bool TDocINI::KeepUnreadKeysOf(const TDocINI& ALoaded) {
   std::vector<TDocINISection> merged;
+  TDocINIComments comments;
   try {
     merged = Sections;
     // What this document holds, and the lists it writes, by section.
@@ -490,9 +491,31 @@ bool TDocINI::KeepUnreadKeysOf(const TDocINI& ALoaded) {
         if (it == own.end()) it = own.find(sec.Name);
       }
     }
+    comments = Comments;
+    for (const auto& [cell, lines] : ALoaded.Comments.Cells()) {
+      int32_t row = 0, col = 0;
+      const auto [r, c] = cell;
+      if (r > 0) {
+        const TDocINISection* sec = r <= static_cast<int32_t>(ALoaded.Sections.size()) ? &ALoaded.Sections[r - 1] : nullptr;
+        const auto at = sec ? slot.find(sec->Name) : slot.end();
+        const std::size_t s = at != slot.end() ? at->second : merged.size() - 1;
+        row = merged.empty() ? 0 : static_cast<int32_t>(s) + 1;
+        col = merged.empty() ? 0 : static_cast<int32_t>(merged[s].Keys.size());
+        if (at != slot.end() && c == 0) col = 0;
+        if (at != slot.end() && c > 0 && c <= static_cast<int32_t>(sec->Keys.size()))
+          for (std::size_t k = 0; k < merged[s].Keys.size(); ++k)
+            if (merged[s].Keys[k].Key == sec->Keys[c - 1].Key) col = static_cast<int32_t>(k) + 1;
+      }
+      // Lines of no form came as comments too; they are damage, not kept.
+      for (const std::string& line : lines) {
+        const std::string t = TrimText(line);
+        if (!t.empty() && (t.front() == ALoaded.CommentChar || t.front() == ';')) comments.Add(row, col, line);
+      }
+    }
   } catch (const std::bad_alloc&) {
     return false;
   }
   Sections.swap(merged);
+  std::swap(Comments, comments);
   return true;
 }

@@ -30,6 +30,7 @@ class TDocINIComments {
   // The cell's lines joined by LF; empty for an unfilled cell.
   std::string Cell(int32_t ARow, int32_t ACol) const;
   bool HasFilledCell() const { return !FCells.empty(); }
+  const std::map<std::pair<int32_t, int32_t>, std::vector<std::string>>& Cells() const { return FCells; }
   void Clear() { FCells.clear(); }
 
  private:
@@ -104,8 +105,10 @@ class TDocINI {
   // every key of ALoaded that no read of it asked for and that this
   // document lacks, in its section (a section this document lacks comes
   // after its own). A list or table this document writes ("base|n") is
-  // its own: no entry of the same base comes over. False when memory ran
-  // out (this document stays as it was).
+  // its own: no entry of the same base comes over. Its comment lines come
+  // over after the same key, or at the end of their section or of the
+  // document when that is gone. False when memory ran out (this document
+  // stays as it was).
   bool KeepUnreadKeysOf(const TDocINI& ALoaded);
 
   static std::string EscapeValue(const std::string& AValue);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "lang/SprResGlobal.h"
@@ -1167,6 +1168,8 @@ TEST_F(SettingsFiles, SaveKeepsWhatThisVersionDoesNotKnow) {
       {"values with control bytes, Latin-1 and cut UTF-8",
        kUserSettings + "[later]\ndir=/tmp/\x1B" "d\nsoh=\x01\ndel=a\x7F\ncut=ab\xC3\nlatin=/home/j\xF6rg\n", false,
        {"[later]", "dir=/tmp/\x1B" "d", "soh=\x01", "del=a\x7F", "cut=ab\xC3", "latin=/home/j\xF6rg"}},
+      {"comments", "# made by 2.1\n[general]\n#why\ncheck=0\n; after check\n[settings]\nautosave=1\n[future]\n#c \xF6\nx=1\n",
+       false, {"# made by 2.1", "#why", "; after check", "#c \xF6"}},
   };
   LoadLanguageTexts(LANG_EN);
   for (const TCase& c : cases) {
@@ -1191,8 +1194,16 @@ TEST_F(SettingsFiles, SaveKeepsWhatThisVersionDoesNotKnow) {
       EXPECT_NE(FMessages[0].Text.find(kept[0]), std::string::npos);
     }
     ASSERT_TRUE(FSettings->SaveOnExit().Ok());
-    const std::string saved = ReadFile(path);
+    const std::string saved = "\n" + ReadFile(path);
     for (const std::string& line : c.Kept) EXPECT_NE(saved.find("\n" + line + "\n"), std::string::npos) << line;
+    if (!c.NotWhole) {
+      // Every line of a whole file is written again.
+      TStrArray in, out;
+      SplitLines(in, c.Text);
+      SplitLines(out, saved);
+      const std::set<std::string> written(out.begin(), out.end());
+      for (const std::string& line : in) EXPECT_TRUE(line.empty() || written.contains(line)) << line;
+    }
     EXPECT_NE(saved.find("\ncheck=0\n"), std::string::npos);
     if (c.NotWhole) {
       EXPECT_TRUE(ReadFile(problem.Kept) == c.Text);
@@ -1203,7 +1214,7 @@ TEST_F(SettingsFiles, SaveKeepsWhatThisVersionDoesNotKnow) {
     EXPECT_FALSE(next->StartSettingsProblem());
     next->ResetControlToDefault(1);
     ASSERT_TRUE(next->SaveOnExit().Ok());
-    const std::string again = ReadFile(path);
+    const std::string again = "\n" + ReadFile(path);
     EXPECT_EQ(again.find("check="), std::string::npos);
     for (const std::string& line : c.Kept) EXPECT_NE(again.find("\n" + line + "\n"), std::string::npos) << line;
   }
