@@ -24,6 +24,7 @@
 #include "controls/TabPanel.h"
 #include "controls/VirtualListView.h"
 #include "core/QelTextFiles.h"
+#include "core/QelTextReadBack.h"
 #include "framework/QelControlHelpers.h"
 #include "lang/SprResGlobal.h"
 #include "settingspages/ActionListViewBridge.h"
@@ -994,7 +995,7 @@ bool TSettingsContainerActionListEditorSpr::SaveActionList() {
   bool nameChange = false;
   std::string listName;
   if (FActionListType == 1 || FActionListType == 3) {
-    if (!SaveTextFile(text, target, 65001, false, false)) {
+    if (!SaveTextFile(TextReadingBack(text), target, 65001, false, false)) {
       std::error_code ec;
       const bool exists = std::filesystem::exists(target, ec);
       ActionListMessage(7, SprText(169) + "\n\n" + target + "\n\n" + SprText(exists ? 176 : 171), mbError);

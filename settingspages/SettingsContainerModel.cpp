@@ -8,6 +8,7 @@
 #include "controls/NumberComboBoxModel.h"
 #include "controls/ValueComboBoxModels.h"
 #include "core/QelTextFiles.h"
+#include "core/QelTextReadBack.h"
 #include "framework/ScreenScaleModel.h"
 
 namespace {
@@ -349,7 +350,7 @@ bool TSettingsContainerModel::CommitActionListText(int32_t AWrapperIndex) {
     w.DefaultListText = w.PendingText;
     ok = true;
   } else if (w.CurrentKind == 3) {
-    ok = SaveTextFile(w.PendingText, w.CurrentPath, 65001, false, false);
+    ok = SaveTextFile(TextReadingBack(w.PendingText), w.CurrentPath, 65001, false, false);
     if (!ok) ActionListCommitFailed(w.CurrentPath);
   }
   if (ok) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "framework/SettingsCorpus.h"
+#include "settingspages/QelActionListObjetcs.h"
 #include "settingspages/SettingsContainerModel.h"
 #include "support/TempDir.h"
 
@@ -69,6 +72,45 @@ TEST(SettingsContainerActionList, CommitsToItsSourceAndKeepsEditsItCouldNotStore
   p.SaveToSettings(doc, false);
   EXPECT_TRUE(w->Modified);
   EXPECT_EQ(p.Failed.size(), 2u);
+}
+
+// Every parameter text the editor writes into a list file reads back from
+// the file byte for byte: text that is no UTF-8, or that the encoding
+// detection would take for another encoding, gets the UTF-8 mark, and a
+// list that reads back without it is written as it was.
+TEST(SettingsContainerActionList, EveryWrittenParameterReadsBackFromItsFile) {
+  TempDir dir;
+  ListPage p;
+  auto* w = p.ActionListWrapperOf(p.control);
+  ASSERT_NE(w, nullptr);
+  TActionListObject list;
+  TActionListActionType type;
+  type.Name = "E";
+  type.Param1Kind = type.Param2Kind = 1;
+  type.OptionTypes = ActionOptionBit(alOptTypeParam1CanBeEmptyString) | ActionOptionBit(alOptTypeParam2CanBeEmptyString);
+  const int32_t t = RegisterActionType(list, type);
+  w->CurrentKind = 3;
+  w->CurrentPath = dir.File("values.al");
+  for (const std::string& v : settingscorpus::Values()) {
+    // The escape form has no way to write a backslash right before a line
+    // break: it reads back as the text "\r" or "\n".
+    if (v.find("\\\r") != std::string::npos || v.find("\\\n") != std::string::npos) continue;
+    SCOPED_TRACE(::testing::PrintToString(v.substr(0, 30)));
+    const std::string line = ActionListLine(list, t, "", v, "second", 0) + "\n";
+    w->PendingText = line;
+    ASSERT_TRUE(p.CommitActionListText(0));
+    const std::string bytes = ReadAll(w->CurrentPath);
+    // Plain text is written as before.
+    if (std::all_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      EXPECT_TRUE(bytes == line);
+    }
+    std::string text;
+    ASSERT_TRUE(LoadActionListFile(w->CurrentPath, text));
+    ParseActionListText(list, text, true);
+    ASSERT_EQ(ActionCount(list), 1);
+    EXPECT_TRUE(list.Actions[0].Param1 == v);
+    EXPECT_EQ(list.Actions[0].Param2, "second");
+  }
 }
 
 TEST(SettingsContainerActionList, DefaultListTravelsThroughTheSettings) {
