@@ -12,6 +12,7 @@
 #include <fstream>
 #include <new>
 
+#include "core/QelTextFiles.h"
 #include "tests/support/FailingAllocation.h"
 #include "tests/support/Sanitizers.h"
 
@@ -86,6 +87,37 @@ TEST_F(ColorListFileTest, WritesExactBytesAndReadsThemBack) {
     EXPECT_EQ(Parse(path), (std::vector<TColor>{0xFFFFFF, 0, 0x0080FF}));
     ASSERT_TRUE(WriteColorListFile(path, {}));  // replaced, not appended
     EXPECT_EQ(Read(path), "");
+}
+
+// Every colour a list holds reads back from the file written for it: all
+// of them in lists of the largest size a file loads whole, and short lists,
+// where a guess at the file's encoding has the fewest bytes to go by. The
+// file's bytes go through the reader's own steps; some lists through files.
+TEST_F(ColorListFileTest, EveryColourReadsBack) {
+    const std::string path = (dir / "all.txt").string();
+    auto readBack = [](const std::string& ABytes) {
+        std::vector<TColor> back;
+        EXPECT_TRUE(ParseColorListText(DecodeTextBytes(ABytes, DetectEncodingOfBytes(ABytes, false)),
+                                       [&](TColor c) { back.push_back(c); }));
+        return back;
+    };
+    for (TColor first = 0; first <= 0xFFFFFF; first += kMaxColorListFileColors) {
+        std::vector<TColor> colors;
+        for (TColor c = first; c <= 0xFFFFFF && c < first + kMaxColorListFileColors; ++c) colors.push_back(c);
+        ASSERT_TRUE(readBack(ColorListToFileText(colors)) == colors) << first;
+        if (first == 0 || first + kMaxColorListFileColors > 0xFFFFFF) {
+            ASSERT_TRUE(WriteColorListFile(path, colors));
+            ASSERT_TRUE(Parse(path) == colors) << first;
+        }
+    }
+    for (TColor c = 0; c <= 0xFFFFFF; c += 0x0103) {
+        for (const std::vector<TColor>& colors : {std::vector<TColor>{c}, std::vector<TColor>{c, 0xFFFFFF - c}})
+            ASSERT_EQ(readBack(ColorListToFileText(colors)), colors) << c;
+        if (c % 0x0A0B0C < 0x0103) {
+            ASSERT_TRUE(WriteColorListFile(path, {c}));
+            ASSERT_EQ(Parse(path), std::vector<TColor>{c}) << c;
+        }
+    }
 }
 
 TEST_F(ColorListFileTest, ReaderTakesOnlySixHexDigitLines) {
