@@ -1,6 +1,8 @@
 // Names as the file system has them: every byte survives the list, its list
 // files and its operations, and the cells always show something readable.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <glib.h>
 
 #include <filesystem>
@@ -113,6 +115,33 @@ TEST(FileListNames, ListFilesKeepEveryName) {
   for (const auto& it : back.Items) got.push_back(it.FilePath);
   ASSERT_EQ(got.size(), paths.size());
   for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(got[i], paths[i]) << i << ": " << DisplayableText(names[i]);
+}
+
+// Every byte a name can hold, at its start, in its middle and at its end,
+// comes back from a saved list file.
+TEST(FileListNames, ListFilesKeepEveryByteOfAName) {
+  TempDir dir;
+  TFileListViewModel m;
+  TStrArray paths;
+  for (int b = 1; b < 256; ++b) {
+    if (b == '/' || b == '\n') continue;
+    const std::string c(1, static_cast<char>(b));
+    for (const std::string& n : {c + "ab", "a" + c + "b", "ab" + c}) {
+      paths.push_back(dir.File("in/" + n));
+      WriteFile(paths.back(), "x");
+      ASSERT_EQ(m.AddFile(paths.back()), flvAddOK) << DisplayableText(n);
+    }
+  }
+  TStrArray unwritable;
+  ASSERT_TRUE(m.SaveFileListToFile(dir.File("list.filelist"), &unwritable));
+  EXPECT_TRUE(unwritable.empty());
+  TFileListViewModel back;
+  EXPECT_TRUE(back.AddFilesFromListFile(dir.File("list.filelist"), false));
+  TStrArray got;
+  for (const auto& it : back.Items) got.push_back(it.FilePath);
+  std::sort(got.begin(), got.end());
+  std::sort(paths.begin(), paths.end());
+  EXPECT_TRUE(got == paths) << got.size() << " of " << paths.size();
 }
 
 TEST(FileListNames, HandMadeListsStillRead) {
