@@ -398,8 +398,10 @@ TEST_F(DocINIFiles, EveryWrittenValueReadsBack) {
 }
 
 // The stored form over every string of up to six characters from those its
-// escapes are made of: each reads back, or the save refuses it.
-TEST(DocINI, EscapesReadBackOrAreRefused) {
+// escapes are made of: each reads back, or is one the save refuses (a
+// backslash right before a line break); up to three, the save itself.
+TEST_F(DocINIFiles, EscapesReadBackOrAreRefused) {
+  const std::string file = (FDir / "s.ini").string();
   const std::string alphabet = "\\rn\r\nx";
   std::vector<std::string> level{""};
   int refused = 0, checked = 0;
@@ -413,6 +415,9 @@ TEST(DocINI, EscapesReadBackOrAreRefused) {
       const bool carried = back.ReadString("s", "k", "?") == v;
       const bool canStore = v.find("\\\r") == std::string::npos && v.find("\\\n") == std::string::npos;
       EXPECT_EQ(carried, canStore) << ::testing::PrintToString(v);
+      if (len <= 3) {
+        EXPECT_EQ(doc.SaveToFile(file), carried) << ::testing::PrintToString(v);
+      }
       ++checked;
       refused += canStore ? 0 : 1;
       for (char c : alphabet) next.push_back(v + c);
