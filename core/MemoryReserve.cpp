@@ -121,6 +121,8 @@ void SetMemoryLastResort(void (*AAction)()) { gLastResort = AAction; }
 void RunMemoryLastResort() {
   void (*action)() = gLastResort.exchange(nullptr);
   if (!action) return;
+  // The room is the saves': no check before the data grow takes it again.
+  gInstalled = false;
   std::free(gSaveRoom.exchange(nullptr));
   for (auto& piece : gPieces) std::free(piece.exchange(nullptr));
   try {
