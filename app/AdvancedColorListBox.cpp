@@ -75,9 +75,11 @@ void TAdvancedColorListBox::SetSelectedColor(TColor AValue) {
 }
 
 int32_t TAdvancedColorListBox::AddColor(TColor AColor) {
+    FLastAddShort = false;
     if (IsFull()) return -1;
     if (!FAllowDuplicates && FItems.Contains(AColor)) return -1;
     const int32_t i = FItems.Add(AColor);
+    FLastAddShort = i < 0;
     if (i < 0) return -1;  // no memory for it
     SetItemCount(static_cast<size_t>(FItems.Count()));
     // After a select-all the toolkit counts a new item as selected.

@@ -49,6 +49,8 @@ public:
     // Adds unless the colour is already there and duplicates are not
     // allowed, or the list is full (then -1).
     int32_t AddColor(TColor AColor);
+    // Whether the last AddColor was refused for lack of memory.
+    bool LastAddShortOfMemory() const { return FLastAddShort; }
     // The list holds kMaxColorListColors colours and takes no more.
     bool IsFull() const { return FItems.Count() >= kMaxColorListColors; }
     int32_t IndexOfColor(TColor AColor) const { return FItems.IndexOf(AColor); }
@@ -102,6 +104,7 @@ private:
     TColorListItems FItems;
     TColorListReadResult FLastLoadResult = TColorListReadResult::Ok;
     bool FLastLoadComplete = true;
+    bool FLastAddShort = false;
     int32_t FLastLoadSkippedLines = 0;
     bool FAllowDuplicates = false;
     bool FAllowItemRearranging = true;

@@ -124,8 +124,9 @@ bool TColorListItems::Set(int32_t AIndex, TColor AColor) {
 
 int32_t TColorListItems::Add(TColor AColor) {
     // The program's memory reserve is for the toolkit: the list does not
-    // grow into it.
-    if (MemoryReserveSpent()) return -1;
+    // grow into it, and a refusal here is handled, so it leaves it alone.
+    if (!RestoreMemoryReserve()) return -1;
+    TExpectedRefusal expected;
     try {
         Count(AColor, 1);
     } catch (const std::bad_alloc&) {

@@ -735,7 +735,13 @@ void Tprog::AddColorToList(TColor AColor) {
         }
     } else {
         FFullReported = false;
-        ColorList->AddColor(AColor);
+        // Left out for memory: told once, until a colour goes in again.
+        if (ColorList->AddColor(AColor) >= 0) {
+            FShortReported = false;
+        } else if (ColorList->LastAddShortOfMemory() && !FShortReported) {
+            FShortReported = true;
+            CallAfter([this] { ShowErrorMessage(this, SprText(7), SprText(852)); });
+        }
     }
     lastAddedColor = AColor;
 }

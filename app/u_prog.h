@@ -286,6 +286,7 @@ private:
     wxSizer* FRowsSizer = nullptr;
     int32_t FDecimalPlaces = 2;
     bool FFullReported = false;
+    bool FShortReported = false;
     TStoredColorList FStoredList;
     // Shows an error message, or writes it to standard error when no one
     // is there to answer.

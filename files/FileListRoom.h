@@ -56,13 +56,16 @@ constexpr size_t GrownCapacity(size_t capacity, size_t size) {
 
 // Room for one more element through reserve(v, capacity); std::bad_alloc
 // (v unchanged) when the system has none, or while the program's memory
-// reserve is spent (the list does not grow into it). A step it cannot grant is halved
-// until one element: a large step refused says nothing of smaller ones, and
-// a list that just lost some rows holds exactly the rest.
+// reserve is spent and cannot be taken back (the list does not grow into
+// it). A step it cannot grant is halved until one element: a large step
+// refused says nothing of smaller ones, and a list that just lost some rows
+// holds exactly the rest. Every refusal here is handled, so none spends the
+// reserve.
 template <class V, class TReserve>
 void MakeRoom(V& v, const TReserve& reserve) {
   if (v.size() < v.capacity()) return;
-  if (MemoryReserveSpent()) throw std::bad_alloc();
+  if (!RestoreMemoryReserve()) throw std::bad_alloc();
+  TExpectedRefusal expected;
   const size_t have = v.capacity();
   for (size_t step = GrownCapacity(have, sizeof(typename V::value_type)) - have;; step /= 2) {
     try {

@@ -24,6 +24,7 @@ struct TEndState {
   bool Installed = false;
   bool Ending = false;
   bool DisplayGone = false;
+  bool NoMemory = false;
   bool Closed = false;
   bool ProgressCancelled = false;
   guint Stepper = 0;
@@ -175,4 +176,11 @@ void UnregisterProgramEnd(const void* AOwner) {
   State().Actions = {};
 }
 
-bool ProgramEnding() { return State().Ending || State().DisplayGone; }
+bool ProgramEnding() { return State().Ending || State().DisplayGone || State().NoMemory; }
+
+void SaveBeforeEndingForMemory() {
+  TEndState& s = State();
+  if (s.NoMemory || s.DisplayGone || s.Closed) return;
+  s.NoMemory = true;
+  if (s.Actions.SaveWithoutDisplay) s.Actions.SaveWithoutDisplay();
+}

@@ -34,6 +34,10 @@ struct TProgramEndActions {
 void RegisterProgramEnd(const void* AOwner, TProgramEndActions AActions);
 // Takes AOwner's actions back; those of another owner stay.
 void UnregisterProgramEnd(const void* AOwner);
-// True from an ending signal on, or while the display has gone: no one is
-// there to answer, and messages go to standard error.
+// True from an ending signal on, or while the display has gone or memory
+// ends the process: no one is there to answer, and messages go to standard
+// error.
 bool ProgramEnding();
+// Memory has run out where the program cannot go on: the registered saves
+// that need no display run once, before the process ends.
+void SaveBeforeEndingForMemory();

@@ -5,6 +5,7 @@
 #include "core/MemoryReserve.h"
 #include "framework/DesktopLocale.h"
 #include "framework/MessageBox.h"
+#include "framework/ProgramEnd.h"
 #include "framework/ScreenScale.h"
 #include "lang/SprResGlobal.h"
 
@@ -16,15 +17,36 @@ TVornApp::TVornApp() {
     ShowMessageBox(GetTopWindow(), ACaption, AText, mbError);
   };
   InstallMemoryReserve(kMemoryReserveBytes);
+  SetMemoryLastResort(SaveBeforeEndingForMemory);
 }
 
-TVornApp::~TVornApp() { RemoveMemoryReserve(); }
+TVornApp::~TVornApp() {
+  SetMemoryLastResort(nullptr);
+  RemoveMemoryReserve();
+}
 
 bool TVornApp::ProcessIdle() {
   const bool more = wxApp::ProcessIdle();
-  if (!FTelling && MemoryShortages() != FShortagesTold) TellOutOfMemory();
   RestoreMemoryReserve();
   return more;
+}
+
+int TVornApp::FilterEvent(wxEvent& AEvent) {
+  // Every event is a turn of a loop, modal ones included: the reserve comes
+  // back as soon as memory allows, whether or not an idle time comes.
+  RestoreMemoryReserve();
+  return wxApp::FilterEvent(AEvent);
+}
+
+void TVornApp::OnUnhandledException() {
+  // The exception ended the main loop; a shortage still gets the saves.
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    RunMemoryLastResort();
+  } catch (...) {
+  }
+  wxApp::OnUnhandledException();
 }
 
 bool TVornApp::OnExceptionInMainLoop() {
@@ -59,7 +81,6 @@ void TVornApp::TellOutOfMemory() const {
   ++FCaught;
   // The message's own modal loop may meet the shortage again: one message.
   if (FTelling) return;
-  FShortagesTold = MemoryShortages();
   if (!ShowOutOfMemory) return;
   FTelling = true;
   try {
@@ -69,6 +90,4 @@ void TVornApp::TellOutOfMemory() const {
     // No memory even for the message: the operation was still left out.
   }
   FTelling = false;
-  // The reserve given back while telling is told with it.
-  FShortagesTold = MemoryShortages();
 }

@@ -10,16 +10,20 @@
 //
 // Memory running out is stopped where it starts: the object holds a reserve
 // of memory (core/MemoryReserve.h) that the allocator gives back when an
-// allocation of the GUI thread is refused, so that the allocation succeeds
-// wherever it was made, in the toolkit's own code as well. At the next idle
-// time the user is told once, in the program's language, and the reserve is
-// taken back as soon as the memory is there again; until then the program's
-// data do not grow. A shortage the reserve cannot cover throws
+// allocation of the GUI thread is refused and no code there expects the
+// refusal, so that the allocation succeeds wherever it was made, in the
+// toolkit's own code as well. The reserve is taken back at every event and
+// idle time as soon as the memory is there again; until then the program's
+// data do not grow, and the operation that could not add tells the user
+// what it left out. A shortage the reserve cannot cover throws
 // std::bad_alloc; where no operation caught it (an event handler, a queued
-// call, the event loop) it ends that operation, not the program, and is told
-// the same way. The message claims no more than the framework knows: the
-// last operation may not have been carried out in full. Any other exception
-// keeps the toolkit's behaviour.
+// call, the event loop) it ends that operation, not the program, and the
+// user is told once. The message claims no more than the framework knows:
+// the last operation may not have been carried out in full. Where nothing
+// can catch it (the toolkit's C frames) or it ended the main loop, the
+// program's saves that need no window run before the process ends
+// (SaveBeforeEndingForMemory). Any other exception keeps the toolkit's
+// behaviour.
 
 #include <wx/app.h>
 
@@ -47,16 +51,14 @@ class TVornApp : public wxApp {
   void CallEventHandler(wxEvtHandler* AHandler, wxEventFunctor& AFunctor, wxEvent& AEvent) const override;
   // Queued calls (CallAfter) run outside the event handlers' call.
   void ProcessPendingEvents() override;
-  // The safe point: a shortage the reserve covered is told here, and the
-  // reserve taken back.
+  // The reserve taken back.
   bool ProcessIdle() override;
+  int FilterEvent(wxEvent& AEvent) override;
+  void OnUnhandledException() override;
 
  private:
   // Const, as the toolkit calls event handlers through a const member.
   void TellOutOfMemory() const;
   mutable int32_t FCaught = 0, FTold = 0;
-  // The reserve's shortages told so far (one message covers those that
-  // came before it ended).
-  mutable uint64_t FShortagesTold = 0;
   mutable bool FTelling = false;
 };

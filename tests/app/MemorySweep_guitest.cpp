@@ -2,11 +2,13 @@
 // started, takes a key, paints, opens its settings window, adds a colour,
 // saves and loads its list and ends, each step tried with one allocation of
 // the GUI thread refused at every point (or, for long steps, at a dense
-// sample of them) through the allocation hook. The toolkit's own code is
+// sample of them) through the allocation hook, and again with runs of two to
+// ten refusals in a row from the same points. The toolkit's own code is
 // among them (a key turned into an event, painting, window creation),
-// through whose C frames no exception can pass. Every try: no crash, one
-// message exactly when an allocation was refused, the step's data whole and
-// the memory reserve taken back; at the end the colours added are saved.
+// through whose C frames no exception can pass. One refusal: no crash,
+// nothing told but an addition refused, the step's data whole and the memory
+// reserve taken back. A run: the program goes on, each shortage told once at
+// most, and the step works again; at the end the colours added are saved.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -120,19 +122,60 @@ class MemorySweep : public settingssteps::MainWindowSuite {
         Settle();
         ++tried;
         refused += wasRefused;
-        EXPECT_EQ(Told.size(), wasRefused ? 1u : 0u);
-        if (!Told.empty()) {
-          EXPECT_EQ(Told.front(), SprText(852));
-        }
-        // A step that adds may meet the spent reserve, which its checks allow.
+        // One refusal is covered by the reserve or handled where it is
+        // expected: nothing was left out in general terms.
+        EXPECT_TRUE(Told.empty()) << Told.front();
+        // A step that adds may have its addition refused, and says so once.
         if (!s.Grows) {
           EXPECT_TRUE(Errors.empty()) << Errors.front();
+        } else {
+          EXPECT_LE(Errors.size(), 1u);
         }
         EXPECT_FALSE(MemoryReserveSpent()) << "the reserve taken back once the memory is there";
         s.Check(wasRefused);
         if (HasFailure()) break;
       }
       std::printf("memory sweep: %s: %zu allocations, %zu points tried, %zu refused\n", s.Name, count, tried, refused);
+      std::fflush(stdout);
+      if (HasFailure()) return;
+      // Runs of two to ten refusals, the length turning over with the
+      // points: the first spends the reserve, the rest meet it spent. The
+      // step is whole, or left out and told once; the program goes on, the
+      // reserve comes back and the same step then works.
+      size_t ranOut = 0, told = 0;
+      const std::vector<size_t> points = PointsOf(count, s.Budget);
+      for (size_t i = 0; i < points.size(); ++i) {
+        const size_t run = 2 + i % 9;
+        SCOPED_TRACE("allocations " + std::to_string(points[i]) + " to " + std::to_string(points[i] + run - 1) +
+                     " refused");
+        s.Prepare();
+        Told.clear();
+        Errors.clear();
+        testalloc::ArmRun(points[i], run);
+        s.Run();
+        const bool wasRefused = testalloc::Disarm();
+        ranOut += wasRefused;
+        Settle();
+        EXPECT_LE(Told.size() + Errors.size(), 1u) << "told once";
+        for (const std::string& t : Told) EXPECT_EQ(t, SprText(852));
+        EXPECT_FALSE(MemoryReserveSpent());
+        if (Told.empty() && Errors.empty()) {
+          // Nothing left out: the step is whole.
+          s.Check(wasRefused);
+        } else {
+          ++told;
+          s.Prepare();
+          Told.clear();
+          Errors.clear();
+          s.Run();
+          Settle();
+          s.Check(false);
+          EXPECT_TRUE(Told.empty() && Errors.empty()) << "the step works again";
+        }
+        if (HasFailure()) break;
+      }
+      std::printf("memory sweep: %s: %zu runs of 2 to 10 refusals, %zu met one, %zu told\n", s.Name, points.size(),
+                  ranOut, told);
       std::fflush(stdout);
       if (HasFailure()) return;
     }
@@ -228,42 +271,44 @@ TEST_F(MemorySweep, EveryStepOfTheMainWindowSurvivesARefusedAllocation) {
   w->ColorList->SetAllowDuplicates(false);
 }
 
-// While the reserve is spent the lists do not grow: a colour added is left
-// out, and a list file loaded is refused whole with a message that says
-// memory (not the list's limit), the list as it was. At the next idle time
-// the shortage is told once and the reserve comes back; then both work.
-TEST_F(MemorySweep, WhileTheReserveIsSpentTheListDoesNotGrowAndSaysWhy) {
+// The reserve is the last resort: once spent, the next colour added takes
+// it back (memory is there again) and goes in, with no idle time between
+// and nothing told. A colour whose own allocation is refused is left out,
+// leaves the reserve alone and is told once, however many follow it, until
+// a colour goes in again; then the next shortage is told again.
+TEST_F(MemorySweep, TheReserveComesBackAtTheNextColourAndARefusedOneIsToldOnce) {
   TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
-  const fs::path list = base / "six-colours.txt";
-  std::ofstream(list) << "#010203\n#040506\n#070809\n#0A0B0C\n#0D0E0F\n#101112\n";
-  RunFileDialog = [&](wxWindow*, TFileDialogSetup& s) {
-    s.FileName = list.string();
-    return true;
-  };
   w->ColorList->Clear();
   w->AddColorToList(0x123456);
-  // One allocation refused: the reserve is given for it.
+  // One allocation refused outside any code that expects it: the reserve
+  // is given for it.
   testalloc::Arm(1, false);
   std::string taken(64, 'x');
   asm volatile("" : : "g"(taken.data()) : "memory");
   ASSERT_TRUE(testalloc::Disarm());
   ASSERT_TRUE(MemoryReserveSpent());
-  w->m_create_random_colorClick(nullptr);
-  w->m_colloadClick(nullptr);
-  EXPECT_EQ(w->ColorList->Colors(), std::vector<TColor>{0x123456});
-  ASSERT_EQ(Errors.size(), 1u);
-  EXPECT_EQ(Errors[0], SprText(1029) + "\n" + list.string());
-  EXPECT_TRUE(Told.empty()) << "told at the next idle time, not inside the operation";
-  Settle();
-  ASSERT_EQ(Told.size(), 1u);
-  EXPECT_EQ(Told[0], SprText(852));
+  w->AddColorToList(0x234567);
+  EXPECT_EQ(w->ColorList->Colors(), (std::vector<TColor>{0x123456, 0x234567}));
   EXPECT_FALSE(MemoryReserveSpent());
-  Errors.clear();
-  w->m_colloadClick(nullptr);
-  w->m_create_random_colorClick(nullptr);
-  EXPECT_EQ(w->ColorList->Count(), 8);
-  EXPECT_TRUE(Errors.empty());
-  EXPECT_EQ(Told.size(), 1u);
+  // The list's own growth refused: left out, the reserve kept.
+  auto refusedAdd = [&](TColor AColor) {
+    testalloc::Arm(1, false);
+    w->AddColorToList(AColor);
+    EXPECT_TRUE(testalloc::Disarm());
+    EXPECT_FALSE(MemoryReserveSpent());
+  };
+  for (const TColor c : {0x345678, 0x456789, 0x56789A}) refusedAdd(c);
+  Settle();
+  EXPECT_EQ(w->ColorList->Count(), 2);
+  EXPECT_TRUE(Told.empty()) << Told.front();
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0], SprText(852));
+  w->AddColorToList(0x6789AB);
+  EXPECT_EQ(w->ColorList->Count(), 3);
+  refusedAdd(0x789ABC);
+  Settle();
+  EXPECT_EQ(Errors.size(), 2u) << "a new shortage after a colour went in";
+  EXPECT_EQ(w->ColorList->Count(), 3);
 }
 
 // The start and the end of the program, each with one allocation refused at
@@ -297,7 +342,9 @@ TEST(MemorySweepStartAndEnd, TheProgramStartsAndEndsWhateverAllocationIsRefused)
   };
   // Allocations of the armed part of the last try.
   size_t counted = 0;
-  auto arm = [](size_t AFailAt) { testalloc::Arm(AFailAt, false); };
+  // Refusals in a row from the point on: one, or a run of two to ten.
+  size_t runLength = 1;
+  auto arm = [&](size_t AFailAt) { testalloc::ArmRun(AFailAt, runLength); };
   auto disarm = [&] {
     counted = testalloc::Counted();
     return testalloc::Disarm();
@@ -346,7 +393,10 @@ TEST(MemorySweepStartAndEnd, TheProgramStartsAndEndsWhateverAllocationIsRefused)
          EXPECT_TRUE(closed);
          gone(w);
          settle();
-         EXPECT_EQ(Read(stored), expected) << "the colours added are saved at exit";
+         // A save that a run of refusals made fail says so before the end.
+         if (runLength == 1 || errors.empty()) {
+           EXPECT_EQ(Read(stored), expected) << "the colours added are saved at exit";
+         }
          return refused;
        }},
   };
@@ -367,7 +417,8 @@ TEST(MemorySweepStartAndEnd, TheProgramStartsAndEndsWhateverAllocationIsRefused)
       settle();
       ++tried;
       refusedCount += refused;
-      EXPECT_EQ(told.size(), refused ? 1u : 0u);
+      // Covered by the reserve: nothing left out, nothing told.
+      EXPECT_TRUE(told.empty()) << told.front();
       EXPECT_TRUE(errors.empty()) << errors.front();
       EXPECT_EQ(asked, 0);
       EXPECT_FALSE(MemoryReserveSpent());
@@ -375,6 +426,28 @@ TEST(MemorySweepStartAndEnd, TheProgramStartsAndEndsWhateverAllocationIsRefused)
     }
     std::printf("memory sweep: %s: %zu allocations, %zu points tried, %zu refused\n", phase.Name, count, tried,
                 refusedCount);
+    std::fflush(stdout);
+    if (::testing::Test::HasFailure()) break;
+    // Runs of two to ten refusals, the length turning over with the points:
+    // the window still comes up and goes, the exit save is written or its
+    // failure told, each shortage told once at most.
+    const std::vector<size_t> points = PointsOf(count, phase.Budget);
+    size_t ranOut = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+      runLength = 2 + i % 9;
+      SCOPED_TRACE("allocations " + std::to_string(points[i]) + " to " + std::to_string(points[i] + runLength - 1) +
+                   " refused");
+      told.clear();
+      errors.clear();
+      asked = 0;
+      ranOut += phase.Try(points[i]);
+      settle();
+      EXPECT_LE(told.size() + errors.size(), 1u) << "told once";
+      EXPECT_FALSE(MemoryReserveSpent());
+      if (::testing::Test::HasFailure()) break;
+    }
+    runLength = 1;
+    std::printf("memory sweep: %s: %zu runs of 2 to 10 refusals, %zu met one\n", phase.Name, points.size(), ranOut);
     std::fflush(stdout);
     if (::testing::Test::HasFailure()) break;
   }

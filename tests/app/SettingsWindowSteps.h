@@ -78,6 +78,9 @@ class MainWindowSuite : public ::testing::Test {
     CloseSettings();
     w->Destroy();
     EXPECT_TRUE(testutil::WaitForGone(w, "the main window"));
+    // The pointer is shared by every suite: one that starts no window (a
+    // skipped sweep) must not find the last suite's, gone.
+    w = nullptr;
     complaints.reset();
     std::filesystem::remove_all(base);
   }

@@ -2,19 +2,24 @@
 // is tried with its 1st, 2nd, 3rd, ... allocation refused (alone, and with
 // every later one), and must leave the list whole: as it was, or as asked.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/MemoryReserve.h"
 #include "files/FileListReaders.h"
 #include "files/FileListViewModel.h"
 #include "files/FileListViewTexts.h"
@@ -345,4 +350,138 @@ TEST_F(FileListMemory, FoldersLeftOutAreNamed) {
     EXPECT_EQ(told.find(named) != std::string::npos, !leftOut.empty()) << told;
     EXPECT_TRUE(told.ends_with(": " + std::to_string(list.Items.size()) + " Files")) << told;
   });
+}
+
+namespace {
+
+// The address space the process has mapped now.
+size_t AddressSpaceNow() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("VmSize:")) return std::stoul(line.substr(7)) * 1024;
+  return 0;
+}
+
+}  // namespace
+
+// Under an address-space limit the list's eightfold step is refused and a
+// smaller one granted: the add completes, and since the list handled that
+// refusal itself, the memory reserve is neither spent nor is a shortage
+// told. Five limits between the least the add needs and the full step; each
+// in a child process of its own, where the limit cannot reach the others.
+TEST_F(FileListMemory, AGrowthStepRefusedUnderALimitSpendsNoReserve) {
+  TINTLET_SKIP_UNDER_SHADOW("the sanitizer's shadow memory takes the address space a limit would cap");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr size_t kRows = 4096, kMore = 600, kStep = 8 * kRows - kRows;
+  for (const double share : {0.2, 0.35, 0.5, 0.65, 0.8}) {
+    SCOPED_TRACE("a limit at " + std::to_string(share) + " of the eightfold step");
+    const auto child = [&] {
+      if (!InstallMemoryReserve(size_t(1) << 20)) std::_Exit(12);
+      TFileListViewModel list;
+      list.AllowDublicates = true;
+      int told = 0;
+      list.OnOutOfMemory = [&](TFileListViewModel*) { ++told; };
+      for (size_t i = 0; i < kRows; ++i) list.AddFile(Files[i % Files.size()]);
+      list.FinishAdding();
+      if (list.Items.capacity() != kRows) std::_Exit(10);
+      // Room for the old rows and the new ones beside them while they
+      // move, for a step this share of the full one, and a thousand rows
+      // more for their names.
+      const size_t row = sizeof(TFileListViewItem);
+      const size_t room = row * (2 * kRows + static_cast<size_t>(share * kStep) + 1024);
+      const rlimit limit{AddressSpaceNow() + room, RLIM_INFINITY};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(11);
+      for (size_t i = 0; i < kMore; ++i) list.AddFile(Files[i % Files.size()]);
+      list.FinishAdding();
+      const bool complete = list.Items.size() == kRows + kMore && !list.OutOfMemory() && told == 0;
+      const bool stepRefused = list.Items.capacity() < kRows + kStep;
+      const bool reserveKept = !MemoryReserveSpent() && MemoryShortages() == 0;
+      std::fprintf(stderr, "rows %zu, room for %zu, told %d, reserve %s\n", list.Items.size(),
+                   list.Items.capacity(), told, reserveKept ? "kept" : "spent");
+      std::_Exit(complete && stepRefused && reserveKept ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "reserve kept");
+  }
+}
+
+// Once spent, the reserve is taken back at the next check before the rows
+// grow, as soon as memory allows: the row goes in, and no idle time had to
+// come first.
+TEST_F(FileListMemory, TheNextGrowthTakesASpentReserveBack) {
+  TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
+  ASSERT_TRUE(InstallMemoryReserve(size_t(1) << 20));
+  testalloc::Arm(1, false);
+  std::string spent(64, 'x');
+  asm volatile("" : : "g"(spent.data()) : "memory");
+  ASSERT_TRUE(testalloc::Disarm());
+  ASSERT_TRUE(MemoryReserveSpent());
+  TFileListViewModel list;
+  EXPECT_EQ(list.AddFile(Files[0]), flvAddOK);
+  list.FinishAdding();
+  EXPECT_EQ(list.Items.size(), 1u);
+  EXPECT_FALSE(list.OutOfMemory());
+  EXPECT_FALSE(MemoryReserveSpent());
+  RemoveMemoryReserve();
+}
+
+// Folders added one by one with the program's memory reserve held, an
+// allocation refused at every point of them: alone, it is covered by the
+// reserve or handled by the list's own growth, so every file goes in and
+// nothing is told. In runs of two to ten the reserve is spent and the rest
+// meet it spent: the folders the list could not take whole are named, in
+// order, the list tells once, and the reserve comes back with the memory.
+TEST_F(FileListMemory, WithTheReserveOnlyARealShortageLeavesFoldersOutAndIsToldOnce) {
+  TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
+  std::vector<std::string> folders;
+  for (const char* name : {"first-folder", "second-folder", "third-folder"}) {
+    folders.push_back(Dir.File(name));
+    std::filesystem::create_directory(folders.back());
+    for (int i = 0; i < 70; ++i) std::ofstream(folders.back() + "/" + LongName(i, ".txt")) << "x";
+  }
+  ASSERT_TRUE(InstallMemoryReserve(size_t(1) << 20));
+  size_t count = 0;
+  auto add = [&](size_t AFailAt, size_t ARun, std::vector<std::string>& AShortOf, int& AReports) {
+    TFileListViewModel list;
+    list.AddFilesFromFolders = true;
+    list.OnOutOfMemory = [&](TFileListViewModel*) { ++AReports; };
+    AShortOf.reserve(folders.size());
+    testalloc::ArmRun(AFailAt, ARun);
+    for (const auto& f : folders) {
+      list.AddFolder(f);
+      if (list.OutOfMemory()) AShortOf.push_back(f);
+    }
+    count = testalloc::Counted();
+    const bool refused = testalloc::Disarm();
+    EXPECT_TRUE(RowsWhole(list));
+    EXPECT_EQ(list.TakeFoldersLeftOut(), AShortOf);
+    if (AShortOf.empty()) {
+      EXPECT_EQ(list.Items.size(), 3 * 70u);
+    }
+    return refused;
+  };
+  std::vector<std::string> shortOf;
+  int reports = 0;
+  ASSERT_FALSE(add(std::numeric_limits<size_t>::max(), 1, shortOf, reports));
+  const size_t allocations = count;
+  size_t leftOut = 0;
+  for (size_t n = 1; n <= allocations; ++n) {
+    for (const size_t run : {size_t(1), 2 + n % 9}) {
+      SCOPED_TRACE("allocations " + std::to_string(n) + " to " + std::to_string(n + run - 1) + " refused");
+      shortOf.clear();
+      reports = 0;
+      ASSERT_TRUE(add(n, run, shortOf, reports));
+      if (run == 1) {
+        EXPECT_TRUE(shortOf.empty()) << "left out: " << shortOf.front();
+      }
+      EXPECT_EQ(reports, shortOf.empty() ? 0 : 1);
+      leftOut += !shortOf.empty();
+      EXPECT_TRUE(RestoreMemoryReserve()) << "the reserve back once memory is there";
+      if (HasFailure()) break;
+    }
+    if (HasFailure()) break;
+  }
+  std::printf("adding folders with the reserve: %zu allocations, each alone and in a run; %zu runs left folders out\n",
+              allocations, leftOut);
+  RemoveMemoryReserve();
 }

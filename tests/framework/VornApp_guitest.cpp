@@ -1,7 +1,7 @@
 // The application object's boundary: memory running out in an event handler
 // or a queued call ends that operation, is told once, and the program goes on;
 // an allocation refused inside the toolkit's own code is taken from the
-// memory reserve and told once at the next idle time.
+// memory reserve, which comes back at the next event or idle time.
 #include "framework/VornApp.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <wx/textctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "core/MemoryReserve.h"
+#include "framework/ProgramEnd.h"
 #include "lang/SprResGlobal.h"
 #include "support/AllocationSweep.h"
 #include "support/FailingAllocation.h"
@@ -118,8 +121,8 @@ TEST_F(VornAppTest, OtherExceptionsKeepTheToolkitsWay) {
 // One allocation refused at every point of a key turned into an event and of
 // a window painted: both run the toolkit's code inside GTK's C frames, which
 // no exception can cross. The allocation takes the reserve and succeeds, the
-// key and the paint are whole, the user is told once at the next idle time
-// (which takes the reserve back), and the program goes on.
+// key and the paint are whole, nothing was left out to tell, the reserve is
+// taken back, and the program goes on.
 TEST_F(VornAppTest, AnAllocationRefusedInTheToolkitsOwnCodeIsTakenFromTheReserve) {
   TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
   ASSERT_TRUE(MemoryReserveInstalled());
@@ -167,11 +170,36 @@ TEST_F(VornAppTest, AnAllocationRefusedInTheToolkitsOwnCodeIsTakenFromTheReserve
       refused += wasRefused;
       wxTheApp->ProcessIdle();
       EXPECT_TRUE(c.done());
-      EXPECT_EQ(Told.Texts.size(), wasRefused ? 1u : 0u);
+      EXPECT_TRUE(Told.Texts.empty());
       EXPECT_FALSE(MemoryReserveSpent());
       if (HasFailure()) break;
     }
     EXPECT_GT(refused, 0u);
     std::printf("toolkit allocations: %s: %zu points tried, %zu refused\n", c.what, count, refused);
   }
+}
+
+// A shortage that ended the main loop (it passed the toolkit's C frames and
+// reached the program's entry) ends the program, but not before the saves
+// that need no display, once; another exception there runs none. In a child
+// process: the program end it marks stays for the process.
+TEST(VornAppDeathTest, AShortageThatEndsTheMainLoopRunsTheSavesFirst) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  static const auto endWith = [](std::exception_ptr AException) {
+    static int owner;
+    RegisterProgramEnd(&owner, {nullptr, [] { std::fputs("saved without a display\n", stderr); }});
+    for (int i = 0; i < 2; ++i) {
+      try {
+        std::rethrow_exception(AException);
+      } catch (...) {
+        wxTheApp->OnUnhandledException();
+      }
+    }
+    std::fflush(stderr);
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(endWith(std::make_exception_ptr(std::bad_alloc())), ::testing::ExitedWithCode(0),
+              "^saved without a display\nUnhandled [^\n]*\nUnhandled [^\n]*\n$");
+  EXPECT_EXIT(endWith(std::make_exception_ptr(std::runtime_error("not memory"))), ::testing::ExitedWithCode(0),
+              "^Unhandled [^\n]*\nUnhandled [^\n]*\n$");
 }

@@ -21,11 +21,12 @@ thread_local bool tPersistent = false;
 thread_local bool tRefused = false;
 thread_local std::size_t tCount = 0;
 thread_local std::size_t tFailAt = 0;
+thread_local std::size_t tRun = 1;
 
 [[maybe_unused]] bool Refuse() {
   if (!tArmed) return false;
   ++tCount;
-  const bool refuse = tCount == tFailAt || (tPersistent && tCount > tFailAt);
+  const bool refuse = (tCount >= tFailAt && tCount - tFailAt < tRun) || (tPersistent && tCount > tFailAt);
   if (refuse) tRefused = true;
   return refuse;
 }
@@ -38,9 +39,15 @@ void SetObserver(void (*AObserver)(std::size_t)) { gObserver = AObserver; }
 void Arm(std::size_t AFailAt, bool APersistent) {
   tCount = 0;
   tFailAt = AFailAt;
+  tRun = 1;
   tPersistent = APersistent;
   tRefused = false;
   tArmed = true;
+}
+
+void ArmRun(std::size_t AFailAt, std::size_t ARun) {
+  Arm(AFailAt, false);
+  tRun = ARun;
 }
 
 bool Disarm() {
@@ -87,7 +94,9 @@ void* operator new(std::size_t ASize) {
     handler();
   }
 }
-void* operator new(std::size_t ASize, const std::nothrow_t&) noexcept {
+// The nothrow forms give way to those of the memory reserve where a binary
+// links it (they run in its expected-refusal scope and call the above).
+__attribute__((weak)) void* operator new(std::size_t ASize, const std::nothrow_t&) noexcept {
   try {
     return operator new(ASize);
   } catch (const std::bad_alloc&) {
@@ -95,7 +104,9 @@ void* operator new(std::size_t ASize, const std::nothrow_t&) noexcept {
   }
 }
 void* operator new[](std::size_t ASize) { return operator new(ASize); }
-void* operator new[](std::size_t ASize, const std::nothrow_t&) noexcept { return operator new(ASize, std::nothrow); }
+__attribute__((weak)) void* operator new[](std::size_t ASize, const std::nothrow_t&) noexcept {
+  return operator new(ASize, std::nothrow);
+}
 void operator delete(void* APtr) noexcept { std::free(APtr); }
 void operator delete[](void* APtr) noexcept { std::free(APtr); }
 void operator delete(void* APtr, std::size_t) noexcept { std::free(APtr); }

@@ -17,6 +17,10 @@ bool Available();
 // new-handler and tries again, as the runtime's operator new does; that try
 // is the next allocation.
 void Arm(std::size_t AFailAt, bool APersistent);
+// The same with a run of ARun consecutive allocations refused from the
+// AFailAt-th on, as when memory is short for a while; the one after the run
+// is granted.
+void ArmRun(std::size_t AFailAt, std::size_t ARun);
 // Stops counting; true when an allocation was refused while armed.
 bool Disarm();
 // Allocations counted since Arm.
