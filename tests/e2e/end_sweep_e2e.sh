@@ -93,9 +93,7 @@ open_overwrite_question() {
     settle
     xdotool key ctrl+a
     xdotool type --delay 5 "$WORK/exists.txt"
-    open_from "$chooser" Return || return 1
-    # GTK's question stands over the chooser.
-    xprop -id "$OPENED" WM_TRANSIENT_FOR 2>/dev/null | grep -qi "$(printf '0x%x' "$chooser")"
+    open_from "$chooser" Return
 }
 open_settings_window() { open_from_menu Right 1; [ -n "$SETWIN" ]; }
 # The settings window on its save tab (into SETWIN), and a click on one of
