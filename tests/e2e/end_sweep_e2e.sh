@@ -261,6 +261,21 @@ open_export_overwrite() {
     wait_until 60 opened_since "$before" && window_at_rest "$OPENED" && gtk_overwrite_question "$OPENED"
 }
 
+# The folder creation of GTK's save chooser: a popover over the chooser's
+# file list, opened by the button at the path bar's end.
+NEW_FOLDER_FROM_RIGHT=25; NEW_FOLDER_Y=77; POPOVER_FROM_RIGHT=300; POPOVER_Y=200
+open_folder_creation() {
+    local chooser width
+    open_save_chooser || return 1
+    chooser=$OPENED
+    client_origin "$chooser" || return 1
+    width=$(xwininfo -id "$chooser" 2>/dev/null | sed -n 's/.*Width: *//p')
+    xdotool mousemove $((X + width - NEW_FOLDER_FROM_RIGHT)) $((Y + NEW_FOLDER_Y)) click 1
+    # The list's white gives way to the popover.
+    popover_shown() { [ "$("$HELPER" pixels $((X + width - POPOVER_FROM_RIGHT)) $((Y + POPOVER_Y)))" != FFFFFF ]; }
+    wait_until 60 popover_shown && settle
+}
+
 # ---- Writes of the files the ending saves ----
 # Starts watching the settings folder; WRITES names each file written.
 watch_writes() {
@@ -375,6 +390,7 @@ if [ "$WM" = openbox ]; then
         run_case "the colour list's menu" open_colour_list_menu list
         run_case "a text field's menu" open_text_field_menu list
         run_case "GTK's overwrite question over the settings" open_settings_overwrite list
+        run_case "the folder creation in the save chooser" open_folder_creation list
     else
         run_case "the main menu" open_main_menu any
         run_case "the file list's menu" open_list_menu any
@@ -397,6 +413,7 @@ elif [ "$KIND" = tintlet ]; then
     run_case "the colour list's menu" open_colour_list_menu list
     run_case "a text field's menu" open_text_field_menu list
     run_case "GTK's overwrite question over the settings" open_settings_overwrite list
+    run_case "the folder creation in the save chooser" open_folder_creation list
 else
     run_case "no window open" open_none any
     run_case "the settings window" open_example_settings any
