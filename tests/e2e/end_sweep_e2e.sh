@@ -59,13 +59,14 @@ opened_since() {
     [ -n "$OPENED" ]
 }
 
-# Runs the keys $@ in the main window and waits for a new window.
+# Runs the keys $@ in the main window and waits for a new window at rest
+# (on a busy machine it may still move for a while).
 open_by_keys() {
     local before
     focus_main
     before=$(others | tr '\n' ' ')
     xdotool key "$@"
-    wait_until 60 opened_since "$before" && window_at_rest "$OPENED"
+    wait_until 60 opened_since "$before" && wait_until 60 window_at_rest "$OPENED"
 }
 
 # Keys $@ in window $1, then waits for a window opened by them.
@@ -76,7 +77,7 @@ open_from() {
     settle
     before=$(others | tr '\n' ' ')
     xdotool key "$@"
-    wait_until 60 opened_since "$before" && window_at_rest "$OPENED"
+    wait_until 60 opened_since "$before" && wait_until 60 window_at_rest "$OPENED"
 }
 
 # ---- How each window is opened (false when it did not open) ----
@@ -106,7 +107,7 @@ open_settings_button() {
     [ -n "$SETWIN" ] && window_geometry "$SETWIN" || return 1
     before=$(others | tr '\n' ' ')
     xdotool mousemove $((X + $1)) $((Y + $2)) click 1
-    wait_until 60 opened_since "$before" && window_at_rest "$OPENED"
+    wait_until 60 opened_since "$before" && wait_until 60 window_at_rest "$OPENED"
 }
 open_settings_message() { open_settings_button "$SAVE_START_X" "$SAVE_START_Y"; }
 open_settings_chooser() { open_settings_button "$LOAD_FILE_X" "$LOAD_FILE_Y"; }
@@ -124,7 +125,7 @@ open_colour_chooser() {
     focus_main
     before=$(others | tr '\n' ' ')
     click_at "$COLOUR_BUTTON_X" "$PICK_Y"
-    wait_until 60 opened_since "$before" && window_at_rest "$OPENED"
+    wait_until 60 opened_since "$before" && wait_until 60 window_at_rest "$OPENED"
 }
 
 # The example program: its buttons (the settings button holds the focus
@@ -141,7 +142,7 @@ open_list_menu_item() {
     xdotool key shift+F10
     settle
     xdotool key "$@"
-    wait_until 60 opened_since "$before" && window_at_rest "$OPENED"
+    wait_until 60 opened_since "$before" && wait_until 60 window_at_rest "$OPENED"
 }
 open_columns_dialog() { open_list_menu_item Up Return; }
 open_filter_dialog() { open_list_menu_item Up Up Return; }
@@ -209,9 +210,10 @@ gtk_overwrite_question() {
     settle
     xdotool key ctrl+a
     xdotool type --delay 5 "$WORK/exists.txt"
-    open_from "$chooser" Return || return 1
+    open_from "$chooser" Return || { echo "no question over the chooser" >&2; return 1; }
     # GTK's question stands over the chooser.
-    xprop -id "$OPENED" WM_TRANSIENT_FOR 2>/dev/null | grep -qi "$(printf '0x%x' "$chooser")"
+    xprop -id "$OPENED" WM_TRANSIENT_FOR 2>/dev/null | grep -qi "$(printf '0x%x' "$chooser")" ||
+        { echo "the window opened does not stand over the chooser" >&2; return 1; }
 }
 # The screen place of window $1's inside into X Y (a window manager's frame
 # puts it off the place xdotool tells).
@@ -234,10 +236,13 @@ open_settings_overwrite() {
         open_from_menu Right 4
         settings=$SETWIN
     fi
-    [ -n "$settings" ] && client_origin "$settings" || return 1
+    [ -n "$settings" ] && wait_until 60 window_at_rest "$settings" && client_origin "$settings" ||
+        { echo "the settings window did not open" >&2; return 1; }
     before=$(others | tr '\n' ' ')
     xdotool mousemove $((X + SAVE_AS_FILE_X)) $((Y + SAVE_AS_FILE_Y)) click 1
-    wait_until 60 opened_since "$before" && window_at_rest "$OPENED" && gtk_overwrite_question "$OPENED"
+    wait_until 60 opened_since "$before" && wait_until 60 window_at_rest "$OPENED" ||
+        { echo "no chooser from the settings window" >&2; return 1; }
+    gtk_overwrite_question "$OPENED"
 }
 # The file list's export, from the bottom of its menu (columns, filter,
 # properties, export) once a folder of one file is in the list.
@@ -258,7 +263,7 @@ open_export_overwrite() {
     open_menu_at "$LIST_X" "$LIST_Y" || return 1
     before=$(others | tr '\n' ' ')
     xdotool key Up Up Up Up Return
-    wait_until 60 opened_since "$before" && window_at_rest "$OPENED" && gtk_overwrite_question "$OPENED"
+    wait_until 60 opened_since "$before" && wait_until 60 window_at_rest "$OPENED" && gtk_overwrite_question "$OPENED"
 }
 
 # The folder creation of GTK's save chooser: a popover over the chooser's
