@@ -1,5 +1,7 @@
 #include "framework/ProgramEnd.h"
 
+#include "framework/ToolkitLoops.h"
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -81,6 +83,17 @@ void CancelOperationWindows() {
   for (wxWindow* d : dialogs) d->Close();
 }
 
+// The native windows of the toolkit's own: a dialog of GTK's standing over
+// one of them is not one of them.
+std::vector<void*> ToolkitWindows() {
+  std::vector<void*> ours;
+  for (wxWindow* top : wxTopLevelWindows)
+    if (top->GetHandle()) ours.push_back(top->GetHandle());
+  for (wxDialog* d : State().Modal)
+    if (d->GetHandle()) ours.push_back(d->GetHandle());
+  return ours;
+}
+
 // One step towards the end, repeated until the close has run: a modal loop
 // leaves only when the loop inside it has, so the innermost window is
 // ended, and the next once its loop has returned.
@@ -90,6 +103,9 @@ gboolean Step(gpointer) {
     s.Stepper = 0;
     return G_SOURCE_REMOVE;
   }
+  // Menus, drags and GTK's own dialogs run their loops inside the modal
+  // windows' (a chooser's overwrite question): ended first.
+  if (CancelToolkitWindows(ToolkitWindows())) return G_SOURCE_CONTINUE;
   if (!s.Modal.empty()) {
     wxDialog* innermost = s.Modal.back();
     if (!Contains(s.Cancelled, innermost)) {
@@ -107,6 +123,9 @@ gboolean Step(gpointer) {
   // Still starting (no main loop yet), or inside an operation's own loop:
   // its windows go with it.
   if (!main || active != main || main->IsYielding()) return G_SOURCE_CONTINUE;
+  // A loop GTK runs without the toolkit (a clipboard wait, a menu's or a
+  // drag's loop still unwinding): no window goes before it has returned.
+  if (InsideToolkitLoop()) return G_SOURCE_CONTINUE;
   s.Closed = true;
   s.Stepper = 0;
   if (s.Actions.Close) s.Actions.Close();
@@ -153,6 +172,7 @@ void Install() {
   s.Installed = true;
   static TModalWatch watch;
   watch.Register();
+  WatchToolkitLoops();
   for (const int signal : kEndingSignals) {
     struct sigaction now {};
     if (::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;

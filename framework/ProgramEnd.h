@@ -4,6 +4,9 @@
 //
 // The program object (TVornProgObj) registers itself here; a program does
 // not call this unit. On an ending signal:
+// - every open menu and drag, and every dialog GTK opens by itself over
+//   one of the toolkit's windows (a chooser's overwrite question), is ended
+//   as Escape or Cancel ends it (framework/ToolkitLoops.h);
 // - every modal window open (the program's and the framework's boxes and
 //   dialogs, GTK's file, folder, font and colour choosers) is ended as if
 //   cancelled, innermost first, each modal loop left before the next is
@@ -11,8 +14,9 @@
 // - an operation that lets events through while it works (a progress
 //   window) has its windows closed as their Cancel button does, and is
 //   waited for;
-// - only then, back in the main loop, the registered close runs: the main
-//   window closes with its exit saves, with no one to answer.
+// - only then, back in the main loop with every loop GTK ran by itself
+//   returned (a clipboard wait is waited for), the registered close runs:
+//   the main window closes with its exit saves, with no one to answer.
 // A signal the program was started with ignored (nohup) stays ignored. A
 // second signal while the program ends does not cut its saves short.
 #pragma once

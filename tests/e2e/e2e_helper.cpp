@@ -13,10 +13,16 @@
 //                                     channel within 24), printed the same way
 //   e2e_helper close WINDOW...        asks every window to close, in one go, as a
 //                                     session's logout does (WM_DELETE_WINDOW)
+//   e2e_helper writes FOLDER          prints "ready" once it watches the folder,
+//                                     then the name of every file written in it
+//                                     (closed after writing, or renamed into it),
+//                                     a line each
 #include <wx/clipbrd.h>
 #include <wx/wx.h>
 
 #include <X11/Xlib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -116,6 +122,27 @@ public:
             XFlush(display);
             return false;
         }
+        if (command == "writes" && argc >= 3) {
+            const int fd = inotify_init1(IN_CLOEXEC);
+            if (fd < 0 || inotify_add_watch(fd, argv[2].utf8_str().data(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+                std::perror("inotify");
+                return false;
+            }
+            std::printf("ready\n");
+            std::fflush(stdout);
+            alignas(inotify_event) char buffer[4096];
+            for (;;) {
+                const ssize_t n = read(fd, buffer, sizeof buffer);
+                if (n <= 0) break;
+                for (ssize_t at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                    if (e->len) std::printf("%s\n", e->name);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                }
+                std::fflush(stdout);
+            }
+            return false;
+        }
         if (argc >= 2 && std::string(argv[1].utf8_string()) == "clipboard") {
             wxString text;
             if (wxTheClipboard->Open()) {
@@ -186,7 +213,7 @@ public:
         }
         std::fprintf(stderr,
                      "usage: e2e_helper window RRGGBB X Y W H | clipboard | clipboard-watch | shot FILE [X Y W H] | "
-                     "pixels X Y ... | ink FILE X Y W H | colour FILE RRGGBB X Y W H\n");
+                     "pixels X Y ... | ink FILE X Y W H | colour FILE RRGGBB X Y W H | close WINDOW... | writes FOLDER\n");
         return false;
     }
 };

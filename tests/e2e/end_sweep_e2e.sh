@@ -3,14 +3,21 @@
 # box and chooser is ended as if cancelled, the exit saves run once without
 # a question, and the program ends with exit code 0, its stored files whole.
 # One signal per run: SIGTERM, SIGHUP, SIGINT, or a logout (SIGTERM, then
-# SIGKILL 3 seconds later, as a session manager does).
-# Usage: end_sweep_e2e.sh tintlet|example <program> <e2e_helper> TERM|HUP|INT|LOGOUT
+# SIGKILL 3 seconds later, as a session manager does). The menus and GTK's
+# own dialogs inside a chooser run loops of GTK's: those cases also run
+# under a window manager (openbox), alone.
+# Usage: end_sweep_e2e.sh tintlet|example <program> <e2e_helper> TERM|HUP|INT|LOGOUT [openbox]
 set -u
 KIND=$1
 PROG=$2
 HELPER=$3
 SIGNAL=$4
+WM=${5:-none}
 . "$(dirname "$0")/e2e_lib.sh"
+if [ "$WM" = openbox ]; then
+    command -v openbox >/dev/null || { echo "openbox is missing (scripts/deps.sh installs it)"; exit 77; }
+fi
+command -v xprop >/dev/null || die "xprop is not installed (scripts/deps.sh installs it)"
 
 # Started as from a terminal, with every signal at its default (a job
 # started in the background by a script has SIGINT ignored).
@@ -52,13 +59,14 @@ opened_since() {
     [ -n "$OPENED" ]
 }
 
-# Runs the keys $@ in the main window and waits for a new window.
+# Runs the keys $@ in the main window and waits for a new window at rest
+# (on a busy machine it may still move for a while).
 open_by_keys() {
     local before
     focus_main
     before=$(others | tr '\n' ' ')
     xdotool key "$@"
-    wait_until 60 opened_since "$before" && window_at_rest "$OPENED"
+    wait_until 60 opened_since "$before" && wait_until 60 window_at_rest "$OPENED"
 }
 
 # Keys $@ in window $1, then waits for a window opened by them.
@@ -69,7 +77,7 @@ open_from() {
     settle
     before=$(others | tr '\n' ' ')
     xdotool key "$@"
-    wait_until 60 opened_since "$before" && window_at_rest "$OPENED"
+    wait_until 60 opened_since "$before" && wait_until 60 window_at_rest "$OPENED"
 }
 
 # ---- How each window is opened (false when it did not open) ----
@@ -99,7 +107,7 @@ open_settings_button() {
     [ -n "$SETWIN" ] && window_geometry "$SETWIN" || return 1
     before=$(others | tr '\n' ' ')
     xdotool mousemove $((X + $1)) $((Y + $2)) click 1
-    wait_until 60 opened_since "$before" && window_at_rest "$OPENED"
+    wait_until 60 opened_since "$before" && wait_until 60 window_at_rest "$OPENED"
 }
 open_settings_message() { open_settings_button "$SAVE_START_X" "$SAVE_START_Y"; }
 open_settings_chooser() { open_settings_button "$LOAD_FILE_X" "$LOAD_FILE_Y"; }
@@ -117,7 +125,7 @@ open_colour_chooser() {
     focus_main
     before=$(others | tr '\n' ' ')
     click_at "$COLOUR_BUTTON_X" "$PICK_Y"
-    wait_until 60 opened_since "$before" && window_at_rest "$OPENED"
+    wait_until 60 opened_since "$before" && wait_until 60 window_at_rest "$OPENED"
 }
 
 # The example program: its buttons (the settings button holds the focus
@@ -134,7 +142,7 @@ open_list_menu_item() {
     xdotool key shift+F10
     settle
     xdotool key "$@"
-    wait_until 60 opened_since "$before" && window_at_rest "$OPENED"
+    wait_until 60 opened_since "$before" && wait_until 60 window_at_rest "$OPENED"
 }
 open_columns_dialog() { open_list_menu_item Up Return; }
 open_filter_dialog() { open_list_menu_item Up Up Return; }
@@ -172,6 +180,122 @@ open_progress_window() {
         { echo "the adding ended before the signal: make the folder bigger" >&2; return 1; }
 }
 
+# ---- Menus: GTK runs a loop of its own while a popup menu is open ----
+# A menu of the program shown (a menu bar's, a popup's, a text field's).
+menu_shown() {
+    local w
+    for w in $(program_windows); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_[A-Z_]*MENU' && return 0
+    done
+    return 1
+}
+menu_open() { wait_until 60 menu_shown && settle && menu_shown; }
+open_main_menu() { focus_main; xdotool key F10; menu_open; }
+# A right-click at $1 $2 in the main window.
+open_menu_at() { focus_main; xdotool mousemove $((WX + $1)) $((WY + $2)) click 3; menu_open; }
+# The picker's colour list, below the rows, and a field of the RGB % row.
+COLOUR_LIST_X=330; COLOUR_LIST_Y=200
+open_colour_list_menu() { open_menu_at "$COLOUR_LIST_X" "$COLOUR_LIST_Y"; }
+open_text_field_menu() { open_menu_at "$FIELD_RGBP_R_X" "$ROW_RGBP"; }
+# The example's file list, and a place in it below its rows.
+LIST_X=400; LIST_Y=300
+open_list_menu() { focus_main; xdotool key Tab Tab; settle; xdotool key shift+F10; menu_open; }
+
+# ---- GTK's own overwrite question inside a file chooser ----
+# Names the existing file in chooser $1 and confirms: GTK asks itself.
+gtk_overwrite_question() {
+    local chooser=$1
+    : >"$WORK/exists.txt"
+    xdotool windowfocus "$chooser" 2>/dev/null
+    settle
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$WORK/exists.txt"
+    open_from "$chooser" Return || { echo "no question over the chooser" >&2; return 1; }
+    # GTK's question stands over the chooser.
+    xprop -id "$OPENED" WM_TRANSIENT_FOR 2>/dev/null | grep -qi "$(printf '0x%x' "$chooser")" ||
+        { echo "the window opened does not stand over the chooser" >&2; return 1; }
+}
+# The screen place of window $1's inside into X Y (a window manager's frame
+# puts it off the place xdotool tells).
+client_origin() {
+    local info
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    [ -n "$X" ] && [ -n "$Y" ]
+}
+# The settings window's "Save as File...", at its place at 96 dpi (the
+# example's settings window opens on its save tab).
+SAVE_AS_FILE_X=322; SAVE_AS_FILE_Y=275
+open_settings_overwrite() {
+    local settings before
+    if [ "$KIND" = example ]; then
+        open_example_settings || return 1
+        settings=$OPENED
+    else
+        open_from_menu Right 4
+        settings=$SETWIN
+    fi
+    [ -n "$settings" ] && wait_until 60 window_at_rest "$settings" && client_origin "$settings" ||
+        { echo "the settings window did not open" >&2; return 1; }
+    before=$(others | tr '\n' ' ')
+    xdotool mousemove $((X + SAVE_AS_FILE_X)) $((Y + SAVE_AS_FILE_Y)) click 1
+    wait_until 60 opened_since "$before" && wait_until 60 window_at_rest "$OPENED" ||
+        { echo "no chooser from the settings window" >&2; return 1; }
+    gtk_overwrite_question "$OPENED"
+}
+# The file list's export, from the bottom of its menu (columns, filter,
+# properties, export) once a folder of one file is in the list.
+open_export_overwrite() {
+    local chooser info before
+    mkdir -p "$WORK/one" && : >"$WORK/one/a.txt"
+    open_folder_chooser || return 1
+    chooser=$OPENED
+    xdotool windowfocus "$chooser" 2>/dev/null
+    settle
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$WORK/one"
+    settle
+    client_origin "$chooser" && info=$(xwininfo -id "$chooser" 2>/dev/null) || return 1
+    xdotool mousemove $((X + DIR_OK_X)) $((Y + $(sed -n 's/.*Height: *//p' <<<"$info") - DIR_OK_FROM_BOTTOM)) click 1
+    wait_until 60 only_main_shown || return 1
+    # The keyboard may stay with the folder button: a right-click in the list.
+    open_menu_at "$LIST_X" "$LIST_Y" || return 1
+    before=$(others | tr '\n' ' ')
+    xdotool key Up Up Up Up Return
+    wait_until 60 opened_since "$before" && wait_until 60 window_at_rest "$OPENED" && gtk_overwrite_question "$OPENED"
+}
+
+# The folder creation of GTK's save chooser: a popover over the chooser's
+# file list, opened by the button at the path bar's end.
+NEW_FOLDER_FROM_RIGHT=25; NEW_FOLDER_Y=77; POPOVER_FROM_RIGHT=300; POPOVER_Y=200
+open_folder_creation() {
+    local chooser width
+    open_save_chooser || return 1
+    chooser=$OPENED
+    client_origin "$chooser" || return 1
+    width=$(xwininfo -id "$chooser" 2>/dev/null | sed -n 's/.*Width: *//p')
+    xdotool mousemove $((X + width - NEW_FOLDER_FROM_RIGHT)) $((Y + NEW_FOLDER_Y)) click 1
+    # The list's white gives way to the popover.
+    popover_shown() { [ "$("$HELPER" pixels $((X + width - POPOVER_FROM_RIGHT)) $((Y + POPOVER_Y)))" != FFFFFF ]; }
+    wait_until 60 popover_shown && settle
+}
+
+# ---- Writes of the files the ending saves ----
+# Starts watching the settings folder; WRITES names each file written.
+watch_writes() {
+    : >"$WORK/writes.txt"
+    "$HELPER" writes "$(CONF)" >>"$WORK/writes.txt" 2>"$WORK/writes.log" &
+    WPID=$!
+    watching_writes() { kill -0 "$WPID" 2>/dev/null && [ "$(head -1 "$WORK/writes.txt")" = ready ]; }
+    wait_until 60 watching_writes || fail "cannot watch the writes: $(tail -3 "$WORK/writes.log")"
+}
+# How often file $1 was written since watch_writes.
+writes_of() { grep -cxF "$1" "$WORK/writes.txt"; }
+stop_watching_writes() { [ -n "$WPID" ] && kill "$WPID" 2>/dev/null; wait "$WPID" 2>/dev/null; WPID=""; }
+WPID=""
+trap 'stop_watching_writes; cleanup' EXIT
+
 # The files a run must leave whole: the settings, and the picker's list with
 # the colour the run added.
 check_files() {
@@ -192,6 +316,7 @@ check_files() {
 
 # Sends the run's signal; the program's exit code into CODE.
 end_program() {
+    watch_writes
     if [ "$SIGNAL" = LOGOUT ]; then
         kill -s TERM "$PPID_PROG"
         # A session manager waits this long before it kills.
@@ -203,6 +328,10 @@ end_program() {
     wait "$PPID_PROG" 2>/dev/null
     CODE=$?
     PPID_PROG=""
+    # The last writes have reached the watcher once it has read the folder.
+    ls "$(CONF)" >/dev/null 2>&1
+    settle
+    stop_watching_writes
 }
 
 CASES=0
@@ -239,6 +368,15 @@ run_case() {
     end_program "$name"
     [ "$CODE" -eq 0 ] || fail "$name: exit code $CODE: $(tail -3 "$WORK/prog.log")"
     check_files "$name" "$3"
+    if [ "$SIGNAL" != LOGOUT ] && [ "$1" != "the exit question" ]; then
+        local n
+        n=$(writes_of "$START_FILE")
+        [ "$n" -eq 1 ] || fail "$name: $START_FILE written $n times, expected once"
+        if [ "$3" = list ]; then
+            n=$(writes_of colors.txt)
+            [ "$n" -eq 1 ] || fail "$name: colors.txt written $n times, expected once"
+        fi
+    fi
     if grep -q "Saving Failed" "$WORK/prog.log" && [ "$1" != "the exit question" ]; then
         fail "$name: a save failed: $(grep "Saving Failed" "$WORK/prog.log" | head -2)"
     fi
@@ -248,8 +386,23 @@ run_case() {
 }
 
 start_display
+[ "$WM" = openbox ] && start_wm
 
-if [ "$KIND" = tintlet ]; then
+if [ "$WM" = openbox ]; then
+    # The loops of GTK's own, beside the window manager.
+    if [ "$KIND" = tintlet ]; then
+        run_case "the main menu" open_main_menu list
+        run_case "the colour list's menu" open_colour_list_menu list
+        run_case "a text field's menu" open_text_field_menu list
+        run_case "GTK's overwrite question over the settings" open_settings_overwrite list
+        run_case "the folder creation in the save chooser" open_folder_creation list
+    else
+        run_case "the main menu" open_main_menu any
+        run_case "the file list's menu" open_list_menu any
+        run_case "GTK's overwrite question over the settings" open_settings_overwrite any
+        run_case "GTK's overwrite question of the list's export" open_export_overwrite any
+    fi
+elif [ "$KIND" = tintlet ]; then
     run_case "no window open" open_none list
     run_case "the file chooser (load)" open_load_chooser list
     run_case "the file chooser (save)" open_save_chooser list
@@ -261,6 +414,11 @@ if [ "$KIND" = tintlet ]; then
     run_case "the file chooser over the settings" open_settings_chooser list
     run_case "the exit question" open_exit_question any
     run_case "a box at the start" open_start_box any $'#FFFFFF\nnot a colour\n'
+    run_case "the main menu" open_main_menu list
+    run_case "the colour list's menu" open_colour_list_menu list
+    run_case "a text field's menu" open_text_field_menu list
+    run_case "GTK's overwrite question over the settings" open_settings_overwrite list
+    run_case "the folder creation in the save chooser" open_folder_creation list
 else
     run_case "no window open" open_none any
     run_case "the settings window" open_example_settings any
@@ -268,11 +426,15 @@ else
     run_case "the columns dialog" open_columns_dialog any
     run_case "the filter dialog" open_filter_dialog any
     run_case "the progress window" open_progress_window any
+    run_case "the main menu" open_main_menu any
+    run_case "the file list's menu" open_list_menu any
+    run_case "GTK's overwrite question over the settings" open_settings_overwrite any
+    run_case "GTK's overwrite question of the list's export" open_export_overwrite any
 fi
 
 # The X server killed under the running program: the saves that need no
 # display still run (once, with the first signal's run).
-if [ "$SIGNAL" = TERM ]; then
+if [ "$SIGNAL" = TERM ] && [ "$WM" = none ]; then
     CASES=$((CASES + 1))
     before=$FAILS
     start_program "$SETTINGS"
