@@ -13,6 +13,10 @@
 //                                     channel within 24), printed the same way
 //   e2e_helper close WINDOW...        asks every window to close, in one go, as a
 //                                     session's logout does (WM_DELETE_WINDOW)
+//   e2e_helper writes FOLDER          prints "ready" once it watches the folder,
+//                                     then the name of each file written there
+//                                     (closed after writing, or renamed into
+//                                     place), a line each, until ended
 #include <wx/clipbrd.h>
 #include <wx/wx.h>
 
@@ -20,6 +24,8 @@
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -97,6 +103,26 @@ public:
                 return std::abs(r - want[0]) <= 24 && std::abs(g - want[1]) <= 24 && std::abs(b - want[2]) <= 24;
             });
             return false;
+        }
+        if (command == "writes" && argc >= 3) {
+            const int watch = inotify_init1(IN_CLOEXEC);
+            if (watch < 0 || inotify_add_watch(watch, argv[2].utf8_str().data(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+                std::perror("inotify");
+                std::exit(1);
+            }
+            std::printf("ready\n");
+            std::fflush(stdout);
+            alignas(inotify_event) char buffer[64 * 1024];
+            for (;;) {
+                const ssize_t n = read(watch, buffer, sizeof buffer);
+                if (n <= 0) std::exit(0);
+                for (ssize_t at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                    if (e->len > 0) std::printf("%s\n", e->name);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                }
+                std::fflush(stdout);
+            }
         }
         if (command == "close" && argc >= 3) {
             Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
