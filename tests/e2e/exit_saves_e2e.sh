@@ -8,6 +8,7 @@
 #   sent, so both wait for it; which it takes first is the main loop's
 #   choice, and each order must save once.
 # - Two ending signals at once.
+# Both without a window manager and with openbox.
 # - A program with an ending handler of its own beside the framework's,
 #   which closes the main window itself (example_own_end).
 # - A program's first end on an empty configuration folder: its own file
@@ -110,17 +111,22 @@ all_at_once() {
 
 start_display
 
-for program in tintlet example; do
-    use "$program"
-    for signal in TERM HUP INT; do
+# Without a window manager and with openbox.
+for wm in none openbox; do
+    [ "$wm" = openbox ] && start_wm
+    for program in tintlet example; do
+        use "$program"
+        for signal in TERM HUP INT; do
+            begin
+            all_at_once close "$signal"
+            check_end "$program, $wm, a close and SIG$signal at once"
+        done
         begin
-        all_at_once close "$signal"
-        check_end "$program, a close and SIG$signal at once"
+        all_at_once TERM HUP
+        check_end "$program, $wm, SIGTERM and SIGHUP at once"
     done
-    begin
-    all_at_once TERM HUP
-    check_end "$program, SIGTERM and SIGHUP at once"
 done
+stop_wm
 
 use own_end
 begin
