@@ -356,6 +356,10 @@ bool WriteAllBytes(int fd, std::string_view data);
 bool LinkTarget(const std::string& fileName, std::string& target);
 bool WriteFileAtomicWith(const std::string& fileName, const std::function<bool(int fd)>& write);
 bool WriteFileAtomic(const std::string& fileName, std::string_view data);
+// Whether WriteFileAtomic may replace (or make) `fileName` now: what is there
+// is no regular file it may write, or the folder takes no new file. Missing
+// folders count as made.
+bool FileReplaceable(const std::string& fileName);
 
 // ---------------------------------------------------------------------------
 // Program and command line

@@ -512,19 +512,42 @@ bool LinkTarget(const std::string& fileName, std::string& target) {
   return false;
 }
 
-bool WriteFileAtomicWith(const std::string& fileName, const std::function<bool(int fd)>& write) {
+namespace {
+// The file a replacing write goes to (ATarget), what is there now (AExists,
+// ASt), and whether the write may replace it.
+bool ReplaceableTarget(const std::string& fileName, std::string& ATarget, struct stat& ASt, bool& AExists) {
+  AExists = false;
   if (fileName.empty() || HasNul(fileName)) return false;
+  if (!LinkTarget(fileName, ATarget)) return false;
+  if (::stat(ATarget.c_str(), &ASt) == 0) {
+    // Never replace a folder, device or FIFO, nor a file the user made read-only.
+    if (!S_ISREG(ASt.st_mode) || ::access(ATarget.c_str(), W_OK) != 0) return false;
+    AExists = true;
+    return true;
+  }
+  return errno == ENOENT;
+}
+}  // namespace
+
+bool FileReplaceable(const std::string& fileName) {
   std::string target;
-  if (!LinkTarget(fileName, target)) return false;
   struct stat st {};
   bool exists = false;
-  if (::stat(target.c_str(), &st) == 0) {
-    // Never replace a folder, device or FIFO, nor a file the user made read-only.
-    if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) return false;
-    exists = true;
-  } else if (errno != ENOENT) {
-    return false;
-  }
+  if (!ReplaceableTarget(fileName, target, st, exists)) return false;
+  // The new file is made beside it: the nearest folder there must take it
+  // (a missing one is made by the writer's caller).
+  std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  std::error_code ec;
+  while (!folder.empty() && !std::filesystem::exists(folder, ec) && folder != folder.parent_path())
+    folder = folder.parent_path();
+  return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool WriteFileAtomicWith(const std::string& fileName, const std::function<bool(int fd)>& write) {
+  std::string target;
+  struct stat st {};
+  bool exists = false;
+  if (!ReplaceableTarget(fileName, target, st, exists)) return false;
   const std::filesystem::path tp(target);
   const std::string folder = tp.parent_path().string();
   std::string base = tp.filename().string();

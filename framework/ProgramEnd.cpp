@@ -11,8 +11,10 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -155,13 +157,20 @@ gboolean OnEndingSignal(gpointer ASignal) {
 
 XIOErrorHandler toolkitIOError = nullptr;
 
-// Xlib calls it once the connection is broken; the toolkit's own handler
-// says so and ends the process without returning.
+// Xlib calls it once the connection is broken and must not return. With a
+// program registered, its saves run and it ends as from an ending signal,
+// with exit code 0 (a logout may take the display first); the toolkit's own
+// handler would end it with 1.
 int SaveThenEnd(Display* ADisplay) {
   TEndState& s = State();
   if (!s.DisplayGone) {
     s.DisplayGone = true;
-    if (s.Actions.SaveWithoutDisplay && !s.Closed) s.Actions.SaveWithoutDisplay();
+    if (s.Actions.SaveWithoutDisplay) {
+      if (!s.Closed) s.Actions.SaveWithoutDisplay();
+      std::fflush(nullptr);
+      // Nothing else may run: every clean-up would meet the broken display.
+      ::_exit(0);
+    }
   }
   return toolkitIOError ? toolkitIOError(ADisplay) : 0;
 }

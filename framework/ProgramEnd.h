@@ -27,7 +27,7 @@ struct TProgramEndActions {
   // from the main loop with no modal window open.
   std::function<void()> Close;
   // The display has gone: the saves that need none; must not use the
-  // display. The toolkit then ends the process.
+  // display. The process then ends with exit code 0.
   std::function<void()> SaveWithoutDisplay;
 };
 

@@ -1,6 +1,7 @@
 #include "framework/QelSettingsObject.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -49,6 +50,7 @@ enum : int32_t {
   txtSettingsKeptAs = 872,
   txtDefaultsWithSaving = 873,
   txtReadPartUsed = 874,
+  txtDefaultsNotKept = 875,
 };
 
 // The integer of a text default: trimmed, whole, else 0.
@@ -393,6 +395,11 @@ TSettingsSaveResult TSettingsObj::SaveSettings(int32_t ALocation, const std::str
   }
   // The parts report into this save's result; a save inside one (a part
   // that saves again) reports into its own.
+  // The program's own files beside the settings (GetSettingsFilePath) are
+  // written by the parts and the program before the document: their folder
+  // must be there, also at a first save.
+  ForceDirectories(GetCurrentSettingsDirectory());
+  if (ALocation == 1) ForceDirectories(GetSettingsDirectory(FProgName));
   TSettingsSaveResult* outer = FSaving;
   FSaving = &result;
   struct TRestore {
@@ -617,7 +624,8 @@ std::string TSettingsObj::ReadProblemText(const TSettingsReadProblem& AProblem) 
   const bool notRead = AProblem.Kind == TSettingsReadProblem::NotRead;
   std::string text = SprText(notRead ? txtSettingsNotRead : txtSettingsNotWhole) + "\n" + AProblem.File;
   if (!AProblem.Kept.empty()) text += "\n\n" + SprText(txtSettingsKeptAs) + "\n" + AProblem.Kept;
-  return text + "\n\n" + SprText(notRead ? txtDefaultsWithSaving : txtReadPartUsed);
+  if (!notRead) return text + "\n\n" + SprText(txtReadPartUsed);
+  return text + "\n\n" + SprText(AProblem.ReplacedAtExit ? txtDefaultsWithSaving : txtDefaultsNotKept);
 }
 
 void TSettingsObj::TellStartSettingsProblem() {
@@ -645,6 +653,14 @@ bool TSettingsObj::LoadStartSettings() {
       // still saved.
       TConfigSaver empty;
       ReadDocument(empty, true);
+      // Saving at exit keeps nothing when the file the next start reads
+      // first cannot be replaced, or keeps rights that let no one read it
+      // (write-only): the message must not promise it.
+      const std::string exitFile = (FSaveToAppDir ? GetAppDir() : GetSettingsDirectory(FProgName)) + FStartFileName;
+      struct stat st {};
+      const bool readable = ::stat(exitFile.c_str(), &st) != 0 || ::access(exitFile.c_str(), R_OK) == 0;
+      FStartProblem.ReplacedAtExit = FileReplaceable(exitFile) && readable &&
+                                     (exitFile == FStartProblem.File || exitFile == GetAppDir() + FStartFileName);
     }
   }
   TStrArray items = GetCmdLineItems();

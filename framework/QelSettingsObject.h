@@ -154,6 +154,9 @@ struct TSettingsReadProblem {
   TKind Kind = Read;
   std::string File;  // the file there
   std::string Kept;  // where it is kept as it was; empty when it could not be
+  // The exit's save writes a file the next start reads in its place (not
+  // so for a read-only file or folder, or a folder standing there).
+  bool ReplacedAtExit = true;
   explicit operator bool() const { return Kind != Read; }
 };
 

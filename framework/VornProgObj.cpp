@@ -302,7 +302,15 @@ void TVornProgObj::FetchHeaderImage(int32_t ALanguage, wxImage& AHeaderImage) co
 // Owner-form hooks
 // ---------------------------------------------------------------------------
 
+bool TVornProgObj::ClosedAlready() const {
+  return FOwnerForm && wxTheApp && wxTheApp->IsScheduledForDestruction(FOwnerForm);
+}
+
 void TVornProgObj::DoFormCloseQuery(wxCloseEvent& AEvent) {
+  // A close that went through made the exit saves; the window only waits
+  // for the next idle to go. A request meanwhile (an ending signal, the
+  // program's own signal handler, the window manager) saves nothing again.
+  if (ClosedAlready()) return;
   FExitSave = SettingsObj().SaveOnExit();
   if (FTrayCloseToTrayIcon && FTrayIconCreated && FOwnerForm && !FExitRequested && AEvent.CanVeto()) {
     AEvent.Veto();
@@ -356,6 +364,7 @@ void TVornProgObj::CloseUnattended() {
 }
 
 void TVornProgObj::SaveWithoutDisplay() {
+  if (ClosedAlready()) return;
   FExitSave = SettingsObj().SaveOnExit();
   if (!FExitSave.Ok()) TellExitSave(false);
 }

@@ -354,6 +354,9 @@ class TVornProgObj : public TVornProgObjSettings {
   // The display has gone: the exit saves that need none, failures to
   // standard error.
   void SaveWithoutDisplay();
+  // The owner form's close went through and it goes at the next idle: its
+  // exit saves are made, once.
+  bool ClosedAlready() const;
   static std::string DefaultExitSaveText(const TSettingsSaveResult& ASaved);
 
   // ---- Window size and web links ----

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 
@@ -397,6 +398,54 @@ TEST(QelBasicFiles, WriteFileAtomicReplacesOnlyWritableRegularFiles) {
     fs::permissions(file, fs::perms::owner_read);
     EXPECT_FALSE(WriteFileAtomic(file.string(), "replaced"));
     EXPECT_EQ(ReadFile(file), "new");
+  }
+}
+
+// Told beforehand, FileReplaceable answers what the write then does (with
+// missing folders made first, as a settings save makes them).
+TEST(QelBasicFiles, FileReplaceableAnswersAsTheWriteDoes) {
+  const TempDir tmp("qelbasic");
+  const fs::path dir = tmp.Path();
+  const bool root = ::geteuid() == 0;  // root may write anything
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool replaceable;
+  } cases[] = {
+      {"nothing there", [](const fs::path&) {}, true},
+      {"a file", [](const fs::path& p) { WriteFile(p, "old"); }, true},
+      {"in missing folders", [](const fs::path&) {}, true},
+      {"a link to a file", [&](const fs::path& p) {
+         WriteFile(dir / "real.cfg", "old");
+         fs::create_symlink(dir / "real.cfg", p);
+       }, true},
+      {"a link to nothing", [&](const fs::path& p) { fs::create_symlink(dir / "none.cfg", p); }, true},
+      {"a loop of links", [](const fs::path& p) {
+         fs::create_symlink(p.string() + ".2", p);
+         fs::create_symlink(p, p.string() + ".2");
+       }, false},
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "x"); }, false},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
+      {"a read-only file", [](const fs::path& p) {
+         WriteFile(p, "old");
+         fs::permissions(p, fs::perms::owner_read);
+       }, root},
+      {"in a read-only folder", [](const fs::path& p) {
+         fs::create_directories(p.parent_path());
+         fs::permissions(p.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+       }, root},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir / ("case" + std::to_string(++n)) / (std::string(c.name) == "in missing folders" ? "a/b" : "");
+    fs::create_directories(dir / ("case" + std::to_string(n)));
+    const fs::path file = folder / "start.cfg";
+    c.make(file);
+    EXPECT_EQ(FileReplaceable(file.string()), c.replaceable);
+    EXPECT_EQ(ForceDirectories(folder.string()) && WriteFileAtomic(file.string(), "new"), c.replaceable);
+    std::error_code ec;
+    fs::permissions(folder, fs::perms::owner_all, ec);
   }
 }
 

@@ -3,7 +3,8 @@
 # SIGINT (a session that ends, a shutdown, a closed terminal, Ctrl+C) close
 # it as the window's close box does, with its saves; with no one to answer,
 # what could not be saved goes to standard error. When the X server goes
-# away, the saves that need no display still run.
+# away, the saves that need no display still run, and the program ends
+# with exit code 0.
 # Usage: program_end_e2e.sh <tintlet> <e2e_helper>
 set -u
 PROG=$1
@@ -83,6 +84,7 @@ kill -KILL "$XPID"
 wait "$XPID" 2>/dev/null
 XPID=""
 ended "display gone"
+[ "$CODE" -eq 0 ] || fail "display gone: exit code $CODE"
 n=$(colours_stored)
 [ "${n:-0}" -eq 3 ] || fail "display gone: colors.txt holds ${n:-no} colours, expected white, black and the new one"
 [ -f "$(CONF)/start.tlx" ] || fail "display gone: the settings were not saved"

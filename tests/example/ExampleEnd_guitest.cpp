@@ -60,6 +60,32 @@ TEST_F(ExampleEnd, FailedSaveAtTheCloseIsTold) {
   std::filesystem::remove_all(file);
 }
 
+// The first close of all, on an empty configuration folder: the settings
+// and the program's own file beside them (written in its save handler,
+// before the settings file) are saved, and no failure is told.
+TEST_F(ExampleEnd, FirstCloseOnAnEmptyConfigurationFolderSavesAll) {
+  const std::filesystem::path folder = GetSettingsDirectory("FrameworkExample");
+  std::filesystem::remove_all(folder.parent_path().parent_path());
+  Frame = new TExampleFrame();
+  S().SetAutoSaveOnExit(true);
+  // A failure would be asked about here rather than in a box.
+  std::string told;
+  Frame->VP().AskCloseAnyway = [&](const std::string& ACaption, const std::string& AText) {
+    told += ACaption + ": " + AText;
+    return true;
+  };
+  ASSERT_TRUE(Frame->Close());
+  const TSettingsSaveResult saved = Frame->VP().ExitSave();
+  Frame = nullptr;
+  wxTheApp->ProcessIdle();
+  testutil::Pump(100);
+  EXPECT_EQ(told, "");
+  EXPECT_TRUE(saved.SettingsWritten);
+  EXPECT_TRUE(saved.FailedFiles.empty());
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "start.fex"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "recent.txt"));
+}
+
 // A dialog of the program's own, larger than the screen, is fitted into
 // the work area when it shows, shown modal or not, without the program
 // asking for it.

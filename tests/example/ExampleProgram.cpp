@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <fstream>
 #include <string>
 
 #include "controls/MirrorPanels.h"
@@ -154,8 +155,25 @@ TExampleFrame::TExampleFrame(bool AOwnMenuBar)
   FSettingsButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { FVP->Settings().ShowSettingsWindow(SOTabSave); });
   FFolderButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     TDirSelectDialogSpr dialog(true);
-    if (dialog.Execute()) FList->AddFolder(dialog.SelectedDir());
+    dialog.SetInitialDir(FLastFolder);
+    if (!dialog.Execute()) return;
+    FLastFolder = dialog.SelectedDir();
+    FList->AddFolder(FLastFolder);
   });
+  // A file of the program's own beside the settings, kept with them: the
+  // folder dialog opens where the last folder came from. The settings
+  // folder exists when the save handler runs, also at the first save; a
+  // file that could not be written is told with the settings' report.
+  vp.OnSettingsSave = [this](TConfigSaver&) {
+    const std::string path = FVP->GetSettingsFilePath("recent.txt");
+    std::ofstream out(path);
+    out << FLastFolder << "\n";
+    if (!out.flush()) FVP->Settings().FileNotSaved(path);
+  };
+  vp.OnSettingsLoad = [this](TConfigSaver&) {
+    std::ifstream in(FVP->GetSettingsFilePath("recent.txt"));
+    if (in) std::getline(in, FLastFolder);
+  };
 
   // 6. The start: InitProgram picks the language, loads the start settings
   // into everything registered, hands on the files named on the command

@@ -2,13 +2,15 @@
 // builds one: a main window with a file list of media, document, text and
 // check-sum columns, a folder button, and three pages registered with the
 // settings object (a declared settings page, a save-settings page and the
-// file list's own keys). It links only the one target Tintlet::framework.
+// file list's own keys), and a file of its own beside the settings
+// ("recent.txt"). It links only the one target Tintlet::framework.
 // The window tests drive it with real input; tintlet_example runs it.
 #pragma once
 #include <wx/frame.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "framework/VornProgObj.h"
 
@@ -51,4 +53,5 @@ class TExampleFrame : public wxFrame {
   wxButton* FSettingsButton = nullptr;
   wxButton* FFolderButton = nullptr;
   wxMenu* FFileMenu = nullptr;
+  std::string FLastFolder;  // kept in "recent.txt" beside the settings
 };

@@ -1,7 +1,9 @@
 #include "framework/QelSettingsObject.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -624,6 +626,44 @@ TEST_F(SettingsFiles, SaveOnExit) {
   EXPECT_TRUE(FMessages.empty());
 }
 
+// A program keeps files of its own beside the settings (GetSettingsFilePath)
+// and writes them in its save handler, before the settings file is written:
+// at the first save of all, on an empty configuration folder, their folder
+// is there already, whichever save it is.
+TEST_F(SettingsFiles, OwnFilesBesideTheSettingsAtTheFirstSave) {
+  const std::string chosen = (FBase / "chosen.settings").string();
+  const struct {
+    const char* What;
+    std::function<TSettingsSaveResult()> Save;
+  } cases[] = {
+      {"the exit's save",
+       [&] {
+         FSettings->SetAutoSaveOnExit(true);
+         return FSettings->SaveOnExit();
+       }},
+      {"the start settings saved by the user", [&] { return FSettings->SaveSettings(1, StartName(), false); }},
+      {"a file the user chose", [&] { return FSettings->SaveSettings(2, chosen, false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::error_code ec;
+    fs::remove_all(FBase / "Quorlen", ec);
+    FSettings = MakeSettings();
+    bool ownWritten = false;
+    FSettings->OnSaveSettings = [&](TConfigSaver&) {
+      std::ofstream own(FSettings->GetSettingsFilePath("recent.txt"));
+      own << "/home/user/photos\n";
+      ownWritten = static_cast<bool>(own.flush());
+    };
+    const TSettingsSaveResult r = c.Save();
+    EXPECT_TRUE(ownWritten);
+    EXPECT_TRUE(r.SettingsWritten);
+    EXPECT_TRUE(r.Ok());
+    EXPECT_EQ(ReadFile(UserDir() + "recent.txt"), "/home/user/photos\n");
+  }
+  EXPECT_TRUE(FMessages.empty());
+}
+
 TEST_F(SettingsFiles, ProfileNamesAreRefusedWhenUnsafe) {
   struct Case {
     std::string Name;
@@ -1110,6 +1150,10 @@ TEST_F(SettingsFiles, StartSettingsInEveryUnreadableForm) {
     EXPECT_TRUE(FMessages[0].Text.starts_with("Die Einstellungsdatei konnte nicht gelesen werden")) << FMessages[0].Text;
     EXPECT_NE(FMessages[0].Text.find(path), std::string::npos);
     EXPECT_EQ(FMessages[0].Text.find("<X>"), std::string::npos);
+    // Nothing is promised that the exit's save cannot keep.
+    EXPECT_EQ(problem.ReplacedAtExit, form.Rewritten);
+    EXPECT_EQ(FMessages[0].Text.ends_with(SprText(873)), form.Rewritten) << FMessages[0].Text;
+    EXPECT_EQ(FMessages[0].Text.ends_with(SprText(875)), !form.Rewritten) << FMessages[0].Text;
     const TStrArray kept = KeptFilesBeside(path);
     if (form.Kept) {
       ASSERT_EQ(kept.size(), 1u);
@@ -1141,6 +1185,101 @@ TEST_F(SettingsFiles, StartSettingsInEveryUnreadableForm) {
     fs::remove(path + ".other", ec);
   }
   LoadLanguageTexts(LANG_EN);
+}
+
+namespace {
+
+// Runs ABody as a user without rights on other users' files and returns
+// what it reports (empty: all held). Run as root, the body runs in a child
+// process as the user nobody, the folders given handed to that user first.
+std::string AsNormalUser(const std::vector<fs::path>& AFolders, const std::function<std::string()>& ABody) {
+  if (::geteuid() != 0) return ABody();
+  constexpr uid_t kNobody = 65534;
+  for (const fs::path& folder : AFolders) {
+    if (::chown(folder.c_str(), kNobody, kNobody) != 0) return "cannot hand " + folder.string() + " over";
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      if (::lchown(e.path().c_str(), kNobody, kNobody) != 0) return "cannot hand " + e.path().string() + " over";
+  }
+  int out[2];
+  if (::pipe(out) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    std::string report;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+      report = "cannot become nobody";
+    else
+      report = ABody();
+    const ssize_t written = ::write(out[1], report.data(), report.size());
+    ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+  }
+  ::close(out[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child process failed)";
+  return report;
+}
+
+}  // namespace
+
+// As a user without rights on the file or its folder: the start says what
+// the exit's save will do, and the run that follows finds it so. A file
+// the save may not replace is not promised to be kept; one it replaces
+// with a file the next start reads is.
+TEST_F(SettingsFiles, StartFileWithoutRightsIsPromisedOnlyWhatTheExitKeeps) {
+  using P = fs::perms;
+  const struct {
+    const char* What;
+    std::string Bytes;
+    P File, Folder;
+    bool Kept;
+  } cases[] = {
+      {"mode 000", kUserSettings, P::none, P::owner_all, false},
+      {"write-only", kUserSettings, P::owner_write, P::owner_all, false},
+      {"no settings text, in a read-only folder", RandomBytes(300, 5), P::owner_read | P::owner_write,
+       P::owner_read | P::owner_exec, false},
+      {"no settings text", RandomBytes(300, 5), P::owner_read | P::owner_write, P::owner_all, true},
+  };
+  LoadLanguageTexts(LANG_EN);
+  ASSERT_NE(SprText(873), SprText(875));
+  fs::create_directories(UserDir());
+  const std::string report = AsNormalUser({FBase, FAppDir.Path()}, [&] {
+    std::string failed;
+    auto check = [&](const char* AWhat, bool AHeld, const std::string& AText = {}) {
+      if (!AHeld) failed += std::string(AWhat) + " " + AText + "\n";
+    };
+    for (const auto& c : cases) {
+      const std::string path = UserDir() + StartName();
+      std::error_code ec;
+      fs::permissions(UserDir(), P::owner_all, ec);
+      fs::remove_all(UserDir(), ec);
+      fs::create_directories(UserDir());
+      WriteFile(path, c.Bytes);
+      fs::permissions(path, c.File);
+      fs::permissions(UserDir(), c.Folder);
+      const std::string what = std::string(c.What) + ":";
+      FSettings = MakeSettings();
+      FMessages.clear();
+      FSettings->LoadStartSettings();
+      const TSettingsReadProblem problem = FSettings->StartSettingsProblem();
+      check((what + " not read").c_str(), problem.Kind == TSettingsReadProblem::NotRead);
+      FSettings->TellStartSettingsProblem();
+      const std::string said = FMessages.empty() ? std::string() : FMessages[0].Text;
+      check((what + " promised").c_str(), said.ends_with(SprText(c.Kept ? 873 : 875)), said);
+      FSettings->SaveOnExit();
+      auto next = MakeSettings();
+      next->LoadStartSettings();
+      check((what + " the next start").c_str(), static_cast<bool>(next->StartSettingsProblem()) != c.Kept);
+      if (c.Kept) check((what + " the saved settings").c_str(), next->AutoSaveOnExit());
+      fs::permissions(UserDir(), P::owner_all, ec);
+    }
+    return failed;
+  });
+  EXPECT_EQ(report, "");
 }
 
 // A save keeps what another version wrote: sections and keys this program
