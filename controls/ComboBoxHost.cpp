@@ -13,7 +13,29 @@ struct TQuiet {
     bool& flag;
     bool old;
 };
+
+void MarkLineOfText(GtkEntry* AEntry, gpointer ABox) {
+    auto* box = static_cast<wxComboBox*>(ABox);
+    auto* combo = GTK_COMBO_BOX(box->GetHandle());
+    const int line = box->FindString(wxString::FromUTF8(gtk_entry_get_text(AEntry)), true);
+    if (line == wxNOT_FOUND || gtk_combo_box_get_active(combo) == line) return;
+    // The toolkit's handlers (and this one) hear nothing: the text is the
+    // line's already.
+    g_signal_handlers_block_matched(combo, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, ABox);
+    g_signal_handlers_block_matched(AEntry, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, ABox);
+    gtk_combo_box_set_active(combo, line);
+    g_signal_handlers_unblock_matched(AEntry, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, ABox);
+    g_signal_handlers_unblock_matched(combo, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, ABox);
+}
 }  // namespace
+
+void OpenAtCurrentLine(wxComboBox* ABox) {
+    auto* combo = ABox ? GTK_COMBO_BOX(ABox->GetHandle()) : nullptr;
+    if (!combo || !gtk_combo_box_get_has_entry(combo)) return;
+    // After GTK's own handler, which forgets the line.
+    g_signal_connect(gtk_bin_get_child(GTK_BIN(combo)), "changed", G_CALLBACK(MarkLineOfText), ABox);
+    MarkLineOfText(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(combo))), ABox);
+}
 
 TComboBoxHost::TComboBoxHost(wxWindow* AParent, wxWindowID AId, bool AReadOnly)
     : wxPanel(AParent, AId), FReadOnly(AReadOnly) {
@@ -36,6 +58,7 @@ void TComboBoxHost::Create(bool AReadOnly, const std::vector<std::string>& ALine
     }
     FCombo = combo;
     FReadOnly = AReadOnly;
+    OpenAtCurrentLine(FCombo);
     if (AIndex >= 0 && AIndex < static_cast<int32_t>(ALines.size()))
         FCombo->SetSelection(AIndex);
     else if (!AReadOnly)

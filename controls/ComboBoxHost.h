@@ -13,6 +13,12 @@
 
 struct TValueComboFill;
 
+// An editable drop-down whose text is one of its lines opens at that line,
+// as one that is picked only does: GTK forgets the line as soon as the text
+// is set or typed and would open at the first. The line is marked again
+// after each change of the text, quietly (the text stays, no event).
+void OpenAtCurrentLine(wxComboBox* ABox);
+
 class TComboBoxHost : public wxPanel {
 public:
     TComboBoxHost(wxWindow* AParent, wxWindowID AId, bool AReadOnly);

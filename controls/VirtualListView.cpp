@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 #include <wx/wx.h>
 
+#include "controls/ComboBoxHost.h"
 #include "controls/ControlTypes.h"
 #include "controls/RawPanel.h"
 
@@ -283,6 +284,7 @@ void TVirtualListView::ToolkitOpenEditor(const TVirtualListViewCellInfo& ACell, 
         const bool listOnly = AInfo.EditType == vlvEditDropDownList;
         FEditCombo = new wxComboBox(area, wxID_ANY, wxString(), rect.GetPosition(), wxDefaultSize, choices,
                                     listOnly ? wxCB_READONLY : wxCB_DROPDOWN);
+        OpenAtCurrentLine(FEditCombo);
         const int index = FEditCombo->FindString(wxString::FromUTF8(AText), true);
         if (index != wxNOT_FOUND)
             FEditCombo->SetSelection(index);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "controls/ComboBoxHost.h"
 #include "controls/MirrorPanels.h"
 #include "controls/RawPanel.h"
 #include "core/QelBasic.h"
@@ -851,6 +852,7 @@ void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACell) {
     const bool listOnly = ACell.EditType == flvEditDropDownList && choices.Index(wxString::FromUTF8(text)) != wxNOT_FOUND;
     FEditCombo = new wxComboBox(area, wxID_ANY, wxString(), rect.GetPosition(), wxDefaultSize, choices,
                                 listOnly ? wxCB_READONLY : wxCB_DROPDOWN);
+    OpenAtCurrentLine(FEditCombo);
     const int index = FEditCombo->FindString(wxString::FromUTF8(text), true);
     if (index != wxNOT_FOUND)
       FEditCombo->SetSelection(index);

@@ -206,9 +206,14 @@ TDirSelectForm::TDirSelectForm(TDirSelectDialog& AOwner)
     // Handlers: every change goes to the owner at once.
     Tree->OnSelectionChanged = [this](wxObject*) { TreeSelectionChanged(); };
     PathEdit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { PathChanged(); });
+    // Return in the path field confirms it, as OK does.
     PathEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
-        if (!FUpdating) MoveTreeToText(U(PathEdit->GetValue()));
-    });  // swallowed: Enter never presses OK
+        if (FUpdating) return;
+        MoveTreeToText(U(PathEdit->GetValue()));
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(OkButton);
+        OkButton->GetEventHandler()->ProcessEvent(ok);
+    });
     NameEdit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { FOwner.FilterNameStr = U(NameEdit->GetValue()); });
     if (ExtensionEdit)
         ExtensionEdit->Bind(wxEVT_TEXT,

@@ -1,5 +1,6 @@
 #include "files/QelProgressDialogs.h"
 #include "controls/MirrorPanels.h"
+#include "framework/ModalFocus.h"
 #include "framework/ScreenScale.h"
 
 #include <wx/app.h>
@@ -31,7 +32,7 @@ TBaseProgressDialogObj::~TBaseProgressDialogObj() {
   // click, even where the window manager activates the owner again.
   if (wxWindow* focus = FFocusBefore.get(); focus && focus->IsShownOnScreen() && focus->IsEnabled()) {
     if (wxWindow* top = wxGetTopLevelParent(focus)) top->Raise();
-    focus->SetFocus();
+    GiveKeyboardBack(focus);
   }
 }
 
@@ -144,7 +145,7 @@ void TBaseProgressDialogObj::Build() {
 
 void TBaseProgressDialogObj::Show() {
   if (!FWindow) {
-    FFocusBefore = wxWindow::FindFocus();
+    FFocusBefore = ControlWithKeyboard();
     Build();
   }
   FWindow->Show();

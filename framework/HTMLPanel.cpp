@@ -1,5 +1,6 @@
 #include "framework/HTMLPanel.h"
 #include "framework/ScreenScale.h"
+#include "framework/WebBrowser.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -251,7 +252,7 @@ void THTMLPanel::ClickAt(int32_t AX, int32_t AY) {
     if (OnLinkClick) OnLinkClick(this, action.LinkID);
   } else if (action.Kind == THTMLLinkAction::hlaOpenURL) {
     if (OnOpenURL) OnOpenURL(action.URL);
-    else wxLaunchDefaultBrowser(wxString::FromUTF8(action.URL));
+    else OpenInWebBrowser(action.URL);
   }
 }
 

@@ -14,6 +14,8 @@
 
 #include "controls/StretchImage.h"
 #include "framework/HTMLPanel.h"
+#include "framework/ModalFocus.h"
+#include "framework/QelControlHelpers.h"
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "framework/ScreenScale.h"
@@ -160,6 +162,8 @@ void TInfoDialogObj::ShowInfoDialog(int32_t ATab) {
                             (FOwnerWindow ? wxFRAME_FLOAT_ON_PARENT : 0),
                         "infodialog");
   FWindow->Bind(wxEVT_CLOSE_WINDOW, &TInfoDialogObj::OnWindowClose, this);
+  CloseOnEscape(FWindow);
+  KeepKeyboardForOpener(FWindow);
   // Every resize repaints the whole window (the header stretches).
   FWindow->Bind(wxEVT_SIZE, [frame = FWindow](wxSizeEvent& AEvent) {
     AEvent.Skip();

@@ -585,3 +585,13 @@ void KeepCheckButtonsAtGtkMinimum(wxTopLevelWindow* AWindow) {
             g_signal_handler_disconnect(widget, id);
     });
 }
+
+void CloseOnEscape(wxTopLevelWindow* AWindow) {
+    AWindow->Bind(wxEVT_CHAR_HOOK, [AWindow](wxKeyEvent& AEvent) {
+        if (AEvent.GetKeyCode() != WXK_ESCAPE || AEvent.HasAnyModifiers()) {
+            AEvent.Skip();
+            return;
+        }
+        AWindow->Close();
+    });
+}

@@ -86,3 +86,8 @@ void SetCheckedSilently(wxWindow* AControl, bool AChecked);
 // AWindow then widens such a control below it to GTK's measure just before
 // GTK lays it out; other windows are left alone. Call once per window.
 void KeepCheckButtonsAtGtkMinimum(wxTopLevelWindow* AWindow);
+// Escape closes AWindow, a window without buttons of its own, as its close
+// box does, unless a control inside took the key first (a cell editor, an
+// open list). The key goes no further, so it never reaches the window's
+// parent, whose own Escape may mean something else.
+void CloseOnEscape(wxTopLevelWindow* AWindow);

@@ -10,6 +10,7 @@
 
 #include "MakerSites.h"
 #include "framework/QelControlArranger.h"
+#include "framework/WebBrowser.h"
 #include "framework/WebLinks.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool HasScheme(const std::string& s) {
 }  // namespace
 
 TProgMessageDialog::TProgMessageDialog(const std::string& ACaption) : Caption(ACaption) {
-    OnOpenURL = [](const std::string& url) { wxLaunchDefaultBrowser(wxString::FromUTF8(url)); };
+    OnOpenURL = [](const std::string& url) { OpenInWebBrowser(url); };
 }
 
 TProgMessageDialog::~TProgMessageDialog() {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "controls/ComboBoxHost.h"
 #include "controls/CaptionProviders.h"
 #include "controls/GtkSizeRequest.h"
 #include "controls/LineEdit.h"
@@ -15,6 +16,7 @@
 #include "core/QelTextFiles.h"
 #include "framework/HTMLPanel.h"
 #include "framework/QelControlArranger.h"
+#include "framework/ModalFocus.h"
 #include "framework/QelControlHelpers.h"
 #include "framework/MessageBox.h"
 #include "framework/QelSystemIntegrationDialogsSpr.h"
@@ -198,6 +200,7 @@ T* TSOWindow::Add(wxWindow* AParent, const std::string& AName, int32_t ATag, lon
   } else if constexpr (std::is_same_v<T, wxComboBox>) {
     c = new wxComboBox(AParent, wxID_ANY, "", wxDefaultPosition, wxSize(ScaleFrom96(100), -1), 0, nullptr, AStyle,
                        wxDefaultValidator, WX(AName));
+    OpenAtCurrentLine(static_cast<wxComboBox*>(c));
   } else if constexpr (std::is_same_v<T, TPaddingButton>) {
     // A caption from the start keeps the toolkit from sizing an empty button;
     // the language pass sets the real one.
@@ -263,6 +266,8 @@ TSOWindow::TSOWindow(TSettingsObj& ASettings, wxWindow* AParent)
   CentreOnScreen();
 
   Bind(wxEVT_CLOSE_WINDOW, &TSOWindow::FormClose, this);
+  CloseOnEscape(this);
+  KeepKeyboardForOpener(this);
   FPageControl->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &TSOWindow::PageControlChange, this);
   // Before a page shows for the first time its controls get room enough,
   // or GTK allocates them less than they need and complains.

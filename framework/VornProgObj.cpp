@@ -21,6 +21,7 @@
 #include "framework/QelSplashScreen.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalFocus.h"
+#include "framework/WebBrowser.h"
 #include "framework/ProgramEnd.h"
 #include "framework/ScreenScale.h"
 #include "framework/SettingsWindow.h"
@@ -58,7 +59,7 @@ class TFreezeGuard {
 
 TVornProgObj::TVornProgObj(wxWindow* AOwner) {
   FOwnerForm = wxDynamicCast(AOwner, wxFrame);
-  Platform.OpenURL = [](const std::string& AURL) { wxLaunchDefaultBrowser(ToWx(AURL)); };
+  Platform.OpenURL = [](const std::string& AURL) { OpenInWebBrowser(AURL); };
   Platform.ScreenPPI = [] { return static_cast<int32_t>(std::lround(ScreenPixelsPerInch())); };
   Platform.ScreenMetrics = [](int32_t& AWidth, int32_t& AHeight, int32_t& AMonitorCount) {
     const wxSize s = wxGetDisplaySize();

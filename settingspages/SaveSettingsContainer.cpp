@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/ComboBoxHost.h"
 #include "controls/CheckBoxML.h"
 #include "controls/MirrorPanels.h"
 #include "controls/RadioButtonML.h"
@@ -69,6 +70,7 @@ TSaveSettingsContainer::TSaveSettingsContainer(wxWindow* AParent, wxWindowID AId
   auto makeBox = [this](wxWindow* ARow) {
     auto* box = new wxComboBox(ARow, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                wxCB_DROPDOWN);
+    OpenAtCurrentLine(box);
     box->Bind(wxEVT_TEXT, [this, box](wxCommandEvent&) { BoxChanged(box); });
     box->Bind(wxEVT_COMBOBOX, [this, box](wxCommandEvent&) { BoxChanged(box); });
     return box;
@@ -99,6 +101,7 @@ TSaveSettingsContainer::~TSaveSettingsContainer() = default;
 wxComboBox* TSaveSettingsContainer::CreateFormatBox(bool AEditable) {
   auto* box = new wxComboBox(FFormatRow, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                              AEditable ? wxCB_DROPDOWN : wxCB_READONLY);
+  OpenAtCurrentLine(box);
   box->Bind(wxEVT_TEXT, [this, box](wxCommandEvent&) { BoxChanged(box); });
   box->Bind(wxEVT_COMBOBOX, [this, box](wxCommandEvent&) { BoxChanged(box); });
   return box;

@@ -1,6 +1,7 @@
-// The keyboard after each modal window of the picker: whichever way the
-// window goes, the field that had the keyboard has it again, and a key
-// typed then reaches it without a click. Real keys through the X server.
+// The keyboard after each window of the picker, modal or not: whichever
+// way the window goes, the field that had the keyboard has it again, and a
+// key typed then reaches it without a click, as does the main window's
+// accelerator. Real keys through the X server.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/filedlg.h>
@@ -17,11 +18,14 @@
 #include "framework/MessageBox.h"
 #include "framework/ModalDriver.h"
 #include "framework/QelSettingsObject.h"
+#include "framework/SettingsWindow.h"
 #include "framework/VornProgObj.h"
 #include "framework/VornProgObjInfo.h"
 #include "support/TempDir.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
+// Last: the X headers define names the program's headers use.
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -62,6 +66,48 @@ TEST(FocusReturn, KeysReachTheFieldThatHadThemWhenAWindowCloses) {
     wxFileDialog dlg(window, "Tintlet", "", "", "*.txt", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     dlg.ShowModal();
   };
+  // The windows that are not modal, opened from the menu or by a key and
+  // closed by Escape or by their close box. Escape ends the main window,
+  // so it must stop at them.
+  auto settings = [window]() -> wxTopLevelWindow* { return SettingsWindowOf(window->VP->SettingsObj()); };
+  auto help = []() -> wxTopLevelWindow* {
+    for (wxWindow* top : wxTopLevelWindows)
+      if (top->GetName() == "infodialog" && top->IsShown() && !top->IsBeingDeleted())
+        return static_cast<wxTopLevelWindow*>(top);
+    return nullptr;
+  };
+  auto fromMenu = [window](const char* AItem) {
+    return [window, AItem] {
+      wxMenuItem* item = window->VP->FindMenuItem(AItem);
+      ASSERT_NE(item, nullptr) << AItem;
+      wxCommandEvent click(wxEVT_MENU, item->GetId());
+      click.SetEventObject(window);
+      window->GetEventHandler()->ProcessEvent(click);
+    };
+  };
+  auto byKey = [](const char* AKey) { return [AKey] { testutil::Xdo(std::string("key ") + AKey); }; };
+  auto nonModal = [&](std::function<void()> AOpen, std::function<wxTopLevelWindow*()> AFind, bool AEscape) {
+    return [=] {
+      AOpen();
+      wxTopLevelWindow* open = nullptr;
+      ASSERT_TRUE(testutil::WaitFor("the window on screen", [&] {
+        open = AFind();
+        return open && open->IsShownOnScreen();
+      }));
+      testutil::Settle();
+      if (AEscape) {
+        // Active, as the window manager makes a window that opens (without
+        // one, the keys would go wherever the pointer is).
+        const auto xid = GDK_WINDOW_XID(gtk_widget_get_window(open->GetHandle()));
+        testutil::Xdo("windowfocus --sync " + std::to_string(xid));
+        ASSERT_TRUE(testutil::WaitFor("the window active", [&] { return open->IsActive(); }));
+        testutil::Xdo("key Escape");
+      } else {
+        open->Close();
+      }
+      ASSERT_TRUE(testutil::WaitFor("the window closed", [&] { return AFind() == nullptr; }));
+    };
+  };
   const struct {
     const char* Way;
     std::function<void()> Run;
@@ -74,6 +120,11 @@ TEST(FocusReturn, KeysReachTheFieldThatHadThemWhenAWindowCloses) {
       {"question, close box", modal(closeBox, question)},
       {"colour chooser, Escape", modal(chooserEscape, colour)},
       {"file chooser, Escape", modal(chooserEscape, file)},
+      {"settings from the menu, Escape", nonModal(fromMenu("m_settings_tab0"), settings, true)},
+      {"settings from the menu, close box", nonModal(fromMenu("m_settings_tab0"), settings, false)},
+      {"help by F1, Escape", nonModal(byKey("F1"), help, true)},
+      {"help by F1, close box", nonModal(byKey("F1"), help, false)},
+      {"help from the menu, Escape", nonModal(fromMenu("m_info0"), help, true)},
   };
   wxTextCtrl* field = window->e_hex;
   const bool managed = std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0;
@@ -87,7 +138,9 @@ TEST(FocusReturn, KeysReachTheFieldThatHadThemWhenAWindowCloses) {
     ASSERT_TRUE(testutil::WaitFor("the field holding the keyboard", [&] { return wxWindow::FindFocus() == field; }));
     way.Run();
     ASSERT_TRUE(testutil::WaitForOnlyWindow(window, managed));
+    ASSERT_TRUE(window->IsShown() && !window->IsBeingDeleted());
     EXPECT_TRUE(testutil::KeyReaches(field, "End"));
+    EXPECT_TRUE(testutil::AcceleratorReaches(window, window->m_create_random_color->GetId(), "ctrl+r"));
   }
   window->Destroy();
   testutil::Pump(100);

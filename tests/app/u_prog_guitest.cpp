@@ -40,6 +40,7 @@
 #include "lang/SprResGlobal.h"
 #include "HeadingCheck.h"
 #include "settingspages/MessageAnswers.h"
+#include "support/DropDowns.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
 #include "framework/ScreenScale.h"
@@ -1129,6 +1130,34 @@ TEST_F(MainWindowTest, SettingsPagesShowWithoutComplaintsOrClippedCaptions) {
         testutil::Pump(100);
     }
     settings.SetLanguage(0);
+    testutil::Pump(100);
+}
+
+// Every drop-down of every settings page opens at the entry it shows (the
+// decimal places at the 2 the settings gave them, not at 0), so Alt+Down
+// and Return keep it.
+TEST_F(MainWindowTest, EverySettingsDropDownOpensAtItsEntry) {
+    TSettingsObj& settings = w->VP->SettingsObj();
+    settings.ShowSettingsWindow(0);
+    TSOWindow* window = SettingsWindowOf(settings);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testutil::WaitFor("the settings on screen", [&] { return window->IsShownOnScreen(); }));
+    wxNotebook* pages = window->PageControl();
+    int checked = 0;
+    std::vector<std::string> wrong;
+    for (size_t i = 0; i < pages->GetPageCount(); ++i) {
+        pages->SetSelection(i);
+        testutil::Settle();
+        for (const std::string& one : testutil::DropDownsOpeningElsewhere(pages->GetPage(i), checked))
+            wrong.push_back(pages->GetPage(i)->GetName().utf8_string() + ", " + one);
+    }
+    EXPECT_GE(checked, 6);
+    EXPECT_TRUE(wrong.empty()) << [&] {
+        std::string all;
+        for (const std::string& one : wrong) all += "\n  " + one;
+        return all;
+    }();
+    window->Close(true);
     testutil::Pump(100);
 }
 

@@ -24,6 +24,7 @@
 #include "ExampleProgram.h"
 #include "files/FileListViewSpr.h"
 #include "files/FileListViewTexts.h"
+#include "files/QelDirSelectDialog.h"
 #include "files/QelFileListViewColumnsDialog.h"
 #include "core/QelBasic.h"
 #include "framework/MessageBox.h"
@@ -486,6 +487,10 @@ TEST_F(ExampleList, ShownColumnsOfTextLinesAndCheckSumAreRead) {
 // without a click.
 TEST_F(ExampleList, KeysReachTheControlThatHadThemWhenAWindowCloses) {
   Start(LANG_EN);
+  // A shortcut of the program's own, as a program on the framework adds it.
+  const int kOwnCommand = wxWindow::NewControlId();
+  wxAcceleratorEntry own(wxACCEL_CTRL | wxACCEL_SHIFT, 'D', kOwnCommand);
+  Frame->SetAcceleratorTable(wxAcceleratorTable(1, &own));
   TempDir many{"example_focus"};
   for (int i = 0; i < 200; ++i) std::ofstream(many.File("f" + std::to_string(i) + ".txt")) << "x";
   // Each file takes a moment: the progress window is on the screen a while.
@@ -532,10 +537,33 @@ TEST_F(ExampleList, KeysReachTheControlThatHadThemWhenAWindowCloses) {
       if (slow) wxMilliSleep(3);
     };
   };
+  // The folder chooser confirmed with the folder in its path field, by
+  // Return there or a click on OK; the search behind the progress window
+  // then runs to its end.
+  auto chosen = [&](bool AReturn) {
+    return [&, AReturn](wxDialog* d) {
+      auto* form = dynamic_cast<TDirSelectForm*>(d);
+      ASSERT_NE(form, nullptr);
+      testutil::Click(form->PathEdit);
+      form->PathEdit->SetValue(wxString::FromUTF8(many.Path()));
+      if (AReturn) testutil::Xdo("key End key Return");
+      else testutil::Click(form->OkButton);
+    };
+  };
+  auto folderButton = [this] {
+    wxButton* b = Frame->FolderButton();
+    wxCommandEvent press(wxEVT_BUTTON, b->GetId());
+    press.SetEventObject(b);
+    b->ProcessWindowEvent(press);
+  };
   const struct {
     const char* Way;
     std::function<void()> Run;
   } ways[] = {
+      {"search folder, OK, the search ends", answer(chosen(false), folder)},
+      {"search folder, Return in the path, the search ends", answer(chosen(true), folder)},
+      {"add folder button, Return in the path, the search ends", answer(chosen(true), folderButton)},
+      {"add folder button, OK, the search ends", answer(chosen(false), folderButton)},
       {"progress window, the search ends", [&] { List()->AddFolder(many.Path()); }},
       {"progress window of a folder added as a file", [&] { List()->AddFile(many.Path(), true); }},
       {"progress window, Cancel", cancelProgress},
@@ -573,6 +601,7 @@ TEST_F(ExampleList, KeysReachTheControlThatHadThemWhenAWindowCloses) {
     ASSERT_TRUE(testutil::WaitForOnlyWindow(Frame, managed));
     ASSERT_TRUE(had);
     EXPECT_TRUE(testutil::KeyReaches(had.get(), "Home"));
+    EXPECT_TRUE(testutil::AcceleratorReaches(Frame, kOwnCommand, "ctrl+shift+d"));
   }
   List()->OnCanAdd = nullptr;
   Stop();

@@ -22,6 +22,7 @@
 #include "framework/SettingsWindow.h"
 #include "lang/SprResGlobal.h"
 #include "settingspages/SettingsContainerSpr.h"
+#include "support/DropDowns.h"
 #include "support/TempDir.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
@@ -245,6 +246,35 @@ TEST_F(ExampleSettings, SettingsWindowCanBeMadeNarrowAgainAfterATabChange) {
     }
     Stop();
   }
+}
+
+// Every drop-down of every page, the program's declared ones and the save
+// page's included, opens at the entry it shows, so Alt+Down and Return
+// keep it; and Escape closes the window, not the program.
+TEST_F(ExampleSettings, DropDownsOpenAtTheirEntryAndEscapeClosesTheWindow) {
+  Start(kLanguages[0]);
+  TSOWindow* w = OpenSettings();
+  ASSERT_NE(w, nullptr);
+  wxNotebook* nb = w->PageControl();
+  int checked = 0;
+  std::vector<std::string> wrong;
+  for (size_t page = 0; page < nb->GetPageCount(); ++page) {
+    nb->SetSelection(page);
+    testutil::Settle();
+    for (const std::string& one : testutil::DropDownsOpeningElsewhere(nb->GetPage(page), checked))
+      wrong.push_back("page " + std::to_string(page) + ", " + one);
+  }
+  EXPECT_GE(checked, 4);
+  EXPECT_TRUE(wrong.empty()) << [&] {
+    std::string all;
+    for (const std::string& one : wrong) all += "\n  " + one;
+    return all;
+  }();
+  const wxPoint p = testutil::ScreenOrigin(w) + wxPoint(20, 20);
+  testutil::Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " key Escape");
+  EXPECT_TRUE(testutil::WaitFor("the settings window closed", [&] { return SettingsWindowOf(Frame->VP().Settings()) == nullptr; }));
+  EXPECT_TRUE(Frame->IsShown() && !Frame->IsBeingDeleted());
+  Stop();
 }
 
 // Settings().SetLanguage translates the settings object's part and raises

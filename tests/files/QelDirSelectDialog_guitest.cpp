@@ -15,6 +15,7 @@
 #include "files/DirTreeView.h"
 #include "lang/SprResGlobal.h"
 #include "support/TempDir.h"
+#include "support/XInput.h"
 #include "support/wx_test_util.h"
 #include "framework/ScreenScale.h"
 
@@ -135,6 +136,31 @@ TEST_F(DirSelect, PathFieldDrivesTreeAndSplitsFolders) {
     });
     // Cancelled, yet what was typed stays.
     EXPECT_EQ(dlg.SelectedDir(), T.File("one"));
+}
+
+// Return in the path field confirms what it holds, as OK does; Escape
+// still cancels. Real keys, in the field that has the keyboard.
+TEST_F(DirSelect, ReturnInThePathFieldConfirmsIt) {
+    const struct {
+        const char* Key;
+        bool Confirmed;
+    } cases[] = {{"Return", true}, {"KP_Enter", true}, {"Escape", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Key);
+        TDirSelectDialog dlg(true);
+        dlg.SetInitialDir(T.Path());
+        const bool ok = RunDialog(dlg, [&](TDirSelectForm& f) {
+            testutil::Click(f.PathEdit);
+            ASSERT_TRUE(testutil::WaitFor("the path field holding the keyboard",
+                                          [&] { return wxWindow::FindFocus() == f.PathEdit; }));
+            f.PathEdit->SetValue(wxString::FromUTF8(T.File("two")));
+            testutil::Xdo("key End");
+            testutil::Xdo(std::string("key ") + c.Key);
+            EXPECT_TRUE(testutil::WaitFor("the window ended by the key", [&] { return !f.IsModal(); }));
+        });
+        EXPECT_EQ(ok, c.Confirmed);
+        if (c.Confirmed) EXPECT_EQ(dlg.SelectedDir(), T.File("two"));
+    }
 }
 
 TEST_F(DirSelect, FilterPanelWritesPropertiesAtOnce) {

@@ -63,6 +63,10 @@ TEST(MessageBoxSweep, OnlyTheFrameworksBoxMakesMessageBoxes) {
   const std::regex formerForm(R"(\b(idYes|idNo|WrapLongLines)\b)");
   const fs::path root = TINTLET_SOURCE_DIR;
   const fs::path theBox = root / "framework" / "MessageBox.cpp";
+  // The toolkit's browser start logs its failure, which its log target
+  // shows in a box of its own: only the framework's quiet start calls it.
+  const std::regex toolkitBrowser(R"(\bwxLaunchDefaultBrowser\b)");
+  const fs::path theBrowser = root / "framework" / "WebBrowser.cpp";
   int files = 0;
   std::vector<std::string> found;
   for (const char* folder : {"app", "framework", "controls", "settingspages", "files", "tests/example"}) {
@@ -81,7 +85,8 @@ TEST(MessageBoxSweep, OnlyTheFrameworksBoxMakesMessageBoxes) {
         std::smatch m;
         if (((line.find("wx") != std::string::npos || line.find("gtk_") != std::string::npos) &&
              std::regex_search(line, m, toolkitBox)) ||
-            std::regex_search(line, m, formerForm))
+            std::regex_search(line, m, formerForm) ||
+            (p != theBrowser && std::regex_search(line, m, toolkitBrowser)))
           found.push_back(fs::relative(p, root).string() + ":" + std::to_string(n) + ": " + m.str());
       }
     }

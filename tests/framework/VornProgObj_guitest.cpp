@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/utils.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "framework/QelConfig.h"
+#include "framework/QelDialogObjects.h"
 #include "framework/QelInstanceManager.h"
 #include "framework/QelSplashScreen.h"
 #include "framework/SharedMenus.h"
@@ -549,4 +553,58 @@ TEST_F(ProgObjFrame, HeaderPictureByLanguage) {
     VP->FetchHeaderImage(c.Language, got);
     EXPECT_EQ(got.IsOk() ? got.GetWidth() : 0, c.Width);
   }
+}
+
+// A link that no browser opens shows nothing: no box of the toolkit's with
+// an English message, nothing logged for one, whichever of the framework's
+// links it is (the program object's, a message dialog's).
+TEST(WebBrowser, ALinkThatCannotOpenShowsNothing) {
+  struct TRecordingLog : wxLog {
+    std::vector<std::string> Messages;
+    void DoLogRecord(wxLogLevel, const wxString& AMessage, const wxLogRecordInfo&) override {
+      Messages.push_back(AMessage.utf8_string());
+    }
+  };
+  // A desktop without a browser: no program on the search path, no
+  // application registered for web addresses.
+  const fs::path empty = fs::temp_directory_path() / ("no_browser_" + std::to_string(::getpid()));
+  fs::create_directories(empty);
+  std::map<std::string, std::string> saved;
+  for (const char* name : {"PATH", "XDG_DATA_DIRS", "XDG_DATA_HOME", "BROWSER"})
+    if (const char* v = std::getenv(name)) saved[name] = v;
+  for (const char* name : {"PATH", "XDG_DATA_DIRS", "XDG_DATA_HOME"}) setenv(name, empty.c_str(), 1);
+  unsetenv("BROWSER");
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "links");
+  frame->Show();
+  const size_t windows = wxTopLevelWindows.size();
+  {
+    // The toolkit's own start fails here, and says so.
+    wxLogNull quiet;
+    ASSERT_FALSE(wxLaunchDefaultBrowser("http://www.quorlen.example/"));
+  }
+  TVornProgObj vp(frame);
+  TProgMessageDialog dialog("links");
+  const struct {
+    const char* Link;
+    std::function<void()> Open;
+  } links[] = {
+      {"program object", [&] { vp.OpenWebLink("www.quorlen.example", "m"); }},
+      {"message dialog", [&] { dialog.OnOpenURL("http://www.quorlen.example/"); }},
+  };
+  for (const auto& link : links) {
+    SCOPED_TRACE(link.Link);
+    TRecordingLog log;
+    wxLog* before = wxLog::SetActiveTarget(&log);
+    link.Open();
+    testutil::Pump(200);
+    wxLog::SetActiveTarget(before);
+    EXPECT_TRUE(log.Messages.empty()) << log.Messages.front();
+    EXPECT_EQ(wxTopLevelWindows.size(), windows);
+  }
+  for (const char* name : {"PATH", "XDG_DATA_DIRS", "XDG_DATA_HOME", "BROWSER"})
+    if (saved.count(name)) setenv(name, saved[name].c_str(), 1);
+    else unsetenv(name);
+  frame->Destroy();
+  testutil::Pump(20);
+  fs::remove_all(empty);
 }

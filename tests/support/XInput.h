@@ -50,6 +50,26 @@ inline void Click(wxWindow* AWindow, int AX = -1, int APumpMs = 150) {
     return reached;
 }
 
+// Types AKeys through the X server and waits for the menu command AId of
+// the window AWindow, as its accelerator sends it; a failure names the
+// control that has the keyboard instead.
+[[nodiscard]] inline testing::AssertionResult AcceleratorReaches(wxWindow* AWindow, int AId, const std::string& AKeys) {
+    int commands = 0;
+    auto count = [&commands](wxCommandEvent& e) {
+        ++commands;
+        e.Skip();
+    };
+    AWindow->Bind(wxEVT_MENU, count, AId);
+    Xdo("key " + AKeys);
+    testing::AssertionResult reached = WaitFor("the window's command by its accelerator", [&] { return commands > 0; });
+    AWindow->Unbind(wxEVT_MENU, count, AId);
+    if (!reached) {
+        wxWindow* focus = wxWindow::FindFocus();
+        reached << "; the keyboard is at " << (focus ? wxString(focus->GetClassInfo()->GetClassName()) : wxString("nothing"));
+    }
+    return reached;
+}
+
 // A left click in the middle of a GTK widget (a tab label, a menu item),
 // where GTK put it.
 inline void ClickGtk(GtkWidget* AWidget, int APumpMs = 300) {
