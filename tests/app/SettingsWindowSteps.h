@@ -78,6 +78,8 @@ class MainWindowSuite : public ::testing::Test {
     CloseSettings();
     w->Destroy();
     EXPECT_TRUE(testutil::WaitForGone(w, "the main window"));
+    // A suite after this one that starts no window of its own sees none.
+    w = nullptr;
     complaints.reset();
     std::filesystem::remove_all(base);
   }
