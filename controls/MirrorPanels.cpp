@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/window.h>
 
 #include <gtk/gtk.h>
@@ -172,12 +173,31 @@ namespace {
 
 GtkTextDirection Direction(bool ARightToLeft) { return ARightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR; }
 
+void SetTreeDirection(GtkWidget* AWidget, GtkTextDirection ADirection);
+
+// An item the toolkit adds to a drop-down's list later (a new line of its
+// model) reads as the list does.
+void ItemInserted(GtkMenuShell* AMenu, GtkWidget* AItem, gint, gpointer) {
+    SetTreeDirection(AItem, gtk_widget_get_direction(GTK_WIDGET(AMenu)));
+}
+
 // GTK gives a direction to one widget only; a menu's items and their
-// labels each need it.
+// labels each need it, and a drop-down's list, which hangs off the
+// drop-down without being inside it. A widget without a direction of its
+// own reads in the desktop's.
 void SetTreeDirection(GtkWidget* AWidget, GtkTextDirection ADirection) {
     gtk_widget_set_direction(AWidget, ADirection);
     if (GTK_IS_MENU_ITEM(AWidget))
         if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(AWidget))) SetTreeDirection(sub, ADirection);
+    if (GTK_IS_COMBO_BOX(AWidget))
+        for (GList* l = gtk_menu_get_for_attach_widget(AWidget); l; l = l->next) {
+            auto* list = static_cast<GtkWidget*>(l->data);
+            if (!g_object_get_data(G_OBJECT(list), "tintlet-list-direction")) {
+                g_object_set_data(G_OBJECT(list), "tintlet-list-direction", GINT_TO_POINTER(1));
+                g_signal_connect(list, "insert", G_CALLBACK(ItemInserted), nullptr);
+            }
+            SetTreeDirection(list, ADirection);
+        }
     if (GTK_IS_CONTAINER(AWidget))
         gtk_container_forall(
             GTK_CONTAINER(AWidget),
@@ -189,15 +209,43 @@ void SetTreeDirection(GtkWidget* AWidget, GtkTextDirection ADirection) {
 
 }  // namespace
 
+namespace {
+
+// wx aligns a label by the direction the label reads in when it is made,
+// which is the desktop's: on a right-to-left desktop its start is put on
+// the right, and a label told to read right to left then mirrors that
+// back to the left. The alignment its style asks for, counted from the
+// start, is the one its own direction mirrors once.
+void AlignFromStart(wxWindow* AControl) {
+    auto* text = dynamic_cast<wxStaticText*>(AControl);
+    auto* label = text ? static_cast<GtkWidget*>(text->GetHandle()) : nullptr;
+    if (!label || !GTK_IS_LABEL(label)) return;
+    const long style = text->GetWindowStyleFlag();
+    const GtkJustification justify = (style & wxALIGN_CENTER_HORIZONTAL) ? GTK_JUSTIFY_CENTER
+                                     : (style & wxALIGN_RIGHT)           ? GTK_JUSTIFY_RIGHT
+                                                                         : GTK_JUSTIFY_LEFT;
+    gtk_label_set_justify(GTK_LABEL(label), justify);
+    gtk_label_set_xalign(GTK_LABEL(label), justify == GTK_JUSTIFY_CENTER  ? 0.5f
+                                           : justify == GTK_JUSTIFY_RIGHT ? 1.0f
+                                                                          : 0.0f);
+}
+
+}  // namespace
+
 void SetTextReadingDirection(wxWindow* AControl, bool ARightToLeft) {
-    if (auto* widget = AControl ? static_cast<GtkWidget*>(AControl->GetHandle()) : nullptr)
+    if (auto* widget = AControl ? static_cast<GtkWidget*>(AControl->GetHandle()) : nullptr) {
+        AlignFromStart(AControl);
         gtk_widget_set_direction(widget, Direction(ARightToLeft));
+    }
 }
 
 void SetControlReadingDirection(wxWindow* AControl, bool ARightToLeft) {
     // A window of wx's own class (a pizza) would mirror what it draws.
     if (!AControl || !AControl->IsOfStandardClass()) return;
-    if (auto* widget = static_cast<GtkWidget*>(AControl->GetHandle())) SetTreeDirection(widget, Direction(ARightToLeft));
+    if (auto* widget = static_cast<GtkWidget*>(AControl->GetHandle())) {
+        AlignFromStart(AControl);
+        SetTreeDirection(widget, Direction(ARightToLeft));
+    }
 }
 
 namespace {
@@ -235,8 +283,38 @@ void ReadControlsRightToLeft(wxWindow* APanel, bool ARightToLeft) {
 
 bool CatalogueReadsRightToLeft() { return IsRightToLeftLanguage(SprTextsLanguage()); }
 
+namespace {
+
+// Every control made in the window reads in the window's direction.
+void ReadAsTheWindow(GtkWidget*, gpointer AWindow) {
+    auto* window = static_cast<wxWindow*>(AWindow);
+    SetPanelsDirection(window, window->GetLayoutDirection() == wxLayout_RightToLeft, true);
+}
+
+}  // namespace
+
 void ReadInCatalogueDirection(wxWindow* AWindow) {
-    if (AWindow) AWindow->SetLayoutDirection(CatalogueReadsRightToLeft() ? wxLayout_RightToLeft : wxLayout_LeftToRight);
+    if (!AWindow) return;
+    const bool rightToLeft = CatalogueReadsRightToLeft();
+    AWindow->SetLayoutDirection(rightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight);
+    // wx leaves a window that reads as the desktop without a direction of
+    // its own, and the box of a top-level window that holds its inside; the
+    // desktop's direction is not the catalogue's.
+    for (GtkWidget* widget = AWindow->m_wxwindow; widget && widget != AWindow->m_widget;
+         widget = gtk_widget_get_parent(widget))
+        gtk_widget_set_direction(widget, Direction(rightToLeft));
+    if (AWindow->m_widget) gtk_widget_set_direction(AWindow->m_widget, Direction(rightToLeft));
+    // The parts the toolkit builds a control from read in the desktop's
+    // direction until told otherwise, and so does a label's alignment: the
+    // controls are told as the window is realized, when they are made.
+    auto* widget = static_cast<GtkWidget*>(AWindow->GetHandle());
+    if (!widget) return;
+    if (gtk_widget_get_realized(widget))
+        ReadAsTheWindow(widget, AWindow);
+    else if (!g_object_get_data(G_OBJECT(widget), "tintlet-reads-as-window")) {
+        g_object_set_data(G_OBJECT(widget), "tintlet-reads-as-window", GINT_TO_POINTER(1));
+        g_signal_connect(widget, "realize", G_CALLBACK(ReadAsTheWindow), AWindow);
+    }
 }
 
 void SetMenuReadingDirection(wxMenu* AMenu, bool ARightToLeft) {

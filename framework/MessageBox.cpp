@@ -35,6 +35,19 @@ constexpr int kFrameHeight = 48;
 // Lines wrap at about this many characters.
 constexpr int kLineChars = 70;
 
+// A box's text holds paths and names, which wrap inside a word where no
+// place between words is left: Pango would add a hyphen there that is not
+// in the path. Prose breaks inside a word only where the word is longer
+// than a line, which a path or name is: no text of a box wants one.
+PangoAttrList* Unhyphenated() {
+  static PangoAttrList* const attributes = [] {
+    PangoAttrList* list = pango_attr_list_new();
+    pango_attr_list_insert(list, pango_attr_insert_hyphens_new(FALSE));
+    return list;
+  }();
+  return attributes;
+}
+
 // The frame of a dialog: moved and closed, never minimized or maximized.
 void DialogFrame(GtkWidget* AWindow, gpointer) {
   GdkWindow* w = gtk_widget_get_window(AWindow);
@@ -155,6 +168,7 @@ class TMessageBox : public wxMessageDialogBase {
       gtk_label_set_text(FLabel, FText.c_str());
       gtk_label_set_line_wrap(FLabel, TRUE);
       gtk_label_set_line_wrap_mode(FLabel, PANGO_WRAP_WORD_CHAR);
+      gtk_label_set_attributes(FLabel, Unhyphenated());
       gtk_label_set_selectable(FLabel, TRUE);
       // Tab and the first focus stay with the buttons.
       gtk_widget_set_can_focus(GTK_WIDGET(FLabel), FALSE);
@@ -169,6 +183,7 @@ class TMessageBox : public wxMessageDialogBase {
       pango_layout_get_pixel_size(layout, &width, &height);
       width = std::min(width + 1, maxWidth);
       pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+      pango_layout_set_attributes(layout, Unhyphenated());
       pango_layout_set_width(layout, width * PANGO_SCALE);
       pango_layout_get_pixel_size(layout, nullptr, &height);
       g_object_unref(layout);

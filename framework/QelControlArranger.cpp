@@ -80,11 +80,16 @@ void TControlArranger::FitAndPlaceBelow(wxWindow* AControl) {
 int32_t TControlArranger::PlaceRow(wxWindow* const (&AControls)[5]) {
     const int32_t h = MaxControlHeight(AControls[0], AControls[1], AControls[2], AControls[3], AControls[4]);
     int32_t x = CurrentLeft;
+    wxWindow* before = nullptr;
     for (wxWindow* c : AControls) {
         if (!c) continue;
         TakeDirection(c);
         c->Move(x, CurrentTop + (h - c->GetSize().y) / 2);
         x += c->GetSize().x + SpaceHorizontalBetweenControls;
+        // Tab goes along the row in the order it is read, whatever order
+        // its controls were made in.
+        if (before && before->GetParent() == c->GetParent()) c->MoveAfterInTabOrder(before);
+        before = c;
     }
     LastHeight = h;
     LastWidth = x;

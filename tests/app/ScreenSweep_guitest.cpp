@@ -7,8 +7,11 @@
 // heading whole; and each read in the language's direction: in Arabic its
 // notebooks, lists and texts from the right, and in the main and message
 // and settings windows the controls side by side in the mirrored order of
-// the English run, and on every settings page each control at a start
-// margin on the other side, reading in the language's direction.
+// the English run, and on every settings page and the message window each
+// control at a start margin on the other side, reading in the language's
+// direction (each part of a toolkit control too), and Tab going through a
+// settings page in reading order. The test command runs it once more on
+// an Arabic desktop.
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
 
@@ -115,6 +118,7 @@ TEST_F(ScreenSweep, PickerWindows) {
                     EXPECT_LAYOUT_WHOLE(s, where);
                     testutil::ExpectGrownToPage(s, where);
                     reading(s, where, true, true);
+                    testutil::ExpectTabFollowsReading(s->PageControl()->GetCurrentPage(), rightToLeft, where);
                 }
                 CloseSettings();
             }
@@ -172,7 +176,7 @@ TEST_F(ScreenSweep, PickerWindows) {
                     testutil::Settle();
                     testutil::ExpectFrameInWorkArea(message, code + ", message window");
                     sizes.Expect(message, code + ", message window");
-                    if (round == 0) reading(message, code + ", message window", true);
+                    if (round == 0) reading(message, code + ", message window", true, true);
                     message->EndModal(wxID_CANCEL);
                 });
     }

@@ -9,7 +9,9 @@
 // read in the language's direction: in Arabic its notebooks, lists and
 // texts from the right and, where controls stand side by side, in the
 // mirrored order of the English run; on the settings pages also each
-// control at a start margin on the other side, reading right to left.
+// control at a start margin on the other side, reading right to left, and
+// Tab going through the page in reading order. The test command runs it
+// once more on an Arabic desktop.
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
 #include <wx/wx.h>
@@ -76,6 +78,8 @@ class ScreenSweep : public ExampleFixture {
       EXPECT_LAYOUT_WHOLE(AWindow, AWhere);
       if (ARows) Rows.Expect(AWindow, AWhere.substr(Code.size()), RightToLeft, AWhere, AStarts);
       if (AStarts) testutil::ExpectControlsReadInItsLanguagesDirection(AWindow, RightToLeft, AWhere);
+      if (auto* settings = dynamic_cast<TSOWindow*>(AWindow); settings && AStarts)
+        testutil::ExpectTabFollowsReading(settings->PageControl()->GetCurrentPage(), RightToLeft, AWhere);
     }
   }
   static std::string Screen(wxWindow* AWindow) {

@@ -1,7 +1,8 @@
 // What the box's text and keys offer: the text wraps inside the line
 // measure and the work area wherever a word cannot break (a long path,
-// Japanese) and is shown whole; it can be selected and copied; each button
-// answers its access key; the frame is a dialog's and the box an alert.
+// Japanese), adds no hyphen where it breaks a word, and is shown whole; it
+// can be selected and copied; each button answers its access key; the
+// frame is a dialog's and the box an alert.
 #include <atk/atk.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -129,6 +130,56 @@ TEST_F(MessageBoxText, WrapsInsideTheLineMeasureAndTheWorkArea) {
     EXPECT_GE(m.Text.height, m.TextNeeds);
     if (!c.Scrolls) {
       EXPECT_TRUE(m.Frame.Contains(m.Text));
+    }
+  }
+}
+
+// A path wraps inside its words where no other break is left, and every
+// glyph a line of it shows is one of its characters: Pango adds no hyphen,
+// in any language's box. The lines are read from the layout the label
+// draws.
+TEST_F(MessageBoxText, PathsWrapWithoutHyphens) {
+  const std::vector<std::string> paths = {
+      LongPath(), "/home/user/Farbpaletten/" + std::string(60, 'a') + "Sammlung" + std::string(60, 'b') + "/alt.txt",
+      "/srv/" + std::string(90, 'x') + "/" + std::string(90, 'y') + "/Liste.txt"};
+  for (const int32_t language : {LANG_EN, LANG_DE, LANG_RU, LANG_JA, LANG_AR, LANG_KO}) {
+    LoadLanguageTexts(language);
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(LanguageCode(language) + " " + path.substr(0, 30));
+      const std::string text = SprText(157) + "\n" + path;
+      int pathLines = 0, flagged = 0;
+      std::vector<std::string> foreign;  // lines of the path showing a glyph it does not hold
+      {
+        TModalDriver driver([&](wxDialog* d) {
+          GtkLabel* label = TextLabel(d);
+          ASSERT_NE(label, nullptr);
+          PangoLayout* layout = gtk_label_get_layout(label);
+          const char* all = pango_layout_get_text(layout);
+          for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+            auto* line = static_cast<PangoLayoutLine*>(l->data);
+            const std::string shown(all + line->start_index, static_cast<size_t>(line->length));
+            const bool ofThePath = !shown.empty() && path.find(shown) != std::string::npos;
+            int glyphs = 0;
+            for (GSList* r = line->runs; r; r = r->next) {
+              auto* run = static_cast<PangoGlyphItem*>(r->data);
+              glyphs += run->glyphs->num_glyphs;
+              if (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_NEED_HYPHEN) ++flagged;
+            }
+            if (!ofThePath) continue;
+            ++pathLines;
+            // Fewer glyphs than characters are ligatures ("fi"); more are
+            // glyphs the path does not hold.
+            if (glyphs > g_utf8_strlen(shown.c_str(), -1)) foreign.push_back(shown);
+          }
+          testutil::Screenshot(d, "messagebox_path_" + LanguageCode(language));
+          dlgtest::PressKey(d, WXK_ESCAPE);
+        });
+        ShowMessageBox(nullptr, SprText(7), text, mbError);
+      }
+      EXPECT_GE(pathLines, 2) << "the path does not wrap";
+      EXPECT_EQ(flagged, 0) << "lines drawn with a hyphen";
+      EXPECT_TRUE(foreign.empty()) << foreign.size() << " lines of the path show a glyph it does not hold: "
+                                   << foreign.front();
     }
   }
 }

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "framework/HTMLPanel.h"
 #include "framework/ScreenScale.h"
@@ -125,6 +126,62 @@ inline void ExpectControlsReadInItsLanguagesDirection(wxWindow* AWindow, bool AR
       TParts::Expect(static_cast<GtkWidget*>(c->GetHandle()), wanted,
                      AWhere + ", " + wxString(c->GetClassInfo()->GetClassName()).utf8_string() + " '" +
                          c->GetLabel().utf8_string() + "'");
+  }
+}
+
+// Tab, as the toolkit moves it (gtk_widget_child_focus, which the Tab key
+// runs), goes through the controls of APage in the order they are read: in
+// a row from the side the language starts on, and down the page, never
+// back up to a row above.
+inline void ExpectTabFollowsReading(wxWindow* APage, bool ARightToLeft, const std::string& AWhere) {
+  std::map<GtkWidget*, wxWindow*> controls;  // by their widgets
+  struct TWalk {
+    static void Controls(wxWindow* AParent, std::map<GtkWidget*, wxWindow*>& AControls) {
+      for (wxWindow* c : AParent->GetChildren()) {
+        if (c->IsTopLevel()) continue;
+        if (c->GetChildren().empty())
+          AControls[static_cast<GtkWidget*>(c->GetHandle())] = c;
+        else
+          Controls(c, AControls);
+      }
+    }
+  };
+  TWalk::Controls(APage, controls);
+  auto* page = static_cast<GtkWidget*>(APage->GetHandle());
+  GtkWindow* window = GTK_WINDOW(gtk_widget_get_toplevel(page));
+  auto focused = [&]() -> wxWindow* {
+    for (GtkWidget* w = gtk_window_get_focus(window); w; w = gtk_widget_get_parent(w)) {
+      auto it = controls.find(w);
+      if (it != controls.end()) return it->second;
+    }
+    return nullptr;
+  };
+  gtk_window_set_focus(window, nullptr);
+  std::vector<wxWindow*> order;
+  // Until Tab leaves the page, or comes round to a control it met before.
+  for (int step = 0; step < 500 && gtk_widget_child_focus(page, GTK_DIR_TAB_FORWARD); ++step) {
+    wxWindow* c = focused();
+    if (!c || (!order.empty() && order.back() == c)) continue;
+    if (std::find(order.begin(), order.end(), c) != order.end()) break;
+    order.push_back(c);
+  }
+  EXPECT_GE(order.size(), 2u) << AWhere << ": Tab reaches " << order.size() << " controls";
+  const char* start = ARightToLeft ? "right" : "left";
+  for (size_t i = 1; i < order.size(); ++i) {
+    wxWindow* from = order[i - 1];
+    wxWindow* to = order[i];
+    const wxRect a(ScreenOrigin(from), from->GetSize()), b(ScreenOrigin(to), to->GetSize());
+    const std::string what = AWhere + ": Tab from " + wxString(from->GetClassInfo()->GetClassName()).utf8_string() +
+                             " '" + from->GetLabel().utf8_string() + "' to " +
+                             wxString(to->GetClassInfo()->GetClassName()).utf8_string() + " '" +
+                             to->GetLabel().utf8_string() + "'";
+    const bool oneRow = a.y < b.GetBottom() && b.y < a.GetBottom();
+    if (oneRow) {
+      EXPECT_TRUE(ARightToLeft ? b.x < a.x : b.x > a.x)
+          << what << " goes towards the " << start << " (" << a.x << " to " << b.x << ")";
+    } else {
+      EXPECT_GT(b.y, a.y) << what << " goes up the page";
+    }
   }
 }
 
