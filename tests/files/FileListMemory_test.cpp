@@ -462,6 +462,9 @@ TEST_F(FileListMemory, WithTheReserveOnlyARealShortageLeavesFoldersOutAndIsToldO
   };
   std::vector<std::string> shortOf;
   int reports = 0;
+  // Counted on a second run: the first also makes what is made once (the
+  // trace vector's room, lazily built tables), which later runs never ask for.
+  ASSERT_FALSE(add(std::numeric_limits<size_t>::max(), 1, shortOf, reports));
   ASSERT_FALSE(add(std::numeric_limits<size_t>::max(), 1, shortOf, reports));
   const size_t allocations = count;
   size_t leftOut = 0;

@@ -159,7 +159,9 @@ TEST_F(DirSelect, ReturnInThePathFieldConfirmsIt) {
             EXPECT_TRUE(testutil::WaitFor("the window ended by the key", [&] { return !f.IsModal(); }));
         });
         EXPECT_EQ(ok, c.Confirmed);
-        if (c.Confirmed) EXPECT_EQ(dlg.SelectedDir(), T.File("two"));
+        if (c.Confirmed) {
+            EXPECT_EQ(dlg.SelectedDir(), T.File("two"));
+        }
     }
 }
 
