@@ -22,6 +22,7 @@
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "support/TempDir.h"
+#include "support/AccessKeyRules.h"
 #include "support/wx_test_util.h"
 
 namespace fs = std::filesystem;
@@ -461,16 +462,17 @@ TEST_F(FileListWindow, PopupMenuHasAccessKeysNoTwoAlikeInEveryLanguage) {
   list->PopUpCustomItems = {{55, "Mine && yours", 0, 0, true, false}};
   SelectLines({0, 1});
   std::function<void(wxMenu*, const std::string&)> check = [&](wxMenu* AMenu, const std::string& AWhere) {
-    std::set<gunichar> keys;
+    std::vector<std::string> labels;
     for (wxMenuItem* item : AMenu->GetMenuItems()) {
       if (item->IsSeparator()) continue;
-      const gunichar key = testutil::AccessKeyOf(item->GetItemLabel());
-      EXPECT_NE(key, 0u) << AWhere << ": " << item->GetItemLabel().utf8_string();
-      EXPECT_TRUE(keys.insert(key).second) << AWhere << ": a second key in " << item->GetItemLabel().utf8_string();
+      labels.push_back(item->GetItemLabel().utf8_string());
       if (item->IsSubMenu()) check(item->GetSubMenu(), AWhere + " > " + item->GetItemLabelText().utf8_string());
     }
+    // One key each, typable, appended only without letters, shared only
+    // where a caption's letters are all taken.
+    EXPECT_EQ(testutil::AccessKeyFaults(labels), std::vector<std::string>{}) << AWhere;
   };
-  for (int32_t language : {LANG_EN, LANG_DE, LANG_JA, LANG_AR}) {
+  for (int32_t language = 0; language < LanguageCount; ++language) {
     LoadLanguageTexts(language);
     list->SetLanguage();
     auto menu = list->BuildStandardPopupMenu();
