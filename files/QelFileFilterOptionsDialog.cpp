@@ -161,6 +161,8 @@ void TFileFilterOptionsDialog::Build() {
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   FCancel = new wxButton(bottom, wxID_CANCEL, W(StrCancel));
   FOk = new wxButton(bottom, wxID_OK, W(StrOk));
+  // Access keys first: the widths come from the captions shown.
+  SetButtonAccessKeys(bottom);
   for (auto* b : {FCancel, FOk}) b->SetMinSize(wxSize(std::max(75, b->GetBestSize().GetWidth()), -1));
   buttons->Add(FCancel, 0, wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, ScaleFrom96(6));
   buttons->Add(FOk, 0, wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, ScaleFrom96(6));

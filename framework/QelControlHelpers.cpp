@@ -276,7 +276,12 @@ std::string ShowInputDialog(const std::string& ACaption, const std::string& APro
     int clientWidth = std::max(300, m.maxWidth + 50);
     if (AKind == idkList)
         for (const std::string& item : AItems) clientWidth = std::max(clientWidth, TextWidth(&dlg, item) + 80);
-    const int buttonWidth = std::max(85, std::max(TextWidth(&dlg, AOkCaption), TextWidth(&dlg, ACancelCaption)) + 40);
+    // The buttons' access keys, as in the framework's box; the width is the
+    // shown caption's, a key appended "(S)" included.
+    const TStrArray marked = WithAccessKeys({AOkCaption, ACancelCaption});
+    const int buttonWidth = std::max(85, std::max(TextWidth(&dlg, WithoutAccessKeys(marked[0])),
+                                                  TextWidth(&dlg, WithoutAccessKeys(marked[1]))) +
+                                             40);
     const bool hasCancel = !ACancelCaption.empty();
     // never narrower than the button row, so no button leaves the window
     clientWidth = std::max(clientWidth, (hasCancel ? 2 * buttonWidth + 10 : buttonWidth) + 2 * kMargin);
@@ -313,8 +318,6 @@ std::string ShowInputDialog(const std::string& ACaption, const std::string& APro
     }
 
     const int okLeft = hasCancel ? clientWidth - kMargin - 2 * buttonWidth - 10 : clientWidth - kMargin - buttonWidth;
-    // The buttons' access keys, as in the framework's box.
-    const TStrArray marked = WithAccessKeys({AOkCaption, ACancelCaption});
     wxButton* ok = dlg.AddButton(TRunTimeDialog::idOk, marked[0], true, okLeft, nextTop, buttonWidth);
     dlg.SetDefaultButton(ok);
     wxButton* cancel = nullptr;

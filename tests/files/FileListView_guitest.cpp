@@ -1,6 +1,7 @@
 #include "files/FileListView.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
@@ -19,6 +20,8 @@
 
 #include "controls/MirrorPanels.h"
 #include "files/FileListViewSpr.h"
+#include "files/QelFileFilterOptionsDialog.h"
+#include "files/QelFileListViewColumnsDialog.h"
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "support/TempDir.h"
@@ -447,6 +450,49 @@ TEST_F(FileListWindow, PopupMenuIsBuiltForEachOpening) {
   // switched off: no menu
   list->SetShowStandardPopUpMenu(false);
   EXPECT_FALSE(list->BuildStandardPopupMenu());
+}
+
+// The list's filter and columns dialogs carry access keys on their buttons
+// by the desktop's rules, in every language.
+TEST_F(FileListWindow, CommandDialogsHaveAccessKeysInEveryLanguage) {
+  for (int32_t language = 0; language < LanguageCount; ++language) {
+    SCOPED_TRACE(LanguageCode(language));
+    LoadLanguageTexts(language);
+    list->SetLanguage();
+    auto labels = [](wxWindow* AForm) {
+      std::vector<std::string> r;
+      std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+        for (wxWindow* c : w->GetChildren())
+          if (auto* b = dynamic_cast<wxButton*>(c))
+            r.push_back(b->GetLabel().utf8_string());
+          else
+            walk(c);
+      };
+      walk(AForm);
+      return r;
+    };
+    std::vector<std::string> filter, columns;
+    wxTheApp->CallAfter([&] {
+      ASSERT_TRUE(testutil::WaitFor("the filter dialog", [&] { return list->RunningFilterDialog() != nullptr; }));
+      wxDialog* d = list->RunningFilterDialog()->Form();
+      filter = labels(d);
+      d->EndModal(wxID_CANCEL);
+    });
+    list->ShowFilterDialog();
+    wxTheApp->CallAfter([&] {
+      ASSERT_TRUE(testutil::WaitFor("the columns dialog", [&] { return list->RunningColumnsDialog() != nullptr; }));
+      wxDialog* d = list->RunningColumnsDialog()->Form();
+      columns = labels(d);
+      d->EndModal(wxID_CANCEL);
+    });
+    list->ShowColumnsDialog();
+    EXPECT_EQ(filter.size(), 2u);
+    EXPECT_EQ(columns.size(), 3u);
+    EXPECT_EQ(testutil::AccessKeyFaults(filter), std::vector<std::string>{}) << "filter";
+    EXPECT_EQ(testutil::AccessKeyFaults(columns), std::vector<std::string>{}) << "columns";
+  }
+  LoadLanguageTexts(LANG_EN);
+  list->SetLanguage();
 }
 
 // The list's own menu, at its fullest, has an access key on every entry in
