@@ -475,6 +475,10 @@ TEST_F(FileListWindow, CommandDialogsHaveAccessKeysInEveryLanguage) {
     wxTheApp->CallAfter([&] {
       ASSERT_TRUE(testutil::WaitFor("the filter dialog", [&] { return list->RunningFilterDialog() != nullptr; }));
       wxDialog* d = list->RunningFilterDialog()->Form();
+      // Up, and past its own show handlers, before it ends.
+      ASSERT_TRUE(testutil::WaitFor("the dialog on screen", [d] { return d->IsShownOnScreen(); }));
+      testutil::Settle();
+      testutil::Pump(300);
       filter = labels(d);
       d->EndModal(wxID_CANCEL);
     });
@@ -482,6 +486,10 @@ TEST_F(FileListWindow, CommandDialogsHaveAccessKeysInEveryLanguage) {
     wxTheApp->CallAfter([&] {
       ASSERT_TRUE(testutil::WaitFor("the columns dialog", [&] { return list->RunningColumnsDialog() != nullptr; }));
       wxDialog* d = list->RunningColumnsDialog()->Form();
+      // Up, and past its own show handlers, before it ends.
+      ASSERT_TRUE(testutil::WaitFor("the dialog on screen", [d] { return d->IsShownOnScreen(); }));
+      testutil::Settle();
+      testutil::Pump(300);
       columns = labels(d);
       d->EndModal(wxID_CANCEL);
     });
