@@ -531,8 +531,11 @@ void SetButtonAccessKeys(wxWindow* AWindow) {
         captions.push_back(caption);
     }
     const TStrArray marked = WithAccessKeys(captions);
-    for (size_t i = 0; i < buttons.size(); ++i)
+    // A new caption leaves the size measured for the old one in place.
+    for (size_t i = 0; i < buttons.size(); ++i) {
         if (buttons[i]->GetLabel() != WX(marked[i])) buttons[i]->SetLabel(WX(marked[i]));
+        buttons[i]->InvalidateBestSize();
+    }
 }
 
 void SetMenuAccessKeys(wxMenuBar* ABar) {
