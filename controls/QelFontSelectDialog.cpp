@@ -6,6 +6,7 @@
 #include "controls/LineEdit.h"
 #include "controls/MirrorPanels.h"
 #include "controls/QelFontManager.h"
+#include "framework/MenuAccessKeys.h"
 #include "framework/QelControlArranger.h"
 #include "lang/SprResGlobal.h"
 #include "framework/ScreenScale.h"
@@ -118,6 +119,8 @@ wxDialog* TFontSelectDialog::BuildWindow() {
     FAdvanced = new wxButton(w, wxID_ANY, W(StrAdvanced + "..."));
     FAdvanced->Show(FShowAdvanced);
     FAdvanced->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowAdvanced(); });
+    // Access keys before the buttons are fitted to the captions shown.
+    SetButtonAccessKeys(w);
     TControlArranger arranger;
     for (wxButton* b : {FCancel, FOk, FAdvanced}) {
         arranger.FitToCaption(b);

@@ -14,6 +14,7 @@
 #include "controls/OptionsPanel.h"
 #include "files/DirTreeView.h"
 #include "framework/QelControlArranger.h"
+#include "framework/MenuAccessKeys.h"
 #include "framework/ScreenScale.h"
 
 namespace {
@@ -262,6 +263,8 @@ void TDirSelectForm::Prepare() {
     OkButton->SetLabel(W(FOwner.StrOk));
     CancelButton->SetLabel(W(FOwner.StrCancel));
     FilterButton->SetLabel(W(FOwner.FilterButtonCaption()));
+    // Access keys before the buttons are fitted to the captions shown.
+    SetButtonAccessKeys(this);
     // The sizer holds a button at its minimum width, so the width fitted to
     // the caption becomes that minimum: longer captions (the filter button's
     // in Arabic) are never cut off.

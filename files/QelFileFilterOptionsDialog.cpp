@@ -161,6 +161,8 @@ void TFileFilterOptionsDialog::Build() {
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   FCancel = new wxButton(bottom, wxID_CANCEL, W(StrCancel));
   FOk = new wxButton(bottom, wxID_OK, W(StrOk));
+  // Access keys first: the widths come from the captions shown.
+  SetButtonAccessKeys(bottom);
   for (auto* b : {FCancel, FOk}) b->SetMinSize(wxSize(std::max(75, b->GetBestSize().GetWidth()), -1));
   buttons->Add(FCancel, 0, wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, ScaleFrom96(6));
   buttons->Add(FOk, 0, wxLEFT | wxRIGHT | wxTOP | wxBOTTOM, ScaleFrom96(6));
@@ -194,17 +196,20 @@ void TFileFilterOptionsDialog::Build() {
       wxSize(std::min(least.x, client.x), std::max(std::min(least.y, client.y), std::min(settingsHeight, client.y))));
   FForm->Layout();
   FForm->CentreOnScreen();
-  FForm->Bind(wxEVT_SHOW, [this, bottom](wxShowEvent& e) {
+  // The handlers hold the window's own controls, not this object: GTK may
+  // report the window shown after Execute returned and this object is gone;
+  // the form's pending calls go with the form.
+  FForm->Bind(wxEVT_SHOW, [form = FForm, ok = FOk, pages = FPages, bottom, rtl = BidiMode != bdLeftToRight](wxShowEvent& e) {
     if (e.IsShown()) {
-      FOk->SetFocus();
+      ok->SetFocus();
       // Wrapped captions know their height only once they have their width:
       // lay the pages out again when the window is up.
-      FForm->CallAfter([this, bottom] {
-        for (size_t i = 0; i < FPages->GetPageCount(); ++i) FPages->GetPage(i)->Layout();
-        FForm->Layout();
-        if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(FPages->GetPage(0))) scrolled->FitInside();
-        if (BidiMode != bdLeftToRight)
-          for (wxWindow* panel : {static_cast<wxWindow*>(bottom), FPages->GetPage(0), FPages->GetPage(1)})
+      form->CallAfter([form, pages, bottom, rtl] {
+        for (size_t i = 0; i < pages->GetPageCount(); ++i) pages->GetPage(i)->Layout();
+        form->Layout();
+        if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(pages->GetPage(0))) scrolled->FitInside();
+        if (rtl)
+          for (wxWindow* panel : {static_cast<wxWindow*>(bottom), pages->GetPage(0), pages->GetPage(1)})
             ReapplyPanelMirror(panel);
       });
     }

@@ -10,6 +10,7 @@
 #include "controls/MirrorPanels.h"
 #include "controls/RawPanel.h"
 #include "controls/VirtualListView.h"
+#include "framework/MenuAccessKeys.h"
 #include "framework/ScreenScale.h"
 
 namespace {
@@ -84,14 +85,14 @@ void TFileListViewColumnsDialog::Build() {
 
   FBottom = new TRawPanel(FForm, wxID_ANY, wxDefaultPosition, wxDefaultSize);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  auto button = [&](const std::string& ACaption, wxWindowID AId) {
-    auto* b = new wxButton(FBottom, AId, W(ACaption));
-    b->SetMinSize(wxSize(std::max(ScaleFrom96(75), b->GetBestSize().GetWidth()), -1));
-    return b;
-  };
+  auto button = [&](const std::string& ACaption, wxWindowID AId) { return new wxButton(FBottom, AId, W(ACaption)); };
   FCancel = button(StrCancel, wxID_CANCEL);
   FOk = button(StrOk, wxID_OK);
   FReset = button(StrReset, wxID_ANY);
+  // Access keys first: the widths come from the captions shown.
+  SetButtonAccessKeys(FBottom);
+  for (wxButton* b : {FCancel, FOk, FReset})
+    b->SetMinSize(wxSize(std::max(ScaleFrom96(75), b->GetBestSize().GetWidth()), -1));
   FReset->SetToolTip(W(StrResetToDefault));
   // Cancel 6 left and right, OK 10 left and 6 right, Reset 6 left and 10
   // right; 10 above and below each.

@@ -1,6 +1,7 @@
 #include "files/QelProgressDialogs.h"
 #include "controls/MirrorPanels.h"
 #include "framework/ModalFocus.h"
+#include "framework/MenuAccessKeys.h"
 #include "framework/ScreenScale.h"
 
 #include <wx/app.h>
@@ -122,7 +123,6 @@ void TBaseProgressDialogObj::Build() {
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   // Cancel by its id: closing the window (as the program's end does) presses it.
   FCancel = new wxButton(FWindow, wxID_CANCEL, W(StrCancel));
-  FCancel->SetMinSize(wxSize(std::max(ScaleFrom96(80), FCancel->GetBestSize().GetWidth()), -1));
   FCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Canceled = true; });
   buttons->Add(FCancel, 0, wxRIGHT, ScaleFrom96(7));
   const std::pair<const std::string*, int> hidden[] = {
@@ -133,6 +133,10 @@ void TBaseProgressDialogObj::Build() {
     b->Hide();
     buttons->Add(b, 0, wxRIGHT, ScaleFrom96(7));
   }
+  // Keys for the buttons, the ones shown later included; then Cancel's
+  // width, from the caption shown.
+  SetButtonAccessKeys(FWindow);
+  FCancel->SetMinSize(wxSize(std::max(ScaleFrom96(80), FCancel->GetBestSize().GetWidth()), -1));
   content->Add(buttons, 0, wxTOP | wxBOTTOM, ScaleFrom96(15));
   content->AddSpacer(ScaleFrom96(5));
   columns->Add(content, 1, wxEXPAND);

@@ -24,11 +24,18 @@ std::vector<TChar> Decode(const std::string& AText) {
   return r;
 }
 
-// Ideographs, kana and Hangul are typed through an input method, never by
-// one key: their captions get a Latin key appended.
-bool TypedDirectly(gunichar AChar) {
-  if (!g_unichar_isalnum(AChar)) return false;
+// A key is a letter of an alphabet a keyboard types with one key (Latin,
+// Cyrillic, Greek, Arabic...) or an ASCII digit. Ideographs, kana and
+// Hangul are typed through an input method; marks shared by scripts (the
+// prolonged sound mark "ー", punctuation) and modifier letters are no key
+// of any keyboard.
+bool Keyable(gunichar AChar) {
+  if (AChar >= '0' && AChar <= '9') return true;
+  if (!g_unichar_isalpha(AChar) || g_unichar_type(AChar) == G_UNICODE_MODIFIER_LETTER) return false;
   switch (g_unichar_get_script(AChar)) {
+    case G_UNICODE_SCRIPT_COMMON:
+    case G_UNICODE_SCRIPT_INHERITED:
+    case G_UNICODE_SCRIPT_UNKNOWN:
     case G_UNICODE_SCRIPT_HAN:
     case G_UNICODE_SCRIPT_HIRAGANA:
     case G_UNICODE_SCRIPT_KATAKANA:
@@ -40,6 +47,8 @@ bool TypedDirectly(gunichar AChar) {
   }
 }
 
+bool IsDigit(gunichar AChar) { return AChar >= '0' && AChar <= '9'; }
+
 gunichar KeyOf(gunichar AChar) { return g_unichar_tolower(AChar); }
 
 // The key's candidates in a caption: letters that start a word first, then
@@ -47,8 +56,8 @@ gunichar KeyOf(gunichar AChar) { return g_unichar_tolower(AChar); }
 std::vector<TChar> Candidates(const std::string& AText) {
   std::vector<TChar> starts, inner, digits;
   for (const TChar& c : Decode(AText)) {
-    if (!TypedDirectly(c.Code)) continue;
-    if (g_unichar_isdigit(c.Code))
+    if (!Keyable(c.Code)) continue;
+    if (IsDigit(c.Code))
       digits.push_back(c);
     else
       (c.WordStart ? starts : inner).push_back(c);
@@ -58,9 +67,9 @@ std::vector<TChar> Candidates(const std::string& AText) {
   return starts;
 }
 
-bool HasDirectLetter(const std::string& AText) {
+bool HasKeyableLetter(const std::string& AText) {
   for (const TChar& c : Decode(AText))
-    if (TypedDirectly(c.Code) && !g_unichar_isdigit(c.Code)) return true;
+    if (Keyable(c.Code) && !IsDigit(c.Code)) return true;
   return false;
 }
 
@@ -112,50 +121,71 @@ std::string Appended(const std::string& AText, gunichar AKey) {
 
 TStrArray WithAccessKeys(const TStrArray& ACaptions) {
   const size_t n = ACaptions.size();
-  std::vector<gunichar> used;
-  auto isUsed = [&](gunichar c) {
-    for (const gunichar u : used)
-      if (u == KeyOf(c)) return true;
-    return false;
+  std::vector<gunichar> used;  // one entry per caption keyed, repeats kept
+  auto uses = [&](gunichar c) {
+    size_t r = 0;
+    for (const gunichar u : used) r += u == KeyOf(c);
+    return r;
   };
   TStrArray r(n);
   std::vector<bool> done(n, false);
   for (size_t i = 0; i < n; ++i) done[i] = ACaptions[i].empty();
+  auto markAt = [&](size_t i, const TChar& c) {
+    used.push_back(KeyOf(c.Code));
+    r[i] = Escaped(ACaptions[i].substr(0, c.Offset)) + "&" + Escaped(ACaptions[i].substr(c.Offset));
+    done[i] = true;
+  };
   // A caption in its own letters, word starts before inner letters: every
   // caption first tries its word starts, so that an early caption does not
   // take a letter a later one has nothing but.
   for (const bool wordStartsOnly : {true, false}) {
     for (size_t i = 0; i < n; ++i) {
-      if (done[i] || !HasDirectLetter(ACaptions[i])) continue;
+      if (done[i] || !HasKeyableLetter(ACaptions[i])) continue;
       for (const TChar& c : Candidates(ACaptions[i])) {
-        if (wordStartsOnly && !(c.WordStart && !g_unichar_isdigit(c.Code))) continue;
-        if (isUsed(c.Code)) continue;
-        used.push_back(KeyOf(c.Code));
-        r[i] = Escaped(ACaptions[i].substr(0, c.Offset)) + "&" + Escaped(ACaptions[i].substr(c.Offset));
-        done[i] = true;
-        break;
+        if (wordStartsOnly && !(c.WordStart && !IsDigit(c.Code))) continue;
+        if (uses(c.Code) == 0) {
+          markAt(i, c);
+          break;
+        }
       }
     }
   }
-  // The rest get a Latin key appended: the English caption's, else the
-  // first free one.
+  // Every letter of the caption taken: a key shared with others, which the
+  // toolkit cycles through, keeps the caption as its language writes it;
+  // the letter shared least, word starts first.
+  for (size_t i = 0; i < n; ++i) {
+    if (done[i] || !HasKeyableLetter(ACaptions[i])) continue;
+    std::optional<TChar> best;
+    for (const TChar& c : Candidates(ACaptions[i]))
+      if (!IsDigit(c.Code) && (!best || uses(c.Code) < uses(best->Code))) best = c;
+    markAt(i, *best);
+  }
+  // A caption without a letter of a keyboard's alphabet (Chinese, Japanese,
+  // Korean) gets a Latin key appended, as the desktop's own translations
+  // do: the English caption's, else the first free one.
   for (size_t i = 0; i < n; ++i) {
     if (done[i]) continue;
     std::optional<gunichar> key;
-    if (!HasDirectLetter(ACaptions[i]))
-      if (const auto english = EnglishCaption(ACaptions[i]))
-        for (const TChar& c : Candidates(*english))
-          if (c.Code < 0x80 && !isUsed(c.Code)) {
+    std::optional<gunichar> englishKey;
+    if (const auto english = EnglishCaption(ACaptions[i]))
+      for (const TChar& c : Candidates(*english))
+        if (c.Code < 0x80) {
+          if (!englishKey) englishKey = g_unichar_tolower(c.Code);
+          if (uses(c.Code) == 0) {
             key = c.Code;
             break;
           }
+        }
     for (gunichar c = 'a'; !key && c <= 'z'; ++c)
-      if (!isUsed(c)) key = c;
+      if (uses(c) == 0) key = c;
     for (gunichar c = '1'; !key && c <= '9'; ++c)
-      if (!isUsed(c)) key = c;
+      if (uses(c) == 0) key = c;
+    // Every Latin key taken: shared, the English caption's or the least used.
+    if (!key) key = englishKey;
     if (!key) {
-      r[i] = Escaped(ACaptions[i]);
-      continue;
+      key = 'a';
+      for (gunichar c = 'b'; c <= 'z'; ++c)
+        if (uses(c) < uses(*key)) key = c;
     }
     used.push_back(KeyOf(*key));
     r[i] = Appended(ACaptions[i], *key);

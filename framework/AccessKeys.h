@@ -8,12 +8,15 @@
 
 // The captions of one set (a menu, a menu bar, a box's buttons), literal
 // text, marked as the toolkit reads them: "&" before the access key and
-// "&&" for the sign itself. No two captions of the set share a key (case
-// aside); a letter that starts a word is preferred. A caption without a
-// letter that a keyboard types directly (Chinese, Japanese, Korean) gets a
-// Latin key appended, "(&Y)", as the desktop's own translations do: the
-// English caption's letter where the catalogue holds the caption, otherwise
-// a free one. An empty caption gets no key.
+// "&&" for the sign itself. The key is a letter of the caption's own
+// alphabet (Latin, Cyrillic, Greek, Arabic...), a letter that starts a word
+// preferred, and no two captions of the set share it (case aside) while a
+// caption has a free letter; where every letter is taken the caption shares
+// the one shared least, which the toolkit cycles through. A caption without
+// such a letter (Chinese, Japanese, Korean) gets a Latin key appended,
+// "(&Y)", as the desktop's own translations do: the English caption's
+// letter where the catalogue holds the caption, otherwise a free one. An
+// empty caption gets no key.
 TStrArray WithAccessKeys(const TStrArray& ACaptions);
 
 // The literal text of a marked caption: "&" marks removed, "&&" made "&".

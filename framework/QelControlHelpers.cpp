@@ -276,7 +276,12 @@ std::string ShowInputDialog(const std::string& ACaption, const std::string& APro
     int clientWidth = std::max(300, m.maxWidth + 50);
     if (AKind == idkList)
         for (const std::string& item : AItems) clientWidth = std::max(clientWidth, TextWidth(&dlg, item) + 80);
-    const int buttonWidth = std::max(85, std::max(TextWidth(&dlg, AOkCaption), TextWidth(&dlg, ACancelCaption)) + 40);
+    // The buttons' access keys, as in the framework's box; the width is the
+    // shown caption's, a key appended "(S)" included.
+    const TStrArray marked = WithAccessKeys({AOkCaption, ACancelCaption});
+    const int buttonWidth = std::max(85, std::max(TextWidth(&dlg, WithoutAccessKeys(marked[0])),
+                                                  TextWidth(&dlg, WithoutAccessKeys(marked[1]))) +
+                                             40);
     const bool hasCancel = !ACancelCaption.empty();
     // never narrower than the button row, so no button leaves the window
     clientWidth = std::max(clientWidth, (hasCancel ? 2 * buttonWidth + 10 : buttonWidth) + 2 * kMargin);
@@ -313,11 +318,11 @@ std::string ShowInputDialog(const std::string& ACaption, const std::string& APro
     }
 
     const int okLeft = hasCancel ? clientWidth - kMargin - 2 * buttonWidth - 10 : clientWidth - kMargin - buttonWidth;
-    wxButton* ok = dlg.AddButton(TRunTimeDialog::idOk, AOkCaption, true, okLeft, nextTop, buttonWidth);
+    wxButton* ok = dlg.AddButton(TRunTimeDialog::idOk, marked[0], true, okLeft, nextTop, buttonWidth);
     dlg.SetDefaultButton(ok);
     wxButton* cancel = nullptr;
     if (hasCancel) {
-        cancel = dlg.AddButton(TRunTimeDialog::idCancel, ACancelCaption, false, clientWidth - kMargin - buttonWidth, nextTop,
+        cancel = dlg.AddButton(TRunTimeDialog::idCancel, marked[1], false, clientWidth - kMargin - buttonWidth, nextTop,
                                buttonWidth);
         dlg.SetEscapeId(TRunTimeDialog::idCancel);
     } else {
@@ -457,16 +462,96 @@ void SetMenuAccessKeys(wxMenu* AMenu) {
     }
 }
 
-void SetMenuAccessKeys(wxMenuBar* ABar) {
-    if (!ABar) return;
+namespace {
+
+void SetMenuTitleAccessKeys(wxMenuBar* ABar) {
     TStrArray titles;
-    for (size_t i = 0; i < ABar->GetMenuCount(); ++i) {
-        titles.push_back(SplitMenuLabel(ABar->GetMenuLabel(i)).first);
-        SetMenuAccessKeys(ABar->GetMenu(i));
-    }
+    for (size_t i = 0; i < ABar->GetMenuCount(); ++i) titles.push_back(SplitMenuLabel(ABar->GetMenuLabel(i)).first);
     const TStrArray marked = WithAccessKeys(titles);
     for (size_t i = 0; i < marked.size(); ++i)
         if (ABar->GetMenuLabel(i) != WX(marked[i])) ABar->SetMenuLabel(i, WX(marked[i]));
+}
+
+// A caption that came without its key: not empty, and no single "&".
+bool LacksAccessKey(const wxString& ALabel) {
+    const wxString caption = ALabel.BeforeFirst('\t');
+    if (caption.empty()) return false;
+    for (size_t i = 0; i < caption.size(); ++i)
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&')
+                ++i;
+            else
+                return false;
+        }
+    return true;
+}
+
+void RenewMenuKeys(wxMenu* AMenu) {
+    bool lacking = false;
+    for (wxMenuItem* item : AMenu->GetMenuItems()) {
+        if (item->IsSeparator()) continue;
+        if (item->IsSubMenu()) RenewMenuKeys(item->GetSubMenu());
+        lacking = lacking || LacksAccessKey(item->GetItemLabel());
+    }
+    if (lacking) SetMenuAccessKeys(AMenu);
+}
+
+}  // namespace
+
+namespace {
+
+void CollectButtons(wxWindow* AWindow, std::vector<wxButton*>& AButtons) {
+    for (wxWindow* c : AWindow->GetChildren()) {
+        if (c->IsTopLevel()) continue;
+        if (auto* b = dynamic_cast<wxButton*>(c))
+            AButtons.push_back(b);
+        else
+            CollectButtons(c, AButtons);
+    }
+}
+
+bool HasLetter(const std::string& AText) {
+    if (!g_utf8_validate(AText.data(), static_cast<gssize>(AText.size()), nullptr)) return false;
+    for (const char* p = AText.c_str(); *p; p = g_utf8_next_char(p))
+        if (g_unichar_isalpha(g_utf8_get_char(p))) return true;
+    return false;
+}
+
+}  // namespace
+
+void SetButtonAccessKeys(wxWindow* AWindow) {
+    if (!AWindow) return;
+    std::vector<wxButton*> all, buttons;
+    CollectButtons(AWindow, all);
+    TStrArray captions;
+    for (wxButton* b : all) {
+        const std::string caption = WithoutAccessKeys(b->GetLabel().utf8_string());
+        if (!HasLetter(caption)) continue;
+        buttons.push_back(b);
+        captions.push_back(caption);
+    }
+    const TStrArray marked = WithAccessKeys(captions);
+    // A new caption leaves the size measured for the old one in place.
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i]->GetLabel() != WX(marked[i])) buttons[i]->SetLabel(WX(marked[i]));
+        buttons[i]->InvalidateBestSize();
+    }
+}
+
+void SetMenuAccessKeys(wxMenuBar* ABar) {
+    if (!ABar) return;
+    for (size_t i = 0; i < ABar->GetMenuCount(); ++i) SetMenuAccessKeys(ABar->GetMenu(i));
+    SetMenuTitleAccessKeys(ABar);
+}
+
+void RenewMenuAccessKeys(wxMenuBar* ABar) {
+    if (!ABar) return;
+    bool lacking = false;
+    for (size_t i = 0; i < ABar->GetMenuCount(); ++i) {
+        RenewMenuKeys(ABar->GetMenu(i));
+        lacking = lacking || LacksAccessKey(ABar->GetMenuLabel(i));
+    }
+    if (lacking) SetMenuTitleAccessKeys(ABar);
 }
 
 void ApplyMonospaceFont(wxWindow* ARefControl, wxWindow* C1, wxWindow* C2, wxWindow* C3, wxWindow* C4,

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "MakerSites.h"
+#include "framework/MenuAccessKeys.h"
 #include "framework/QelControlArranger.h"
 #include "framework/WebBrowser.h"
 #include "framework/WebLinks.h"
@@ -104,6 +106,12 @@ int32_t TProgMessageDialog::Execute() {
     arranger.ResetToStart();
     arranger.SpaceVerticalBetweenControls = controlSpace;
     arranger.SpaceVertical = sectionSpace;
+    // The buttons first, keyed as one set before each is measured.
+    std::vector<wxButton*> buttons;
+    for (const TRow& row : FRows)
+        if (row.Kind == 4) buttons.push_back(new wxButton(&dlg, wxID_OK, wxString::FromUTF8(row.Text)));
+    SetButtonAccessKeys(&dlg);
+    size_t nextButton = 0;
     wxWindow* last = nullptr;
     for (const TRow& row : FRows) {
         const wxString text = wxString::FromUTF8(row.Text);
@@ -146,7 +154,7 @@ int32_t TProgMessageDialog::Execute() {
                 break;
             }
             case 4: {
-                auto* b = new wxButton(&dlg, wxID_OK, text);
+                wxButton* b = buttons[nextButton++];
                 b->SetSize(b->GetBestSize());
                 b->Bind(wxEVT_BUTTON, [&dlg](wxCommandEvent&) { dlg.EndModal(wxID_OK); });
                 arranger.AddSpace();

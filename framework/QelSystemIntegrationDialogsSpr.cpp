@@ -7,6 +7,7 @@
 #include "controls/PaddingButton.h"
 #include "controls/RawPanel.h"
 #include "framework/QelControlHelpers.h"
+#include "framework/MenuAccessKeys.h"
 #include "framework/MessageBox.h"
 #include "lang/SprResGlobal.h"
 
@@ -109,6 +110,7 @@ TSystemIntegrationContextMenuDialog::TSystemIntegrationContextMenuDialog(const s
   bt_sendto_remove = AddPaddingButton(pa_sendto_buttons, T(47));
   bt_sendto_add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ButtonSendToMenuAddClick(); });
   bt_sendto_remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ButtonSendToMenuRemoveClick(); });
+  SetButtonAccessKeys(this);  // before the fit measures the buttons
   SetSizerAndFit(outer);
   RefreshStatusInGUI();
   SetupDialogForm(this);
@@ -169,6 +171,7 @@ TSystemIntegrationAutostartDialog::TSystemIntegrationAutostartDialog(const std::
   AddDialogButton(pa_bottom, row, T(203), wxID_OK, false);
   AddDialogButton(pa_bottom, row, T(199), wxID_CANCEL, false);
   pa_bottom->GetSizer()->Add(row, 0, wxEXPAND | wxBOTTOM, ScaleFrom96(10));
+  SetButtonAccessKeys(this);  // before the fit measures the buttons
   SetSizerAndFit(outer);
   SetupDialogForm(this);
 }
@@ -218,6 +221,7 @@ TSystemIntegrationFileAssociationsDialog::TSystemIntegrationFileAssociationsDial
     lastRow->GetSizer()->AddStretchSpacer();
     bt_close = AddDialogButton(lastRow, lastRow->GetSizer(), T(224), wxID_OK, false);
   }
+  SetButtonAccessKeys(this);  // before the fit measures the buttons
   SetSizerAndFit(outer);
   SetupDialogForm(this);
   if (bt_close) bt_close->SetFocus();

@@ -113,6 +113,7 @@ TVornProgObj::~TVornProgObj() {
     FOwnerForm->Unbind(wxEVT_SHOW, &TVornProgObj::DoFormShow, this);
     FOwnerForm->Unbind(wxEVT_ICONIZE, &TVornProgObj::DoFormIconize, this);
     FOwnerForm->Unbind(wxEVT_MENU, &TVornProgObj::DoMenuCommand, this);
+    FOwnerForm->Unbind(wxEVT_IDLE, &TVornProgObj::DoFormIdle, this);
     if (FInstanceTimer)
       FOwnerForm->Unbind(wxEVT_TIMER, &TVornProgObj::DoInstanceTimer, this, FInstanceTimer->GetId());
   }

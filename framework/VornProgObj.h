@@ -406,6 +406,7 @@ class TVornProgObj : public TVornProgObjSettings {
   void DoFormShow(wxShowEvent& AEvent);
   void DoFormIconize(wxIconizeEvent& AEvent);
   void DoMenuCommand(wxCommandEvent& AEvent);
+  void DoFormIdle(wxIdleEvent& AEvent);
   void DoInstanceTimer(wxTimerEvent& AEvent);
   void DoLinkLabelClick(wxMouseEvent& AEvent);
   int32_t ScreenPPI() const;

@@ -111,6 +111,9 @@ void TVornProgObj::BuildMainMenu() {
   }
   if (!FMenuCommandBound) {
     FOwnerForm->Bind(wxEVT_MENU, &TVornProgObj::DoMenuCommand, this);
+    // Captions the program gives the bar at any time (its own menus, after
+    // the language pass or later) get their keys before the next key press.
+    FOwnerForm->Bind(wxEVT_IDLE, &TVornProgObj::DoFormIdle, this);
     FMenuCommandBound = true;
   }
   auto appendEntries = [this](wxMenu* AMenu, const std::vector<TSharedMenuEntry>& AEntries) {
@@ -193,6 +196,11 @@ void TVornProgObj::BuildProfilesMenu() {
   SetMenuAccessKeys(menu);
   // New items read in the form's direction as the others do.
   SetMenuReadingDirection(menu, FFormRightToLeft);
+}
+
+void TVornProgObj::DoFormIdle(wxIdleEvent& AEvent) {
+  AEvent.Skip();
+  if (FOwnerForm) RenewMenuAccessKeys(FOwnerForm->GetMenuBar());
 }
 
 void TVornProgObj::DoMenuCommand(wxCommandEvent& AEvent) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 
 #include "controls/AdvancedEdit.h"
 #include "controls/AdvancedMemo.h"
@@ -25,6 +26,7 @@
 #include "controls/VirtualListView.h"
 #include "core/QelTextFiles.h"
 #include "core/QelTextReadBack.h"
+#include "framework/MenuAccessKeys.h"
 #include "framework/QelControlHelpers.h"
 #include "lang/SprResGlobal.h"
 #include "settingspages/ActionListViewBridge.h"
@@ -85,6 +87,16 @@ std::string EscapeCell(const std::string& AText) {
       AText.find("\\n") == std::string::npos)
     return AText;
   return EscapeLineBreaks(AText);
+}
+
+// Buttons are 100 pixels wide at 96 dpi, wider where the caption they show,
+// with its access key, needs it.
+void FitButtonsToCaptions(std::initializer_list<wxButton*> AButtons) {
+  for (wxButton* b : AButtons) {
+    b->SetMinSize(wxDefaultSize);
+    b->InvalidateBestSize();
+    b->SetMinSize(wxSize(std::max(ScaleFrom96(100), b->GetBestSize().x), -1));
+  }
 }
 
 wxButton* MakeButton(wxWindow* AParent, int32_t ATag, const std::string& ACaption) {
@@ -1091,6 +1103,11 @@ void TSettingsContainerActionListEditorSpr::SetLanguage(int32_t ALanguage) {
     FTypes->SetLanguage(ALanguage);
     FConfig->SetLanguage(ALanguage);
   }
+  // Keys for the new captions, then the rows measure the buttons again.
+  SetMenuAccessKeys(bar);
+  SetButtonAccessKeys(this);
+  FitButtonsToCaptions({FAdd, FUpdate, FSave, FDiscard});
+  for (wxButton* btn : {FAdd, FSave}) btn->GetParent()->Layout();
 }
 
 // ---- new-action dialog --------------------------------------------------------
@@ -1157,6 +1174,9 @@ void TSettingsContainerActionListNewActionDialogSpr::SetLanguage(int32_t ALangua
   FCancel->SetLabel(WX(SprText(199)));
   FTypes->SetLanguage(ALanguage);
   FConfig->SetLanguage(ALanguage);
+  SetButtonAccessKeys(this);  // before Setup fits the window to them
+  FitButtonsToCaptions({FAddButton, FCancel});
+  FAddButton->GetParent()->Layout();
 }
 
 void TSettingsContainerActionListNewActionDialogSpr::Command(int32_t ATag) {

@@ -1,4 +1,5 @@
 #include "settingspages/SettingsContainerDialogs.h"
+#include "framework/MenuAccessKeys.h"
 #include "framework/ScreenScale.h"
 
 #include <wx/button.h>
@@ -29,6 +30,8 @@ TSettingsContainerMemoDialogSpr::TSettingsContainerMemoDialogSpr(wxWindow* APare
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   FDiscard = new wxButton(this, wxID_ANY, WX(SprText(69)));
   FOk = new wxButton(this, wxID_OK, WX(SprText(191)));
+  // Access keys before the buttons are measured.
+  SetButtonAccessKeys(this);
   FDiscard->SetMinSize(wxSize(std::max(80, FDiscard->GetBestSize().x), -1));
   FOk->SetMinSize(wxSize(std::max(80, FOk->GetBestSize().x), -1));
   buttons->Add(FDiscard, 0, wxLEFT | wxTOP | wxBOTTOM, ScaleFrom96(5));

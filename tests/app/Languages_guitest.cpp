@@ -35,6 +35,7 @@
 #include "framework/VornProgObj.h"
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
+#include "support/AccessKeyRules.h"
 #include "support/wx_test_util.h"
 
 namespace {
@@ -327,35 +328,41 @@ TEST_F(LanguagesTest, SwitchingLeavesNothingOfTheLanguageBefore) {
     }
 }
 
-// In every language the menu bar's titles and every menu's items carry an
-// access key, as the desktop's own menus do, and no two in the bar or in one
-// menu share it.
-TEST_F(LanguagesTest, MenusHaveAccessKeysNoTwoAlikeInEveryLanguage) {
+// In every language the menu bar's titles, every menu's items and the
+// colour list's menu carry access keys by the desktop's rules: one per
+// caption, a letter a keyboard types, appended "(X)" only to a caption
+// without letters, and no two in the bar or in one menu alike while a
+// caption has a free letter.
+TEST_F(LanguagesTest, MenusFollowTheAccessKeyRulesInEveryLanguage) {
+    std::vector<std::string> faults;
     std::function<void(wxMenu*, const std::string&)> checkMenu = [&](wxMenu* AMenu, const std::string& AWhere) {
-        std::set<gunichar> keys;
+        std::vector<std::string> labels;
         for (wxMenuItem* item : AMenu->GetMenuItems()) {
             if (item->IsSeparator()) continue;
-            const gunichar key = testutil::AccessKeyOf(item->GetItemLabel());
-            EXPECT_NE(key, 0u) << AWhere << ": " << Utf8(item->GetItemLabel());
-            EXPECT_TRUE(keys.insert(key).second) << AWhere << ": a second key in " << Utf8(item->GetItemLabel());
+            labels.push_back(Utf8(item->GetItemLabel()));
             if (item->IsSubMenu()) checkMenu(item->GetSubMenu(), AWhere + " > " + Utf8(item->GetItemLabelText()));
         }
+        for (const std::string& f : testutil::AccessKeyFaults(labels)) faults.push_back(AWhere + ": " + f);
     };
+    int32_t languages = 0;
     for (int32_t lang = 0; lang < LanguageCount; ++lang) {
         const std::string code = LanguageCode(lang);
         // Every language the language page offers (Korean it does not).
         if (!OpenSettings(SOTabLanguage)->FindControl("rb_language_" + std::to_string(lang))) continue;
         SwitchTo(lang);
+        ++languages;
         wxMenuBar* bar = w->GetMenuBar();
         ASSERT_NE(bar, nullptr);
-        std::set<gunichar> titles;
+        std::vector<std::string> titles;
         for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
-            const gunichar key = testutil::AccessKeyOf(bar->GetMenuLabel(i));
-            EXPECT_NE(key, 0u) << code << " menu bar: " << Utf8(bar->GetMenuLabel(i));
-            EXPECT_TRUE(titles.insert(key).second) << code << " menu bar: a second key in " << Utf8(bar->GetMenuLabel(i));
+            titles.push_back(Utf8(bar->GetMenuLabel(i)));
             checkMenu(bar->GetMenu(i), code + " " + Utf8(bar->GetMenuLabelText(i)));
         }
+        for (const std::string& f : testutil::AccessKeyFaults(titles)) faults.push_back(code + " menu bar: " + f);
+        checkMenu(w->pm_colorlist, code + " colour list menu");
     }
+    EXPECT_GE(languages, 14);
+    EXPECT_EQ(faults, std::vector<std::string>{});
     SwitchTo(LANG_EN);
 }
 

@@ -10,7 +10,9 @@
 #include "controls/QelFontManager.h"
 #include "controls/QelFontSelectDialog.h"
 #include "framework/ScreenScale.h"
+#include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
+#include "support/AccessKeyRules.h"
 
 namespace {
 
@@ -131,6 +133,23 @@ TEST_F(FontsGui, DialogFiltersAndSwitchesSetTheCount) {
 // the fits that follow (at mapping, once the frame is known) keep the
 // option column whole, at every resolution (the window is cut to the
 // screen at 192 dpi).
+// The buttons carry access keys by the desktop's rules in every language.
+TEST_F(FontsGui, DialogButtonsHaveAccessKeysInEveryLanguage) {
+    for (int32_t language = 0; language < LanguageCount; ++language) {
+        SCOPED_TRACE(LanguageCode(language));
+        LoadLanguageTexts(language);
+        TFontSelectDialogSpr dlg(true, Families(), ByTable);
+        wxDialog* w = dlg.BuildWindow();
+        std::vector<std::string> labels;
+        for (wxWindow* c : w->GetChildren())
+            if (auto* b = dynamic_cast<wxButton*>(c)) labels.push_back(b->GetLabel().utf8_string());
+        EXPECT_EQ(labels.size(), 3u);
+        EXPECT_EQ(testutil::AccessKeyFaults(labels), std::vector<std::string>{});
+        dlg.CloseWindow();
+    }
+    LoadLanguageTexts(LANG_EN);
+}
+
 TEST_F(FontsGui, DialogWidenedBeforeItIsMappedKeepsItsOptions) {
     testutil::GtkComplaints complaints;
     TFontSelectDialog dlg(true, Families(), ByTable);

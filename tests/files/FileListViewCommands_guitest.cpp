@@ -354,7 +354,7 @@ TEST_F(FileListCommands, AddFolderSearchesBehindTheProgressWindow) {
       if (clicked || !d || !gtk_widget_get_mapped(d->m_widget)) return;
       seen = true;
       for (wxWindow* c : d->GetChildren())
-        if (auto* b = dynamic_cast<wxButton*>(c); b && b->IsShown() && b->GetLabel() == "Cancel") {
+        if (auto* b = dynamic_cast<wxButton*>(c); b && b->IsShown() && b->GetLabelText() == "Cancel") {
           const wxPoint at = b->GetScreenPosition() + b->GetSize() / 2;
           // The pointer leaves again: a window the next test shows in the
           // same place must see it come in to take its click.

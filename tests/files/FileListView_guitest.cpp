@@ -1,6 +1,7 @@
 #include "files/FileListView.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
@@ -19,9 +20,12 @@
 
 #include "controls/MirrorPanels.h"
 #include "files/FileListViewSpr.h"
+#include "files/QelFileFilterOptionsDialog.h"
+#include "files/QelFileListViewColumnsDialog.h"
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "support/TempDir.h"
+#include "support/AccessKeyRules.h"
 #include "support/wx_test_util.h"
 
 namespace fs = std::filesystem;
@@ -448,6 +452,57 @@ TEST_F(FileListWindow, PopupMenuIsBuiltForEachOpening) {
   EXPECT_FALSE(list->BuildStandardPopupMenu());
 }
 
+// The list's filter and columns dialogs carry access keys on their buttons
+// by the desktop's rules, in every language.
+TEST_F(FileListWindow, CommandDialogsHaveAccessKeysInEveryLanguage) {
+  for (int32_t language = 0; language < LanguageCount; ++language) {
+    SCOPED_TRACE(LanguageCode(language));
+    LoadLanguageTexts(language);
+    list->SetLanguage();
+    auto labels = [](wxWindow* AForm) {
+      std::vector<std::string> r;
+      std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+        for (wxWindow* c : w->GetChildren())
+          if (auto* b = dynamic_cast<wxButton*>(c))
+            r.push_back(b->GetLabel().utf8_string());
+          else
+            walk(c);
+      };
+      walk(AForm);
+      return r;
+    };
+    std::vector<std::string> filter, columns;
+    wxTheApp->CallAfter([&] {
+      ASSERT_TRUE(testutil::WaitFor("the filter dialog", [&] { return list->RunningFilterDialog() != nullptr; }));
+      wxDialog* d = list->RunningFilterDialog()->Form();
+      // Up, and past its own show handlers, before it ends.
+      ASSERT_TRUE(testutil::WaitFor("the dialog on screen", [d] { return d->IsShownOnScreen(); }));
+      testutil::Settle();
+      testutil::Pump(300);
+      filter = labels(d);
+      d->EndModal(wxID_CANCEL);
+    });
+    list->ShowFilterDialog();
+    wxTheApp->CallAfter([&] {
+      ASSERT_TRUE(testutil::WaitFor("the columns dialog", [&] { return list->RunningColumnsDialog() != nullptr; }));
+      wxDialog* d = list->RunningColumnsDialog()->Form();
+      // Up, and past its own show handlers, before it ends.
+      ASSERT_TRUE(testutil::WaitFor("the dialog on screen", [d] { return d->IsShownOnScreen(); }));
+      testutil::Settle();
+      testutil::Pump(300);
+      columns = labels(d);
+      d->EndModal(wxID_CANCEL);
+    });
+    list->ShowColumnsDialog();
+    EXPECT_EQ(filter.size(), 2u);
+    EXPECT_EQ(columns.size(), 3u);
+    EXPECT_EQ(testutil::AccessKeyFaults(filter), std::vector<std::string>{}) << "filter";
+    EXPECT_EQ(testutil::AccessKeyFaults(columns), std::vector<std::string>{}) << "columns";
+  }
+  LoadLanguageTexts(LANG_EN);
+  list->SetLanguage();
+}
+
 // The list's own menu, at its fullest, has an access key on every entry in
 // every language, no two alike in the menu or in a submenu, and a host's
 // entry with a sign of its own keeps it.
@@ -461,16 +516,17 @@ TEST_F(FileListWindow, PopupMenuHasAccessKeysNoTwoAlikeInEveryLanguage) {
   list->PopUpCustomItems = {{55, "Mine && yours", 0, 0, true, false}};
   SelectLines({0, 1});
   std::function<void(wxMenu*, const std::string&)> check = [&](wxMenu* AMenu, const std::string& AWhere) {
-    std::set<gunichar> keys;
+    std::vector<std::string> labels;
     for (wxMenuItem* item : AMenu->GetMenuItems()) {
       if (item->IsSeparator()) continue;
-      const gunichar key = testutil::AccessKeyOf(item->GetItemLabel());
-      EXPECT_NE(key, 0u) << AWhere << ": " << item->GetItemLabel().utf8_string();
-      EXPECT_TRUE(keys.insert(key).second) << AWhere << ": a second key in " << item->GetItemLabel().utf8_string();
+      labels.push_back(item->GetItemLabel().utf8_string());
       if (item->IsSubMenu()) check(item->GetSubMenu(), AWhere + " > " + item->GetItemLabelText().utf8_string());
     }
+    // One key each, typable, appended only without letters, shared only
+    // where a caption's letters are all taken.
+    EXPECT_EQ(testutil::AccessKeyFaults(labels), std::vector<std::string>{}) << AWhere;
   };
-  for (int32_t language : {LANG_EN, LANG_DE, LANG_JA, LANG_AR}) {
+  for (int32_t language = 0; language < LanguageCount; ++language) {
     LoadLanguageTexts(language);
     list->SetLanguage();
     auto menu = list->BuildStandardPopupMenu();

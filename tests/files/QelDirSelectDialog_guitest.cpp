@@ -13,8 +13,10 @@
 #include "controls/CheckBoxML.h"
 #include "controls/OptionsPanel.h"
 #include "files/DirTreeView.h"
+#include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "support/TempDir.h"
+#include "support/AccessKeyRules.h"
 #include "support/XInput.h"
 #include "support/wx_test_util.h"
 #include "framework/ScreenScale.h"
@@ -173,7 +175,7 @@ TEST_F(DirSelect, FilterPanelWritesPropertiesAtOnce) {
     dlg.NumberOfFilters = 2;
     dlg.SetInitialDir(T.Path());
     RunDialog(dlg, [&](TDirSelectForm& f) {
-        EXPECT_EQ(f.FilterButton->GetLabel(), "Filter (2)");
+        EXPECT_EQ(f.FilterButton->GetLabelText(), "Filter (2)");
         EXPECT_TRUE(f.TopSubDirsBox->IsShown());
         EXPECT_FALSE(f.SidePanel->IsShown());
         const int width = f.GetSize().x;
@@ -228,6 +230,23 @@ TEST_F(DirSelect, RightToLeftMirrorsAndTextsComeFromCatalogue) {
         EXPECT_GT(f.CancelButton->GetScreenRect().x, f.OkButton->GetScreenRect().x);
         testutil::Screenshot(&f, "dirselect_rtl");
     });
+}
+
+// The buttons carry access keys by the desktop's rules in every language.
+TEST_F(DirSelect, ButtonsHaveAccessKeysInEveryLanguage) {
+    for (int32_t language = 0; language < LanguageCount; ++language) {
+        SCOPED_TRACE(LanguageCode(language));
+        LoadLanguageTexts(language);
+        TDirSelectDialogSpr dlg(true);
+        dlg.NumberOfFilters = 2;
+        dlg.SetInitialDir(T.Path());
+        std::vector<std::string> labels;
+        RunDialog(dlg, [&](TDirSelectForm& f) {
+            for (wxButton* b : {f.CancelButton, f.OkButton, f.FilterButton}) labels.push_back(b->GetLabel().utf8_string());
+        });
+        EXPECT_EQ(testutil::AccessKeyFaults(labels), std::vector<std::string>{});
+    }
+    LoadLanguageTexts(0);
 }
 
 // Every button of the bottom bar is as wide as its caption needs and lies

@@ -9,10 +9,13 @@
 #include <wx/radiobut.h>
 #include <wx/display.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <functional>
 #include <string>
 #include <vector>
@@ -135,6 +138,34 @@ TEST_F(FilterOptionsDialog, CancelStillWritesTheControlsBackAndAReopenKeepsThem)
   // The same window again, as the user left it.
   r = RunModal(dlg, [&] { EXPECT_TRUE(dlg.HiddenBox()->GetValue()); });
   EXPECT_EQ(r, wxID_CANCEL);
+}
+
+// Under a window manager GTK may report the window shown only after it has
+// ended and its object is gone (the window itself is deleted at idle time):
+// that late show, and what it queues, must not reach the object. Its
+// storage is overwritten so that any use of it fails.
+TEST_F(FilterOptionsDialog, ShownLateAfterItsObjectIsGone) {
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    SCOPED_TRACE(mode == bdLeftToRight ? "left to right" : "right to left");
+    alignas(TFileFilterOptionsDialog) unsigned char storage[sizeof(TFileFilterOptionsDialog)];
+    auto* dlg = new (storage) TFileFilterOptionsDialog;
+    dlg->BidiMode = mode;
+    wxTheApp->CallAfter([dlg] { dlg->Form()->EndModal(wxID_CANCEL); });
+    EXPECT_EQ(dlg->Execute(), wxID_CANCEL);
+    wxWeakRef<wxDialog> form(dlg->Form());
+    dlg->~TFileFilterOptionsDialog();
+    std::memset(storage, 0xA5, sizeof storage);
+    ASSERT_TRUE(form);
+    wxShowEvent late(form->GetId(), true);
+    late.SetEventObject(form.get());
+    form->HandleWindowEvent(late);
+    // Idle time runs the pending calls and deletes the window, as the event
+    // loop would.
+    EXPECT_TRUE(testutil::PumpUntil([&] {
+      wxTheApp->ProcessIdle();
+      return !form;
+    })) << "the window was never destroyed";
+  }
 }
 
 // The whole window reads in its language's direction: in a right-to-left

@@ -21,7 +21,11 @@
 #include "framework/ModalDriver.h"
 #include "framework/QelControlHelpers.h"
 #include "framework/ScreenScale.h"
+#include "lang/SprConsts.h"
+#include "lang/SprResGlobal.h"
+#include "support/AccessKeyRules.h"
 #include "support/TempDir.h"
+#include "support/XInput.h"
 #include "support/TextScale.h"
 #include "support/wx_test_util.h"
 
@@ -141,6 +145,34 @@ TEST(ProgressDialog, CancelClickStopsALongSearch) {
   EXPECT_NE(progress.CurrentFileValueText(), "");
   // The same (cancelled) window in a batch: the next folder is not searched.
   EXPECT_EQ(SearchFolderWithProgress(list, t.Path(), progress), 0);
+}
+
+// The progress window's buttons carry access keys by the desktop's rules in
+// every language, those shown only for a question too; Alt and Cancel's
+// key, pressed on the X server, cancel.
+TEST(ProgressDialog, ButtonsHaveAccessKeysAndCancelAnswersItsKey) {
+  for (int32_t language = 0; language < LanguageCount; ++language) {
+    SCOPED_TRACE(LanguageCode(language));
+    LoadLanguageTexts(language);
+    TFileSearchProgressObj progress(nullptr);
+    progress.StrCaption = SprText(1);
+    progress.StrCancel = SprText(199);
+    progress.Show();
+    wxDialog* w = progress.Window();
+    ASSERT_TRUE(testutil::WaitFor("the progress window on screen", [w] { return w->IsShownOnScreen(); }));
+    std::vector<std::string> labels;
+    for (wxWindow* c : w->GetChildren())
+      if (auto* b = dynamic_cast<wxButton*>(c)) labels.push_back(b->GetLabel().utf8_string());
+    EXPECT_EQ(labels.size(), 5u);
+    EXPECT_EQ(testutil::AccessKeyFaults(labels), std::vector<std::string>{});
+    if (language != LANG_EN && language != LANG_JA) continue;
+    // "Cancel", and a Japanese caption's appended key.
+    const wxRect r = w->GetScreenRect();
+    testutil::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + 5));
+    testutil::Xdo("key alt+c");
+    EXPECT_TRUE(testutil::WaitFor("the key to cancel", [&] { return progress.Canceled; }));
+  }
+  LoadLanguageTexts(LANG_EN);
 }
 
 // A window that cannot be resized is as large as its content. Under a

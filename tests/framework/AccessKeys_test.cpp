@@ -10,6 +10,7 @@
 #include "framework/SharedMenus.h"
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
+#include "support/AccessKeyRules.h"
 
 namespace {
 
@@ -59,7 +60,28 @@ TEST_F(AccessKeys, EachCaptionGetsAKeyOfItsOwn) {
        {"打开...", "保存…"},
        {"打开(&A)...", "保存(&B)…"}},
       {"Latin letters in a CJK caption", LANG_JA, {"OK", "設定", "色々"}, {"&OK", "設定(&S)", "色々(&A)"}},
-      {"a caption out of letters gets one appended", LANG_EN, {"Ab", "Ba", "A"}, {"&Ab", "&Ba", "A(&C)"}},
+      {"a caption out of letters shares one rather than get one appended",
+       LANG_EN,
+       {"Ab", "Ba", "A"},
+       {"&Ab", "&Ba", "&A"}},
+      {"the letter shared least, word starts first",
+       LANG_EN,
+       {"Copy", "Open", "Load", "Remove", "Save", "Edit", "Colors", "Close"},
+       {"&Copy", "&Open", "&Load", "&Remove", "&Save", "&Edit", "&Colors", "C&lose"}},
+      {"no appended key before an ellipsis either",
+       LANG_EN,
+       {"File", "Tile", "Edit", "Run", "Info", "List", "Filter…"},
+       {"&File", "&Tile", "&Edit", "&Run", "&Info", "&List", "&Filter…"}},
+      {"Cyrillic out of letters", LANG_RU, {"Да", "Ад", "ДА"}, {"&Да", "&Ад", "&ДА"}},
+      {"the prolonged sound mark is no key, kana get the English caption's",
+       LANG_JA,
+       {},
+       {"クリップボード(&C)", "ライセンスとバージョン情報(&L)"},
+       {546, 818}},
+      {"a sound mark, punctuation and a modifier letter are no keys",
+       LANG_JA,
+       {"ー", "・!", "ʰ"},
+       {"ー(&A)", "・!(&B)", "ʰ(&C)"}},
       {"empty captions get none", LANG_EN, {"", "Yes"}, {"", "&Yes"}},
   };
   for (const Case& c : cases) {
@@ -81,8 +103,9 @@ TEST_F(AccessKeys, MarksComeOffAgain) {
 }
 
 // Every box and shared menu of the framework, in every language: each
-// caption carries one key, and no two in one set share it.
-TEST_F(AccessKeys, NoTwoAlikeInAnyBoxOrSharedMenuInAnyLanguage) {
+// caption carries one key a keyboard types, appended only to a caption
+// without letters, and no two in one set share it while a letter is free.
+TEST_F(AccessKeys, EveryBoxAndSharedMenuFollowsTheRulesInEveryLanguage) {
   TSettingsMenuOptions everything;
   everything.CustomTabCount = 3;
   everything.TabCodePage = everything.TabFileAssociations = everything.TabContextMenu = true;
@@ -106,12 +129,8 @@ TEST_F(AccessKeys, NoTwoAlikeInAnyBoxOrSharedMenuInAnyLanguage) {
     for (const auto& [name, captions] : sets) {
       SCOPED_TRACE(LanguageCode(language) + " " + name);
       const TStrArray marked = WithAccessKeys(captions);
-      std::set<gunichar> keys;
-      for (size_t i = 0; i < marked.size(); ++i) {
-        const gunichar key = KeyOf(marked[i]);
-        EXPECT_NE(key, 0u) << marked[i];
-        EXPECT_TRUE(keys.insert(key).second) << "a second " << marked[i];
-      }
+      for (size_t i = 0; i < marked.size(); ++i) EXPECT_NE(KeyOf(marked[i]), 0u) << marked[i];
+      EXPECT_EQ(testutil::AccessKeyFaults(marked), std::vector<std::string>{});
     }
   }
 }

@@ -8,6 +8,8 @@
 #include "framework/ModalDriver.h"
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
+#include "support/AccessKeyRules.h"
+#include "support/XInput.h"
 #include "support/wx_test_util.h"
 
 using dlgtest::FindChild;
@@ -98,6 +100,57 @@ TEST_F(RunTimeDialogs, InputTextReturnsTypedTextOrTheNoValueMark) {
         EXPECT_EQ(v, c.expected) << c.name;
         EXPECT_EQ(v.size(), c.expected.size()) << c.name;
     }
+}
+
+// The profile dialogs (Select Name, Select Profile) carry access keys in
+// every language, by the desktop's rules; Alt and a key pressed on the X
+// server answer them, a Latin key after a Japanese caption included.
+TEST_F(RunTimeDialogs, ProfileDialogsAnswerTheirAccessKeys) {
+    enum TKind { Name, Profile };
+    auto show = [](TKind AKind) {
+        return AKind == Name ? InputText(SprText(806), SprText(807), SprText(203), SprText(199), "mine")
+                             : InputSelect(SprText(808), SprText(809), SprText(222), SprText(199), "", {"first", "second"});
+    };
+    for (int32_t language = 0; language < LanguageCount; ++language) {
+        LoadLanguageTexts(language);
+        for (const TKind kind : {Name, Profile}) {
+            SCOPED_TRACE(LanguageCode(language) + (kind == Name ? " Select Name" : " Select Profile"));
+            std::vector<std::string> labels;
+            TModalDriver driver([&](wxDialog* d) {
+                for (const char* name : {"btOk", "btCancel"})
+                    if (auto* b = dynamic_cast<wxButton*>(d->FindWindow(name))) labels.push_back(b->GetLabel().utf8_string());
+                d->EndModal(wxID_CANCEL);
+            });
+            show(kind);
+            ASSERT_EQ(labels.size(), 2u);
+            EXPECT_EQ(testutil::AccessKeyFaults(labels), std::vector<std::string>{});
+        }
+    }
+    const struct {
+        int32_t Language;
+        TKind Kind;
+        const char* Keys;
+        const char* Expected;  // nullptr: cancelled
+    } cases[] = {
+        {LANG_EN, Name, "alt+s", "mine"},    {LANG_EN, Name, "alt+c", nullptr},
+        {LANG_EN, Profile, "alt+l", "first"}, {LANG_DE, Profile, "alt+a", nullptr},
+        {LANG_JA, Name, "alt+s", "mine"},    {LANG_JA, Profile, "alt+c", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(LanguageCode(c.Language) + " " + c.Keys);
+        LoadLanguageTexts(c.Language);
+        bool answered = false;
+        TModalDriver driver([&](wxDialog* d) {
+            const wxRect r = d->GetScreenRect();
+            testutil::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + 5));
+            testutil::Xdo(std::string("key ") + c.Keys);
+            answered = testutil::PumpUntil([d] { return !d->IsModal(); }, 2000);
+            if (d->IsModal()) d->EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(show(c.Kind), c.Expected ? std::string(c.Expected) : NoValueText());
+        EXPECT_TRUE(answered) << "the key reached no button";
+    }
+    LoadLanguageTexts(LANG_EN);
 }
 
 TEST_F(RunTimeDialogs, InputTextClosedWithoutAButtonIsCancelled) {

@@ -5,6 +5,11 @@
 #include <wx/generic/stattextg.h>
 
 #include "framework/ModalDriver.h"
+#include "lang/SprConsts.h"
+#include "lang/SprResGlobal.h"
+#include "support/AccessKeyRules.h"
+#include "support/LayoutCheck.h"
+#include "support/XInput.h"
 #include "support/wx_test_util.h"
 
 using dlgtest::FindChild;
@@ -120,6 +125,54 @@ TEST(ProgMessageDialog, RowsAndButtonResult) {
     wxTheApp->SetTopWindow(nullptr);
     main->Destroy();
     testutil::Pump(20);
+}
+
+// The box's buttons carry access keys in every language, by the desktop's
+// rules, and are as wide as the caption they show with its key; Alt and the
+// key pressed on the X server answer the button.
+TEST(ProgMessageDialog, ButtonsAnswerTheirAccessKeys) {
+    auto build = [](TProgMessageDialog& ADialog) {
+        ADialog.AddRow(0, "Tintlet 0.1");
+        ADialog.AddRow(1, SprText(191));
+        ADialog.AddRow(4, SprText(224));
+    };
+    for (int32_t language = 0; language < LanguageCount; ++language) {
+        SCOPED_TRACE(LanguageCode(language));
+        LoadLanguageTexts(language);
+        TProgMessageDialog dlg("Tintlet");
+        build(dlg);
+        std::vector<std::string> labels;
+        TModalDriver driver([&](wxDialog* d) {
+            for (wxWindow* c : d->GetChildren())
+                if (auto* b = dynamic_cast<wxButton*>(c)) labels.push_back(b->GetLabel().utf8_string());
+            EXPECT_LAYOUT_WHOLE(d, LanguageCode(language));
+            d->EndModal(wxID_CANCEL);
+        });
+        dlg.Execute();
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(testutil::AccessKeyFaults(labels), std::vector<std::string>{});
+    }
+    for (const int32_t language : {LANG_EN, LANG_JA}) {
+        SCOPED_TRACE(LanguageCode(language));
+        LoadLanguageTexts(language);
+        TProgMessageDialog dlg("Tintlet");
+        build(dlg);
+        bool answered = false;
+        TModalDriver driver([&](wxDialog* d) {
+            auto* b = FindChild<wxButton>(d);
+            ASSERT_NE(b, nullptr);
+            const gunichar key = testutil::ReadMarkedCaption(b->GetLabel().utf8_string()).Key;
+            ASSERT_TRUE(key > 0 && key < 0x80) << b->GetLabel();
+            const wxRect r = d->GetScreenRect();
+            testutil::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + 5));
+            testutil::Xdo(std::string("key alt+") + static_cast<char>(key));
+            answered = testutil::PumpUntil([d] { return !d->IsModal(); }, 2000);
+            if (d->IsModal()) d->EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(dlg.Execute(), 1);
+        EXPECT_TRUE(answered) << "the key reached no button";
+    }
+    LoadLanguageTexts(LANG_EN);
 }
 
 TEST(ProgMessageDialog, ShortContentKeepsTheHeightAndClosingGivesCancel) {

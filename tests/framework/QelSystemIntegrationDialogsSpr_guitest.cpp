@@ -4,12 +4,21 @@
 #include <wx/modalhook.h>
 #include <wx/wx.h>
 
+#include <functional>
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "controls/ColumnLabel.h"
 #include "controls/PaddingButton.h"
 #include "controls/RawPanel.h"
+#include "framework/ModalDriver.h"
+#include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
+#include "support/AccessKeyRules.h"
+#include "support/XInput.h"
+#include "support/wx_test_util.h"
 
 namespace {
 
@@ -98,6 +107,67 @@ TEST_F(IntegrationDialogs, SendToWithoutSupportShowsInactive) {
   EXPECT_FALSE(dlg.bt_sendto_remove->IsEnabled());
   dlg.ButtonSendToMenuAddClick();  // nothing changes, nothing is shown
   EXPECT_TRUE(dlg.bt_sendto_add->IsEnabled());
+}
+
+// The captioned buttons inside a window, shown or hidden.
+void CollectButtons(wxWindow* AWindow, std::vector<wxButton*>& AButtons) {
+  for (wxWindow* c : AWindow->GetChildren()) {
+    if (auto* b = dynamic_cast<wxButton*>(c)) AButtons.push_back(b);
+    CollectButtons(c, AButtons);
+  }
+}
+
+// Each dialog's buttons carry access keys as one set in every language, by
+// the desktop's rules, and are as wide as the caption they show with its
+// key; Alt and the key pressed on the X server answer a button.
+TEST_F(IntegrationDialogs, ButtonsAnswerTheirAccessKeys) {
+  TKeyValueArrayObj list;
+  list.Add("png", "PNG");
+  list.Add("gif", "GIF");
+  Layer->Associated = {{"gif", "/x"}};
+  const std::function<std::unique_ptr<wxDialog>()> dialogs[] = {
+      [] { return std::make_unique<TSystemIntegrationContextMenuDialog>("Tool", "Tool", "Werkzeug", "/x"); },
+      [] { return std::make_unique<TSystemIntegrationAutostartDialog>("Tool", "/x", 7, 0); },
+      [&] { return std::make_unique<TSystemIntegrationFileAssociationsDialog>("Tool", "/x", list); },
+  };
+  for (int32_t language = 0; language < LanguageCount; ++language) {
+    LoadLanguageTexts(language);
+    for (const auto& make : dialogs) {
+      const std::unique_ptr<wxDialog> dlg = make();
+      SCOPED_TRACE(LanguageCode(language) + " " + dlg->GetTitle().utf8_string());
+      std::vector<wxButton*> buttons;
+      CollectButtons(dlg.get(), buttons);
+      std::vector<std::string> labels;
+      for (wxButton* b : buttons) {
+        labels.push_back(b->GetLabel().utf8_string());
+        if (b->IsShown()) {
+          EXPECT_GE(b->GetSize().x, b->GetTextExtent(b->GetLabelText()).x) << b->GetLabel();
+        }
+      }
+      EXPECT_FALSE(labels.empty());
+      EXPECT_EQ(testutil::AccessKeyFaults(labels), std::vector<std::string>{});
+    }
+  }
+  for (const int32_t language : {LANG_EN, LANG_JA}) {
+    SCOPED_TRACE(LanguageCode(language));
+    LoadLanguageTexts(language);
+    TSystemIntegrationAutostartDialog dlg("Tool", "/x", 7, 0);
+    auto* ok = dynamic_cast<wxButton*>(dlg.FindWindow(wxID_OK));
+    ASSERT_NE(ok, nullptr);
+    const gunichar key = testutil::ReadMarkedCaption(ok->GetLabel().utf8_string()).Key;
+    ASSERT_TRUE(key > 0 && key < 0x80) << ok->GetLabel();
+    bool answered = false;
+    TModalDriver driver([&](wxDialog* d) {
+      const wxRect r = d->GetScreenRect();
+      testutil::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + 5));
+      testutil::Xdo(std::string("key alt+") + static_cast<char>(key));
+      answered = testutil::PumpUntil([d] { return !d->IsModal(); }, 2000);
+      if (d->IsModal()) d->EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+    EXPECT_TRUE(answered) << "the key reached no button";
+  }
+  LoadLanguageTexts(LANG_EN);
 }
 
 // Answers the question windows with the button of a given label.

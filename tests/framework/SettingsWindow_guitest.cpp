@@ -86,7 +86,7 @@ class DialogAnswerer : public wxModalDialogHook {
 
 void PressButton(wxWindow* AParent, const std::string& ALabel) {
   for (wxWindow* w : AParent->GetChildren()) {
-    if (auto* b = dynamic_cast<wxButton*>(w); b && b->GetLabel().utf8_string() == ALabel) {
+    if (auto* b = dynamic_cast<wxButton*>(w); b && b->GetLabelText().utf8_string() == ALabel) {
       wxCommandEvent ev(wxEVT_BUTTON, b->GetId());
       ev.SetEventObject(b);
       b->ProcessWindowEvent(ev);

@@ -19,10 +19,13 @@
 #include "controls/RadioButtonML.h"
 #include "controls/VirtualListView.h"
 #include "core/QelBasic.h"
+#include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "settingspages/ActionListViewBridge.h"
 #include "settingspages/MessageAnswers.h"
+#include "support/AccessKeyRules.h"
 #include "support/TempDir.h"
+#include "support/XInput.h"
 #include "support/wx_test_util.h"
 
 namespace fs = std::filesystem;
@@ -140,7 +143,7 @@ struct ActionListWindows : ::testing::Test {
   }
   static wxButton* ButtonLabelled(wxWindow* top, const std::string& label) {
     for (wxWindow* w : top->GetChildren()) {
-      if (auto* b = dynamic_cast<wxButton*>(w); b && b->GetLabel().utf8_string() == label) return b;
+      if (auto* b = dynamic_cast<wxButton*>(w); b && b->GetLabelText().utf8_string() == label) return b;
       if (auto* found = ButtonLabelled(w, label)) return found;
     }
     return nullptr;
@@ -402,6 +405,77 @@ TEST_F(ActionListWindows, NewActionDialogAppendsToTheShownView) {
   MessageAnswers none;
   d2->Command(20);
   EXPECT_EQ(owner->Memo->GetNumberOfLines(), 3);
+}
+
+// The editor's buttons and menus and the new-action dialog's buttons carry
+// access keys in every language, by the desktop's rules, each button as
+// wide as the caption it shows with its key; Alt and the key pressed on the
+// X server answer a button.
+TEST_F(ActionListWindows, WindowsCarryAccessKeysInEveryLanguage) {
+  auto* e = Open(1, "");
+  auto* d = new TSettingsContainerActionListNewActionDialogSpr(frame);
+  d->SetOwner(owner.get());
+  d->Setup(4, 0, &list, 0, 0);
+  ASSERT_TRUE(testutil::WaitFor("the action dialog on screen", [d] { return d->IsShownOnScreen(); }));
+  std::function<void(wxWindow*, std::vector<wxButton*>&)> collect = [&](wxWindow* AParent, auto& AButtons) {
+    for (wxWindow* c : AParent->GetChildren()) {
+      if (auto* b = dynamic_cast<wxButton*>(c); b && !b->GetLabelText().empty()) AButtons.push_back(b);
+      collect(c, AButtons);
+    }
+  };
+  for (int32_t language = 0; language < LanguageCount; ++language) {
+    SCOPED_TRACE(LanguageCode(language));
+    LoadLanguageTexts(language);
+    e->SetLanguage(language);
+    d->Setup(4, 0, &list, 0, language);
+    testutil::Pump(50);
+    for (wxWindow* w : {static_cast<wxWindow*>(e), static_cast<wxWindow*>(d)}) {
+      std::vector<wxButton*> buttons;
+      collect(w, buttons);
+      std::vector<std::string> labels;
+      for (wxButton* b : buttons) {
+        labels.push_back(b->GetLabel().utf8_string());
+        if (b->IsShown()) {
+          EXPECT_GE(b->GetSize().x, b->GetTextExtent(b->GetLabelText()).x) << b->GetLabel();
+        }
+      }
+      EXPECT_GE(labels.size(), 2u);
+      EXPECT_EQ(testutil::AccessKeyFaults(labels), std::vector<std::string>{});
+    }
+    wxMenuBar* bar = e->GetMenuBar();
+    std::vector<std::string> titles;
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
+      titles.push_back(bar->GetMenuLabel(m).utf8_string());
+      std::vector<std::string> items;
+      for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+        if (!item->IsSeparator()) items.push_back(item->GetItemLabel().utf8_string());
+      EXPECT_EQ(testutil::AccessKeyFaults(items), std::vector<std::string>{}) << titles.back();
+    }
+    EXPECT_EQ(testutil::AccessKeyFaults(titles), std::vector<std::string>{});
+  }
+  for (const int32_t language : {LANG_EN, LANG_JA}) {
+    SCOPED_TRACE(LanguageCode(language));
+    LoadLanguageTexts(language);
+    d->SetLanguage(language);
+    d->ConfigContainer()->Param(0).Edit->SetValue("x");
+    d->ConfigContainer()->Param(1).Edit->SetValue("y");
+    std::vector<wxButton*> buttons;
+    collect(d, buttons);
+    wxButton* add = nullptr;
+    for (wxButton* b : buttons)
+      if (b->GetLabelText().Find(wxString::FromUTF8(SprText(713))) != wxNOT_FOUND) add = b;
+    ASSERT_NE(add, nullptr);
+    const gunichar key = testutil::ReadMarkedCaption(add->GetLabel().utf8_string()).Key;
+    ASSERT_TRUE(key > 0 && key < 0x80) << add->GetLabel();
+    const size_t before = owner->View->VirtualItems.size();
+    d->Raise();
+    const wxRect r = d->GetScreenRect();
+    testutil::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + 5));
+    testutil::Xdo(std::string("key alt+") + static_cast<char>(key));
+    EXPECT_TRUE(testutil::PumpUntil([&] { return owner->View->VirtualItems.size() == before + 1; }, 3000))
+        << "the key reached no button";
+  }
+  LoadLanguageTexts(LANG_EN);
 }
 
 TEST_F(ActionListWindows, ConfigurationReadsBackWhatItShows) {

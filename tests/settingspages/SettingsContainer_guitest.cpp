@@ -29,8 +29,10 @@
 #include "controls/VirtualListBox.h"
 #include "controls/VirtualListView.h"
 #include "framework/SettingsWindow.h"
+#include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "settingspages/SettingsContainerDialogs.h"
+#include "support/AccessKeyRules.h"
 #include "support/TempDir.h"
 #include "support/wx_test_util.h"
 
@@ -629,6 +631,23 @@ TEST_F(SettingsContainerTest, WithoutOptionButtonsAnArrowOpensTheTab) {
     }
     C->Destroy();
   }
+}
+
+// The memo dialog's buttons carry access keys by the desktop's rules in
+// every language.
+TEST_F(SettingsContainerTest, MemoDialogButtonsHaveAccessKeysInEveryLanguage) {
+  for (int32_t language = 0; language < LanguageCount; ++language) {
+    SCOPED_TRACE(LanguageCode(language));
+    LoadLanguageTexts(language);
+    auto* d = new TSettingsContainerMemoDialogSpr(Host);
+    std::vector<std::string> labels;
+    for (wxWindow* c : d->GetChildren())
+      if (auto* b = dynamic_cast<wxButton*>(c)) labels.push_back(b->GetLabel().utf8_string());
+    EXPECT_EQ(labels.size(), 2u);
+    EXPECT_EQ(testutil::AccessKeyFaults(labels), std::vector<std::string>{});
+    d->Destroy();
+  }
+  LoadLanguageTexts(LANG_EN);
 }
 
 TEST_F(SettingsContainerTest, MemoDialogWritesBackAndDiscardRestores) {
