@@ -119,8 +119,12 @@ class WideReading {
     }
   }
   // Whole UTF-16 units of printable ASCII or blanks, read apart: each a
-  // character, none a wide blank.
-  void AddPlainBlanks(uint64_t blanks) { blankBytes_ += blanks; }
+  // character, none a wide blank. They count as units as when fed one by
+  // one, so where the input is cut changes nothing.
+  void AddPlain(uint64_t units, uint64_t blanks) {
+    units_ += units;
+    blankBytes_ += blanks;
+  }
   bool Live() const { return le_.ok || be_.ok; }
   bool WantsLow() const { return le_.wantLow || be_.wantLow; }
   void Fail() { le_.ok = be_.ok = false; }
@@ -186,6 +190,7 @@ class ContentDetector {
         // Byte values and blanks gather in locals over the run.
         if ((at & 3) == 0 && i + 8 <= n && !wide16_.WantsLow() && Plain(p + i)) {
           uint64_t even[2] = {0, 0}, odd[2] = {0, 0}, blanks = 0;
+          const size_t from = i;
           do {
             for (size_t k = 0; k < 8; k += 2) {
               even[p[i + k] >> 6] |= uint64_t{1} << (p[i + k] & 63);
@@ -202,7 +207,7 @@ class ContentDetector {
           seenEven_[1] |= even[1];
           seenOdd_[0] |= odd[0];
           seenOdd_[1] |= odd[1];
-          if (wide16_.Live()) wide16_.AddPlainBlanks(blanks);
+          if (wide16_.Live()) wide16_.AddPlain((i - from) / 2, blanks);
           wide32_.Fail();
           --i;  // the loop steps on
           continue;
@@ -923,6 +928,20 @@ std::string DecodeInPieces(std::string_view bytes, int32_t id, size_t piece) {
   for (size_t i = skip; i < bytes.size(); i += piece) dec.Feed(p + i, std::min(piece, bytes.size() - i));
   dec.Finish();
   return out;
+}
+
+int32_t DetectInPieces(std::string_view bytes, size_t cut) {
+  if (bytes.size() <= 1) return 0;
+  uint8_t head[5] = {0, 0, 0, 0, 0};
+  for (size_t i = 0; i < 5 && i < bytes.size(); ++i) head[i] = static_cast<uint8_t>(bytes[i]);
+  const int32_t sig = SignatureID(head, bytes.size());
+  if (sig >= 0) return sig;
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  cut = std::min(cut, bytes.size());
+  ContentDetector det;
+  det.Feed(p, cut);
+  det.Feed(p + cut, bytes.size() - cut);
+  return det.Result(true);
 }
 
 }  // namespace qeltext
