@@ -173,6 +173,65 @@ class WideReading {
   Order le_, be_;
 };
 
+// Whether the bytes read whole as 8-bit text of a legacy multi-byte form:
+// the EUC forms (GB2312, EUC-JP, EUC-KR), Shift_JIS, the forms of two bytes
+// with a lead from 0x81 (GBK, GB18030, Big5, UHC, Johab), and 7-bit ISO 2022
+// text (ISO-2022-JP and -KR) with its escape sequences. Wide text of
+// ideographs or Hangul without zero bytes has these forms' bytes too, but
+// not their pairing: its units' other bytes take any value, so it breaks
+// the form within a few characters.
+class LegacyShape {
+ public:
+  void Feed(uint8_t b) {
+    // EUC's SS3 (0x8F) takes two trail bytes; Shift_JIS has single bytes
+    // from 0xA1 to 0xDF (half-width kana); a trail byte from 0x30 to 0x39
+    // starts GB18030's second pair.
+    Step(euc_, b >= 0xA1 && b <= 0xFE, ((b >= 0xA1 && b <= 0xFE) || b == 0x8E) ? 1 : b == 0x8F ? 2 : 0, b >= 0x80);
+    Step(sjis_, (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC),
+         ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 1 : 0, b == 0x80 || b == 0xA0 || b >= 0xFD);
+    Step(dbcs_, (b >= 0x30 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE), (b >= 0x81 && b <= 0xFE) ? 1 : 0,
+         b == 0x80 || b == 0xFF);
+    if (b >= 0x80) sevenBit_ = false;
+    // A control that neither text nor terminal output holds is no 8-bit
+    // text (wide letters of the first blocks have such low bytes).
+    if (IsForeignControl(b) && !IsTerminalControl(b)) {
+      euc_.failed = sjis_.failed = dbcs_.failed = true;
+      sevenBit_ = false;
+    }
+    if (afterEsc_ && (b == '$' || b == '(' || b == ')')) designated_ = true;
+    afterEsc_ = b == 27;
+  }
+  // A run of printable ASCII and blanks: a trail byte at most, then single
+  // bytes.
+  void FeedPlain(uint8_t first) {
+    Feed(first);
+    afterEsc_ = false;
+    euc_.want = sjis_.want = dbcs_.want = 0;
+  }
+  bool Holds() const { return !euc_.failed || !sjis_.failed || !dbcs_.failed || (sevenBit_ && designated_); }
+
+ private:
+  struct Form {
+    bool failed = false;
+    int want = 0;  // trail bytes still due
+  };
+  // trails: how many trail bytes b leads, if it is a lead byte; bad: b is
+  // neither a lead nor a single byte.
+  static void Step(Form& f, bool trail, int trails, bool bad) {
+    if (f.failed) return;
+    if (f.want > 0) {
+      f.failed = !trail;
+      --f.want;
+    } else if (trails > 0) {
+      f.want = trails;
+    } else if (bad) {
+      f.failed = true;
+    }
+  }
+  Form euc_, sjis_, dbcs_;
+  bool sevenBit_ = true, designated_ = false, afterEsc_ = false;
+};
+
 // Detection without a signature, fed chunk by chunk in constant memory: the
 // zero-byte counters by index mod 4 (stopping at a byte above 127 past index
 // 750) with the wide readings of the same bytes, and the UTF-8 shape walk
@@ -185,9 +244,10 @@ class ContentDetector {
       for (; i < n; ++i) {
         const uint64_t at = index_ + i;
         // Runs of eight bytes of printable ASCII or blanks, from a unit
-        // border: no count changes, they make whole UTF-16 units that are
-        // characters and no wide blank, and whole UTF-32 units that are none.
-        // Byte values and blanks gather in locals over the run.
+        // border: no zero or control count changes, they make whole UTF-16
+        // units that are characters and no wide blank, and whole UTF-32
+        // units that are none. Byte values and blanks gather in locals over
+        // the run.
         if ((at & 3) == 0 && i + 8 <= n && !wide16_.WantsLow() && Plain(p + i)) {
           uint64_t even[2] = {0, 0}, odd[2] = {0, 0}, blanks = 0;
           const size_t from = i;
@@ -195,6 +255,10 @@ class ContentDetector {
             for (size_t k = 0; k < 8; k += 2) {
               even[p[i + k] >> 6] |= uint64_t{1} << (p[i + k] & 63);
               odd[p[i + k + 1] >> 6] |= uint64_t{1} << (p[i + k + 1] & 63);
+              spacesAt_[0] += p[i + k] == 32;
+              spacesAt_[1] += p[i + k + 1] == 32;
+              if (p[i + k] >= 9 && p[i + k] <= 13) breaksAt_[0] |= 1u << (p[i + k] - 9);
+              if (p[i + k + 1] >= 9 && p[i + k + 1] <= 13) breaksAt_[1] |= 1u << (p[i + k + 1] - 9);
             }
             uint64_t w;
             __builtin_memcpy(&w, p + i, 8);
@@ -208,6 +272,7 @@ class ContentDetector {
           seenOdd_[0] |= odd[0];
           seenOdd_[1] |= odd[1];
           if (wide16_.Live()) wide16_.AddPlain((i - from) / 2, blanks);
+          legacy_.FeedPlain(p[from]);
           wide32_.Fail();
           --i;  // the loop steps on
           continue;
@@ -217,6 +282,7 @@ class ContentDetector {
         seen[b >> 6] |= uint64_t{1} << (b & 63);
         if (wide16_.Live()) wide16_.Feed(b, at);
         if (wide32_.Live()) wide32_.Feed(b, at);
+        legacy_.Feed(b);
         if (b > 127) {
           allAscii_ = false;
           ++upperAt_[at & 1];
@@ -227,7 +293,11 @@ class ContentDetector {
           }
         } else if (b == 0) {
           ++counters_[at & 3];
-        } else if (b < 32 && (b < 9 || b > 13)) {
+        } else if (b == 32) {
+          ++spacesAt_[at & 1];
+        } else if (b >= 9 && b <= 13) {
+          breaksAt_[at & 1] |= 1u << (b - 9);
+        } else if (b < 32) {
           ++controlsAt_[at & 1];
           if (IsForeignControl(b) && !IsTerminalControl(b)) ++foreignAt_[at & 1];
         }
@@ -269,6 +339,12 @@ class ContentDetector {
     // whatever NULs it holds (lists that -print0 tools write): wide text
     // hardly ever forms such a sequence.
     if (!utf8Failed_ && multiByte_) return -1;
+    // Without zero bytes, bytes that read whole as legacy 8-bit text of
+    // several bytes a character (GBK, Big5, Shift_JIS, EUC, ISO 2022) are
+    // that text: read as UTF-16 in the order its pairs fall, it shows the
+    // one block of lead bytes and the high bytes above 127 that the rules
+    // below take for wide text.
+    if (zeros == 0 && legacy_.Holds()) return -1;
     // Other scripts have fewer: their zero bytes come from blanks, line ends,
     // digits and signs, at the high byte of a unit. Such text is wide when
     // the bytes read whole as characters in one byte order, with a wide
@@ -290,6 +366,14 @@ class ContentDetector {
     const int distinctOdd = Distinct(seenOdd_), distinctEven = Distinct(seenEven_);
     for (const bool little : {odd >= even, odd < even}) {
       if (!wide16_.Reads(little) || wide16_.Units() < 2) continue;
+      // Without zero bytes, two kinds of tab and line end at the high byte
+      // are those of 8-bit text (a table of one character a line): the
+      // letters of an Indic block that share their values have one.
+      if (zeros == 0 && __builtin_popcount(breaksAt_[little ? 1 : 0]) >= 2) continue;
+      // Nor are spaces between words, one unit in 16 or more at the low
+      // byte: in wide text a space there is a letter's low byte, one in 256.
+      const uint64_t lowSpaces = spacesAt_[little ? 0 : 1];
+      if (zeros == 0 && lowSpaces >= 2 && lowSpaces * 16 >= wide16_.Units()) continue;
       // Text without blanks or line ends (Chinese and Japanese paragraphs,
       // kana only) and without zero bytes: its high byte holds a block or
       // two (at most half as many values as its low byte takes, and some
@@ -390,10 +474,13 @@ class ContentDetector {
   uint64_t scanned_ = 0;  // bytes the zero counters looked at
   uint64_t counters_[4] = {0, 0, 0, 0};
   WideReading wide16_{2}, wide32_{4};
+  LegacyShape legacy_;
   uint64_t seenOdd_[4] = {0, 0, 0, 0}, seenEven_[4] = {0, 0, 0, 0};  // byte values met at odd and even indices
   uint64_t controlsAt_[2] = {0, 0};  // control characters (blanks apart) at even and odd indices
   uint64_t foreignAt_[2] = {0, 0};   // of them, those neither text nor terminal output holds
   uint64_t upperAt_[2] = {0, 0};     // bytes above 127 at even and odd indices
+  unsigned breaksAt_[2] = {0, 0};    // which of TAB to CR were met at even and odd indices
+  uint64_t spacesAt_[2] = {0, 0};    // spaces at even and odd indices
   bool allAscii_ = true;
   bool zeroDone_ = false;
   bool utf8Failed_ = false;
