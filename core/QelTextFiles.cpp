@@ -113,6 +113,7 @@ class WideReading {
       Check16(bytes_[0], bytes_[1], le_);
       Check16(bytes_[1], bytes_[0], be_);
       blankBytes_ += IsBlank(bytes_[0]) + IsBlank(bytes_[1]);
+      Repeat(bytes_[0] | bytes_[1] << 8);
     } else {
       Check32(bytes_[0] | bytes_[1] << 8 | bytes_[2] << 16 | uint32_t(bytes_[3]) << 24, le_);
       Check32(uint32_t(bytes_[0]) << 24 | bytes_[1] << 16 | bytes_[2] << 8 | bytes_[3], be_);
@@ -121,10 +122,14 @@ class WideReading {
   // Whole UTF-16 units of printable ASCII or blanks, read apart: each a
   // character, none a wide blank. They count as units as when fed one by
   // one, so where the input is cut changes nothing.
-  void AddPlain(uint64_t units, uint64_t blanks) {
-    units_ += units;
+  void AddPlain(const uint8_t* p, size_t n, uint64_t blanks) {
+    units_ += n / 2;
     blankBytes_ += blanks;
+    for (size_t k = 0; k + 1 < n; k += 2) Repeat(p[k] | p[k + 1] << 8);
   }
+  // Units that repeat the one before: text varies from one character to
+  // the next, the samples of a slow signal do not.
+  uint64_t Repeats() const { return repeats_; }
   bool Live() const { return le_.ok || be_.ok; }
   bool WantsLow() const { return le_.wantLow || be_.wantLow; }
   void Fail() { le_.ok = be_.ok = false; }
@@ -166,7 +171,13 @@ class WideReading {
   static void Check32(uint32_t u, Order& o) {
     if (o.ok && (u == 0 || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) || IsForeignControl(u))) o.ok = false;
   }
+  void Repeat(int u) {
+    repeats_ += u == last_;
+    last_ = u;
+  }
   int unit_;
+  int last_ = -1;
+  uint64_t repeats_ = 0;
   uint8_t bytes_[4] = {0, 0, 0, 0};
   uint64_t units_ = 0;
   uint64_t blankBytes_ = 0;
@@ -194,7 +205,14 @@ class LegacyShape {
     if (b >= 0x80) sevenBit_ = false;
     // A control that neither text nor terminal output holds is no 8-bit
     // text (wide letters of the first blocks have such low bytes).
-    if (IsForeignControl(b) && !IsTerminalControl(b)) {
+    if (b == 0) {
+      // NULs stand apart; the caller judges how many there are.
+      euc_.failed |= euc_.want > 0;
+      sjis_.failed |= sjis_.want > 0;
+      dbcs_.failed |= dbcs_.want > 0;
+      euc_.want = sjis_.want = dbcs_.want = 0;
+      sevenBit_ = false;
+    } else if (IsForeignControl(b) && !IsTerminalControl(b)) {
       euc_.failed = sjis_.failed = dbcs_.failed = true;
       sevenBit_ = false;
     }
@@ -271,7 +289,7 @@ class ContentDetector {
           seenEven_[1] |= even[1];
           seenOdd_[0] |= odd[0];
           seenOdd_[1] |= odd[1];
-          if (wide16_.Live()) wide16_.AddPlain((i - from) / 2, blanks);
+          if (wide16_.Live()) wide16_.AddPlain(p + from, i - from, blanks);
           legacy_.FeedPlain(p[from]);
           wide32_.Fail();
           --i;  // the loop steps on
@@ -345,6 +363,10 @@ class ContentDetector {
     // one block of lead bytes and the high bytes above 127 that the rules
     // below take for wide text.
     if (zeros == 0 && legacy_.Holds()) return -1;
+    // So is such text with a stray NUL, one byte in 16 or fewer (a list
+    // that starts or ends with one); wide text has a zero byte in each of
+    // its signs and blanks, and its letters break these forms.
+    if (zeros * 16 <= scanned_ && legacy_.Holds()) return -1;
     // Other scripts have fewer: their zero bytes come from blanks, line ends,
     // digits and signs, at the high byte of a unit. Such text is wide when
     // the bytes read whole as characters in one byte order, with a wide
@@ -371,16 +393,21 @@ class ContentDetector {
       // letters of an Indic block that share their values have one.
       if (zeros == 0 && __builtin_popcount(breaksAt_[little ? 1 : 0]) >= 2) continue;
       // Nor are spaces between words, one unit in 16 or more at the low
-      // byte: in wide text a space there is a letter's low byte, one in 256.
-      const uint64_t lowSpaces = spacesAt_[little ? 0 : 1];
+      // byte (in wide text a letter's low byte, one in 256) or one in 8 at
+      // the high byte (punctuation there).
+      const uint64_t lowSpaces = spacesAt_[little ? 0 : 1], highSpaces = spacesAt_[little ? 1 : 0];
       if (zeros == 0 && lowSpaces >= 2 && lowSpaces * 16 >= wide16_.Units()) continue;
+      if (zeros == 0 && highSpaces >= 2 && highSpaces * 8 >= wide16_.Units()) continue;
       // Text without blanks or line ends (Chinese and Japanese paragraphs,
       // kana only) and without zero bytes: its high byte holds a block or
       // two (at most half as many values as its low byte takes, and some
       // variety there), where 8-bit text has the same bytes at even and odd
       // places.
       const int highValues = little ? distinctOdd : distinctEven, lowValues = little ? distinctEven : distinctOdd;
-      if (highValues * 2 <= lowValues && lowValues >= 8) return little ? 1200 : 1201;
+      // None of these where a quarter of the units or more repeat the one
+      // before (a 16-bit image's gradient, read as ideographs).
+      const bool varied = wide16_.Repeats() * 4 < wide16_.Units();
+      if (varied && highValues * 2 <= lowValues && lowValues >= 8) return little ? 1200 : 1201;
       const uint64_t high = little ? odd : even;
       const int highAt = little ? 1 : 0;
       // Or ideographs and Hangul, whose low bytes are controls now and then
@@ -389,18 +416,18 @@ class ContentDetector {
       // surrogate pairs in one unit of eight or more.
       const uint64_t units = wide16_.Units();
       const uint64_t lowForeign = foreignAt_[1 - highAt];
-      if (lowForeign >= 2 && lowForeign * 32 >= units && controlsAt_[highAt] == 0 && highValues * 5 <= lowValues * 4 &&
+      if (varied && lowForeign >= 2 && lowForeign * 32 >= units && controlsAt_[highAt] == 0 && highValues * 5 <= lowValues * 4 &&
           wide16_.Private(little) == 0)
         return little ? 1200 : 1201;
       // Or ideographs without such a control: a sentence's worth of units,
       // a quarter or more of their low bytes above 127 (8-bit text of the
       // Latin script has far fewer, and other 8-bit text reads as private
       // use or broken surrogates), no control at the high byte.
-      if (units >= 24 && upperAt_[1 - highAt] * 4 >= units && controlsAt_[highAt] == 0 &&
+      if (varied && units >= 24 && upperAt_[1 - highAt] * 4 >= units && controlsAt_[highAt] == 0 &&
           wide16_.Private(little) == 0 && highValues <= lowValues)
         return little ? 1200 : 1201;
       const uint64_t pairs = wide16_.Pairs(little);
-      if (pairs >= 2 && pairs * 8 >= units) return little ? 1200 : 1201;
+      if (varied && pairs >= 2 && pairs * 8 >= units) return little ? 1200 : 1201;
       const uint64_t blanks = wide16_.Blanks(little);
       if (high == 0 || high * 512 < scanned_ || blanks == 0) continue;
       const uint64_t low = little ? even : odd;
