@@ -7,7 +7,7 @@
 # Each text gives windows of 20 to 2,000 characters, written by iconv in
 # every legacy encoding that holds the window's script (iconv -c drops what
 # one cannot hold; an encoding is used for a text when it keeps nine tenths
-# of its characters), and in UTF-16 and UTF-32 of both orders without a
+# of its letters beyond ASCII), and in UTF-16 and UTF-32 of both orders without a
 # mark, each as lines ended by LF. The tests make the CRLF and one-line
 # forms of each from these bytes (every encoding here writes LF as the byte
 # or unit 10 and uses it for nothing else).
@@ -53,7 +53,9 @@ for l in el he th tr vi lt lv et hu ro bg uk ka hy; do
   d=/usr/share/locale/$l/LC_MESSAGES
   [ -d "$d" ] || continue
   for m in $(find "$d" -name '*.mo' | sort | head -4); do
-    tr '\0' '\n' <"$m" | LC_ALL=C grep -a '[^[:print:][:space:]]' || true
+    # The strings of a message catalogue end in NUL; the translations are
+    # those with letters beyond ASCII, its tables those with controls.
+    tr '\0' '\n' <"$m" | LC_ALL=C grep -av '[[:cntrl:]]' | LC_ALL=C grep -a $'[\x80-\xff]' || true
   done | iconv -f UTF-8 -t UTF-8 -c | head -c 72000 >"$src/mo-$l"
   [ -s "$src/mo-$l" ] || rm -f "$src/mo-$l"
 done
@@ -66,12 +68,15 @@ for s in "$src"/*; do
   ((len >= 20)) || continue
   # The encodings that hold this text's script.
   sample=${text:0:1500}
-  nsample=${#sample}
+  upper=${sample//[[:ascii:]]/}
   encs=()
   for e in "${legacy[@]}"; do
     back=$(printf '%s' "$sample" | iconv -c -f UTF-8 -t "$e" 2>/dev/null | iconv -c -f "$e" -t UTF-8 2>/dev/null || true)
-    ((${#back} * 10 >= nsample * 9)) && encs+=("$e")
+    back=${back//[[:ascii:]]/}
+    ((${#back} * 10 >= ${#upper} * 9)) && encs+=("$e")
   done
+  # ASCII alone is the same bytes in each.
+  ((${#upper})) || encs=(ISO-8859-1)
   k=0
   for w in "${sizes[@]}"; do
     ((w <= len)) || w=$len
