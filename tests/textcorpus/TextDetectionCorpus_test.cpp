@@ -214,9 +214,12 @@ TEST(TextDetectionCorpus, LegacyTextIsEightBitAndWideTextIsWide) {
     }
   }
   EXPECT_EQ(wrong, 0);
-  // The record was made from the same script on Debian 12: most inputs are
-  // the same bytes on every such machine.
-  EXPECT_GE(recorded * 2, c.inputs.size());
+  // The record was made from the same script on Debian 12: the catalogue's
+  // inputs are the same bytes on every such machine (the manual pages and
+  // messages depend on the packages installed).
+  for (const auto& in : c.inputs)
+    if ((in.name.starts_with("lang-") || in.name.starts_with("app-")) && !record.contains(Hash(in.bytes)))
+      ADD_FAILURE() << in.name << " " << kForms[in.form] << " was not recorded";
   std::printf("answers per encoding and form, recorded before the widening | today (%zu of %zu inputs recorded)\n",
               recorded, c.inputs.size());
   for (const auto& [row, n] : total)
