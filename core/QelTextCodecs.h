@@ -211,4 +211,8 @@ class TextStreamDecoder {
 // matter.
 std::string DecodeInPieces(std::string_view bytes, int32_t id, size_t piece);
 
+// Detects the encoding of bytes fed in two pieces, cut at the given index
+// (no mark kept); for checking that where the input is cut does not matter.
+int32_t DetectInPieces(std::string_view bytes, size_t cut);
+
 }  // namespace qeltext

@@ -113,14 +113,23 @@ class WideReading {
       Check16(bytes_[0], bytes_[1], le_);
       Check16(bytes_[1], bytes_[0], be_);
       blankBytes_ += IsBlank(bytes_[0]) + IsBlank(bytes_[1]);
+      Repeat(bytes_[0] | bytes_[1] << 8);
     } else {
       Check32(bytes_[0] | bytes_[1] << 8 | bytes_[2] << 16 | uint32_t(bytes_[3]) << 24, le_);
       Check32(uint32_t(bytes_[0]) << 24 | bytes_[1] << 16 | bytes_[2] << 8 | bytes_[3], be_);
     }
   }
   // Whole UTF-16 units of printable ASCII or blanks, read apart: each a
-  // character, none a wide blank.
-  void AddPlainBlanks(uint64_t blanks) { blankBytes_ += blanks; }
+  // character, none a wide blank. They count as units as when fed one by
+  // one, so where the input is cut changes nothing.
+  void AddPlain(const uint8_t* p, size_t n, uint64_t blanks) {
+    units_ += n / 2;
+    blankBytes_ += blanks;
+    for (size_t k = 0; k + 1 < n; k += 2) Repeat(p[k] | p[k + 1] << 8);
+  }
+  // Units that repeat the one before: text varies from one character to
+  // the next, the samples of a slow signal do not.
+  uint64_t Repeats() const { return repeats_; }
   bool Live() const { return le_.ok || be_.ok; }
   bool WantsLow() const { return le_.wantLow || be_.wantLow; }
   void Fail() { le_.ok = be_.ok = false; }
@@ -162,11 +171,83 @@ class WideReading {
   static void Check32(uint32_t u, Order& o) {
     if (o.ok && (u == 0 || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) || IsForeignControl(u))) o.ok = false;
   }
+  void Repeat(int u) {
+    repeats_ += u == last_;
+    last_ = u;
+  }
   int unit_;
+  int last_ = -1;
+  uint64_t repeats_ = 0;
   uint8_t bytes_[4] = {0, 0, 0, 0};
   uint64_t units_ = 0;
   uint64_t blankBytes_ = 0;
   Order le_, be_;
+};
+
+// Whether the bytes read whole as 8-bit text of a legacy multi-byte form:
+// the EUC forms (GB2312, EUC-JP, EUC-KR), Shift_JIS, the forms of two bytes
+// with a lead from 0x81 (GBK, GB18030, Big5, UHC, Johab), and 7-bit ISO 2022
+// text (ISO-2022-JP and -KR) with its escape sequences. Wide text of
+// ideographs or Hangul without zero bytes has these forms' bytes too, but
+// not their pairing: its units' other bytes take any value, so it breaks
+// the form within a few characters.
+class LegacyShape {
+ public:
+  void Feed(uint8_t b) {
+    // EUC's SS3 (0x8F) takes two trail bytes; Shift_JIS has single bytes
+    // from 0xA1 to 0xDF (half-width kana); a trail byte from 0x30 to 0x39
+    // starts GB18030's second pair.
+    Step(euc_, b >= 0xA1 && b <= 0xFE, ((b >= 0xA1 && b <= 0xFE) || b == 0x8E) ? 1 : b == 0x8F ? 2 : 0, b >= 0x80);
+    Step(sjis_, (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC),
+         ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 1 : 0, b == 0x80 || b == 0xA0 || b >= 0xFD);
+    Step(dbcs_, (b >= 0x30 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE), (b >= 0x81 && b <= 0xFE) ? 1 : 0,
+         b == 0x80 || b == 0xFF);
+    if (b >= 0x80) sevenBit_ = false;
+    // A control that neither text nor terminal output holds is no 8-bit
+    // text (wide letters of the first blocks have such low bytes).
+    if (b == 0) {
+      // NULs stand apart; the caller judges how many there are.
+      euc_.failed |= euc_.want > 0;
+      sjis_.failed |= sjis_.want > 0;
+      dbcs_.failed |= dbcs_.want > 0;
+      euc_.want = sjis_.want = dbcs_.want = 0;
+      sevenBit_ = false;
+    } else if (IsForeignControl(b) && !IsTerminalControl(b)) {
+      euc_.failed = sjis_.failed = dbcs_.failed = true;
+      sevenBit_ = false;
+    }
+    if (afterEsc_ && (b == '$' || b == '(' || b == ')')) designated_ = true;
+    afterEsc_ = b == 27;
+  }
+  // A run of printable ASCII and blanks: a trail byte at most, then single
+  // bytes.
+  void FeedPlain(uint8_t first) {
+    Feed(first);
+    afterEsc_ = false;
+    euc_.want = sjis_.want = dbcs_.want = 0;
+  }
+  bool Holds() const { return !euc_.failed || !sjis_.failed || !dbcs_.failed || (sevenBit_ && designated_); }
+
+ private:
+  struct Form {
+    bool failed = false;
+    int want = 0;  // trail bytes still due
+  };
+  // trails: how many trail bytes b leads, if it is a lead byte; bad: b is
+  // neither a lead nor a single byte.
+  static void Step(Form& f, bool trail, int trails, bool bad) {
+    if (f.failed) return;
+    if (f.want > 0) {
+      f.failed = !trail;
+      --f.want;
+    } else if (trails > 0) {
+      f.want = trails;
+    } else if (bad) {
+      f.failed = true;
+    }
+  }
+  Form euc_, sjis_, dbcs_;
+  bool sevenBit_ = true, designated_ = false, afterEsc_ = false;
 };
 
 // Detection without a signature, fed chunk by chunk in constant memory: the
@@ -181,15 +262,21 @@ class ContentDetector {
       for (; i < n; ++i) {
         const uint64_t at = index_ + i;
         // Runs of eight bytes of printable ASCII or blanks, from a unit
-        // border: no count changes, they make whole UTF-16 units that are
-        // characters and no wide blank, and whole UTF-32 units that are none.
-        // Byte values and blanks gather in locals over the run.
+        // border: no zero or control count changes, they make whole UTF-16
+        // units that are characters and no wide blank, and whole UTF-32
+        // units that are none. Byte values and blanks gather in locals over
+        // the run.
         if ((at & 3) == 0 && i + 8 <= n && !wide16_.WantsLow() && Plain(p + i)) {
           uint64_t even[2] = {0, 0}, odd[2] = {0, 0}, blanks = 0;
+          const size_t from = i;
           do {
             for (size_t k = 0; k < 8; k += 2) {
               even[p[i + k] >> 6] |= uint64_t{1} << (p[i + k] & 63);
               odd[p[i + k + 1] >> 6] |= uint64_t{1} << (p[i + k + 1] & 63);
+              spacesAt_[0] += p[i + k] == 32;
+              spacesAt_[1] += p[i + k + 1] == 32;
+              if (p[i + k] >= 9 && p[i + k] <= 13) breaksAt_[0] |= 1u << (p[i + k] - 9);
+              if (p[i + k + 1] >= 9 && p[i + k + 1] <= 13) breaksAt_[1] |= 1u << (p[i + k + 1] - 9);
             }
             uint64_t w;
             __builtin_memcpy(&w, p + i, 8);
@@ -202,7 +289,8 @@ class ContentDetector {
           seenEven_[1] |= even[1];
           seenOdd_[0] |= odd[0];
           seenOdd_[1] |= odd[1];
-          if (wide16_.Live()) wide16_.AddPlainBlanks(blanks);
+          if (wide16_.Live()) wide16_.AddPlain(p + from, i - from, blanks);
+          legacy_.FeedPlain(p[from]);
           wide32_.Fail();
           --i;  // the loop steps on
           continue;
@@ -212,6 +300,7 @@ class ContentDetector {
         seen[b >> 6] |= uint64_t{1} << (b & 63);
         if (wide16_.Live()) wide16_.Feed(b, at);
         if (wide32_.Live()) wide32_.Feed(b, at);
+        legacy_.Feed(b);
         if (b > 127) {
           allAscii_ = false;
           ++upperAt_[at & 1];
@@ -222,7 +311,11 @@ class ContentDetector {
           }
         } else if (b == 0) {
           ++counters_[at & 3];
-        } else if (b < 32 && (b < 9 || b > 13)) {
+        } else if (b == 32) {
+          ++spacesAt_[at & 1];
+        } else if (b >= 9 && b <= 13) {
+          breaksAt_[at & 1] |= 1u << (b - 9);
+        } else if (b < 32) {
           ++controlsAt_[at & 1];
           if (IsForeignControl(b) && !IsTerminalControl(b)) ++foreignAt_[at & 1];
         }
@@ -264,6 +357,16 @@ class ContentDetector {
     // whatever NULs it holds (lists that -print0 tools write): wide text
     // hardly ever forms such a sequence.
     if (!utf8Failed_ && multiByte_) return -1;
+    // Without zero bytes, bytes that read whole as legacy 8-bit text of
+    // several bytes a character (GBK, Big5, Shift_JIS, EUC, ISO 2022) are
+    // that text: read as UTF-16 in the order its pairs fall, it shows the
+    // one block of lead bytes and the high bytes above 127 that the rules
+    // below take for wide text.
+    if (zeros == 0 && legacy_.Holds()) return -1;
+    // So is such text with a stray NUL, one byte in 16 or fewer (a list
+    // that starts or ends with one); wide text has a zero byte in each of
+    // its signs and blanks, and its letters break these forms.
+    if (zeros * 16 <= scanned_ && legacy_.Holds()) return -1;
     // Other scripts have fewer: their zero bytes come from blanks, line ends,
     // digits and signs, at the high byte of a unit. Such text is wide when
     // the bytes read whole as characters in one byte order, with a wide
@@ -285,13 +388,26 @@ class ContentDetector {
     const int distinctOdd = Distinct(seenOdd_), distinctEven = Distinct(seenEven_);
     for (const bool little : {odd >= even, odd < even}) {
       if (!wide16_.Reads(little) || wide16_.Units() < 2) continue;
+      // Without zero bytes, two kinds of tab and line end at the high byte
+      // are those of 8-bit text (a table of one character a line): the
+      // letters of an Indic block that share their values have one.
+      if (zeros == 0 && __builtin_popcount(breaksAt_[little ? 1 : 0]) >= 2) continue;
+      // Nor are spaces between words, one unit in 16 or more at the low
+      // byte (in wide text a letter's low byte, one in 256) or one in 8 at
+      // the high byte (punctuation there).
+      const uint64_t lowSpaces = spacesAt_[little ? 0 : 1], highSpaces = spacesAt_[little ? 1 : 0];
+      if (zeros == 0 && lowSpaces >= 2 && lowSpaces * 16 >= wide16_.Units()) continue;
+      if (zeros == 0 && highSpaces >= 2 && highSpaces * 8 >= wide16_.Units()) continue;
       // Text without blanks or line ends (Chinese and Japanese paragraphs,
       // kana only) and without zero bytes: its high byte holds a block or
       // two (at most half as many values as its low byte takes, and some
       // variety there), where 8-bit text has the same bytes at even and odd
       // places.
       const int highValues = little ? distinctOdd : distinctEven, lowValues = little ? distinctEven : distinctOdd;
-      if (highValues * 2 <= lowValues && lowValues >= 8) return little ? 1200 : 1201;
+      // None of these where a quarter of the units or more repeat the one
+      // before (a 16-bit image's gradient, read as ideographs).
+      const bool varied = wide16_.Repeats() * 4 < wide16_.Units();
+      if (varied && highValues * 2 <= lowValues && lowValues >= 8) return little ? 1200 : 1201;
       const uint64_t high = little ? odd : even;
       const int highAt = little ? 1 : 0;
       // Or ideographs and Hangul, whose low bytes are controls now and then
@@ -300,18 +416,18 @@ class ContentDetector {
       // surrogate pairs in one unit of eight or more.
       const uint64_t units = wide16_.Units();
       const uint64_t lowForeign = foreignAt_[1 - highAt];
-      if (lowForeign >= 2 && lowForeign * 32 >= units && controlsAt_[highAt] == 0 && highValues * 5 <= lowValues * 4 &&
+      if (varied && lowForeign >= 2 && lowForeign * 32 >= units && controlsAt_[highAt] == 0 && highValues * 5 <= lowValues * 4 &&
           wide16_.Private(little) == 0)
         return little ? 1200 : 1201;
       // Or ideographs without such a control: a sentence's worth of units,
       // a quarter or more of their low bytes above 127 (8-bit text of the
       // Latin script has far fewer, and other 8-bit text reads as private
       // use or broken surrogates), no control at the high byte.
-      if (units >= 24 && upperAt_[1 - highAt] * 4 >= units && controlsAt_[highAt] == 0 &&
+      if (varied && units >= 24 && upperAt_[1 - highAt] * 4 >= units && controlsAt_[highAt] == 0 &&
           wide16_.Private(little) == 0 && highValues <= lowValues)
         return little ? 1200 : 1201;
       const uint64_t pairs = wide16_.Pairs(little);
-      if (pairs >= 2 && pairs * 8 >= units) return little ? 1200 : 1201;
+      if (varied && pairs >= 2 && pairs * 8 >= units) return little ? 1200 : 1201;
       const uint64_t blanks = wide16_.Blanks(little);
       if (high == 0 || high * 512 < scanned_ || blanks == 0) continue;
       const uint64_t low = little ? even : odd;
@@ -385,10 +501,13 @@ class ContentDetector {
   uint64_t scanned_ = 0;  // bytes the zero counters looked at
   uint64_t counters_[4] = {0, 0, 0, 0};
   WideReading wide16_{2}, wide32_{4};
+  LegacyShape legacy_;
   uint64_t seenOdd_[4] = {0, 0, 0, 0}, seenEven_[4] = {0, 0, 0, 0};  // byte values met at odd and even indices
   uint64_t controlsAt_[2] = {0, 0};  // control characters (blanks apart) at even and odd indices
   uint64_t foreignAt_[2] = {0, 0};   // of them, those neither text nor terminal output holds
   uint64_t upperAt_[2] = {0, 0};     // bytes above 127 at even and odd indices
+  unsigned breaksAt_[2] = {0, 0};    // which of TAB to CR were met at even and odd indices
+  uint64_t spacesAt_[2] = {0, 0};    // spaces at even and odd indices
   bool allAscii_ = true;
   bool zeroDone_ = false;
   bool utf8Failed_ = false;
@@ -923,6 +1042,20 @@ std::string DecodeInPieces(std::string_view bytes, int32_t id, size_t piece) {
   for (size_t i = skip; i < bytes.size(); i += piece) dec.Feed(p + i, std::min(piece, bytes.size() - i));
   dec.Finish();
   return out;
+}
+
+int32_t DetectInPieces(std::string_view bytes, size_t cut) {
+  if (bytes.size() <= 1) return 0;
+  uint8_t head[5] = {0, 0, 0, 0, 0};
+  for (size_t i = 0; i < 5 && i < bytes.size(); ++i) head[i] = static_cast<uint8_t>(bytes[i]);
+  const int32_t sig = SignatureID(head, bytes.size());
+  if (sig >= 0) return sig;
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  cut = std::min(cut, bytes.size());
+  ContentDetector det;
+  det.Feed(p, cut);
+  det.Feed(p + cut, bytes.size() - cut);
+  return det.Result(true);
 }
 
 }  // namespace qeltext

@@ -51,6 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t plain = DetectEncodingOfBytes(bytes, false);
   const int32_t marked = DetectEncodingOfBytes(bytes, true);
   if (marked != plain && marked != plain + 100000) std::abort();
+  // Where the input is cut never changes the answer: at every index of a
+  // short input, at some of a longer one.
+  for (size_t cut = 1; cut < size; cut += cut < 64 ? 1 : 1 + size / 16)
+    if (qeltext::DetectInPieces(bytes, cut) != plain) std::abort();
 
   static const int32_t kIDs[] = {0,    2,     3,     5,     100,   101,   102,   103,   1200,  1201,
                                  1250, 1251,  1252,  1253,  12000, 12001, 54936, 64999, 65000, 65001,

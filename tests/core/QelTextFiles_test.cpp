@@ -474,6 +474,64 @@ TEST(EncodingDetection, NulSeparatedListsStayEightBit) {
   std::printf("NUL-separated UTF-8 lists expected UTF-8: %zu of %zu\n", cases.size() - failed, cases.size());
 }
 
+// 8-bit inputs the rules for wide text without blanks must leave alone:
+// legacy text of two bytes a character, lines ended by CR LF or run
+// together, whose pairs fall as a wide text's units; single-byte text with
+// spaces between words; a table of one character a line; a list with a
+// stray NUL; a 16-bit gradient. Each is 8-bit (or ASCII) as a whole and
+// at every cut.
+TEST(EncodingDetection, EightBitTextTheWideRulesLeaveAlone) {
+  const std::string sjis("\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x96\xbc\x91\x4f\x82\xf0\x95\xcf\x8d\x58\x82\xb5\x82\xdc\x82\xb7");
+  const std::string gb("\xce\xc4\xbc\xfe\xc3\xfb\xb3\xc6\xd2\xd1\xbe\xad\xb8\xfc\xb8\xc4\xcd\xea\xb3\xc9");
+  const std::string big5("\xc0\xc9\xae\xd7\xa6\x57\xba\xd9\xa4\x77\xb8\x67\xc5\xdc\xa7\xf3\xa7\xb9\xa6\xa8");
+  const std::string euckr("\xc6\xc4\xc0\xcf\xc0\xcc\xb8\xa7\xc0\xbb\xba\xaf\xb0\xe6\xc7\xd5\xb4\xcf\xb4\xd9");
+  const std::string koi8("\xf0\xd2\xc9\xd7\xc5\xd4\x20\xcd\xc9\xd2\x2c\x20\xcb\xc1\xcb\x20\xc4\xc5\xcc\xc1\x20\xd3\xc5\xc7\xcf\xc4\xce\xd1");
+  auto lines = [](const std::string& line, const char* end, int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k) out += line + end;
+    return out;
+  };
+  std::string table;  // a keymap: letter, tab, 8-bit letter, line end
+  for (int k = 0; k < 40; ++k) table += std::string(1, char('A' + k % 26)) + "\t" + char(0xC0 + k) + "\n";
+  std::string gradient = "P5\n40 30\n65535\n";  // 30 rows of 40 samples, one value a row
+  for (int k = 0; k < 1200; ++k) {
+    const int v = 0x3670 - k / 40 * 0x171;
+    gradient += char(v >> 8);
+    gradient += char(v & 0xFF);
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"Shift_JIS, CR LF", lines(sjis, "\r\n", 3)},
+      {"Shift_JIS, one line", lines(sjis, "", 3)},
+      {"GB2312, CR LF", lines(gb, "\r\n", 3)},
+      {"GB2312, one line", lines(gb, "", 3)},
+      {"Big5, CR LF", lines(big5, "\r\n", 3)},
+      {"Big5, one line", lines(big5, "", 3)},
+      {"EUC-KR, CR LF", lines(euckr, "\r\n", 3)},
+      {"EUC-KR, one line", lines(euckr, "", 3)},
+      {"KOI8-R words, LF", lines(koi8, "\n", 3)},
+      {"a table of one character a line", table},
+      {"a list with a stray NUL", std::string("\0/etc/hostname\n/dev/zero\n/\n", 27)},
+      {"words with unit separators", " a b # note\nc\x1f" "abc\x1f"},
+      {"a 16-bit gradient", gradient},
+  };
+  for (const auto& c : cases) {
+    const int32_t whole = DetectEncodingOfBytes(c.bytes, false);
+    EXPECT_TRUE(whole == 0 || whole == 88591) << c.name << ": " << EncodingStdName(whole, false, true);
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut)
+      if (qeltext::DetectInPieces(c.bytes, cut) != whole) {
+        ADD_FAILURE() << c.name << ": another answer when cut at " << cut;
+        break;
+      }
+  }
+  // Found by fuzzing: the answer depended on where the input was cut.
+  const std::string fuzzed("+/va8-+Z\x01Z\x10", 11);
+  for (size_t cut = 1; cut < fuzzed.size(); ++cut)
+    EXPECT_EQ(qeltext::DetectInPieces(fuzzed, cut), DetectEncodingOfBytes(fuzzed, false)) << cut;
+}
+
 // Inputs that are wide text and binary data at once: raw 16-bit samples of
 // a quiet tone read as characters of one block. What the detector says is
 // printed, not judged.

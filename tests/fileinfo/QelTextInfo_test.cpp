@@ -54,6 +54,15 @@ TEST(TextInfo, CountsTable) {
     EXPECT_EQ(info.FirstChars, c.firstChars ? c.firstChars : std::string(148, 'x')) << c.name;
     EXPECT_EQ(info.Tag, 5);
   }
+  // A Big5 page, lines ended by CR LF, is 8-bit text of three lines: its
+  // pairs read as UTF-16 units would make it one line of ideographs.
+  const std::string big5line("\xc0\xc9\xae\xd7\xa6\x57\xba\xd9\xa4\x77\xb8\x67\xc5\xdc\xa7\xf3\xa7\xb9\xa6\xa8\r\n");
+  WriteFile(dir.File("big5.txt"), big5line + big5line + big5line);
+  TTextInfo big5;
+  EXPECT_TRUE(big5.LoadFromFile(dir.File("big5.txt")));
+  EXPECT_EQ(big5.EncodingAsStr(), "LATIN-1");
+  EXPECT_EQ(big5.LineBreak, 1310u);
+  EXPECT_EQ(big5.Lines, 4);
   TTextInfo none;
   EXPECT_FALSE(none.LoadFromFile(dir.File("missing.txt")));
   EXPECT_EQ(none.LineBreakAsStr(), "UNKOWN");
