@@ -60,6 +60,17 @@ inline void AppendUTF8(std::string& out, uint32_t cp) {
   }
 }
 
+// True when every byte belongs to a well-formed UTF-8 sequence.
+inline bool IsWellFormedUTF8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    uint32_t cp = 0;
+    const size_t len = DecodeUTF8Strict(s, i, cp);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
 // Calls f(cp) for every character of a UTF-8 text; a byte that starts no
 // well-formed sequence is passed as '?' (the conversion's replacement).
 template <class F>

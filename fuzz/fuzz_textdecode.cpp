@@ -13,16 +13,6 @@
 
 namespace {
 
-bool ValidUTF8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    uint32_t cp = 0;
-    const size_t len = qeltext::DecodeUTF8Strict(s, i, cp);
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
-}
-
 bool HasBinaryByte(std::string_view s) {
   for (unsigned char c : s)
     if (c < 32 && c != 9 && c != 10 && c != 11 && c != 12 && c != 13 && c != 21 && c != 26) return true;
@@ -66,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (id) {
       case 1200: case 1201: case 12000: case 12001: case 64999: case 65000:
       case 0: case 88591: case 88592: case 1250: case 1251: case 1252: case 1253:
-        if (!ValidUTF8(text)) std::abort();
+        if (!qeltext::IsWellFormedUTF8(text)) std::abort();
         break;
       default:
         break;

@@ -10,16 +10,6 @@
 
 namespace {
 
-bool ValidUTF8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    uint32_t cp = 0;
-    const size_t len = qeltext::DecodeUTF8Strict(s, i, cp);
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
-}
-
 void Check(bool ok) {
   if (!ok) std::abort();
 }
@@ -52,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(UTF7DecodeBytes(bytes, space).size() <= space);
 
   // Valid UTF-8 survives every Unicode encoding, U+0000 included.
-  if (ValidUTF8(bytes)) {
+  if (qeltext::IsWellFormedUTF8(bytes)) {
     const bool leadingMark = bytes.substr(0, 3) == "\xEF\xBB\xBF";
     for (int32_t id : {1200, 1201, 12000, 12001, 65001}) {
       Check(DecodeTextBytes(EncodeTextBytes(bytes, id, true), id) == bytes);
@@ -67,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TByteArr arr(bytes.begin(), bytes.end());
   const std::string s = ByteArrToString(arr);
   const int32_t bom = DetectBOM(arr);
-  if (bom == 1200 || bom == 1201) Check(ValidUTF8(s));
+  if (bom == 1200 || bom == 1201) Check(qeltext::IsWellFormedUTF8(s));
   else Check(s == bytes);
   TByteArr hex;
   TextToByteArr(hex, bytes, bytes.substr(0, selector % 3));
-  Check(ValidUTF8(Windows1252BufToUTF8(arr.data(), static_cast<int32_t>(arr.size()) - 1)));
+  Check(qeltext::IsWellFormedUTF8(Windows1252BufToUTF8(arr.data(), static_cast<int32_t>(arr.size()) - 1)));
   for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
     uint32_t cp = 0;
     for (int k = 0; k < 4; ++k) cp = (cp << 8) | static_cast<uint8_t>(bytes[i + k]);

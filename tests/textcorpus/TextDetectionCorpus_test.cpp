@@ -50,16 +50,6 @@ std::string ReadAll(const std::string& path) {
   return ss.str();
 }
 
-bool ValidUTF8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    uint32_t cp = 0;
-    const size_t len = qeltext::DecodeUTF8Strict(s, i, cp);
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
-}
-
 // The recorded answers: hash -> {before the widening, after it}.
 struct Recorded {
   int32_t old, widened;
@@ -182,7 +172,7 @@ std::string Counts(const std::map<std::string, int>& m) {
 // encoding; legacy text is never wide and UTF-8 only where its bytes are.
 bool Right(const Input& in, int32_t id) {
   if (in.wideID != 0) return id == in.wideID;
-  return !IsWide(id) && (id != 65001 || ValidUTF8(in.bytes));
+  return !IsWide(id) && (id != 65001 || qeltext::IsWellFormedUTF8(in.bytes));
 }
 
 }  // namespace
