@@ -95,8 +95,9 @@ class MemorySweep : public settingssteps::MainWindowSuite {
     MainWindowSuite::TearDown();
   }
 
-  // Tries every point of every step; returns the points tried per step.
-  void Sweep(const std::vector<TStep>& ASteps) {
+  // Tries every point of every step, one refusal at a time or (ARuns) in
+  // runs; the two are tests of their own so that each stays short.
+  void Sweep(const std::vector<TStep>& ASteps, bool ARuns) {
     for (const TStep& s : ASteps) {
       SCOPED_TRACE(s.Name);
       // The step once unrefused: how many allocations it makes.
@@ -111,7 +112,7 @@ class MemorySweep : public settingssteps::MainWindowSuite {
       s.Check(false);
       ASSERT_TRUE(Told.empty()) << Told.front();
       size_t tried = 0, refused = 0;
-      for (const size_t n : PointsOf(count, s.Budget)) {
+      for (const size_t n : ARuns ? std::vector<size_t>{} : PointsOf(count, s.Budget)) {
         SCOPED_TRACE("allocation " + std::to_string(n) + " refused");
         s.Prepare();
         Told.clear();
@@ -135,15 +136,20 @@ class MemorySweep : public settingssteps::MainWindowSuite {
         s.Check(wasRefused);
         if (HasFailure()) break;
       }
-      std::printf("memory sweep: %s: %zu allocations, %zu points tried, %zu refused\n", s.Name, count, tried, refused);
-      std::fflush(stdout);
       if (HasFailure()) return;
+      if (!ARuns) {
+        std::printf("memory sweep: %s: %zu allocations, %zu points tried, %zu refused\n", s.Name, count, tried,
+                    refused);
+        std::fflush(stdout);
+        continue;
+      }
       // Runs of two to ten refusals, the length turning over with the
       // points: the first spends the reserve, the rest meet it spent. The
       // step is whole, or left out and told once; the program goes on, the
       // reserve comes back and the same step then works.
       size_t ranOut = 0, told = 0;
-      const std::vector<size_t> points = PointsOf(count, s.Budget);
+      // Half as dense as the single refusals: each run is a step tried twice.
+      const std::vector<size_t> points = PointsOf(count, s.Budget / 2);
       for (size_t i = 0; i < points.size(); ++i) {
         const size_t run = 2 + i % 9;
         SCOPED_TRACE("allocations " + std::to_string(points[i]) + " to " + std::to_string(points[i] + run - 1) +
@@ -180,6 +186,7 @@ class MemorySweep : public settingssteps::MainWindowSuite {
       if (HasFailure()) return;
     }
   }
+  void SweepMainWindow(bool ARuns);
   // The next safe point: idle time, where a shortage is told.
   static void Settle() {
     testutil::Pump(10);
@@ -194,6 +201,15 @@ class MemorySweep : public settingssteps::MainWindowSuite {
 
 TEST_F(MemorySweep, EveryStepOfTheMainWindowSurvivesARefusedAllocation) {
   TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
+  SweepMainWindow(false);
+}
+
+TEST_F(MemorySweep, EveryStepOfTheMainWindowSurvivesARunOfRefusals) {
+  TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
+  SweepMainWindow(true);
+}
+
+void MemorySweep::SweepMainWindow(bool ARuns) {
   ASSERT_TRUE(MemoryReserveInstalled());
   const fs::path list = base / "sweep-list.txt";
   const fs::path saved = base / "sweep-saved.txt";
@@ -265,7 +281,7 @@ TEST_F(MemorySweep, EveryStepOfTheMainWindowSurvivesARefusedAllocation) {
        }},
   };
   const auto ask = AskQuestion;
-  Sweep(steps);
+  Sweep(steps, ARuns);
   AskQuestion = ask;
   CloseSettings();
   w->ColorList->SetAllowDuplicates(false);
