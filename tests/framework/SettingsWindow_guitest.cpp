@@ -366,7 +366,7 @@ TEST_F(SettingsWindowTest, LanguageSwitchRecaptionsTheWindow) {
 // desktop's rules, in every language, and are as wide as the caption they
 // show with its key; Alt and the key pressed on the X server run the
 // button's action.
-TEST_F(SettingsWindowTest, PageButtonsAnswerTheirAccessKeys) {
+TEST_F(SettingsWindowTest, ButtonsAnswerTheirAccessKeys) {
   S.SetTabContextMenu(true);
   S.SetTabAutoStart(true);
   const std::pair<int32_t, int> pages[] = {{SOTabSave, 7}, {SOTabLanguage, 1}, {SOTabSystemIntegration, 2}};
