@@ -386,7 +386,10 @@ TEST_F(SettingsWindowTest, ButtonsAnswerTheirAccessKeys) {
       collect(Window()->PageControl()->GetCurrentPage());
       EXPECT_EQ(labels.size(), static_cast<size_t>(count)) << "page " << tag;
       EXPECT_EQ(testutil::AccessKeyFaults(labels), std::vector<std::string>{}) << "page " << tag;
-      EXPECT_LAYOUT_WHOLE(Window(), LanguageCode(language) + " page " + std::to_string(tag));
+      // A window manager frames and sizes the window at a time of its own.
+      const std::string where = LanguageCode(language) + " page " + std::to_string(tag);
+      (void)testutil::PumpUntil([&] { return bool(testutil::LayoutIsWhole(Window(), where)); }, 5000);
+      EXPECT_LAYOUT_WHOLE(Window(), where);
     }
   }
   const fs::path stored = Base / "Quorlen/SetWinTest/lang.cfg";
