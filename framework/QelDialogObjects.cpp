@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MakerSites.h"
+#include "controls/MirrorPanels.h"
 #include "framework/MenuAccessKeys.h"
 #include "framework/QelControlArranger.h"
 #include "framework/WebBrowser.h"
@@ -87,6 +88,8 @@ int32_t TProgMessageDialog::Execute() {
     wxDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxID_ANY, wxString::FromUTF8(Caption),
                  wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP);
     FWindow = &dlg;
+    // Before any control is placed: the toolkit then mirrors every place.
+    ReadInCatalogueDirection(&dlg);
     dlg.SetClientSize(formWidth, ScaleFrom96(FormHeight));
 
     // The application's icon, the image nearest 48 x 48.

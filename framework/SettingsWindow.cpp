@@ -7,12 +7,14 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "controls/ComboBoxHost.h"
 #include "controls/CaptionProviders.h"
 #include "controls/GtkSizeRequest.h"
 #include "controls/LineEdit.h"
 #include "controls/PaddingButton.h"
+#include "framework/AccessKeys.h"
 #include "core/QelTextFiles.h"
 #include "framework/HTMLPanel.h"
 #include "framework/QelControlArranger.h"
@@ -586,8 +588,43 @@ bool TSOWindow::SelectPageByTag(int32_t ATag) {
 void TSOWindow::CaptionAndPlace(TControlArranger& A, const std::string& AName, const std::string& ACaption) {
   wxWindow* c = FindControl(AName);
   if (!c) return;
-  SetCaption(c, ACaption);
+  CaptionControl(c, ACaption);
   A.PlaceBelow(c);
+}
+
+// A button given the caption it has keeps the access key chosen for it.
+void TSOWindow::CaptionControl(wxWindow* AControl, const std::string& ACaption) {
+  auto* button = dynamic_cast<wxButton*>(AControl);
+  if (!button) return SetCaption(AControl, ACaption);
+  auto known = FButtonCaptions.find(button);
+  if (known != FButtonCaptions.end() && known->second == ACaption) return SetCaption(button, button->GetLabel().utf8_string());
+  FButtonCaptions[button] = ACaption;
+  SetCaption(button, ACaption);
+}
+
+// The buttons of a page carry access keys chosen as one set, from their
+// captions; whether a caption changed.
+bool TSOWindow::KeyPageButtons(wxWindow* APage) {
+  std::vector<wxButton*> buttons;
+  TStrArray captions;
+  std::function<void(wxWindow*)> collect = [&](wxWindow* AParent) {
+    for (wxWindow* c : AParent->GetChildren()) {
+      if (auto known = FButtonCaptions.find(c); known != FButtonCaptions.end()) {
+        buttons.push_back(static_cast<wxButton*>(c));
+        captions.push_back(known->second);
+      }
+      collect(c);
+    }
+  };
+  if (APage) collect(APage);
+  const TStrArray marked = WithAccessKeys(captions);
+  bool changed = false;
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i]->GetLabel() != WX(marked[i])) {
+      buttons[i]->SetLabel(WX(marked[i]));
+      changed = true;
+    }
+  return changed;
 }
 
 void TSOWindow::SetMarkup(TControlArranger& A, const std::string& AName, int32_t ALanguage) {
@@ -723,6 +760,14 @@ void TSOWindow::KeepTabsWhole() {
 }
 
 void TSOWindow::LayoutStandardPage(TControlArranger& A, int32_t ATag) {
+  // Keys are chosen from all the page's captions, and a button is as wide
+  // as its caption with its key: a page whose captions changed is laid out
+  // again once they carry their keys.
+  PlaceStandardPage(A, ATag);
+  if (KeyPageButtons(FPageControl->GetCurrentPage())) PlaceStandardPage(A, ATag);
+}
+
+void TSOWindow::PlaceStandardPage(TControlArranger& A, int32_t ATag) {
   A.ResetToStart();
   switch (ATag) {
     case SOTabCodePage: {
@@ -765,9 +810,9 @@ void TSOWindow::LayoutStandardPage(TControlArranger& A, int32_t ATag) {
       CaptionAndPlace(A, "la_save_12", T(793));
       wxWindow* r1[] = {FindControl("bt_save_save_start"), FindControl("bt_save_load_start"),
                         FindControl("cb_save_auto")};
-      SetCaption(r1[0], T(txtSave));
-      SetCaption(r1[1], T(txtLoad));
-      SetCaption(r1[2], T(txtSaveAutomatically));
+      CaptionControl(r1[0], T(txtSave));
+      CaptionControl(r1[1], T(txtLoad));
+      CaptionControl(r1[2], T(txtSaveAutomatically));
       A.FitAndPlaceRowBelow(r1[0], r1[1], r1[2]);
       A.FitRowToCaptions(r1[0], r1[1], r1[2]);
       A.AddSpace();
@@ -776,10 +821,10 @@ void TSOWindow::LayoutStandardPage(TControlArranger& A, int32_t ATag) {
       CaptionAndPlace(A, "la_save_22", T(798));
       wxWindow* r2[] = {FindControl("bt_save_save_profile"), FindControl("bt_save_load_profile"),
                         FindControl("bt_save_save_file"), FindControl("bt_save_load_file")};
-      SetCaption(r2[0], T(txtSaveProfile) + "...");
-      SetCaption(r2[1], T(txtLoadProfile) + "...");
-      SetCaption(r2[2], T(txtSaveFile) + "...");
-      SetCaption(r2[3], T(txtLoadFile) + "...");
+      CaptionControl(r2[0], T(txtSaveProfile) + "...");
+      CaptionControl(r2[1], T(txtLoadProfile) + "...");
+      CaptionControl(r2[2], T(txtSaveFile) + "...");
+      CaptionControl(r2[3], T(txtLoadFile) + "...");
       A.FitAndPlaceRowBelow(r2[0], r2[1], r2[2], r2[3]);
       A.AddSpace();
       CaptionAndPlace(A, "la_save_30", T(txtStorageOptions));

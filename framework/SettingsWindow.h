@@ -85,6 +85,9 @@ class TSOWindow : public wxFrame {
   wxWindow* AddMarkup(wxWindow* AParent, const std::string& AName, TControlArranger& A);
   void LayoutCustomPage(TControlArranger& A, int32_t ATab);
   void LayoutStandardPage(TControlArranger& A, int32_t ATag);
+  void PlaceStandardPage(TControlArranger& A, int32_t ATag);
+  bool KeyPageButtons(wxWindow* APage);
+  void CaptionControl(wxWindow* AControl, const std::string& ACaption);
   // The window is never narrower than the tab strip with every caption
   // whole, and as high as the page asked (FPageHeight); FitToWorkArea keeps
   // it inside the work area, giving up the screen margin before the page.
@@ -110,6 +113,7 @@ class TSOWindow : public wxFrame {
   std::map<std::string, wxWindow*> FByName;
   std::map<const wxWindow*, int32_t> FTags;
   std::map<wxWindow*, int> FRightMargins;  // controls that follow the page's width
+  std::map<const wxWindow*, std::string> FButtonCaptions;  // each button's caption, its access key aside
   std::vector<std::pair<wxWindow*, wxWeakRef<wxWindow>>> FContainerPages;  // page, its own parent
   std::vector<wxWindow*> FPagesWithRadio;  // a page's first radio button starts its group
   int32_t FLanguage = 0;

@@ -19,6 +19,7 @@
 #include "framework/MessageBox.h"
 #include "framework/ModalDriver.h"
 #include "framework/QelControlHelpers.h"
+#include "framework/QelDialogObjects.h"
 #include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
 #include "support/wx_test_util.h"
@@ -106,6 +107,15 @@ std::vector<TBox> Boxes() {
       {"profile",
        [] { InputSelect(SprText(808), SprText(809), SprText(191), SprText(199), "", {"Profile", "Second"}); }, false},
       {"memo", [] { InputMemo(SprText(806), SprText(807), SprText(191), SprText(199), "Text"); }, false},
+      {"program message",
+       [] {
+         TProgMessageDialog dlg(SprText(2));
+         dlg.AddRow(0, "Tintlet 0.1");
+         dlg.AddRow(1, SprText(157) + "\n" + "/home/user/Colors/palette.txt");
+         dlg.AddRow(4, SprText(224));
+         dlg.Execute();
+       },
+       false},
   };
 }
 

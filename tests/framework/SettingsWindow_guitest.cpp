@@ -16,7 +16,11 @@
 #include <map>
 #include <vector>
 
+#include "lang/SprConsts.h"
 #include "lang/SprResGlobal.h"
+#include "support/AccessKeyRules.h"
+#include "support/LayoutCheck.h"
+#include "support/XInput.h"
 #include "support/ScreenSweep.h"
 #include "support/wx_test_util.h"
 #include "framework/ScreenScale.h"
@@ -331,7 +335,7 @@ TEST_F(SettingsWindowTest, LanguageSwitchRecaptionsTheWindow) {
   EXPECT_EQ(PageText("tab_save"), "Speichern");
   EXPECT_EQ(PageText("tab0"), "Optionen");
   EXPECT_EQ(Get<wxStaticText>("la_languagesettings")->GetLabel(), "Spracheinstellungen");
-  EXPECT_EQ(Get<wxButton>("bt_savelanguage")->GetLabel(), "Sprache speichern");
+  EXPECT_EQ(Get<wxButton>("bt_savelanguage")->GetLabelText(), "Sprache speichern");
   Shot(Window(), "settings_lang_de");
   // The save page is captioned when it is shown.
   S.ShowSettingsWindow(SOTabSave);
@@ -356,6 +360,54 @@ TEST_F(SettingsWindowTest, LanguageSwitchRecaptionsTheWindow) {
   std::string data;
   std::ifstream(Base / "Quorlen/SetWinTest/lang.cfg") >> data;
   EXPECT_EQ(data, "lang=en");
+}
+
+// Each standard page's buttons carry access keys as one set, by the
+// desktop's rules, in every language, and are as wide as the caption they
+// show with its key; Alt and the key pressed on the X server run the
+// button's action.
+TEST_F(SettingsWindowTest, ButtonsAnswerTheirAccessKeys) {
+  S.SetTabContextMenu(true);
+  S.SetTabAutoStart(true);
+  const std::pair<int32_t, int> pages[] = {{SOTabSave, 7}, {SOTabLanguage, 1}, {SOTabSystemIntegration, 2}};
+  for (int32_t language = 0; language < LanguageCount; ++language) {
+    SCOPED_TRACE(LanguageCode(language));
+    S.SetLanguage(language);
+    for (const auto& [tag, count] : pages) {
+      S.ShowSettingsWindow(tag);
+      testutil::Pump(20);
+      std::vector<std::string> labels;
+      std::function<void(wxWindow*)> collect = [&](wxWindow* AParent) {
+        for (wxWindow* c : AParent->GetChildren()) {
+          if (auto* b = dynamic_cast<wxButton*>(c); b && b->IsShown()) labels.push_back(b->GetLabel().utf8_string());
+          collect(c);
+        }
+      };
+      collect(Window()->PageControl()->GetCurrentPage());
+      EXPECT_EQ(labels.size(), static_cast<size_t>(count)) << "page " << tag;
+      EXPECT_EQ(testutil::AccessKeyFaults(labels), std::vector<std::string>{}) << "page " << tag;
+      // A window manager frames and sizes the window at a time of its own.
+      const std::string where = LanguageCode(language) + " page " + std::to_string(tag);
+      (void)testutil::PumpUntil([&] { return bool(testutil::LayoutIsWhole(Window(), where)); }, 5000);
+      EXPECT_LAYOUT_WHOLE(Window(), where);
+    }
+  }
+  const fs::path stored = Base / "Quorlen/SetWinTest/lang.cfg";
+  for (const int32_t language : {LANG_EN, LANG_JA}) {
+    SCOPED_TRACE(LanguageCode(language));
+    fs::remove(stored);
+    S.SetLanguage(language);
+    S.ShowSettingsWindow(SOTabLanguage);
+    ASSERT_TRUE(testutil::WaitFor("the window on screen", [this] { return Window()->IsShownOnScreen(); }));
+    auto* save = Get<wxButton>("bt_savelanguage");
+    const gunichar key = testutil::ReadMarkedCaption(save->GetLabel().utf8_string()).Key;
+    ASSERT_TRUE(key > 0 && key < 0x80) << save->GetLabel();
+    DialogAnswerer answers([](wxDialog*) {});
+    const wxRect r = Window()->GetScreenRect();
+    testutil::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2));
+    testutil::Xdo(std::string("key alt+") + static_cast<char>(key));
+    EXPECT_TRUE(testutil::PumpUntil([&] { return fs::exists(stored); }, 5000)) << "the key reached no button";
+  }
 }
 
 TEST_F(SettingsWindowTest, ScreenshotsOfTheOptionsPage) {
