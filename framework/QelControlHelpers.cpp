@@ -472,10 +472,15 @@ void SetMenuTitleAccessKeys(wxMenuBar* ABar) {
         if (ABar->GetMenuLabel(i) != WX(marked[i])) ABar->SetMenuLabel(i, WX(marked[i]));
 }
 
-// A caption that came without its key: not empty, and no single "&".
+// A caption that came without its key: one that can have a key (a letter
+// or digit), and no single "&". A caption that can have none is never
+// keyed, so it must not send its menu to be keyed again at every idle time.
 bool LacksAccessKey(const wxString& ALabel) {
     const wxString caption = ALabel.BeforeFirst('\t');
-    if (caption.empty()) return false;
+    bool keyable = false;
+    for (const wxUniChar c : caption)
+        if (g_unichar_isalnum(static_cast<gunichar>(c.GetValue()))) keyable = true;
+    if (!keyable) return false;
     for (size_t i = 0; i < caption.size(); ++i)
         if (caption[i] == '&') {
             if (i + 1 < caption.size() && caption[i + 1] == '&')
