@@ -266,6 +266,17 @@ show_colour() {
 
 program_ended() { ! kill -0 "$PPID_PROG" 2>/dev/null; }
 
+# Waits for the program's end ($1 names the case); its exit code into CODE.
+wait_program_end() {
+    if ! wait_until 60 program_ended; then
+        fail "$1: the program did not end"
+        kill -KILL "$PPID_PROG"
+    fi
+    wait "$PPID_PROG" 2>/dev/null
+    CODE=$?
+    PPID_PROG=""
+}
+
 quit_program() {
     main_geometry
     xdotool mousemove $((X + 200)) $((Y + 120))

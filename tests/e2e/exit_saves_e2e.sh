@@ -77,13 +77,7 @@ begin() {
 # file written once, GTK silent.
 check_end() {
     local n f
-    if ! wait_until 60 program_ended; then
-        fail "$1: the program did not end"
-        kill -KILL "$PPID_PROG"
-    fi
-    wait "$PPID_PROG" 2>/dev/null
-    CODE=$?
-    PPID_PROG=""
+    wait_program_end "$1"
     [ "$CODE" -eq 0 ] || fail "$1: exit code $CODE: $(tail -3 "$WORK/prog.log")"
     # Events come in order: once the mark is told, every write before it is.
     : >"$(CONF)/end-mark"

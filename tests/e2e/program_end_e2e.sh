@@ -30,16 +30,6 @@ add_colour() {
 
 colours_stored() { grep -c '^#[0-9A-F]\{6\}$' "$(CONF)/colors.txt" 2>/dev/null; }
 
-# Waits for the program's end; its exit code into CODE.
-ended() {
-    if ! wait_until 60 program_ended; then
-        fail "$1: the program did not end"
-        kill -KILL "$PPID_PROG"
-    fi
-    wait "$PPID_PROG" 2>/dev/null
-    CODE=$?
-    PPID_PROG=""
-}
 
 start_display
 
@@ -48,7 +38,7 @@ for signal in TERM HUP INT; do
     add_colour
     rm -f "$(CONF)/start.tlx"
     kill -s "$signal" "$PPID_PROG"
-    ended "SIG$signal"
+    wait_program_end "SIG$signal"
     [ "$CODE" -eq 0 ] || fail "SIG$signal: exit code $CODE"
     n=$(colours_stored)
     [ "${n:-0}" -eq 3 ] || fail "SIG$signal: colors.txt holds ${n:-no} colours, expected white, black and the new one"
@@ -66,7 +56,7 @@ rm -f "$(CONF)/start.tlx" "$(CONF)/colors.txt"
 mkdir -p "$(CONF)/start.tlx/x"
 ln -s "$WORK/gone/colors.txt" "$(CONF)/colors.txt"
 kill -s TERM "$PPID_PROG"
-ended "SIGTERM, nothing saved"
+wait_program_end "SIGTERM, nothing saved"
 [ "$CODE" -eq 0 ] || fail "SIGTERM, nothing saved: exit code $CODE"
 grep -qF "Die Einstellungen und die Farbliste konnten nicht gespeichert werden:" "$WORK/prog.log" ||
     fail "SIGTERM, nothing saved: not said on standard error: $(tail -5 "$WORK/prog.log")"
@@ -83,7 +73,7 @@ rm -f "$(CONF)/start.tlx"
 kill -KILL "$XPID"
 wait "$XPID" 2>/dev/null
 XPID=""
-ended "display gone"
+wait_program_end "display gone"
 [ "$CODE" -eq 0 ] || fail "display gone: exit code $CODE"
 n=$(colours_stored)
 [ "${n:-0}" -eq 3 ] || fail "display gone: colors.txt holds ${n:-no} colours, expected white, black and the new one"
