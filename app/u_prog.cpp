@@ -628,11 +628,11 @@ wxSize Tprog::UsableClientSize() const {
     while (listGroupWidth(width + frameX) < listGroup ||
            width - listGroupWidth(width + frameX) - groupMargins < tintletGroup)
         ++width;
-    // GTK's menu bar does not shrink below its items.
+    // The menu bar's titles whole (they may shorten only for a moment).
     if (auto* bar = MainMenu ? static_cast<GtkWidget*>(MainMenu->GetHandle()) : nullptr) {
         int minimum = 0, natural = 0;
         gtk_widget_get_preferred_width(bar, &minimum, &natural);
-        width = std::max(width, minimum);
+        width = std::max(width, natural);
     }
 
     // Height: the rows never shrink; above them the swatch, the buttons and a

@@ -1,4 +1,4 @@
-// Access keys for menus and dialog buttons (their captions' keys chosen by
+// Access keys for menus and dialog buttons, and the menu bar's width (their captions' keys chosen by
 // WithAccessKeys, framework/AccessKeys.h); defined with the menu helpers in
 // QelControlHelpers.cpp.
 #pragma once
@@ -18,6 +18,11 @@ void SetMenuAccessKeys(wxMenu* AMenu);
 // carry keys keeps them. Cheap where nothing changed: the program object
 // runs it whenever its window is idle.
 void RenewMenuAccessKeys(wxMenuBar* ABar);
+
+// Lets the bar's titles shorten for a moment rather than ask for more room
+// than the window has, and keeps the window's least width at the titles'
+// whole width. Cheap where nothing changed; run with RenewMenuAccessKeys.
+void KeepMenuBarWhole(wxMenuBar* ABar);
 
 // Gives the captioned buttons inside AWindow (a dialog, shown or hidden
 // ones alike) access keys as one set, the keys chosen before dropped; a

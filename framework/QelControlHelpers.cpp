@@ -549,6 +549,31 @@ void SetMenuAccessKeys(wxMenuBar* ABar) {
     SetMenuTitleAccessKeys(ABar);
 }
 
+void KeepMenuBarWhole(wxMenuBar* ABar) {
+    auto* bar = ABar ? static_cast<GtkWidget*>(ABar->GetHandle()) : nullptr;
+    if (!bar || !GTK_IS_CONTAINER(bar)) return;
+    // A window manager's notice for a move or a raise, arriving while the
+    // window's own resize is under way, makes GTK lay the window out at its
+    // old width. Titles that just grew (a language switch) then get less
+    // than their least width, which GTK refuses; titles that may shorten
+    // for that moment take any width.
+    GList* items = gtk_container_get_children(GTK_CONTAINER(bar));
+    for (GList* i = items; i; i = i->next) {
+        GtkWidget* label = GTK_IS_BIN(i->data) ? gtk_bin_get_child(GTK_BIN(i->data)) : nullptr;
+        if (label && GTK_IS_LABEL(label) && gtk_label_get_ellipsize(GTK_LABEL(label)) != PANGO_ELLIPSIZE_END)
+            gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
+    }
+    g_list_free(items);
+    // The window's least width holds the titles whole.
+    wxFrame* frame = ABar->GetFrame();
+    if (!frame) return;
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(bar, &minimum, &natural);
+    const int least = natural + frame->GetSize().x - frame->GetClientSize().x;
+    const wxSize now = frame->GetMinSize();
+    if (now.x < least) frame->SetMinSize(wxSize(least, now.y));
+}
+
 void RenewMenuAccessKeys(wxMenuBar* ABar) {
     if (!ABar) return;
     bool lacking = false;

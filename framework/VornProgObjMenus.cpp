@@ -200,7 +200,9 @@ void TVornProgObj::BuildProfilesMenu() {
 
 void TVornProgObj::DoFormIdle(wxIdleEvent& AEvent) {
   AEvent.Skip();
-  if (FOwnerForm) RenewMenuAccessKeys(FOwnerForm->GetMenuBar());
+  if (!FOwnerForm) return;
+  RenewMenuAccessKeys(FOwnerForm->GetMenuBar());
+  KeepMenuBarWhole(FOwnerForm->GetMenuBar());
 }
 
 void TVornProgObj::DoMenuCommand(wxCommandEvent& AEvent) {

@@ -1,6 +1,7 @@
 #include "framework/VornProgObj.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <unistd.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -186,6 +187,52 @@ TEST_F(ProgObjFrame, MenusFollowTheLanguage) {
   }
   EXPECT_EQ(Frame->GetMenuBar()->GetMenuLabelText(3).utf8_string(), "Info & Help");
   EXPECT_EQ(Frame->GetMenuBar()->GetMenuLabelText(0).utf8_string(), "File");  // the program's own
+}
+
+// A language pass can give the titles more width than the window has until
+// the window manager grants the window's resize; a raise or move notice that
+// comes first makes GTK lay the bar out at the old width. That must hold,
+// and the window then grows to show the titles whole.
+TEST_F(ProgObjFrame, MenuBarTitlesThatOutgrowTheWindowHoldUntilItGrows) {
+  VP->SetSplashScreenAutoShow(false);
+  ASSERT_TRUE(VP->InitProgram());
+  Frame->Show();
+  ASSERT_TRUE(testutil::WaitFor("the window on screen", [&] { return Frame->IsShownOnScreen(); }));
+  testutil::Settle();
+  auto* bar = static_cast<GtkWidget*>(Frame->GetMenuBar()->GetHandle());
+  GtkAllocation before;
+  gtk_widget_get_allocation(bar, &before);
+  auto natural = [bar] {
+    int minimum = 0, width = 0;
+    gtk_widget_get_preferred_width(bar, &minimum, &width);
+    return width;
+  };
+  ASSERT_LT(natural() + 400, wxGetDisplaySize().x) << "the screen holds the longer titles";
+
+  testutil::GtkComplaints complaints;
+  const int file = BarIndex("File");
+  ASSERT_GE(file, 0);
+  Frame->GetMenuBar()->SetMenuLabel(static_cast<size_t>(file), "&File, in a language of much longer words");
+  Frame->GetMenuBar()->SetMenuLabel(1, "&Settings, in a language of much longer words");
+  ASSERT_GT(natural(), before.width);
+  gtk_widget_size_allocate(bar, &before);  // what GTK does on the early notice
+  EXPECT_EQ(complaints.Messages(), std::vector<std::string>{});
+
+  EXPECT_TRUE(testutil::WaitFor("the window as wide as the titles", [&] {
+    wxTheApp->ProcessIdle();  // as the main loop does when it falls idle
+    GtkAllocation now;
+    gtk_widget_get_allocation(bar, &now);
+    return now.width >= natural();
+  }));
+  EXPECT_GE(Frame->GetMinSize().x, natural()) << "the window keeps the titles whole";
+  GList* items = gtk_container_get_children(GTK_CONTAINER(bar));
+  for (GList* i = items; i; i = i->next) {
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(i->data));
+    EXPECT_FALSE(pango_layout_is_ellipsized(gtk_label_get_layout(GTK_LABEL(label))))
+        << gtk_label_get_text(GTK_LABEL(label));
+  }
+  g_list_free(items);
+  EXPECT_EQ(complaints.Messages(), std::vector<std::string>{});
 }
 
 TEST_F(ProgObjFrame, ProfileItemsAreRebuiltWhenProfilesChange) {

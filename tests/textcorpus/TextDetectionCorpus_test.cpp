@@ -257,7 +257,8 @@ TEST(TextDetectionCorpus, OneAnswerWhateverTheCut) {
   int failed = 0;
   for (size_t k = 0; k < c.inputs.size() && failed < 20; ++k)
     failed += check(c.inputs[k].bytes, c.inputs[k].name + " " + kForms[c.inputs[k].form], k % 512 == 0);
-  const std::string alphabet("\0\n\r\t \x01\x1B$(BAZaz09\x04\x30\x4E\x80\x81\xA1\xB0\xD8\xDC\xE0\xFE\xFF", 30);
+  static const char kAlphabet[] = "\0\n\r\t \x01\x1B$(BAZaz09\x04\x30\x4E\x80\x81\xA1\xB0\xD8\xDC\xE0\xFE\xFF";
+  const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
   std::mt19937 rng(89);
   for (int k = 0; k < 3000 && failed < 20; ++k) {
     std::string bytes(1 + rng() % 300, '\0');
