@@ -880,6 +880,12 @@ void TSOWindow::LayoutLanguageButtons(TControlArranger& A) {
 }
 
 void TSOWindow::LayoutCustomPage(TControlArranger& A, int32_t ATab) {
+  // As on a standard page: laid out again once its buttons carry their keys.
+  PlaceCustomPage(A, ATab);
+  if (KeyPageButtons(FPageControl->GetCurrentPage())) PlaceCustomPage(A, ATab);
+}
+
+void TSOWindow::PlaceCustomPage(TControlArranger& A, int32_t ATab) {
   A.ResetToStart();
   const auto& options = FSettings.CustomControls();
   std::vector<wxWindow*> row;
@@ -926,6 +932,8 @@ void TSOWindow::LayoutCustomPage(TControlArranger& A, int32_t ATab) {
     // Caption.
     if (o.Kind == ctComboBoxTextTop || o.Kind == ctComboBoxTextRight)
       SetCaption(label, T(o.CaptionID));
+    else if (o.Kind == ctDefaultsButton)
+      CaptionControl(main, T(o.CaptionID));
     else if (o.Kind != ctEdit)
       SetCaption(main, T(o.CaptionID));
 

@@ -84,6 +84,7 @@ class TSOWindow : public wxFrame {
   void BuildSaveTab(TControlArranger& A);
   wxWindow* AddMarkup(wxWindow* AParent, const std::string& AName, TControlArranger& A);
   void LayoutCustomPage(TControlArranger& A, int32_t ATab);
+  void PlaceCustomPage(TControlArranger& A, int32_t ATab);
   void LayoutStandardPage(TControlArranger& A, int32_t ATag);
   void PlaceStandardPage(TControlArranger& A, int32_t ATag);
   bool KeyPageButtons(wxWindow* APage);

@@ -58,6 +58,22 @@ TEST(FocusReturn, KeysReachTheFieldThatHadThemWhenAWindowCloses) {
     gdk_window_get_origin(gtk_widget_get_window(d->GetHandle()), &x, &y);
     testutil::Xdo("mousemove " + std::to_string(x + 20) + " " + std::to_string(y + 20) + " key Escape");
   };
+  // The chooser answered with a path typed into it and Return: the name
+  // field of a save chooser, the location a "/" opens in an open chooser.
+  auto chooserTyped = [](const std::string& APath, bool ASave) {
+    return [APath, ASave](wxDialog* d) {
+      int x = 0, y = 0;
+      gdk_window_get_origin(gtk_widget_get_window(d->GetHandle()), &x, &y);
+      testutil::Xdo("mousemove " + std::to_string(x + 20) + " " + std::to_string(y + 20));
+      if (ASave) testutil::Xdo("key ctrl+a");
+      testutil::Xdo("type --delay 20 -- '" + APath + "'");
+      testutil::Xdo("key Return");
+    };
+  };
+  TempDir lists{"focus_return_lists"};
+  const std::string listFile = lists.Path() + "/colours.txt";
+  auto saveList = [window] { window->m_colsaveClick(nullptr); };
+  auto loadList = [window] { window->m_colloadClick(nullptr); };
   auto message = [window] { ShowMessageBox(window, "Tintlet", "A message.", mbError); };
   auto question = [window] { AskYesNo(window, "Tintlet", "A question?", true); };
   auto colour = [window] { window->ColorDialogShowClick(nullptr); };
@@ -120,6 +136,11 @@ TEST(FocusReturn, KeysReachTheFieldThatHadThemWhenAWindowCloses) {
       {"question, close box", modal(closeBox, question)},
       {"colour chooser, Escape", modal(chooserEscape, colour)},
       {"file chooser, Escape", modal(chooserEscape, file)},
+      // The colour list's own commands; by now Ctrl+R has put colours in it.
+      {"colour list save, a name typed", modal(chooserTyped(listFile, true), saveList)},
+      {"colour list save, Escape", modal(chooserEscape, saveList)},
+      {"colour list load, a name typed", modal(chooserTyped(listFile, false), loadList)},
+      {"colour list load, Escape", modal(chooserEscape, loadList)},
       {"settings from the menu, Escape", nonModal(fromMenu("m_settings_tab0"), settings, true)},
       {"settings from the menu, close box", nonModal(fromMenu("m_settings_tab0"), settings, false)},
       {"help by F1, Escape", nonModal(byKey("F1"), help, true)},
@@ -142,6 +163,7 @@ TEST(FocusReturn, KeysReachTheFieldThatHadThemWhenAWindowCloses) {
     EXPECT_TRUE(testutil::KeyReaches(field, "End"));
     EXPECT_TRUE(testutil::AcceleratorReaches(window, window->m_create_random_color->GetId(), "ctrl+r"));
   }
+  EXPECT_TRUE(std::filesystem::exists(listFile)) << "the typed name reached no chooser";
   window->Destroy();
   testutil::Pump(100);
   prog = savedProg;

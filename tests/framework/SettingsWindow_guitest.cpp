@@ -369,7 +369,7 @@ TEST_F(SettingsWindowTest, LanguageSwitchRecaptionsTheWindow) {
 TEST_F(SettingsWindowTest, ButtonsAnswerTheirAccessKeys) {
   S.SetTabContextMenu(true);
   S.SetTabAutoStart(true);
-  const std::pair<int32_t, int> pages[] = {{SOTabSave, 7}, {SOTabLanguage, 1}, {SOTabSystemIntegration, 2}};
+  const std::pair<int32_t, int> pages[] = {{0, 1}, {SOTabSave, 7}, {SOTabLanguage, 1}, {SOTabSystemIntegration, 2}};
   for (int32_t language = 0; language < LanguageCount; ++language) {
     SCOPED_TRACE(LanguageCode(language));
     S.SetLanguage(language);
