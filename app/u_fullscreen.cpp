@@ -11,6 +11,7 @@
 
 #include "app/ProgSettings.h"
 #include "app/ScreenshotHelper.h"
+#include "framework/ModalFocus.h"
 
 namespace {
 
@@ -103,15 +104,19 @@ void Tfullscreen::FormCreate(wxObject*) {
 
 bool Tfullscreen::Show(bool AShow) {
     if (AShow && !IsShown()) {
+        FOpener = ControlWithKeyboard(this);
         FormShow(this);
         const bool changed = wxFrame::Show(true);
         FormActivate(this);
         return changed;
     }
     if (!AShow && IsShown()) {
+        const bool active = IsActive();
         const bool changed = wxFrame::Show(false);
         // Closed without a click: the rows must work again.
         if (FPickActive) EndPick();
+        // Without a window manager no window would take the keyboard.
+        if (active) HandKeyboardBack(FOpener.get());
         return changed;
     }
     return wxFrame::Show(AShow);

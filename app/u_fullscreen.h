@@ -6,6 +6,7 @@
 #pragma once
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <memory>
@@ -83,4 +84,5 @@ private:
     wxImage FPixels;                     // the same, for reading pixels
     bool FPickActive = false;
     bool FPressed = false;  // a press on bg that the release completes
+    wxWeakRef<wxWindow> FOpener;  // had the keyboard as the window showed
 };

@@ -107,11 +107,12 @@ void KeepKeyboardForOpener(wxTopLevelWindow* AWindow) {
   const wxWeakRef<wxWindow> opener = ControlWithKeyboard(AWindow);
   AWindow->Bind(wxEVT_CLOSE_WINDOW, [AWindow, opener](wxCloseEvent& AEvent) {
     AEvent.Skip();
-    wxWindow* control = opener.get();
-    if (!control || !AWindow->IsActive() || control->IsBeingDeleted() || !control->IsShownOnScreen() ||
-        !control->IsEnabled())
-      return;
-    if (wxWindow* top = wxGetTopLevelParent(control)) gtk_window_present(GTK_WINDOW(top->GetHandle()));
-    GiveKeyboardBack(control);
+    if (AWindow->IsActive()) HandKeyboardBack(opener.get());
   });
+}
+
+void HandKeyboardBack(wxWindow* AControl) {
+  if (!AControl || AControl->IsBeingDeleted() || !AControl->IsShownOnScreen() || !AControl->IsEnabled()) return;
+  if (wxWindow* top = wxGetTopLevelParent(AControl)) gtk_window_present(GTK_WINDOW(top->GetHandle()));
+  GiveKeyboardBack(AControl);
 }

@@ -30,3 +30,8 @@ void GiveKeyboardBack(wxWindow* AControl);
 // it when the window was made: whether a window manager activates another
 // window then, and which, is its own choice. Call once, as the window is made.
 void KeepKeyboardForOpener(wxTopLevelWindow* AWindow);
+
+// The same for a window that hides rather than closes: AControl is what
+// ControlWithKeyboard named as the window showed. Call after the window
+// hid, when it was active as it did.
+void HandKeyboardBack(wxWindow* AControl);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/u_fullscreen.h"
 #include "app/u_lang.h"
 #include "app/u_prog.h"
 #include "framework/MessageBox.h"
@@ -74,6 +75,25 @@ TEST(FocusReturn, KeysReachTheFieldThatHadThemWhenAWindowCloses) {
   const std::string listFile = lists.Path() + "/colours.txt";
   auto saveList = [window] { window->m_colsaveClick(nullptr); };
   auto loadList = [window] { window->m_colloadClick(nullptr); };
+  // The screen picker, opened by a press on the pick button and ended by a
+  // click on the picture or by Escape; the keys go back to the field, as
+  // the button takes them only after the picker showed.
+  Tfullscreen* savedPicker = fullscreen;
+  fullscreen = new Tfullscreen(window);
+  auto picker = [window](bool AClick) {
+    return [window, AClick] {
+      testutil::Click(window->bt_tintlet);
+      ASSERT_TRUE(testutil::WaitFor("the picker on screen", [] { return fullscreen->IsShownOnScreen(); }));
+      testutil::Settle();
+      if (AClick) {
+        testutil::Xdo("mousemove 5 5 click 1");
+      } else {
+        const auto xid = GDK_WINDOW_XID(gtk_widget_get_window(fullscreen->GetHandle()));
+        testutil::Xdo("windowfocus --sync " + std::to_string(xid) + " key Escape");
+      }
+      ASSERT_TRUE(testutil::WaitFor("the picker gone", [] { return !fullscreen->IsShown(); }));
+    };
+  };
   auto message = [window] { ShowMessageBox(window, "Tintlet", "A message.", mbError); };
   auto question = [window] { AskYesNo(window, "Tintlet", "A question?", true); };
   auto colour = [window] { window->ColorDialogShowClick(nullptr); };
@@ -146,6 +166,8 @@ TEST(FocusReturn, KeysReachTheFieldThatHadThemWhenAWindowCloses) {
       {"help by F1, Escape", nonModal(byKey("F1"), help, true)},
       {"help by F1, close box", nonModal(byKey("F1"), help, false)},
       {"help from the menu, Escape", nonModal(fromMenu("m_info0"), help, true)},
+      {"screen picker, a click picks", picker(true)},
+      {"screen picker, Escape", picker(false)},
   };
   wxTextCtrl* field = window->e_hex;
   const bool managed = std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0;
@@ -164,6 +186,8 @@ TEST(FocusReturn, KeysReachTheFieldThatHadThemWhenAWindowCloses) {
     EXPECT_TRUE(testutil::AcceleratorReaches(window, window->m_create_random_color->GetId(), "ctrl+r"));
   }
   EXPECT_TRUE(std::filesystem::exists(listFile)) << "the typed name reached no chooser";
+  fullscreen->Destroy();
+  fullscreen = savedPicker;
   window->Destroy();
   testutil::Pump(100);
   prog = savedProg;
