@@ -12,7 +12,11 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +34,9 @@
 #include "app/u_prog.h"
 #include "core/MemoryReserve.h"
 #include "framework/MessageBox.h"
+#include "framework/InfoDialog.h"
 #include "framework/VornApp.h"
+#include "framework/VornProgObjInfo.h"
 #include "lang/SprResGlobal.h"
 #include "SettingsWindowSteps.h"
 #include "support/AllocationSweep.h"
@@ -186,7 +192,9 @@ class MemorySweep : public settingssteps::MainWindowSuite {
       if (HasFailure()) return;
     }
   }
-  void SweepMainWindow(bool ARuns);
+  // The main window's own steps, or (AWindows) opening the windows it
+  // opens besides the settings window: tests of their own, each short.
+  void SweepMainWindow(bool ARuns, bool AWindows);
   // The next safe point: idle time, where a shortage is told.
   static void Settle() {
     testutil::Pump(10);
@@ -201,15 +209,25 @@ class MemorySweep : public settingssteps::MainWindowSuite {
 
 TEST_F(MemorySweep, EveryStepOfTheMainWindowSurvivesARefusedAllocation) {
   TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
-  SweepMainWindow(false);
+  SweepMainWindow(false, false);
 }
 
 TEST_F(MemorySweep, EveryStepOfTheMainWindowSurvivesARunOfRefusals) {
   TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
-  SweepMainWindow(true);
+  SweepMainWindow(true, false);
 }
 
-void MemorySweep::SweepMainWindow(bool ARuns) {
+TEST_F(MemorySweep, EveryWindowOpensThroughARefusedAllocation) {
+  TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
+  SweepMainWindow(false, true);
+}
+
+TEST_F(MemorySweep, EveryWindowOpensThroughARunOfRefusals) {
+  TINTLET_SKIP_WITHOUT_FAILING_ALLOCATIONS();
+  SweepMainWindow(true, true);
+}
+
+void MemorySweep::SweepMainWindow(bool ARuns, bool AWindows) {
   ASSERT_TRUE(MemoryReserveInstalled());
   const fs::path list = base / "sweep-list.txt";
   const fs::path saved = base / "sweep-saved.txt";
@@ -217,7 +235,27 @@ void MemorySweep::SweepMainWindow(bool ARuns) {
   w->ColorList->SetAllowDuplicates(true);
   int32_t before = 0;
   auto count = [] { return w->ColorList->Count(); };
-  const std::vector<TStep> steps = {
+  // Ends the colour chooser as soon as it runs (the toolkit's own dialog is
+  // no top-level window of the list); made and bound before any refusal,
+  // so the test's own part allocates nothing while armed.
+  struct TOpenModal : wxModalDialogHook {
+    wxDialog* Dialog = nullptr;
+    int Enter(wxDialog* ADialog) override {
+      Dialog = ADialog;
+      return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { Dialog = nullptr; }
+  } open;
+  open.Register();
+  wxTimer chooserCloser;
+  chooserCloser.Bind(wxEVT_TIMER, [&open](wxTimerEvent&) {
+    if (open.Dialog && open.Dialog->IsModal()) open.Dialog->EndModal(wxID_CANCEL);
+  });
+  auto info = [] { return w->VP->InfoDialog().Window(); };
+  auto closeInfo = [&] {
+    if (wxFrame* f = info()) f->Close();
+  };
+  std::vector<TStep> steps = {
       {"a key in the hex field", 200,
        [&] {
          w->e_hex->ChangeValue("");
@@ -279,11 +317,35 @@ void MemorySweep::SweepMainWindow(bool ARuns) {
          ASSERT_NE(SettingsWindow(), nullptr);
          EXPECT_TRUE(SettingsWindow()->IsShownOnScreen());
        }},
+      {"opening the information window", 40, closeInfo, [] { InfoDialogShow(w->VP->InfoDialog(), InfoPageFirst); },
+       [&](bool) {
+         ASSERT_NE(info(), nullptr);
+         EXPECT_TRUE(info()->IsShown());
+       }},
+      {"opening the colour chooser", 30,
+       [&] {
+         before = count();
+         chooserCloser.Start(20);
+       },
+       [] { w->ColorDialogShowClick(nullptr); },
+       [&](bool) {
+         chooserCloser.Stop();
+         EXPECT_EQ(open.Dialog, nullptr) << "the chooser left open";
+         EXPECT_EQ(count(), before) << "a cancelled chooser adds nothing";
+       }},
   };
+  const size_t ownSteps = 6;
+  if (AWindows)
+    steps.erase(steps.begin(), steps.begin() + ownSteps);
+  else
+    steps.resize(ownSteps);
   const auto ask = AskQuestion;
   Sweep(steps, ARuns);
+  chooserCloser.Stop();
+  open.Unregister();
   AskQuestion = ask;
   CloseSettings();
+  closeInfo();
   w->ColorList->SetAllowDuplicates(false);
 }
 
