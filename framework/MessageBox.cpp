@@ -121,17 +121,27 @@ class TMessageBox : public wxMessageDialogBase {
     for (const TButtonSpec& s : specs) captions.push_back(s.Caption);
     const TStrArray marked = WithAccessKeys(captions);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->AddStretchSpacer();
+    std::vector<wxButton*> made;
     wxButton* preferred = nullptr;
+    int rowWidth = 0;
     for (size_t i = 0; i < specs.size(); ++i) {
       auto* b = new wxButton(this, wxID_ANY, WX(marked[i]));
       const int result = specs[i].Result;
       b->Bind(wxEVT_BUTTON, [this, result](wxCommandEvent&) { EndModal(result); });
-      if (i > 0) buttons->AddSpacer(ScaleFrom96(kButtonGap));
-      buttons->Add(b);
+      made.push_back(b);
+      rowWidth += b->GetBestSize().x + (i > 0 ? ScaleFrom96(kButtonGap) : 0);
       if (specs[i].Preferred) preferred = b;
       if (specs[i].Escape) SetEscapeId(b->GetId());
+    }
+    // Captions too long for one row in the work area (long ones at a high
+    // text resolution) stand one above the other, each whole.
+    const wxRect area = ScreenWorkArea(m_parent ? m_parent : this);
+    const bool column = rowWidth > area.width - 2 * ScaleFrom96(kBorder) - ScaleFrom96(kFrameWidth);
+    auto* buttons = new wxBoxSizer(column ? wxVERTICAL : wxHORIZONTAL);
+    if (!column) buttons->AddStretchSpacer();
+    for (size_t i = 0; i < made.size(); ++i) {
+      if (i > 0) buttons->AddSpacer(ScaleFrom96(kButtonGap));
+      buttons->Add(made[i], column ? wxSizerFlags().Expand() : wxSizerFlags());
     }
     top->Add(buttons, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, ScaleFrom96(kBorder)));
     Bind(wxEVT_CHAR_HOOK, &TMessageBox::OnCharHook, this);
