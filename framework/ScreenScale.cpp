@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 double ScreenPixelsPerInch() {
@@ -182,11 +184,49 @@ void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient) {
 
 namespace {
 
+// A window manager tells a window its size by a notice of its own as well
+// as the server's, and may send one that was true before a resize the
+// server has since carried out (openbox does on a raise or activation
+// while a resize is under way). The toolkit takes any notice for the
+// window's size and the answer to its request, and lays the window out at
+// the stale size, where it stays, part of the window unused. A notice of
+// the manager's whose size is not the window's size on the server is left
+// out before the toolkit reads it: the server's own notice of the size
+// tells the truth, before or after it.
+GdkFilterReturn LeaveOutStaleSizeNotice(GdkXEvent* AXEvent, GdkEvent*, gpointer AWindow) {
+  const XEvent* e = static_cast<const XEvent*>(AXEvent);
+  if (e->type != ConfigureNotify || !e->xconfigure.send_event) return GDK_FILTER_CONTINUE;
+  auto* window = static_cast<GdkWindow*>(AWindow);
+  if (e->xconfigure.window != GDK_WINDOW_XID(window)) return GDK_FILTER_CONTINUE;
+  GdkDisplay* display = gdk_window_get_display(window);
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  gdk_x11_display_error_trap_push(display);
+  const Status known = XGetGeometry(GDK_DISPLAY_XDISPLAY(display), e->xconfigure.window, &root, &x, &y, &width,
+                                    &height, &border, &depth);
+  gdk_x11_display_error_trap_pop_ignored(display);
+  const bool stale = known && (static_cast<int>(width) != e->xconfigure.width ||
+                               static_cast<int>(height) != e->xconfigure.height);
+  return stale ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
+}
+
+void HoldToTheServersSize(wxTopLevelWindow& AWindow) {
+  auto* widget = static_cast<GtkWidget*>(AWindow.GetHandle());
+  GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+  if (!window || !GDK_IS_X11_WINDOW(window) || g_object_get_data(G_OBJECT(window), "tintlet-stale-size")) return;
+  g_object_set_data(G_OBJECT(window), "tintlet-stale-size", window);
+  gdk_window_add_filter(window, LeaveOutStaleSizeNotice, window);
+}
+
 // Windows with a title bar only: a window without one (a picking cover, a
 // pop-up) is placed by its program over the screen on purpose.
 class TFitEveryTopLevel : public wxEventFilter {
  public:
   int FilterEvent(wxEvent& AEvent) override {
+    if (AEvent.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(AEvent).IsShown())
+      if (auto* top = dynamic_cast<wxTopLevelWindow*>(AEvent.GetEventObject()); top && !top->IsBeingDeleted())
+        HoldToTheServersSize(*top);
     if (AEvent.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(AEvent).IsShown())
       if (auto* top = dynamic_cast<wxTopLevelWindow*>(AEvent.GetEventObject());
           top && !top->IsBeingDeleted() && top->HasFlag(wxCAPTION) && !top->IsFullScreen())

@@ -484,6 +484,9 @@ TEST(QelBasicFiles, KilledSavesLeaveWholeFilesAndNoLitter) {
     if (child == 0) {
       for (;;) WriteFileAtomic(target.string(), newData);
     }
+    // On a busy machine the writer may not have run at all yet: the kill
+    // comes once it is inside a save.
+    for (int wait = 0; wait < 2000 && TempLeftovers(dir).empty(); ++wait) ::usleep(5000);
     ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(rng));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);

@@ -132,6 +132,16 @@ open_colour_chooser() {
 # at the start, the folder button is next), and its list's menu, whose last
 # items are the filter and the columns.
 open_folder_chooser() { open_by_keys Tab space; }
+# The folder chooser opened with FOLDER typed into its path field; the
+# chooser in OPENED.
+type_into_folder_chooser() {
+    open_folder_chooser || return 1
+    xdotool windowfocus "$OPENED" 2>/dev/null
+    settle
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$1"
+    settle
+}
 open_example_settings() { open_by_keys space; }
 open_list_menu_item() {
     local before
@@ -163,13 +173,8 @@ DIR_OK_X=143; DIR_OK_FROM_BOTTOM=27
 open_progress_window() {
     local chooser before
     make_big_folder || return 1
-    open_folder_chooser || return 1
+    type_into_folder_chooser "$WORK/big" || return 1
     chooser=$OPENED
-    xdotool windowfocus "$chooser" 2>/dev/null
-    settle
-    xdotool key ctrl+a
-    xdotool type --delay 5 "$WORK/big"
-    settle
     window_geometry "$chooser" || return 1
     before="$(others | tr '\n' ' ') $chooser"
     xdotool mousemove $((X + DIR_OK_X)) $((Y + HEIGHT - DIR_OK_FROM_BOTTOM)) click 1
@@ -249,13 +254,8 @@ open_settings_overwrite() {
 open_export_overwrite() {
     local chooser info before
     mkdir -p "$WORK/one" && : >"$WORK/one/a.txt"
-    open_folder_chooser || return 1
+    type_into_folder_chooser "$WORK/one" || return 1
     chooser=$OPENED
-    xdotool windowfocus "$chooser" 2>/dev/null
-    settle
-    xdotool key ctrl+a
-    xdotool type --delay 5 "$WORK/one"
-    settle
     client_origin "$chooser" && info=$(xwininfo -id "$chooser" 2>/dev/null) || return 1
     xdotool mousemove $((X + DIR_OK_X)) $((Y + $(sed -n 's/.*Height: *//p' <<<"$info") - DIR_OK_FROM_BOTTOM)) click 1
     wait_until 60 only_main_shown || return 1
@@ -319,8 +319,16 @@ end_program() {
     watch_writes
     if [ "$SIGNAL" = LOGOUT ]; then
         kill -s TERM "$PPID_PROG"
-        # A session manager waits this long before it kills.
-        wait_until $((3)) program_ended 2>/dev/null || kill -s KILL "$PPID_PROG" 2>/dev/null
+        # A session manager waits three seconds before it kills: counted
+        # in milliseconds, as whole seconds would leave as little as two.
+        local killed_at=$(($(date +%s%N) / 1000000 + 3000 * TIME_FACTOR))
+        until program_ended; do
+            if [ "$(($(date +%s%N) / 1000000))" -ge "$killed_at" ]; then
+                kill -s KILL "$PPID_PROG" 2>/dev/null
+                break
+            fi
+            pause 0.05
+        done
     else
         kill -s "$SIGNAL" "$PPID_PROG"
         wait_until 60 program_ended || { fail "$1: the program did not end"; kill -s KILL "$PPID_PROG"; }

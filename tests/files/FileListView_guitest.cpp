@@ -471,28 +471,25 @@ TEST_F(FileListWindow, CommandDialogsHaveAccessKeysInEveryLanguage) {
       walk(AForm);
       return r;
     };
+    // The captions of a dialog the list runs, read once it is up and past
+    // its own show handlers, then the dialog ended.
+    auto labelsOf = [&](std::function<wxDialog*()> ARunning, const char* AName, std::vector<std::string>& AOut) {
+      wxTheApp->CallAfter([&, ARunning, AName] {
+        ASSERT_TRUE(testutil::WaitFor(AName, [&] { return ARunning() != nullptr; }));
+        wxDialog* d = ARunning();
+        ASSERT_TRUE(testutil::WaitFor("the dialog on screen", [d] { return d->IsShownOnScreen(); }));
+        testutil::Settle();
+        testutil::Pump(300);
+        AOut = labels(d);
+        d->EndModal(wxID_CANCEL);
+      });
+    };
     std::vector<std::string> filter, columns;
-    wxTheApp->CallAfter([&] {
-      ASSERT_TRUE(testutil::WaitFor("the filter dialog", [&] { return list->RunningFilterDialog() != nullptr; }));
-      wxDialog* d = list->RunningFilterDialog()->Form();
-      // Up, and past its own show handlers, before it ends.
-      ASSERT_TRUE(testutil::WaitFor("the dialog on screen", [d] { return d->IsShownOnScreen(); }));
-      testutil::Settle();
-      testutil::Pump(300);
-      filter = labels(d);
-      d->EndModal(wxID_CANCEL);
-    });
+    labelsOf([&]() -> wxDialog* { return list->RunningFilterDialog() ? list->RunningFilterDialog()->Form() : nullptr; },
+             "the filter dialog", filter);
     list->ShowFilterDialog();
-    wxTheApp->CallAfter([&] {
-      ASSERT_TRUE(testutil::WaitFor("the columns dialog", [&] { return list->RunningColumnsDialog() != nullptr; }));
-      wxDialog* d = list->RunningColumnsDialog()->Form();
-      // Up, and past its own show handlers, before it ends.
-      ASSERT_TRUE(testutil::WaitFor("the dialog on screen", [d] { return d->IsShownOnScreen(); }));
-      testutil::Settle();
-      testutil::Pump(300);
-      columns = labels(d);
-      d->EndModal(wxID_CANCEL);
-    });
+    labelsOf([&]() -> wxDialog* { return list->RunningColumnsDialog() ? list->RunningColumnsDialog()->Form() : nullptr; },
+             "the columns dialog", columns);
     list->ShowColumnsDialog();
     EXPECT_EQ(filter.size(), 2u);
     EXPECT_EQ(columns.size(), 3u);

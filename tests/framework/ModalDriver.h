@@ -2,10 +2,12 @@
 // on screen, runs the test's action (keys, clicks, screenshots) on it.
 #pragma once
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/modalhook.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -58,11 +60,23 @@ namespace dlgtest {
 
 // Real key presses through the X server, with the pointer over the dialog so
 // that it has the keyboard.
+// A window manager on a busy machine may give the keyboard to a new dialog
+// a while after it shows: keys sent before would go elsewhere. Waits for it
+// (not while a menu or drop-down holds the keyboard), without failing: the
+// test's own check tells what the keys did.
+inline void WaitUntilItHoldsTheKeyboard(wxDialog* ADialog) {
+    auto* window = GTK_WINDOW(ADialog->GetHandle());
+    if (gtk_grab_get_current()) return;
+    (void)testutil::WaitFor("the dialog holding the keyboard", [window] { return gtk_window_is_active(window); },
+                            std::chrono::milliseconds(3000) * testutil::TimeFactor());
+}
+
 inline void PressKey(wxDialog* ADialog, int AKey, int AModifiers = wxMOD_NONE) {
     wxUIActionSimulator sim;
     const wxRect r = ADialog->GetScreenRect();
     sim.MouseMove(r.x + r.width / 2, r.y + 5);
     testutil::Pump(50);
+    WaitUntilItHoldsTheKeyboard(ADialog);
     sim.Char(AKey, AModifiers);
     testutil::Pump(100);
 }
@@ -72,6 +86,7 @@ inline void TypeText(wxDialog* ADialog, const char* AText) {
     const wxRect r = ADialog->GetScreenRect();
     sim.MouseMove(r.x + r.width / 2, r.y + 5);
     testutil::Pump(50);
+    WaitUntilItHoldsTheKeyboard(ADialog);
     sim.Text(AText);
     testutil::Pump(100);
 }

@@ -147,6 +147,13 @@ inline void ExpectTabFollowsReading(wxWindow* APage, bool ARightToLeft, const st
     }
   };
   TWalk::Controls(APage, controls);
+  // GTK's Tab passes over a control not yet realized: on a busy machine the
+  // page's controls may come a moment after the page.
+  (void)WaitFor("the page's controls realized", [&] {
+    return std::all_of(controls.begin(), controls.end(), [](const auto& AControl) {
+      return !AControl.second->IsShown() || gtk_widget_get_realized(AControl.first);
+    });
+  });
   auto* page = static_cast<GtkWidget*>(APage->GetHandle());
   GtkWindow* window = GTK_WINDOW(gtk_widget_get_toplevel(page));
   auto focused = [&]() -> wxWindow* {
