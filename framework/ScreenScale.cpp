@@ -189,12 +189,11 @@ namespace {
 // server has since carried out (openbox does on a raise or activation
 // while a resize is under way). The toolkit takes any notice for the
 // window's size and the answer to its request, and lays the window out at
-// the stale size, where it stays, part of the window unused. A notice of
-// the manager's whose size is not the window's size on the server is left
-// out before the toolkit reads it: the server's own notice of the size
-// tells the truth, before or after it.
-GdkFilterReturn LeaveOutStaleSizeNotice(GdkXEvent* AXEvent, GdkEvent*, gpointer AWindow) {
-  const XEvent* e = static_cast<const XEvent*>(AXEvent);
+// the stale size, where it stays, part of the window unused. Such a notice
+// is given the window's size on the server before the toolkit reads it: it
+// still answers a request, as the toolkit counts them, and tells the truth.
+GdkFilterReturn MendStaleSizeNotice(GdkXEvent* AXEvent, GdkEvent*, gpointer AWindow) {
+  XEvent* e = static_cast<XEvent*>(AXEvent);
   if (e->type != ConfigureNotify || !e->xconfigure.send_event) return GDK_FILTER_CONTINUE;
   auto* window = static_cast<GdkWindow*>(AWindow);
   if (e->xconfigure.window != GDK_WINDOW_XID(window)) return GDK_FILTER_CONTINUE;
@@ -206,9 +205,11 @@ GdkFilterReturn LeaveOutStaleSizeNotice(GdkXEvent* AXEvent, GdkEvent*, gpointer 
   const Status known = XGetGeometry(GDK_DISPLAY_XDISPLAY(display), e->xconfigure.window, &root, &x, &y, &width,
                                     &height, &border, &depth);
   gdk_x11_display_error_trap_pop_ignored(display);
-  const bool stale = known && (static_cast<int>(width) != e->xconfigure.width ||
-                               static_cast<int>(height) != e->xconfigure.height);
-  return stale ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
+  if (known) {
+    e->xconfigure.width = static_cast<int>(width);
+    e->xconfigure.height = static_cast<int>(height);
+  }
+  return GDK_FILTER_CONTINUE;
 }
 
 void HoldToTheServersSize(wxTopLevelWindow& AWindow) {
@@ -216,7 +217,7 @@ void HoldToTheServersSize(wxTopLevelWindow& AWindow) {
   GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
   if (!window || !GDK_IS_X11_WINDOW(window) || g_object_get_data(G_OBJECT(window), "tintlet-stale-size")) return;
   g_object_set_data(G_OBJECT(window), "tintlet-stale-size", window);
-  gdk_window_add_filter(window, LeaveOutStaleSizeNotice, window);
+  gdk_window_add_filter(window, MendStaleSizeNotice, window);
 }
 
 // Windows with a title bar only: a window without one (a picking cover, a

@@ -48,8 +48,8 @@ void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient);
 // is fitted as FitToWorkArea(window) fits it, from its first show on: the
 // program's own dialogs as well as the framework's. Windows without a title
 // bar (wxCAPTION) and full-screen ones keep the place their program gives
-// them. Every top-level window also leaves out a window manager's notice of
-// a size it no longer has on the server, so a stale notice never lays it
+// them. Every top-level window also reads a window manager's notice of its
+// size as the size it has on the server, so a stale notice never lays it
 // out smaller than it is. The application object (TVornApp) turns it on;
 // once is enough.
 void FitEveryTopLevelWindow();

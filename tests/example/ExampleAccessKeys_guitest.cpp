@@ -3,6 +3,7 @@
 // every language; and a key pressed on the X server reaches its item.
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/wx.h>
 
 #include <cstdlib>
@@ -116,8 +117,22 @@ TEST_F(ExampleAccessKeys, KeysReachTheirItems) {
         << "setxkbmap (x11-xkb-utils) is needed";
     testutil::Settle();
     testutil::Click(Frame);
+    // On a busy machine the window manager gives the window the keyboard,
+    // and GTK opens the menu, a while after the click and the key.
+    auto* window = GTK_WINDOW(Frame->GetHandle());
+    EXPECT_TRUE(testutil::WaitFor("the window holding the keyboard", [&] { return gtk_window_is_active(window); }));
     const int before = exits;
     testutil::Xdo("key alt+" + KeyName(title));
+    EXPECT_TRUE(testutil::WaitFor("the File menu open", [&] {
+      bool shown = false;
+      GList* all = gtk_window_list_toplevels();
+      for (GList* l = all; l; l = l->next) {
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
+        if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child)) shown = true;
+      }
+      g_list_free(all);
+      return shown;
+    }));
     testutil::Xdo("key " + KeyName(item));
     EXPECT_TRUE(testutil::WaitFor("Exit to run", [&] { return exits == before + 1; }))
         << Bar()->GetMenuLabel(0).utf8_string() << " / " << ExitItem()->GetItemLabel().utf8_string();
