@@ -123,16 +123,7 @@ TEST_F(ExampleAccessKeys, KeysReachTheirItems) {
     EXPECT_TRUE(testutil::WaitFor("the window holding the keyboard", [&] { return gtk_window_is_active(window); }));
     const int before = exits;
     testutil::Xdo("key alt+" + KeyName(title));
-    EXPECT_TRUE(testutil::WaitFor("the File menu open", [&] {
-      bool shown = false;
-      GList* all = gtk_window_list_toplevels();
-      for (GList* l = all; l; l = l->next) {
-        GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
-        if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child)) shown = true;
-      }
-      g_list_free(all);
-      return shown;
-    }));
+    EXPECT_TRUE(testutil::WaitFor("the File menu open", testutil::AnyMenuMapped));
     testutil::Xdo("key " + KeyName(item));
     EXPECT_TRUE(testutil::WaitFor("Exit to run", [&] { return exits == before + 1; }))
         << Bar()->GetMenuLabel(0).utf8_string() << " / " << ExitItem()->GetItemLabel().utf8_string();

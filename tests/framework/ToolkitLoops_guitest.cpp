@@ -17,16 +17,7 @@
 
 namespace {
 
-bool AnyMenuMapped() {
-  bool mapped = false;
-  GList* toplevels = gtk_window_list_toplevels();
-  for (GList* l = toplevels; l; l = l->next) {
-    GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
-    if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child)) mapped = true;
-  }
-  g_list_free(toplevels);
-  return mapped;
-}
+using testutil::AnyMenuMapped;
 
 // After a failure: no menu left open keeps its loop from returning.
 void PopDownMenus() {

@@ -203,6 +203,19 @@ inline void Settle() {
     }
 }
 
+// Whether a menu of GTK's (a menu bar's, a popup's, a text field's own) is
+// on the screen.
+inline bool AnyMenuMapped() {
+    bool mapped = false;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* l = toplevels; l; l = l->next) {
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
+        if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child)) mapped = true;
+    }
+    g_list_free(toplevels);
+    return mapped;
+}
+
 // The screen position of a window's top left corner as GTK placed it,
 // whatever the window's reading direction (wx counts a right-to-left
 // window's screen position from its right edge).
