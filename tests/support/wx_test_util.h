@@ -179,17 +179,11 @@ inline void InModalLoop(const std::function<void()>& AOpen, const std::function<
     }
 }
 
-// Waits until the X server has handled every request made so far (another
-// program's too, once that one has closed its connection, as xdotool does),
-// then handles the events that brought and what follows from them, until
-// nothing has been pending for a while.
-inline void Settle() {
+// Handles events until nothing has been pending for a while, or AEnd.
+inline void SettleEvents(std::chrono::steady_clock::time_point AEnd) {
     GdkDisplay* display = gdk_display_get_default();
     int quiet = 0;
-    // Some windows (the file chooser) never fall quiet: give up after a
-    // moment, as the callers wait on their own conditions afterwards.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2) * TimeFactor();
-    while (quiet < 5 && std::chrono::steady_clock::now() < end) {
+    while (quiet < 5 && std::chrono::steady_clock::now() < AEnd) {
         if (display) gdk_display_sync(display);
         bool busy = false;
         wxTheApp->ProcessPendingEvents();
@@ -201,6 +195,71 @@ inline void Settle() {
         quiet = busy ? 0 : quiet + 1;
         wxMilliSleep(5);
     }
+}
+
+// Waits until every top-level window GTK shows has drawn a whole frame from
+// now on, or AEnd; whether they all did. GDK holds a window's frames from
+// its showing until the X server maps it (after the window manager framed
+// and placed it) and while a resize waits on the server's answer, and a
+// frame lays out whatever changed first: a window that drew one is where
+// the screen shows it, laid out at its size.
+inline bool WholeFramesDrawn(std::chrono::steady_clock::time_point AEnd) {
+    struct TWait {
+        GtkWidget* Top;
+        GdkFrameClock* Clock;
+        gulong Handler;
+        bool Drawn;
+    };
+    std::vector<std::unique_ptr<TWait>> waits;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* l = toplevels; l; l = l->next) {
+        auto* top = GTK_WIDGET(l->data);
+        GdkWindow* window = gtk_widget_get_window(top);
+        if (!gtk_widget_get_mapped(top) || !window || (gdk_window_get_state(window) & GDK_WINDOW_STATE_ICONIFIED))
+            continue;
+        auto wait = std::make_unique<TWait>(TWait{top, gdk_window_get_frame_clock(window), 0, false});
+        if (!wait->Clock) continue;
+        g_object_ref(wait->Top);
+        g_object_ref(wait->Clock);
+        wait->Handler = g_signal_connect(wait->Clock, "after-paint",
+                                         G_CALLBACK(+[](GdkFrameClock*, gpointer AFlag) { *static_cast<bool*>(AFlag) = true; }),
+                                         &wait->Drawn);
+        gdk_frame_clock_request_phase(wait->Clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+        waits.push_back(std::move(wait));
+    }
+    g_list_free(toplevels);
+    // A window closed meanwhile draws no more and is not waited for.
+    auto done = [&] {
+        return std::all_of(waits.begin(), waits.end(),
+                           [](const auto& AWait) { return AWait->Drawn || !gtk_widget_get_mapped(AWait->Top); });
+    };
+    while (!done() && std::chrono::steady_clock::now() < AEnd) {
+        while (wxTheApp->Pending()) wxTheApp->Dispatch();
+        wxMilliSleep(2);
+    }
+    const bool all = done();
+    for (const auto& wait : waits) {
+        g_signal_handler_disconnect(wait->Clock, wait->Handler);
+        g_object_unref(wait->Clock);
+        g_object_unref(wait->Top);
+    }
+    return all;
+}
+
+// Waits until the X server has handled every request made so far (another
+// program's too, once that one has closed its connection, as xdotool does),
+// then handles the events that brought and what follows from them, until
+// nothing has been pending for a while; then until every window shown is
+// on the screen where the window manager put it and laid out at its size,
+// and what that brought is handled too.
+inline void Settle() {
+    // Some windows (the file chooser) never fall quiet: give up after a
+    // moment, as the callers wait on their own conditions afterwards.
+    const auto moment = std::chrono::seconds(2) * TimeFactor();
+    SettleEvents(std::chrono::steady_clock::now() + moment);
+    // A window manager on a busy machine may take a while to map a window.
+    if (WholeFramesDrawn(std::chrono::steady_clock::now() + moment * 5))
+        SettleEvents(std::chrono::steady_clock::now() + moment);
 }
 
 // Whether a menu of GTK's (a menu bar's, a popup's, a text field's own) is
@@ -317,12 +376,15 @@ inline void Screenshot(wxWindow* w, const std::string& name) {
 }
 
 // Records every critical and warning of the GTK log domain while an instance
-// lives; everything is still printed as usual. The log writer can be set only
-// once per process, so it stays installed and records only while watched.
-// A newer instance records instead of the one before it until it goes.
+// lives; everything is still printed as usual, unless the instance expects
+// them (a window made to complain), as the output of a run must hold none.
+// The log writer can be set only once per process, so it stays installed
+// and records only while watched. A newer instance records instead of the
+// one before it until it goes.
 class GtkComplaints {
 public:
-    GtkComplaints() {
+    enum TPrinting { Printed, Expected };
+    explicit GtkComplaints(TPrinting APrinting = Printed) : FPrinting(APrinting) {
         static std::once_flag installed;
         std::call_once(installed, [] { g_log_set_writer_func(&GtkComplaints::Writer, nullptr, nullptr); });
         std::lock_guard<std::mutex> lock(Mutex());
@@ -360,11 +422,15 @@ private:
                 if (std::strcmp(f.key, "MESSAGE") == 0) message = static_cast<const char*>(f.value);
             }
             std::lock_guard<std::mutex> lock(Mutex());
-            if (Active() && domain == "Gtk") Active()->FMessages.push_back(message);
+            if (Active() && domain == "Gtk") {
+                Active()->FMessages.push_back(message);
+                if (Active()->FPrinting == Expected) return G_LOG_WRITER_HANDLED;
+            }
         }
         return g_log_writer_default(ALevel, AFields, ACount, AData);
     }
 
+    TPrinting FPrinting;
     std::vector<std::string> FMessages;
     GtkComplaints* FBefore = nullptr;
 };
