@@ -355,7 +355,10 @@ TEST_F(ExampleProgram, SavePageLooksLikeTheOtherPages) {
 TEST_F(ExampleProgram, OwnCheckBoxKeepsItsWidthBesideTheSettingsWindow) {
   // The box is narrower than its caption, which GTK says each time the
   // program's window is laid out: the program's affair, not this test's.
-  auto ownWindow = std::make_unique<testutil::GtkComplaints>(testutil::GtkComplaints::Expected);
+  // A window manager lays it out again whenever the keyboard moves, so the
+  // whole test expects it; the settings window's own silence is another
+  // test's.
+  testutil::GtkComplaints ownWindow(testutil::GtkComplaints::Expected);
   auto* frame = new wxFrame(nullptr, wxID_ANY, "own", wxPoint(700, 60), wxDefaultSize);
   auto* panel = new wxPanel(frame);
   auto* box = new wxCheckBox(panel, wxID_ANY, "A check box of the program with a caption longer than its room",
@@ -376,18 +379,14 @@ TEST_F(ExampleProgram, OwnCheckBoxKeepsItsWidthBesideTheSettingsWindow) {
   };
   ASSERT_TRUE(laidOutAt(330));
   expectWidth("before the settings window");
-  ownWindow.reset();
 
   ASSERT_NE(OpenSettings(), nullptr);
   ClickTab(Window()->FindControl("cb_save_auto"));
-  ownWindow = std::make_unique<testutil::GtkComplaints>(testutil::GtkComplaints::Expected);
   ASSERT_TRUE(laidOutAt(320));
   expectWidth("while the settings window is open");
-  ownWindow.reset();
 
   Window()->Close(true);
   ASSERT_TRUE(testutil::WaitFor("the settings window to close", [&] { return Window() == nullptr; }));
-  ownWindow = std::make_unique<testutil::GtkComplaints>(testutil::GtkComplaints::Expected);
   ASSERT_TRUE(laidOutAt(330));
   expectWidth("after the settings window");
   frame->Destroy();
