@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/XInput.h"
 #include "support/wx_test_util.h"
 
 // Last: Xlib's macros would clash with the names above.
@@ -211,12 +212,17 @@ private:
 // Settling leaves a window where the window manager put it and laid out
 // at the size it was given, however long the manager took: before, it
 // came back as soon as the X server had the requests, with the window
-// neither placed nor laid out.
+// neither placed nor laid out. A click on a window just shown lands on it.
 TEST(WxTestUtil, SettleWaitsForASlowWindowManager) {
     TSlowWindowManager manager(std::chrono::milliseconds(400));
     if (!manager.Runs()) GTEST_SKIP() << "another window manager runs";
     auto* frame = new wxFrame(nullptr, wxID_ANY, "slow", wxPoint(40, 40), wxSize(200, 150));
+    auto* panel = new wxPanel(frame);
+    int clicks = 0;
+    panel->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) { ++clicks; });
     frame->Show();
+    testutil::Click(panel);
+    EXPECT_TRUE(testutil::WaitFor("the click on the window", [&] { return clicks == 1; }));
     testutil::Settle();
     EXPECT_EQ(testutil::ScreenOrigin(frame), wxPoint(TSlowWindowManager::X, TSlowWindowManager::Y));
 

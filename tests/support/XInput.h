@@ -26,6 +26,8 @@ inline void Xdo(const std::string& AArgs, int APumpMs = 150) {
 // A left click AX pixels into the window from its left edge (its middle when
 // AX < 0), halfway down; where GTK placed it, whatever its reading direction.
 inline void Click(wxWindow* AWindow, int AX = -1, int APumpMs = 150) {
+    // Read where the window manager has put the window, not where it was.
+    Settle();
     const wxSize size = AWindow->GetSize();
     const wxPoint p = ScreenOrigin(AWindow) + wxPoint(AX >= 0 ? AX : size.x / 2, size.y / 2);
     Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1", APumpMs);
@@ -73,6 +75,7 @@ inline void Click(wxWindow* AWindow, int AX = -1, int APumpMs = 150) {
 // A left click in the middle of a GTK widget (a tab label, a menu item),
 // where GTK put it.
 inline void ClickGtk(GtkWidget* AWidget, int APumpMs = 300) {
+    Settle();
     GtkAllocation a{};
     gtk_widget_get_allocation(AWidget, &a);
     int ox = 0, oy = 0;
