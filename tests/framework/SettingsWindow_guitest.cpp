@@ -403,6 +403,8 @@ TEST_F(SettingsWindowTest, ButtonsAnswerTheirAccessKeys) {
     const gunichar key = testutil::ReadMarkedCaption(save->GetLabel().utf8_string()).Key;
     ASSERT_TRUE(key > 0 && key < 0x80) << save->GetLabel();
     DialogAnswerer answers([](wxDialog*) {});
+    // Pointed at where the window manager has put the window.
+    testutil::Settle();
     const wxRect r = Window()->GetScreenRect();
     testutil::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2));
     testutil::Xdo(std::string("key alt+") + static_cast<char>(key));
