@@ -653,12 +653,7 @@ void Tprog::UpdateMinimumSize() {
         gtk_widget_get_preferred_height(static_cast<GtkWidget*>(MainMenu->GetHandle()), nullptr, &bar);
     const wxSize designed = ScaleFrom96(wxSize(330, 450)) - wxSize(0, bar);
     const wxSize minimum = frame + wxSize(std::max(designed.x, client.x), std::max(designed.y, client.y));
-    if (GetMinSize() != minimum) SetMinSize(minimum);
-    // Client sizes: the frame's decoration may not be known yet.
-    const wxSize now = GetClientSize();
-    const wxSize least = minimum - frame;
-    if (now.x < least.x || now.y < least.y)
-        SetClientSize(wxSize(std::max(now.x, least.x), std::max(now.y, least.y)));
+    SetLeastSize(*this, minimum);
 }
 
 void Tprog::FormDestroy(wxObject*) {

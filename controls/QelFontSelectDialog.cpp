@@ -159,8 +159,8 @@ void TFontSelectDialog::ShowAdvanced() {
     // fit (at mapping, or when the window manager's frame arrives) and no
     // user cuts it.
     const wxSize best = FWindow->GetBestSize();
-    FWindow->SetMinSize(wxSize(std::max(FWindow->GetMinSize().x, best.x), std::max(FWindow->GetMinSize().y, best.y)));
     FWindow->SetSize(s.x + ScaleFrom96(200), std::max(s.y, best.y));
+    SetLeastSize(*FWindow, wxSize(std::max(FWindow->GetMinSize().x, best.x), std::max(FWindow->GetMinSize().y, best.y)));
     FWindow->Layout();
     FitToWorkArea(*FWindow);
 }

@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -180,6 +181,32 @@ void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient) {
     });
   }
   FitNow(AWindow);
+}
+
+void SetLeastSize(wxTopLevelWindow& AWindow, const wxSize& ALeast) {
+  // Grown by its client size: before the window is shown its outer size
+  // stands on a guess of the window manager's frame.
+  const wxSize client = AWindow.GetClientSize();
+  const wxSize leastClient = ALeast - (AWindow.GetSize() - client);
+  const wxSize grown(ALeast.x < 0 ? client.x : std::max(client.x, leastClient.x),
+                     ALeast.y < 0 ? client.y : std::max(client.y, leastClient.y));
+  if (grown != client) AWindow.SetClientSize(grown);
+  if (AWindow.GetMinSize() == ALeast) return;
+  auto* widget = static_cast<GtkWidget*>(AWindow.GetHandle());
+  GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+  if (window && AWindow.m_wxwindow && gtk_widget_get_visible(widget)) {
+    // The toolkit sends the least size before the resize, both at its next
+    // layout: the resize goes out now, at the size the toolkit will ask
+    // for (the client size and what the window holds beside it, a menu bar).
+    GtkAllocation whole{}, inside{};
+    gtk_widget_get_allocation(widget, &whole);
+    gtk_widget_get_allocation(AWindow.m_wxwindow, &inside);
+    const wxSize asked = AWindow.GetClientSize() + wxSize(whole.width - inside.width, whole.height - inside.height);
+    if (asked.x > gdk_window_get_width(window) || asked.y > gdk_window_get_height(window))
+      gdk_window_resize(window, std::max(asked.x, gdk_window_get_width(window)),
+                        std::max(asked.y, gdk_window_get_height(window)));
+  }
+  AWindow.SetMinSize(ALeast);
 }
 
 namespace {

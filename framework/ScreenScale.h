@@ -42,6 +42,13 @@ wxRect ScreenWorkArea(const wxPoint& AAt);
 // later call replaces what an earlier one asked. Maximized and full-screen
 // windows are left as they are.
 void FitToWorkArea(wxTopLevelWindow& AWindow);
+// The one way a top-level window's least size is set (outer, as SetMinSize;
+// a side below 0 sets none). A window smaller than that grows to it first.
+// A shown window's growth reaches the window manager before the least size
+// does: told of a least size above a window's size, a window manager grows
+// the window itself, and the toolkit would take that for the answer to its
+// resize, laying the window out at a size it does not keep.
+void SetLeastSize(wxTopLevelWindow& AWindow, const wxSize& ALeast);
 void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient);
 
 // Every top-level window the program shows that asked for no fit of its own

@@ -751,11 +751,11 @@ void TSOWindow::KeepTabsWhole() {
   const wxSize frame = GetSize() - GetClientSize();
   const int leastClient = std::max(ScaleFrom96(500) - frame.x, bookLeast + BookBorders(FPageControl));
   const wxSize least(leastClient + frame.x, ScaleFrom96(300));
-  if (GetMinSize() != least) SetMinSize(least);
   // The page's height and the least width, as far as the work area holds
   // them; the window's own width stays where it is more.
   const wxSize client(std::max(GetClientSize().x, leastClient), FPageHeight > 0 ? FPageHeight : GetClientSize().y);
   if (client != GetClientSize()) SetClientSize(client);
+  SetLeastSize(*this, least);
   FitToWorkArea(*this, wxSize(leastClient, client.y));
 }
 

@@ -18,7 +18,7 @@
 #include "support/wx_test_util.h"
 
 // Last: Xlib's macros would clash with the names above.
-#include <X11/Xlib.h>
+#include "support/SlowWindowManager.h"
 
 namespace {
 
@@ -134,87 +134,12 @@ TEST(WxTestUtil, FailedWaitsEndTheTestWithTheirMessage) {
     }
 }
 
-// A window manager of the test's own on a connection and thread of its
-// own, as slow as one on a busy machine: it maps, places and resizes a
-// window only ADelay after the window asked.
-class TSlowWindowManager {
-public:
-    explicit TSlowWindowManager(std::chrono::milliseconds ADelay) : Delay(ADelay) {
-        Display = XOpenDisplay(nullptr);
-        if (!Display) return;
-        // Only one client may redirect the root's requests: none while
-        // another window manager runs.
-        const Atom check = XInternAtom(Display, "_NET_SUPPORTING_WM_CHECK", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(Display, DefaultRootWindow(Display), check, 0, 1, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data);
-        if (data) XFree(data);
-        if (type != 0) return;
-        XSelectInput(Display, DefaultRootWindow(Display), SubstructureRedirectMask);
-        XSync(Display, False);
-        Running = true;
-        Thread = std::thread([this] { Serve(); });
-    }
-    ~TSlowWindowManager() {
-        Stop = true;
-        if (Thread.joinable()) Thread.join();
-        if (Display) XCloseDisplay(Display);
-    }
-    bool Runs() const { return Running; }
-    static constexpr int X = 200, Y = 150;
-
-private:
-    void Serve() {
-        struct TDue {
-            std::chrono::steady_clock::time_point At;
-            XEvent Request;
-        };
-        std::vector<TDue> due;
-        while (!Stop) {
-            while (XPending(Display)) {
-                TDue d{std::chrono::steady_clock::now() + Delay, {}};
-                XNextEvent(Display, &d.Request);
-                due.push_back(d);
-            }
-            const auto now = std::chrono::steady_clock::now();
-            for (auto it = due.begin(); it != due.end();) {
-                if (it->At > now) {
-                    ++it;
-                    continue;
-                }
-                if (it->Request.type == MapRequest) {
-                    XMoveWindow(Display, it->Request.xmaprequest.window, X, Y);
-                    XMapWindow(Display, it->Request.xmaprequest.window);
-                } else if (it->Request.type == ConfigureRequest) {
-                    const XConfigureRequestEvent& r = it->Request.xconfigurerequest;
-                    XWindowChanges changes{};
-                    changes.width = r.width;
-                    changes.height = r.height;
-                    XConfigureWindow(Display, r.window, r.value_mask & (CWWidth | CWHeight), &changes);
-                }
-                it = due.erase(it);
-            }
-            XFlush(Display);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-    ::Display* Display = nullptr;
-    std::chrono::milliseconds Delay;
-    std::thread Thread;
-    std::atomic<bool> Stop{false};
-    bool Running = false;
-};
-
 // Settling leaves a window where the window manager put it and laid out
 // at the size it was given, however long the manager took: before, it
 // came back as soon as the X server had the requests, with the window
 // neither placed nor laid out. A click on a window just shown lands on it.
 TEST(WxTestUtil, SettleWaitsForASlowWindowManager) {
-    TSlowWindowManager manager(std::chrono::milliseconds(400));
+    testutil::TSlowWindowManager manager(std::chrono::milliseconds(400));
     if (!manager.Runs()) GTEST_SKIP() << "another window manager runs";
     auto* frame = new wxFrame(nullptr, wxID_ANY, "slow", wxPoint(40, 40), wxSize(200, 150));
     auto* panel = new wxPanel(frame);
@@ -224,7 +149,7 @@ TEST(WxTestUtil, SettleWaitsForASlowWindowManager) {
     testutil::Click(panel);
     EXPECT_TRUE(testutil::WaitFor("the click on the window", [&] { return clicks == 1; }));
     testutil::Settle();
-    EXPECT_EQ(testutil::ScreenOrigin(frame), wxPoint(TSlowWindowManager::X, TSlowWindowManager::Y));
+    EXPECT_EQ(testutil::ScreenOrigin(frame), wxPoint(testutil::TSlowWindowManager::X, testutil::TSlowWindowManager::Y));
 
     const wxSize before = frame->GetClientSize();
     frame->SetSize(360, 260);
