@@ -571,7 +571,7 @@ void KeepMenuBarWhole(wxMenuBar* ABar) {
     gtk_widget_get_preferred_width(bar, &minimum, &natural);
     const int least = natural + frame->GetSize().x - frame->GetClientSize().x;
     const wxSize now = frame->GetMinSize();
-    if (now.x < least) frame->SetMinSize(wxSize(least, now.y));
+    if (now.x < least) SetLeastSize(*frame, wxSize(least, now.y));
 }
 
 void RenewMenuAccessKeys(wxMenuBar* ABar) {

@@ -42,6 +42,8 @@ wxRect ScreenWorkArea(const wxPoint& AAt);
 // later call replaces what an earlier one asked. Maximized and full-screen
 // windows are left as they are.
 void FitToWorkArea(wxTopLevelWindow& AWindow);
+void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient);
+
 // The one way a top-level window's least size is set (outer, as SetMinSize;
 // a side below 0 sets none). A window smaller than that grows to it first.
 // A shown window's growth reaches the window manager before the least size
@@ -49,7 +51,6 @@ void FitToWorkArea(wxTopLevelWindow& AWindow);
 // the window itself, and the toolkit would take that for the answer to its
 // resize, laying the window out at a size it does not keep.
 void SetLeastSize(wxTopLevelWindow& AWindow, const wxSize& ALeast);
-void FitToWorkArea(wxTopLevelWindow& AWindow, const wxSize& ANeededClient);
 
 // Every top-level window the program shows that asked for no fit of its own
 // is fitted as FitToWorkArea(window) fits it, from its first show on: the
