@@ -980,11 +980,16 @@ bool Tprog::SaveStoredColorList() {
 }
 
 std::string Tprog::ExitSaveText(const TSettingsSaveResult& ASaved) const {
+    // Every file written, some values not as they are.
+    if (ASaved.FailedFiles.empty()) return TVornProgObj::DefaultExitSaveText(ASaved);
     const bool list = std::find(ASaved.FailedFiles.begin(), ASaved.FailedFiles.end(), StoredColorListPath()) !=
                       ASaved.FailedFiles.end();
-    std::string text = SprText(ASaved.SettingsWritten ? 1026 : list ? 1028 : 1027);
+    // Values not written as they are make the settings part of what failed.
+    const bool settings = !ASaved.SettingsWritten || !ASaved.UnstoredValues.empty();
+    std::string text = SprText(!settings ? 1026 : list ? 1028 : 1027);
     std::string files;
     for (const std::string& f : ASaved.FailedFiles) files += (files.empty() ? "" : "\n") + f;
+    for (const std::string& v : ASaved.UnstoredValues) files += "\n" + v;
     const size_t at = text.find("<X>");
     if (at != std::string::npos) text.replace(at, 3, files);
     return text;

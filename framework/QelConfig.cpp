@@ -114,14 +114,15 @@ bool DeleteSettingsDirectory(const std::string& AProgName) {
   return !ec && !fs::exists(fs::symlink_status(p, ec));
 }
 
-bool TConfigSaver::SaveToSettingsDirectory(const std::string& AFileName, const std::string& AProgName) const {
+bool TConfigSaver::SaveToSettingsDirectory(const std::string& AFileName, const std::string& AProgName,
+                                           TDocINIUnstoredList* AUnstored) const {
   if (!IsPlainFileName(AProgName) || !IsPlainFileName(AFileName)) return false;
-  return SaveToFile(GetSettingsDirectory(AProgName) + AFileName);
+  return SaveToFile(GetSettingsDirectory(AProgName) + AFileName, AUnstored);
 }
 
-bool TConfigSaver::SaveToAppDirectory(const std::string& AFileName) const {
+bool TConfigSaver::SaveToAppDirectory(const std::string& AFileName, TDocINIUnstoredList* AUnstored) const {
   if (!IsPlainFileName(AFileName)) return false;
-  return SaveToFile(GetAppDir() + AFileName);
+  return SaveToFile(GetAppDir() + AFileName, AUnstored);
 }
 
 bool TConfigSaver::LoadFromSettingsDirectory(const std::string& AFileName, const std::string& AProgName) {

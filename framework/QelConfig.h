@@ -26,8 +26,10 @@ bool DeleteSettingsDirectory(const std::string& AProgName);
 
 class TConfigSaver : public TDocINI {
  public:
-  bool SaveToSettingsDirectory(const std::string& AFileName, const std::string& AProgName) const;
-  bool SaveToAppDirectory(const std::string& AFileName) const;
+  // As SaveToFile, AUnstored naming the values not written as they are.
+  bool SaveToSettingsDirectory(const std::string& AFileName, const std::string& AProgName,
+                               TDocINIUnstoredList* AUnstored = nullptr) const;
+  bool SaveToAppDirectory(const std::string& AFileName, TDocINIUnstoredList* AUnstored = nullptr) const;
   bool LoadFromSettingsDirectory(const std::string& AFileName, const std::string& AProgName);
   bool LoadFromAppDirectory(const std::string& AFileName);
   bool LoadFromConfigDirectories(const std::string& AFileName, const std::string& AProgName, bool AAppDirFirst);

@@ -1,5 +1,7 @@
 #include "framework/QelDocINI.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 #include <set>
@@ -81,6 +83,29 @@ bool CannotBeStored(const std::string& AValue) {
   return false;
 }
 
+// The nearest value the stored form carries: without NUL bytes and without
+// the backslashes right before a line break.
+std::string NearestStorable(const std::string& AValue) {
+  std::string r;
+  r.reserve(AValue.size());
+  for (char c : AValue) {
+    if (c == '\0') continue;
+    if (c == '\r' || c == '\n')
+      while (!r.empty() && r.back() == '\\') r.pop_back();
+    r += c;
+  }
+  return r;
+}
+
+// The stored form of a key as a file holds it, without counting as a read.
+const std::string* StoredValueIn(const TDocINI& ADoc, const std::string& ASection, const std::string& AKey) {
+  for (const auto& sec : ADoc.Sections)
+    if (sec.Name == ASection)
+      for (const auto& k : sec.Keys)
+        if (k.Key == AKey) return &k.Value;
+  return nullptr;
+}
+
 }  // namespace
 
 void TDocINIComments::Add(int32_t ARow, int32_t ACol, const std::string& ALine) {
@@ -153,7 +178,7 @@ void TDocINI::WriteString(const std::string& ASection, const std::string& AKey, 
   }
   std::string stored = EscapeValue(AValue);
   if (CannotBeStored(AValue))
-    FUnstorable[{ASection, AKey}] = stored;
+    FUnstorable[{ASection, AKey}] = {stored, AValue};
   else if (!FUnstorable.empty())
     FUnstorable.erase({ASection, AKey});
   for (auto& k : Sections[s].Keys)
@@ -307,47 +332,120 @@ void TDocINI::RenumberListKeys(int32_t ASectionIndex, const std::string& ABase) 
   }
 }
 
-std::string TDocINI::SaveToText() const {
-  std::string out;
-  bool withComments = KeepComments && Comments.HasFilledCell();
-  auto comment = [&](int32_t r, int32_t c) {
-    if (!withComments) return;
-    std::string cell = Comments.Cell(r, c);
-    if (!cell.empty()) out += cell + "\n";
-  };
-  comment(0, 0);
-  for (std::size_t s = 0; s < Sections.size(); ++s) {
-    out += "[" + Sections[s].Name + "]\n";
-    comment(static_cast<int32_t>(s) + 1, 0);
-    const auto& keys = Sections[s].Keys;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-      out += keys[k].Key + "=" + keys[k].Value + "\n";
-      comment(static_cast<int32_t>(s) + 1, static_cast<int32_t>(k) + 1);
+bool TDocINI::ComposeText(const std::string& AOldFile, bool AFit, std::string& AText,
+                          TDocINIUnstoredList& AUnstored) const {
+  using TAt = std::pair<std::size_t, std::size_t>;
+  std::map<TAt, std::string> replaced;
+  // The file being replaced is read only when a value needs its old form.
+  std::unique_ptr<TDocINI> old;
+  bool oldRead = AOldFile.empty();
+  auto lastStored = [&](const TAt& AAt) -> const std::string* {
+    if (!oldRead) {
+      oldRead = true;
+      old = std::make_unique<TDocINI>();
+      if (!old->LoadFromFile(AOldFile)) old.reset();
     }
-  }
-  return out;
-}
-
-bool TDocINI::HoldsUnstorableValue() const {
-  for (const auto& [at, stored] : FUnstorable) {
+    return old ? StoredValueIn(*old, Sections[AAt.first].Name, Sections[AAt.first].Keys[AAt.second].Key) : nullptr;
+  };
+  auto valueAt = [&](const TAt& AAt) -> const std::string& {
+    const auto it = replaced.find(AAt);
+    return it != replaced.end() ? it->second : Sections[AAt.first].Keys[AAt.second].Value;
+  };
+  auto name = [&](const TAt& AAt, TDocINIUnstored::TWhy AWhy) {
+    const std::string& section = Sections[AAt.first].Name;
+    const std::string& key = Sections[AAt.first].Keys[AAt.second].Key;
+    for (auto& u : AUnstored)
+      if (u.Section == section && u.Key == key) {
+        u.Why = AWhy;
+        return;
+      }
+    AUnstored.push_back({section, key, AWhy});
+  };
+  for (const auto& [at, u] : FUnstorable) {
     const int32_t s = IndexOfSection(at.first), k = IndexOfKey(at.first, at.second);
-    if (s >= 0 && k >= 0 && Sections[s].Keys[k].Value == stored) return true;
+    if (s < 0 || k < 0 || Sections[s].Keys[k].Value != u.Stored) continue;
+    const TAt where{static_cast<std::size_t>(s), static_cast<std::size_t>(k)};
+    const std::string* last = lastStored(where);
+    replaced[where] = last ? *last : EscapeValue(NearestStorable(u.Value));
+    name(where, u.Value.find('\0') != std::string::npos ? TDocINIUnstored::ZeroByte
+                                                         : TDocINIUnstored::BackslashBeforeLineBreak);
   }
-  return false;
+  const bool withComments = KeepComments && Comments.HasFilledCell();
+  auto compose = [&](std::string* AOut) {
+    std::size_t size = 0;
+    auto put = [&](const std::string& APiece) {
+      size += APiece.size();
+      if (AOut) *AOut += APiece;
+    };
+    auto comment = [&](int32_t r, int32_t c) {
+      if (!withComments) return;
+      const std::string cell = Comments.Cell(r, c);
+      if (!cell.empty()) {
+        put(cell);
+        put("\n");
+      }
+    };
+    comment(0, 0);
+    for (std::size_t s = 0; s < Sections.size(); ++s) {
+      put("[" + Sections[s].Name + "]\n");
+      comment(static_cast<int32_t>(s) + 1, 0);
+      const auto& keys = Sections[s].Keys;
+      for (std::size_t k = 0; k < keys.size(); ++k) {
+        put(keys[k].Key);
+        put("=");
+        put(valueAt({s, k}));
+        put("\n");
+        comment(static_cast<int32_t>(s) + 1, static_cast<int32_t>(k) + 1);
+      }
+    }
+    return size;
+  };
+  std::size_t size = compose(nullptr);
+  // A larger file is not read again: the largest values go until it fits.
+  if (AFit && size > QelSettingsExtras::MaxSettingsFileSize) {
+    std::vector<TAt> order;
+    for (std::size_t s = 0; s < Sections.size(); ++s)
+      for (std::size_t k = 0; k < Sections[s].Keys.size(); ++k) order.emplace_back(s, k);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const TAt& A, const TAt& B) { return valueAt(A).size() > valueAt(B).size(); });
+    for (const TAt& at : order) {
+      if (size <= QelSettingsExtras::MaxSettingsFileSize || valueAt(at).empty()) break;
+      const std::size_t now = valueAt(at).size();
+      const std::string* last = lastStored(at);
+      std::string value = last && last->size() < now ? *last : std::string();
+      size -= now - value.size();
+      replaced[at] = std::move(value);
+      name(at, TDocINIUnstored::TooLarge);
+    }
+    if (size > QelSettingsExtras::MaxSettingsFileSize) return false;
+  }
+  AText.clear();
+  AText.reserve(size);
+  compose(&AText);
+  return true;
 }
 
-bool TDocINI::SaveToFile(const std::string& AFileName) const {
-  if (AFileName.empty() || HoldsUnstorableValue()) return false;
+std::string TDocINI::SaveToText() const {
+  std::string text;
+  TDocINIUnstoredList unstored;
+  ComposeText({}, false, text, unstored);
+  return text;
+}
+
+bool TDocINI::SaveToFile(const std::string& AFileName, TDocINIUnstoredList* AUnstored) const {
+  if (AUnstored) AUnstored->clear();
+  if (AFileName.empty()) return false;
   try {
     std::size_t slash = AFileName.rfind('/');
     if (slash != std::string::npos && slash > 0) {
       std::string dir = AFileName.substr(0, slash);
       if (!PathIsDirectory(dir) && !ForceDirectories(dir)) return false;
     }
-    const std::string text = SaveToText();
-    // A larger file is not read again.
-    if (text.size() > QelSettingsExtras::MaxSettingsFileSize) return false;
-    return WriteFileAtomic(AFileName, text);
+    std::string text;
+    TDocINIUnstoredList unstored;
+    if (!ComposeText(AFileName, true, text, unstored) || !WriteFileAtomic(AFileName, text)) return false;
+    if (AUnstored) *AUnstored = std::move(unstored);
+    return true;
   } catch (const std::bad_alloc&) {
     return false;  // the old file stays
   }

@@ -17,6 +17,17 @@ struct TDocINIKey {
   std::string Value;  // stored (escaped) form
 };
 
+// A value a save could not store as it is: the file keeps the value it held
+// for the key before, or the nearest value the stored form carries (without
+// its NUL bytes and the backslashes right before a line break; empty when
+// too large).
+struct TDocINIUnstored {
+  enum TWhy { ZeroByte, BackslashBeforeLineBreak, TooLarge };
+  std::string Section, Key;
+  TWhy Why = ZeroByte;
+};
+using TDocINIUnstoredList = std::vector<TDocINIUnstored>;
+
 struct TDocINISection {
   std::string Name;
   std::vector<TDocINIKey> Keys;
@@ -80,13 +91,16 @@ class TDocINI {
   bool DeleteKey(const std::string& ASection, const std::string& AKey);
   bool DeleteKeysWithPrefix(const std::string& ASection, const std::string& APrefix);
 
+  // The text a save writes, with the nearest storable form of each value
+  // the stored form cannot carry (see TDocINIUnstored).
   std::string SaveToText() const;
-  // True only when the whole text reached the disk; the old file is replaced
-  // atomically and survives a failed write. Refused (false, the old file
-  // stays) while a value holds what the stored form cannot carry (a NUL
-  // byte, a backslash right before CR or LF), and for a text larger than a
-  // settings file may be: the file would not read back.
-  bool SaveToFile(const std::string& AFileName) const;
+  // True when the text reached the disk; the old file is replaced
+  // atomically and survives a failed write. A value the stored form cannot
+  // carry (a NUL byte, a backslash right before CR or LF) and, largest
+  // first, values that would make the text larger than a settings file may
+  // be are not written as they are, each alone: AUnstored names them, and
+  // every other key is written. False when the text cannot fit even so.
+  bool SaveToFile(const std::string& AFileName, TDocINIUnstoredList* AUnstored = nullptr) const;
   // CR LF, LF and CR each end a line. False for an empty text, and when
   // memory ran out (the document stays as it was); SaveToFile is false then.
   bool LoadFromText(const std::string& AText);
@@ -123,13 +137,20 @@ class TDocINI {
   void ParseText(const std::string& AText);
   int32_t SetSectionKeys(const std::string& AName, std::vector<TDocINIKey>& APairs, bool AAppendMode);
   bool DeleteKeyAt(int32_t ASectionIndex, int32_t AKeyIndex);
-  bool HoldsUnstorableValue() const;
+  // The text with each value that cannot be written as it is replaced
+  // (AOldFile: the file the text replaces, whose values are kept for them);
+  // with AFit, values go, largest first, until the text fits a settings
+  // file. False when it cannot fit.
+  bool ComposeText(const std::string& AOldFile, bool AFit, std::string& AText, TDocINIUnstoredList& AUnstored) const;
 
   int32_t FUnparsedLines = 0;
   // Keys asked for by reads, so that a save can keep the ones nobody asked
   // for; reads are const, and asking is no change of the document.
   mutable std::set<std::pair<std::string, std::string>> FReadKeys;
-  // Values written that the stored form cannot carry, by key, with their
-  // stored form (a later write or a deletion may have replaced them).
-  std::map<std::pair<std::string, std::string>, std::string> FUnstorable;
+  // Values written that the stored form cannot carry, by key: their stored
+  // form (a later write or a deletion may have replaced it) and the value.
+  struct TUnstorable {
+    std::string Stored, Value;
+  };
+  std::map<std::pair<std::string, std::string>, TUnstorable> FUnstorable;
 };

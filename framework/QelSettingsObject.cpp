@@ -34,6 +34,9 @@ enum : int32_t {
   txtSaved = 184,
   txtSavedButNot = 853,
   txtDeleteQuestion = 862,
+  txtValueZeroByte = 876,
+  txtValueBackslash = 877,
+  txtValueTooLarge = 878,
   txtLoaded = 185,
   txtCancel = 199,
   txtSave = 203,
@@ -372,6 +375,7 @@ void TSettingsObj::ShowSaveResult(const TSettingsSaveResult& AResult) {
   }
   std::string files;
   for (const std::string& f : AResult.FailedFiles) files += "\n" + f;
+  for (const std::string& v : AResult.UnstoredValues) files += "\n" + v;
   if (AResult.SettingsWritten) {
     FUI->ShowMessage({txtError, txtSavedButNot, SprText(txtSavedButNot) + files, true});
   } else {
@@ -428,15 +432,22 @@ TSettingsSaveResult TSettingsObj::SaveSettings(int32_t ALocation, const std::str
   // fails rather than drop it.
   const auto loaded = FLoadedDocs.find(result.SettingsFile);
   bool ok = loaded == FLoadedDocs.end() || doc.KeepUnreadKeysOf(loaded->second);
+  TDocINIUnstoredList unstored;
   if (ok)
     switch (ALocation) {
-      case 0: ok = doc.SaveToAppDirectory(AFileName); break;
-      case 1: ok = doc.SaveToSettingsDirectory(AFileName, FProgName); break;
-      case 2: ok = doc.SaveToFile(AFileName); break;
+      case 0: ok = doc.SaveToAppDirectory(AFileName, &unstored); break;
+      case 1: ok = doc.SaveToSettingsDirectory(AFileName, FProgName, &unstored); break;
+      case 2: ok = doc.SaveToFile(AFileName, &unstored); break;
       default: ok = false;
     }
   result.SettingsWritten = ok;
   if (!ok) result.FailedFiles.insert(result.FailedFiles.begin(), result.SettingsFile);
+  for (const TDocINIUnstored& u : unstored) {
+    const int32_t why = u.Why == TDocINIUnstored::ZeroByte                   ? txtValueZeroByte
+                        : u.Why == TDocINIUnstored::BackslashBeforeLineBreak ? txtValueBackslash
+                                                                             : txtValueTooLarge;
+    result.UnstoredValues.push_back("[" + u.Section + "] " + u.Key + ": " + SprText(why));
+  }
   if (AShowMessage) ShowSaveResult(result);
   return result;
 }

@@ -138,7 +138,10 @@ struct TSettingsSaveResult {
   std::string SettingsFile;    // the settings file's path
   bool SettingsWritten = false;
   TStrArray FailedFiles;       // every file not written, the settings file first
-  bool Ok() const { return FailedFiles.empty(); }
+  // Every value of the settings file not written as it is, as
+  // "[section] key: why"; the file holds every other value.
+  TStrArray UnstoredValues;
+  bool Ok() const { return FailedFiles.empty() && UnstoredValues.empty(); }
   // Ok(), also as `bool ok = S.SaveSettings(...)`, as the result was once a
   // bool; every other conversion (to a number, a comparison of two
   // results) is refused, so the result cannot be mistaken for a number.

@@ -335,13 +335,16 @@ void TVornProgObj::DoFormCloseQuery(wxCloseEvent& AEvent) {
 std::string TVornProgObj::DefaultExitSaveText(const TSettingsSaveResult& ASaved) {
   std::string text = SprText(ASaved.SettingsWritten ? 853 : 157);
   for (const std::string& f : ASaved.FailedFiles) text += "\n" + f;
+  for (const std::string& v : ASaved.UnstoredValues) text += "\n" + v;
   return text;
 }
 
 bool TVornProgObj::TellExitSave(bool AMayGoBack) {
   const std::string text = ExitSaveText ? ExitSaveText(FExitSave) : DefaultExitSaveText(FExitSave);
   const std::string caption = SprText(155);
-  if (AMayGoBack && AskCloseAnyway && !Unattended()) {
+  // Values not written as they are leave every file written: nothing more
+  // is lost by closing, so there is nothing to ask.
+  if (AMayGoBack && AskCloseAnyway && !Unattended() && !FExitSave.FailedFiles.empty()) {
     if (AskCloseAnyway(caption, text)) return true;
     // Gone back to keep what was not saved, unless the program was ended
     // while asking.

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -364,22 +365,59 @@ TEST_F(DocINIFiles, SaveReplacesLinkedFileNotTheLink) {
   EXPECT_EQ(ReadFile(real), "[s]\nk=v\n");
 }
 
+namespace {
+
+bool Storable(const std::string& AValue) {
+  return AValue.find('\0') == std::string::npos && AValue.find("\\\r") == std::string::npos &&
+         AValue.find("\\\n") == std::string::npos;
+}
+
+// What the file holds for a value it cannot carry, without an older value:
+// the value without its NUL bytes and the backslashes right before a break.
+std::string NearestForm(const std::string& AValue) {
+  std::string r;
+  for (char c : AValue) {
+    if (c == '\0') continue;
+    if (c == '\r' || c == '\n')
+      while (!r.empty() && r.back() == '\\') r.pop_back();
+    r += c;
+  }
+  return r;
+}
+
+std::vector<std::string> Named(const TDocINIUnstoredList& AList) {
+  std::vector<std::string> out;
+  for (const auto& u : AList) out.push_back(u.Section + "/" + u.Key + ":" + std::to_string(u.Why));
+  return out;
+}
+
+}  // namespace
+
 // Every value kind reads back byte for byte from the file the writer wrote,
 // and nothing the writer writes is called damaged. A value the stored form
-// cannot carry is refused by the save, which leaves the file as it was.
-TEST_F(DocINIFiles, EveryWrittenValueReadsBack) {
+// cannot carry is named by the save and stored in the nearest form that
+// reads back; every key beside it is written.
+TEST_F(DocINIFiles, EveryWrittenValueReadsBackOrIsNamed) {
   const std::string file = (FDir / "s.ini").string();
   for (const std::string& v : settingscorpus::Values()) {
     SCOPED_TRACE(::testing::PrintToString(v.substr(0, 40)));
     std::error_code ec;
     fs::remove(file, ec);
-    const bool storable = v.find('\0') == std::string::npos && v.find("\\\r") == std::string::npos &&
-                          v.find("\\\n") == std::string::npos;
-    ASSERT_EQ(settingscorpus::WrittenDocument<TDocINI>(v).SaveToFile(file), storable);
-    if (!storable) {
-      EXPECT_FALSE(fs::exists(file));
-      continue;
-    }
+    const bool storable = Storable(v);
+    TDocINIUnstoredList unstored;
+    ASSERT_TRUE(settingscorpus::WrittenDocument<TDocINI>(v).SaveToFile(file, &unstored));
+    const int why = v.find('\0') != std::string::npos ? TDocINIUnstored::ZeroByte
+                                                       : TDocINIUnstored::BackslashBeforeLineBreak;
+    std::vector<std::string> expectNamed;
+    if (!storable)
+      for (const char* key : {"general/text", "general/initialdir", "history/files|0", "columns/table|0|0",
+                              "columns/table|1|1"})
+        expectNamed.push_back(std::string(key) + ":" + std::to_string(why));
+    std::vector<std::string> named = Named(unstored);
+    std::sort(named.begin(), named.end());
+    std::sort(expectNamed.begin(), expectNamed.end());
+    EXPECT_EQ(named, expectNamed);
+    const std::string want = storable ? v : NearestForm(v);
     TDocINI doc;
     ASSERT_TRUE(doc.LoadFromFile(file));
     EXPECT_EQ(doc.UnparsedLines(), 0);
@@ -387,66 +425,122 @@ TEST_F(DocINIFiles, EveryWrittenValueReadsBack) {
     int32_t n = -1;
     bool b = false;
     TStrArray2D table;
-    EXPECT_TRUE(doc.TryReadString("general", "text", s) && s == v);
-    EXPECT_TRUE(doc.ReadString("general", "initialdir", "?") == v);
+    EXPECT_TRUE(doc.TryReadString("general", "text", s) && s == want);
+    EXPECT_TRUE(doc.ReadString("general", "initialdir", "?") == want);
     EXPECT_TRUE(doc.TryReadInteger("general", "count", n) && n == static_cast<int32_t>(v.size()));
     EXPECT_TRUE(doc.TryReadBool("general", "flag", b) && b == (v.size() % 2 == 1));
-    EXPECT_TRUE(doc.ReadString("history", "files|0", "?") == v);
+    EXPECT_TRUE(doc.ReadString("history", "files|0", "?") == want);
+    EXPECT_TRUE(doc.ReadString("history", "files|1", "?") == "second");
     EXPECT_TRUE(doc.TryReadStringArray2D("columns", "table", table) &&
-                table == (TStrArray2D{{v, "b"}, {"c", v}}));
+                table == (TStrArray2D{{want, "b"}, {"c", want}}));
   }
 }
 
 // The stored form over every string of up to six characters from those its
-// escapes are made of: each reads back, or is one the save refuses (a
+// escapes are made of: each reads back, or is one the save names (a
 // backslash right before a line break); up to three, the save itself.
-TEST_F(DocINIFiles, EscapesReadBackOrAreRefused) {
+TEST_F(DocINIFiles, EscapesReadBackOrAreNamed) {
   const std::string file = (FDir / "s.ini").string();
   const std::string alphabet = "\\rn\r\nx";
   std::vector<std::string> level{""};
-  int refused = 0, checked = 0;
+  int named = 0, checked = 0;
   for (int len = 0; len <= 6; ++len) {
     std::vector<std::string> next;
     for (const std::string& v : level) {
       TDocINI doc;
       doc.WriteString("s", "k", v);
+      doc.WriteString("s", "next", "n");
       TDocINI back;
       back.LoadFromText(doc.SaveToText());
       const bool carried = back.ReadString("s", "k", "?") == v;
-      const bool canStore = v.find("\\\r") == std::string::npos && v.find("\\\n") == std::string::npos;
+      const bool canStore = Storable(v);
       EXPECT_EQ(carried, canStore) << ::testing::PrintToString(v);
+      // What is not carried reads back as its nearest form.
+      EXPECT_EQ(back.ReadString("s", "k", "?"), NearestForm(v)) << ::testing::PrintToString(v);
+      EXPECT_EQ(back.ReadString("s", "next", "?"), "n");
       if (len <= 3) {
-        EXPECT_EQ(doc.SaveToFile(file), carried) << ::testing::PrintToString(v);
+        std::error_code ec;
+        fs::remove(file, ec);
+        TDocINIUnstoredList unstored;
+        EXPECT_TRUE(doc.SaveToFile(file, &unstored)) << ::testing::PrintToString(v);
+        EXPECT_EQ(unstored.size(), carried ? 0u : 1u) << ::testing::PrintToString(v);
       }
       ++checked;
-      refused += canStore ? 0 : 1;
+      named += canStore ? 0 : 1;
       for (char c : alphabet) next.push_back(v + c);
     }
     level = std::move(next);
   }
-  EXPECT_GT(refused, 0);
+  EXPECT_GT(named, 0);
   EXPECT_GT(checked, 40000);
 }
 
-TEST_F(DocINIFiles, SaveRefusesWhatWouldNotReadBack) {
+// A value the file cannot carry costs only itself: it keeps the value the
+// file held for it, is named, and every other change is written.
+TEST_F(DocINIFiles, AValueThatCannotBeStoredCostsOnlyItself) {
   const std::string file = (FDir / "s.ini").string();
+  constexpr std::size_t kMiB = 1024u * 1024u;
+  struct TCase {
+    const char* Name;
+    std::string Bad;
+    int Why;
+  };
+  const std::vector<TCase> cases = {
+      {"NUL at the start", std::string("\0ab", 3), TDocINIUnstored::ZeroByte},
+      {"NUL in the middle", std::string("a\0b", 3), TDocINIUnstored::ZeroByte},
+      {"NUL at the end", std::string("ab\0", 3), TDocINIUnstored::ZeroByte},
+      {"backslash before LF", "pre\\\nfix", TDocINIUnstored::BackslashBeforeLineBreak},
+      {"backslash before CR", "pre\\\rfix", TDocINIUnstored::BackslashBeforeLineBreak},
+      {"backslash before CRLF", "line\\\r\nnext\\", TDocINIUnstored::BackslashBeforeLineBreak},
+      {"5 MiB", std::string(5 * kMiB, 'x'), TDocINIUnstored::TooLarge},
+      {"4 MiB", std::string(4 * kMiB, 'x'), TDocINIUnstored::TooLarge},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::error_code ec;
+    fs::remove(file, ec);
+    TDocINI doc;
+    doc.WriteString("s", "width", "100");
+    doc.WriteString("s", "bad", "old");
+    ASSERT_TRUE(doc.SaveToFile(file));
+    doc.WriteString("s", "width", "640");
+    doc.WriteString("s", "bad", c.Bad);
+    doc.WriteString("t", "new", "added");
+    TDocINIUnstoredList unstored;
+    ASSERT_TRUE(doc.SaveToFile(file, &unstored));
+    ASSERT_EQ(unstored.size(), 1u);
+    EXPECT_EQ(unstored[0].Section, "s");
+    EXPECT_EQ(unstored[0].Key, "bad");
+    EXPECT_EQ(unstored[0].Why, c.Why);
+    TDocINI back;
+    ASSERT_TRUE(back.LoadFromFile(file));
+    EXPECT_EQ(back.ReadString("s", "width", "?"), "640");
+    EXPECT_EQ(back.ReadString("s", "bad", "?"), "old");
+    EXPECT_EQ(back.ReadString("t", "new", "?"), "added");
+    // Without a value before, the key holds its nearest storable form.
+    fs::remove(file, ec);
+    ASSERT_TRUE(doc.SaveToFile(file, &unstored));
+    ASSERT_EQ(unstored.size(), 1u);
+    TDocINI fresh;
+    ASSERT_TRUE(fresh.LoadFromFile(file));
+    EXPECT_EQ(fresh.ReadString("s", "bad", "?"), c.Why == TDocINIUnstored::TooLarge ? "" : NearestForm(c.Bad));
+    EXPECT_EQ(fresh.ReadString("s", "width", "?"), "640");
+  }
+  // Values too large together: the largest go until the file fits, each named.
   TDocINI doc;
-  doc.WriteString("s", "k", "first");
-  ASSERT_TRUE(doc.SaveToFile(file));
-  doc.WriteString("s", "bad", std::string("a\0b", 3));
-  EXPECT_FALSE(doc.SaveToFile(file));
-  // Written again, or gone, the value no longer stops the save.
-  doc.WriteString("s", "bad", "fine");
-  EXPECT_TRUE(doc.SaveToFile(file));
-  doc.WriteString("s", "bad", "end\\\n");
-  EXPECT_FALSE(doc.SaveToFile(file));
-  doc.DeleteKey("s", "bad");
-  EXPECT_TRUE(doc.SaveToFile(file));
-  // Larger than a settings file may be: it would not be read.
-  doc.WriteString("s", "big", std::string(4u * 1024u * 1024u, 'x'));
-  EXPECT_FALSE(doc.SaveToFile(file));
+  doc.WriteString("s", "a", std::string(3 * kMiB, 'a'));
+  doc.WriteString("s", "b", std::string(2 * kMiB, 'b'));
+  doc.WriteString("s", "c", "small");
+  TDocINIUnstoredList unstored;
+  fs::remove(file);
+  ASSERT_TRUE(doc.SaveToFile(file, &unstored));
+  ASSERT_EQ(Named(unstored), std::vector<std::string>{"s/a:" + std::to_string(TDocINIUnstored::TooLarge)});
   TDocINI back;
   ASSERT_TRUE(back.LoadFromFile(file));
-  EXPECT_EQ(back.ReadString("s", "k", "?"), "first");
-  EXPECT_EQ(back.ReadString("s", "big", "?"), "?");
+  EXPECT_EQ(back.ReadString("s", "b", "?").size(), 2 * kMiB);
+  EXPECT_EQ(back.ReadString("s", "c", "?"), "small");
+  // Written again, the value is stored as it is and named no more.
+  doc.WriteString("s", "a", "fine");
+  ASSERT_TRUE(doc.SaveToFile(file, &unstored));
+  EXPECT_TRUE(unstored.empty());
 }

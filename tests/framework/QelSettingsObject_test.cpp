@@ -1398,10 +1398,25 @@ TEST_F(SettingsFiles, WhatTheProgramWritesReadsBackAtTheNextStart) {
     WriteFile(path, kUserSettings);
     FSettings = MakeSettings();
     FSettings->LoadStartSettings();
-    FSettings->OnSaveSettings = [&](TConfigSaver& ADoc) { ADoc.WriteString("picker", "initialdir", c.Value); };
-    EXPECT_EQ(FSettings->SaveOnExit().Ok(), c.Stored);
+    FSettings->OnSaveSettings = [&](TConfigSaver& ADoc) {
+      ADoc.WriteString("picker", "initialdir", c.Value);
+      ADoc.WriteInteger("picker", "width", 640);
+    };
+    const TSettingsSaveResult saved = FSettings->SaveOnExit();
+    EXPECT_EQ(saved.Ok(), c.Stored);
+    EXPECT_TRUE(saved.SettingsWritten);
+    EXPECT_TRUE(saved.FailedFiles.empty());
     if (!c.Stored) {
-      EXPECT_TRUE(ReadFile(path) == kUserSettings);
+      // The value alone is named; everything beside it is written.
+      ASSERT_EQ(saved.UnstoredValues.size(), 1u);
+      EXPECT_TRUE(saved.UnstoredValues[0].starts_with("[picker] initialdir: ")) << saved.UnstoredValues[0];
+      auto next = MakeSettings();
+      int32_t width = 0;
+      next->OnLoadSettings = [&](TConfigSaver& ADoc) { ADoc.TryReadInteger("picker", "width", width); };
+      next->LoadStartSettings();
+      EXPECT_FALSE(next->StartSettingsProblem());
+      EXPECT_EQ(width, 640);
+      EXPECT_FALSE(next->GetSettingBool(1, true));
       continue;
     }
     // Two starts: the second reads what the first one's save kept unread.

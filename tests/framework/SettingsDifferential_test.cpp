@@ -116,9 +116,10 @@ TEST(SettingsDifferential, EveryChangedAnswerIsOneAskedFor) {
   //  - "bytes are no damage": a value with a control character, Latin-1 or
   //    cut UTF-8 reads as the earlier reader read it, and the text is not
   //    called damaged for it (the reader before this one refused the line);
-  //  - "not written": a value the stored form cannot carry (a NUL byte, a
-  //    backslash right before CR or LF) is refused by the save instead of
-  //    reading back as another value;
+  //  - "named": a value the stored form cannot carry (a NUL byte, a
+  //    backslash right before CR or LF) is named by the save and stored in
+  //    its nearest form, every key beside it written, instead of reading
+  //    back silently as another value;
   //  - "NUL is damage": a line with a NUL byte is not taken as a setting and
   //    the text is called damaged (the earlier reader took it);
   //  - "wide text": UTF-16 text with its mark is read as text (the earlier
@@ -151,8 +152,8 @@ TEST(SettingsDifferential, EveryChangedAnswerIsOneAskedFor) {
     if (auto f = fixtureChanges.find(e.Name); f != fixtureChanges.end()) {
       reason = f->second;
       seen.insert(e.Name);
-    } else if (e.Value && CannotBeStored(e.Input) && e.Answer == "not-written") {
-      reason = "not written";
+    } else if (e.Value && CannotBeStored(e.Input) && e.Answer.starts_with("read keys=10 ")) {
+      reason = "named";
     } else if (e.Value && HoldsControlOrNonUtf8(e.Input)) {
       reason = "bytes are no damage";
     }

@@ -18,7 +18,7 @@ const std::vector<int32_t> kAllNumbers = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 
 
 // Ids the English lists leave out entirely: they stay empty in every language.
 bool IsUnlistedId(int32_t id) {
-  return (id >= 856 && id <= 861) || (id >= 863 && id <= 869) || (id >= 876 && id <= 912);
+  return (id >= 856 && id <= 861) || (id >= 863 && id <= 869) || (id >= 879 && id <= 912);
 }
 
 bool IsFixedId(int32_t id) { return id == 0 || (id >= 913 && id <= 918) || id == 925 || id == 926; }
@@ -120,7 +120,7 @@ TEST_F(SprResGlobalTest, EnglishCatalogueHasTheListedIdsOnly)
         if (!empty && !IsFixedId(id) && !IsDerivedId(id) && !kSupplementedIds.contains(id))
             ++listed;
     }
-    EXPECT_EQ(listed, 843);
+    EXPECT_EQ(listed, 846);
 }
 
 // The quoted texts whose details matter: trailing spaces, inner quotes,

@@ -345,9 +345,10 @@ TEST_P(SprTranslationsTest, CoverageData)
     // language's own set was fixed without them; the settings save that
     // wrote not every file (853), the file list's shortage while adding
     // (854, 855), the question before settings are deleted (862) and the
-    // settings file not read whole or not replaced (870-875) everywhere,
-    // as the out-of-memory message (852).
-    const std::set<int32_t> everywhere = {852, 853, 854, 855, 862, 870, 871, 872, 873, 874, 875};
+    // settings file not read whole or not replaced (870-875) and the values
+    // a save could not store as they are (876-878) everywhere, as the
+    // out-of-memory message (852).
+    const std::set<int32_t> everywhere = {852, 853, 854, 855, 862, 870, 871, 872, 873, 874, 875, 876, 877, 878};
     if (GetParam().Family == TFamily::Ranged) {
         EXPECT_EQ(c.Extra, everywhere);
     } else {
