@@ -280,6 +280,7 @@ void TVornProgObj::SettingsButtonClick(int32_t AControlID) {
 }
 
 void TVornProgObj::SettingsLoad(TConfigSaver& ASettings) {
+  FSettingsLoadRaised = true;
   if (FSettingsSaveWindowSize) LoadWindowSize(ASettings);
   if (OnSettingsLoad) OnSettingsLoad(ASettings);
 }
@@ -563,7 +564,15 @@ bool TVornProgObj::InitProgram() {
   s.SetSaveToAppDir(FSettingsSaveToAppDir);
   s.SetSaveWindowSize(FSettingsSaveWindowSize);
   // 12. - 14.
+  FSettingsLoadRaised = false;
   s.LoadStartSettings();
+  // The program's own load runs at every start, also with no settings file
+  // to read (deleted, or a folder restored without it): a program that
+  // writes its own files in OnSettingsSave has read them first.
+  if (!FSettingsLoadRaised && OnSettingsLoad) {
+    TConfigSaver none;
+    OnSettingsLoad(none);
+  }
   // A start settings file that could not be read is said once the window
   // is up; a batch run has no one to answer, so it goes to standard error.
   if (s.StartSettingsProblem()) {

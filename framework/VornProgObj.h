@@ -238,6 +238,15 @@ class TVornProgObj : public TVornProgObjSettings {
   // events; a handler reads its pages and lists already loaded and may
   // overwrite what they wrote. Register pages and lists before InitProgram,
   // which loads the start settings.
+  // OnSettingsLoad runs at every start, in InitProgram, whether or not the
+  // start settings file exists or could be read (then with an empty
+  // document), and again with every settings file loaded later (a profile).
+  // OnSettingsSave runs with every settings save: the exit's save, which
+  // runs only while the user's "save at exit" switch is on, and a save the
+  // user asks for. A program's own files written here follow that switch;
+  // data that must not (a document, a list the user made) is saved when it
+  // changes. Write own files with WriteFileAtomic (core/QelBasic.h), which
+  // replaces a file only once its new content is whole on disk.
   TSettingsLoadOrSaveNotification OnSettingsLoad;
   TSettingsLoadOrSaveNotification OnSettingsSave;
   // A reset (the settings menu's Reset Settings, Settings().ResetSettings)
@@ -484,6 +493,7 @@ class TVornProgObj : public TVornProgObjSettings {
   bool FTrayIconCreated = false;
   bool FExitRequested = false;
   TSettingsSaveResult FExitSave;
+  bool FSettingsLoadRaised = false;  // a settings load reached the program
   bool FInitialized = false;
   bool FWindowSizeLoaded = false;
   // The client size the start settings asked for; applied again once the

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/display.h>
+#include <wx/combobox.h>
 #include <wx/menu.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,7 +19,10 @@
 #include <string>
 
 #include "app/u_lang.h"
+#include "app/ProgSettings.h"
 #include "framework/QelConfig.h"
+#include "framework/SettingsWindow.h"
+#include "lang/SprResGlobal.h"
 #include "framework/VornProgObj.h"
 #include "lang/SprConsts.h"
 #include "support/wx_test_util.h"
@@ -109,6 +114,68 @@ TEST_F(MainWindowSizeTest, SavedSizeIsTheLoadedSizeOverRestarts) {
             start = saved;  // the next start reads what this one saved
         }
     }
+}
+
+// Every text GTK shows in a window.
+std::string ShownText(GtkWidget* AWidget) {
+    if (GTK_IS_LABEL(AWidget)) return std::string(gtk_label_get_text(GTK_LABEL(AWidget))) + "\n";
+    std::string all;
+    if (GTK_IS_CONTAINER(AWidget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(AWidget));
+        for (GList* l = children; l; l = l->next) all += ShownText(GTK_WIDGET(l->data));
+        g_list_free(children);
+    }
+    return all;
+}
+
+// A value the settings file cannot carry (a line break pasted after a
+// backslash into the editable decimal places box) costs only itself: the
+// close saves the window's new size and every other setting, the value
+// keeps what the file held, and the close tells which value and why.
+TEST_F(MainWindowSizeTest, AValueTheFileCannotCarryCostsOnlyItself) {
+    TConfigSaver start;
+    start.WriteBool("settings", "autosave", true);
+    start.WriteInteger("windowsize", "width", 420);
+    start.WriteInteger("windowsize", "height", 520);
+    start.WriteString("general", "decimalplaces", "3");
+    ASSERT_TRUE(start.SaveToFile(StartFile()));
+    auto* w = new Tprog;
+    prog = w;
+    w->Show();
+    ASSERT_TRUE(testutil::PumpUntil([&] { return w->IsShownOnScreen(); }, 5000));
+    testutil::Settle();
+    TSettingsObj& settings = w->VP->Settings();
+    settings.ShowSettingsWindow(0);
+    TSOWindow* window = nullptr;
+    ASSERT_TRUE(testutil::PumpUntil([&] {
+        window = SettingsWindowOf(settings);
+        return window && window->IsShownOnScreen();
+    }));
+    auto* box = dynamic_cast<wxComboBox*>(window->FindControl("co" + std::to_string(siDecimalPlaces)));
+    ASSERT_NE(box, nullptr);
+    box->SetValue(wxString::FromUTF8("pre\\\nfix"));
+    testutil::Pump(50);
+    window->Close(true);
+    ASSERT_TRUE(testutil::PumpUntil([&] { return SettingsWindowOf(settings) == nullptr; }));
+    const wxSize grown = w->GetClientSize() + wxSize(30, 20);
+    w->SetClientSize(grown);
+    ASSERT_TRUE(testutil::PumpUntil([&] { return w->GetClientSize() == grown; }, 5000));
+    std::string told;
+    testutil::InModalLoop([&] { w->Close(); },
+                          [&] {
+                              ASSERT_TRUE(testutil::WaitFor("a message at the close",
+                                                            [] { return !testutil::ModalDialogs().empty(); }));
+                              wxDialog* message = testutil::ModalDialogs().back();
+                              told = ShownText(static_cast<GtkWidget*>(message->GetHandle()));
+                              message->EndModal(wxID_OK);
+                          });
+    ASSERT_TRUE(testutil::WaitForGone(w, "the main window"));
+    EXPECT_NE(told.find("decimalplaces: " + SprText(877)), std::string::npos) << told;
+    TConfigSaver saved;
+    ASSERT_TRUE(saved.LoadFromFile(StartFile()));
+    EXPECT_EQ(saved.ReadString("windowsize", "width", ""), std::to_string(grown.x));
+    EXPECT_EQ(saved.ReadString("windowsize", "height", ""), std::to_string(grown.y));
+    EXPECT_EQ(saved.ReadString("general", "decimalplaces", "?"), "3");
 }
 
 }  // namespace

@@ -6,9 +6,17 @@
 #include <gtk/gtk.h>
 #include <wx/wx.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "ExampleFixture.h"
@@ -84,6 +92,85 @@ TEST_F(ExampleEnd, FirstCloseOnAnEmptyConfigurationFolderSavesAll) {
   EXPECT_TRUE(saved.FailedFiles.empty());
   EXPECT_TRUE(std::filesystem::is_regular_file(folder / "start.fex"));
   EXPECT_TRUE(std::filesystem::is_regular_file(folder / "recent.txt"));
+}
+
+namespace {
+
+std::string FileBytes(const std::filesystem::path& APath) {
+  std::ifstream in(APath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// The program's own file beside the settings is read at every start, so its
+// save at the end writes back what it read: also when the settings file is
+// gone (deleted, a folder restored without it).
+TEST_F(ExampleEnd, OwnFileIsReadAtEveryStartAndKeptAcrossAnEnd) {
+  const std::filesystem::path folder = GetSettingsDirectory("FrameworkExample");
+  const std::string own = "/srv/photos/2026\n";
+  struct TCase {
+    const char* Name;
+    std::function<void()> Settings;
+  };
+  const TCase cases[] = {
+      {"no settings file", [] {}},
+      {"a settings file", [&] { std::ofstream(folder / "start.fex") << "[settings]\nautosave=1\n"; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "recent.txt") << own;
+    c.Settings();
+    Frame = new TExampleFrame();
+    S().SetAutoSaveOnExit(true);
+    Frame->VP().AskCloseAnyway = [](const std::string&, const std::string&) { return true; };
+    ASSERT_TRUE(Frame->Close());
+    EXPECT_TRUE(Frame->VP().ExitSave().SettingsWritten);
+    Frame = nullptr;
+    wxTheApp->ProcessIdle();
+    testutil::Pump(100);
+    EXPECT_EQ(FileBytes(folder / "recent.txt"), own);
+  }
+}
+
+// A program killed in the middle of writing its own file (a logout's KILL
+// after its timeout, a crash) leaves the old file whole; the next save
+// writes it anew and leaves nothing of the cut write behind. The write is
+// cut where the file passes a size limit: the process is killed there.
+TEST_F(ExampleEnd, AKillInTheMiddleOfItsOwnFilesWriteLeavesTheOldFile) {
+  const std::filesystem::path folder = GetSettingsDirectory("FrameworkExample");
+  std::filesystem::create_directories(folder);
+  const std::string own = "/srv/" + std::string(4000, 'k') + "\n";
+  std::ofstream(folder / "recent.txt") << own;
+  std::ofstream(folder / "start.fex") << "[settings]\nautosave=1\n";
+  Frame = new TExampleFrame();
+  S().SetAutoSaveOnExit(true);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct rlimit limit {};
+    limit.rlim_cur = limit.rlim_max = 1000;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, [](int) { ::kill(::getpid(), SIGKILL); });
+    TConfigSaver doc;
+    Frame->VP().OnSettingsSave(doc);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_TRUE(FileBytes(folder / "recent.txt") == own) << FileBytes(folder / "recent.txt").size() << " bytes";
+  Frame->VP().AskCloseAnyway = [](const std::string&, const std::string&) { return true; };
+  ASSERT_TRUE(Frame->Close());
+  Frame = nullptr;
+  wxTheApp->ProcessIdle();
+  testutil::Pump(100);
+  EXPECT_TRUE(FileBytes(folder / "recent.txt") == own) << FileBytes(folder / "recent.txt").size() << " bytes";
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"recent.txt", "start.fex"}));
 }
 
 // A dialog of the program's own, larger than the screen, is fitted into

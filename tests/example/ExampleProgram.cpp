@@ -5,10 +5,10 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
-#include <fstream>
 #include <string>
 
 #include "controls/MirrorPanels.h"
+#include "core/QelBasic.h"
 #include "files/FileListViewSpr.h"
 #include "files/QelDirSelectDialog.h"
 #include "lang/SprResGlobal.h"
@@ -164,15 +164,20 @@ TExampleFrame::TExampleFrame(bool AOwnMenuBar)
   // folder dialog opens where the last folder came from. The settings
   // folder exists when the save handler runs, also at the first save; a
   // file that could not be written is told with the settings' report.
+  // WriteFileAtomic replaces the file only once the new one is whole, so an
+  // end in the middle of the write (a KILL, a power cut) leaves the old one.
+  // The load runs at every start, with or without a settings file, so the
+  // save never writes over a file it has not read. Both follow the user's
+  // "save at exit" switch; data that must not is saved when it changes.
   vp.OnSettingsSave = [this](TConfigSaver&) {
     const std::string path = FVP->GetSettingsFilePath("recent.txt");
-    std::ofstream out(path);
-    out << FLastFolder << "\n";
-    if (!out.flush()) FVP->Settings().FileNotSaved(path);
+    if (!WriteFileAtomic(path, FLastFolder + "\n")) FVP->Settings().FileNotSaved(path);
   };
+  // Files from outside are read within a size; the first line is the folder.
   vp.OnSettingsLoad = [this](TConfigSaver&) {
-    std::ifstream in(FVP->GetSettingsFilePath("recent.txt"));
-    if (in) std::getline(in, FLastFolder);
+    std::string text;
+    if (ReadFileBytes(FVP->GetSettingsFilePath("recent.txt"), text, 64 * 1024))
+      FLastFolder = text.substr(0, text.find('\n'));
   };
 
   // 6. The start: InitProgram picks the language, loads the start settings
