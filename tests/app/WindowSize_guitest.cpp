@@ -25,6 +25,7 @@
 #include "lang/SprResGlobal.h"
 #include "framework/VornProgObj.h"
 #include "lang/SprConsts.h"
+#include "support/ShownBox.h"
 #include "support/wx_test_util.h"
 
 namespace {
@@ -116,18 +117,6 @@ TEST_F(MainWindowSizeTest, SavedSizeIsTheLoadedSizeOverRestarts) {
     }
 }
 
-// Every text GTK shows in a window.
-std::string ShownText(GtkWidget* AWidget) {
-    if (GTK_IS_LABEL(AWidget)) return std::string(gtk_label_get_text(GTK_LABEL(AWidget))) + "\n";
-    std::string all;
-    if (GTK_IS_CONTAINER(AWidget)) {
-        GList* children = gtk_container_get_children(GTK_CONTAINER(AWidget));
-        for (GList* l = children; l; l = l->next) all += ShownText(GTK_WIDGET(l->data));
-        g_list_free(children);
-    }
-    return all;
-}
-
 // A value the settings file cannot carry (a line break pasted after a
 // backslash into the editable decimal places box) costs only itself: the
 // close saves the window's new size and every other setting, the value
@@ -166,7 +155,7 @@ TEST_F(MainWindowSizeTest, AValueTheFileCannotCarryCostsOnlyItself) {
                               ASSERT_TRUE(testutil::WaitFor("a message at the close",
                                                             [] { return !testutil::ModalDialogs().empty(); }));
                               wxDialog* message = testutil::ModalDialogs().back();
-                              told = ShownText(static_cast<GtkWidget*>(message->GetHandle()));
+                              told = testutil::ShownText(static_cast<GtkWidget*>(message->GetHandle()));
                               message->EndModal(wxID_OK);
                           });
     ASSERT_TRUE(testutil::WaitForGone(w, "the main window"));

@@ -29,18 +29,6 @@ namespace {
 
 class ExampleEnd : public ExampleFixture {};
 
-// Every text GTK shows in a window, wherever the box put it.
-std::string ShownText(GtkWidget* AWidget) {
-  if (GTK_IS_LABEL(AWidget)) return std::string(gtk_label_get_text(GTK_LABEL(AWidget))) + "\n";
-  std::string all;
-  if (GTK_IS_CONTAINER(AWidget)) {
-    GList* children = gtk_container_get_children(GTK_CONTAINER(AWidget));
-    for (GList* l = children; l; l = l->next) all += ShownText(GTK_WIDGET(l->data));
-    g_list_free(children);
-  }
-  return all;
-}
-
 // The example saves its settings at the close; the settings file cannot be
 // written (a folder stands in its place): the user is told before the
 // window goes, naming the file, and the close goes on.
@@ -57,7 +45,7 @@ TEST_F(ExampleEnd, FailedSaveAtTheCloseIsTold) {
                                                         [] { return !testutil::ModalDialogs().empty(); }));
                           wxDialog* box = testutil::ModalDialogs().back();
                           title = testutil::ReadShownBox(box).Title;
-                          text = ShownText(static_cast<GtkWidget*>(box->GetHandle()));
+                          text = testutil::ShownText(static_cast<GtkWidget*>(box->GetHandle()));
                           box->EndModal(wxID_OK);
                         });
   Frame = nullptr;

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "SettingsCorpus.h"
@@ -374,15 +375,9 @@ bool Storable(const std::string& AValue) {
 
 // What the file holds for a value it cannot carry, without an older value:
 // the value without its NUL bytes and the backslashes right before a break.
-std::string NearestForm(const std::string& AValue) {
-  std::string r;
-  for (char c : AValue) {
-    if (c == '\0') continue;
-    if (c == '\r' || c == '\n')
-      while (!r.empty() && r.back() == '\\') r.pop_back();
-    r += c;
-  }
-  return r;
+std::string NearestForm(std::string AValue) {
+  std::erase(AValue, '\0');
+  return std::regex_replace(AValue, std::regex("\\\\+([\r\n])"), "$1");
 }
 
 std::vector<std::string> Named(const TDocINIUnstoredList& AList) {

@@ -27,6 +27,18 @@ inline std::string ShownCaption(GtkWidget* AWidget) {
     return found;
 }
 
+// Every text GTK shows in a window, wherever the box put it, a line each.
+inline std::string ShownText(GtkWidget* AWidget) {
+    if (GTK_IS_LABEL(AWidget)) return std::string(gtk_label_get_text(GTK_LABEL(AWidget))) + "\n";
+    std::string all;
+    if (GTK_IS_CONTAINER(AWidget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(AWidget));
+        for (GList* l = children; l; l = l->next) all += ShownText(GTK_WIDGET(l->data));
+        g_list_free(children);
+    }
+    return all;
+}
+
 // The caption of the shown file chooser's button for AResponse.
 inline std::string ChooserButton(int AResponse) {
     std::string caption;
