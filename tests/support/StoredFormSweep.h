@@ -336,6 +336,9 @@ class TSweep {
     const std::string file = Path("filelist.ini");
     TFileListViewModel list;
     OfferColumns(list);
+    // The search folder starts as the program's folder: not written, so
+    // the file is the same wherever the sweep runs.
+    list.InitialDirSearch.clear();
     bool named = false;
     auto save = [&](const std::string& AFilter, const std::string& AColumns, const std::string& AWidths) {
       list.LoadColumnsSettingValue(AColumns);
