@@ -66,6 +66,18 @@ void SetParamValue(TActionListObject& list, int32_t kind, const std::string& tex
   }
 }
 
+// One line of an action list. A line never ends in a backslash: a list kept
+// in the settings file is one value, and that file cannot carry a backslash
+// right before a line break. A last token ending in one is quoted instead,
+// which reads back the same.
+std::string LineOfTokens(const TStrArray& tokens) {
+  std::string line = ImplodeQuoted(tokens, ' ', '"', true);
+  if (line.empty() || line.back() != '\\') return line;
+  const TStrArray head(tokens.begin(), tokens.end() - 1);
+  line = head.empty() ? std::string() : ImplodeQuoted(head, ' ', '"', true) + ' ';
+  return line + '"' + tokens.back() + '"';
+}
+
 std::string ReplaceEscape(std::string_view token, char letter, char real) {
   const std::string single{'\\', letter};
   const std::string doubled{'\\', '\\', letter};
@@ -312,7 +324,7 @@ std::string ActionListLine(const TActionListObject& list, int32_t typeIndex, std
   if (t->Param2Kind != 0) tokens.push_back(EscapeLineBreaks(p2));
   if (OffersLetterOption(*t)) tokens.push_back(ActionOptionToken(optionBits));
   while (tokens.size() > 1 && tokens.back().empty()) tokens.pop_back();
-  return ImplodeQuoted(tokens, ' ', '"', true);
+  return LineOfTokens(tokens);
 }
 
 void ActionListTextToRows(TActionListObject& list, std::string_view text, int32_t firstID,
@@ -366,7 +378,7 @@ std::string ActionListRowsToLines(const TActionListObject& list, const std::vect
     if (!options.empty()) tokens.push_back(options);
     const size_t keep = IsTwoScopeKind(t->ScopeKind) ? 2 : 1;
     while (tokens.size() > keep && tokens.back().empty()) tokens.pop_back();
-    text += ImplodeQuoted(tokens, ' ', '"', true);
+    text += LineOfTokens(tokens);
     text += '\n';
   }
   return text;

@@ -290,6 +290,10 @@ TEST_F(ActionList, WritesLinesFromEditedValues) {
       {"C", "", "first", "second", 0, "C first second"},  // a choice name is never moved forward
       {"C", "", "first", "", 0, "C"},
       {"D", "", "free text", "", 0, "D \"free text\""},
+      // A line never ends in a backslash (a list kept in the settings file).
+      {"T", "", "a\\", "b\\", 0, "T a\\ \"b\\\""},
+      {"T", "", "c:\\dir\\", "", 4, "T c:\\dir\\ \"\" -a"},
+      {"T", "", "c:\\dir\\", "", 0, "T \"c:\\dir\\\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -365,6 +369,7 @@ TEST_F(ActionList, RowsKeepTokenPositionsAfterEmptyCells) {
       {c, {"C", "", "first", "word", "-c"}, "C word \"\" -c\n"},
       {c, {"C", "", "first", "", "-c"}, "C \"\" \"\" -c\n"},
       {c, {"C", "", "first", "third", "-c"}, "C first third -c\n"},
+      {t, {"T", "", "a\\", "b\\", ""}, "T a\\ \"b\\\"\n"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.line);
