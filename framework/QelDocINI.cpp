@@ -365,8 +365,9 @@ bool TDocINI::ComposeText(const std::string& AOldFile, bool AFit, std::string& A
     const int32_t s = IndexOfSection(at.first), k = IndexOfKey(at.first, at.second);
     if (s < 0 || k < 0 || Sections[s].Keys[k].Value != u.Stored) continue;
     const TAt where{static_cast<std::size_t>(s), static_cast<std::size_t>(k)};
-    const std::string* last = lastStored(where);
-    replaced[where] = last ? *last : EscapeValue(NearestStorable(u.Value));
+    // The nearest form keeps all of the value but the bytes the form cannot
+    // carry: the other lines of a list kept as one value keep their changes.
+    replaced[where] = EscapeValue(NearestStorable(u.Value));
     name(where, u.Value.find('\0') != std::string::npos ? TDocINIUnstored::ZeroByte
                                                          : TDocINIUnstored::BackslashBeforeLineBreak);
   }

@@ -17,10 +17,10 @@ struct TDocINIKey {
   std::string Value;  // stored (escaped) form
 };
 
-// A value a save could not store as it is: the file keeps the value it held
-// for the key before, or the nearest value the stored form carries (without
-// its NUL bytes and the backslashes right before a line break; empty when
-// too large).
+// A value a save could not store as it is. One the stored form cannot carry
+// is stored in its nearest form: without its NUL bytes and the backslashes
+// right before a line break. One too large for a settings file keeps the
+// value the replaced file held for the key, or is stored empty.
 struct TDocINIUnstored {
   enum TWhy { ZeroByte, BackslashBeforeLineBreak, TooLarge };
   std::string Section, Key;
@@ -98,8 +98,9 @@ class TDocINI {
   // atomically and survives a failed write. A value the stored form cannot
   // carry (a NUL byte, a backslash right before CR or LF) and, largest
   // first, values that would make the text larger than a settings file may
-  // be are not written as they are, each alone: AUnstored names them, and
-  // every other key is written. False when the text cannot fit even so.
+  // be are not written as they are, each alone (see TDocINIUnstored):
+  // AUnstored names them, and every other key is written. False when the
+  // text cannot fit even so.
   bool SaveToFile(const std::string& AFileName, TDocINIUnstoredList* AUnstored = nullptr) const;
   // CR LF, LF and CR each end a line. False for an empty text, and when
   // memory ran out (the document stays as it was); SaveToFile is false then.
@@ -137,10 +138,10 @@ class TDocINI {
   void ParseText(const std::string& AText);
   int32_t SetSectionKeys(const std::string& AName, std::vector<TDocINIKey>& APairs, bool AAppendMode);
   bool DeleteKeyAt(int32_t ASectionIndex, int32_t AKeyIndex);
-  // The text with each value that cannot be written as it is replaced
-  // (AOldFile: the file the text replaces, whose values are kept for them);
+  // The text with each value that cannot be written as it is replaced;
   // with AFit, values go, largest first, until the text fits a settings
-  // file. False when it cannot fit.
+  // file (AOldFile: the file the text replaces, whose values are kept for
+  // them where smaller). False when it cannot fit.
   bool ComposeText(const std::string& AOldFile, bool AFit, std::string& AText, TDocINIUnstoredList& AUnstored) const;
 
   int32_t FUnparsedLines = 0;

@@ -119,8 +119,9 @@ TEST_F(MainWindowSizeTest, SavedSizeIsTheLoadedSizeOverRestarts) {
 
 // A value the settings file cannot carry (a line break pasted after a
 // backslash into the editable decimal places box) costs only itself: the
-// close saves the window's new size and every other setting, the value
-// keeps what the file held, and the close tells which value and why.
+// close saves the window's new size and every other setting, the value is
+// stored without what the file cannot carry, and the close tells which
+// value and why.
 TEST_F(MainWindowSizeTest, AValueTheFileCannotCarryCostsOnlyItself) {
     TConfigSaver start;
     start.WriteBool("settings", "autosave", true);
@@ -164,7 +165,8 @@ TEST_F(MainWindowSizeTest, AValueTheFileCannotCarryCostsOnlyItself) {
     ASSERT_TRUE(saved.LoadFromFile(StartFile()));
     EXPECT_EQ(saved.ReadString("windowsize", "width", ""), std::to_string(grown.x));
     EXPECT_EQ(saved.ReadString("windowsize", "height", ""), std::to_string(grown.y));
-    EXPECT_EQ(saved.ReadString("general", "decimalplaces", "?"), "3");
+    // The value without the backslash the file cannot carry before the break.
+    EXPECT_EQ(saved.ReadString("general", "decimalplaces", "?"), "pre\nfix");
 }
 
 }  // namespace

@@ -470,8 +470,8 @@ TEST_F(DocINIFiles, EscapesReadBackOrAreNamed) {
   EXPECT_GT(checked, 40000);
 }
 
-// A value the file cannot carry costs only itself: it keeps the value the
-// file held for it, is named, and every other change is written.
+// A value the file cannot carry costs only itself: it is named, and every
+// other change is written.
 TEST_F(DocINIFiles, AValueThatCannotBeStoredCostsOnlyItself) {
   const std::string file = (FDir / "s.ini").string();
   constexpr std::size_t kMiB = 1024u * 1024u;
@@ -507,18 +507,21 @@ TEST_F(DocINIFiles, AValueThatCannotBeStoredCostsOnlyItself) {
     EXPECT_EQ(unstored[0].Section, "s");
     EXPECT_EQ(unstored[0].Key, "bad");
     EXPECT_EQ(unstored[0].Why, c.Why);
+    // What the form cannot carry is left out of the value; one too large
+    // keeps the value the file held.
+    const bool tooLarge = c.Why == TDocINIUnstored::TooLarge;
     TDocINI back;
     ASSERT_TRUE(back.LoadFromFile(file));
     EXPECT_EQ(back.ReadString("s", "width", "?"), "640");
-    EXPECT_EQ(back.ReadString("s", "bad", "?"), "old");
+    EXPECT_TRUE(back.ReadString("s", "bad", "?") == (tooLarge ? "old" : NearestForm(c.Bad)));
     EXPECT_EQ(back.ReadString("t", "new", "?"), "added");
-    // Without a value before, the key holds its nearest storable form.
+    // Without a value before, one too large is stored empty.
     fs::remove(file, ec);
     ASSERT_TRUE(doc.SaveToFile(file, &unstored));
     ASSERT_EQ(unstored.size(), 1u);
     TDocINI fresh;
     ASSERT_TRUE(fresh.LoadFromFile(file));
-    EXPECT_EQ(fresh.ReadString("s", "bad", "?"), c.Why == TDocINIUnstored::TooLarge ? "" : NearestForm(c.Bad));
+    EXPECT_TRUE(fresh.ReadString("s", "bad", "?") == (tooLarge ? "" : NearestForm(c.Bad)));
     EXPECT_EQ(fresh.ReadString("s", "width", "?"), "640");
   }
   // Values too large together: the largest go until the file fits, each named.

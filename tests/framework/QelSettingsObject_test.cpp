@@ -1390,6 +1390,7 @@ TEST_F(SettingsFiles, WhatTheProgramWritesReadsBackAtTheNextStart) {
       {"a long value", std::string(300000, 'q'), true},
       {"a NUL", std::string("a\0b", 3), false},
       {"a backslash before a line break", "c:\\\n", false},
+      {"a memo's lines, one ending in a backslash", "C:\\data\\\r\nD:\\more\r\n", false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);

@@ -57,23 +57,20 @@ struct TFigures {
   }
 };
 
-// Answers still open (kinds 0 to 2: a NUL at the start, middle and end;
-// 775 and 776: "end" and a backslash before CR, before LF; 800: 5 MiB).
-// Each must stay as written here, so a fix shows and its line goes.
+// Answers still open (775 and 776: "end" and a backslash before CR, before
+// LF; 800: 5 MiB). Each must stay as written here, so a fix shows and its
+// line goes.
 //  - An action parameter with a backslash right before a line break: the
 //    list's escapes have no form for it, and the line holds the backslash
 //    and an escaped break, which reads back as the two characters "\n".
-//  - A list kept in the settings file is one value: an action the file
-//    cannot carry (a NUL byte; the list then too large) keeps the whole list
-//    the file held before, so the actions beside it lose their changes.
+//  - A list kept in the settings file is one value: too large for the file,
+//    it keeps the whole list the file held before, as every value too large
+//    does, so the actions beside the one that made it so lose their changes.
 const std::map<std::pair<std::string, std::size_t>, std::string> kOpen = {
     {{"actionlist-file", 775}, "neighbours=kept value=changed"},
     {{"actionlist-file", 776}, "neighbours=kept value=changed"},
     {{"actionlist-settings", 775}, "neighbours=kept value=changed"},
     {{"actionlist-settings", 776}, "neighbours=kept value=changed"},
-    {{"actionlist-settings", 0}, "neighbours=lost value=named"},
-    {{"actionlist-settings", 1}, "neighbours=lost value=named"},
-    {{"actionlist-settings", 2}, "neighbours=lost value=named"},
     {{"actionlist-settings", 800}, "neighbours=lost value=named"},
 };
 
