@@ -9,14 +9,19 @@
 # - the X server killed at the step while the program goes on: it meets the
 #   lost display wherever it next writes to or reads from it.
 # Every time the program ends with exit code 0, each of its files written
-# exactly once, with the session's latest change.
-# Usage: display_lost_e2e.sh tintlet|example <program> <e2e_helper> <loop_stop library>
+# exactly once, with the session's latest change. Without a window manager,
+# or with openbox.
+# Usage: display_lost_e2e.sh tintlet|example <program> <e2e_helper> <loop_stop library> [openbox]
 set -u
 KIND=$1
 PROG=$2
 HELPER=$3
 LOOP_STOP=$4
+WM=${5:-none}
 . "$(dirname "$0")/e2e_lib.sh"
+if [ "$WM" = openbox ]; then
+    command -v openbox >/dev/null || { echo "openbox is missing (scripts/deps.sh installs it)"; exit 77; }
+fi
 SPID=""
 WPID=""
 trap 'kill "$SPID" "$WPID" 2>/dev/null; cleanup' EXIT
@@ -55,6 +60,7 @@ helper_said() { grep -qx "$2" "$1"; }
 # and counts the writes in the settings folder from then on.
 begin() {
     start_display
+    [ "$WM" = openbox ] && start_wm
     export XDG_CONFIG_HOME="$WORK/config"
     rm -rf "$XDG_CONFIG_HOME"
     mkdir -p "$(CONF)"
@@ -115,6 +121,11 @@ take_display() {
     wait "$XPID" 2>/dev/null
     wait "$CPID" 2>/dev/null
     XPID="" CPID=""
+    if [ -n "$WMPID" ]; then
+        kill "$WMPID" 2>/dev/null
+        wait "$WMPID" 2>/dev/null
+        WMPID=""
+    fi
     local end=$((SECONDS + 60 * TIME_FACTOR))
     until program_ended || [ "$SECONDS" -ge "$end" ]; do
         program_stopped && kill -s CONT "$PPID_PROG"
