@@ -30,6 +30,9 @@ struct TEndState {
   bool DisplayGone = false;
   bool NoMemory = false;
   bool Closed = false;
+  // The owner went with its main window after the exit saves: the process
+  // is ending, and nothing may turn that into a failure.
+  bool Held = false;
   bool ProgressCancelled = false;
   guint Stepper = 0;
   // Modal windows in the order they opened; a window may stand twice (a
@@ -139,6 +142,9 @@ gboolean Step(gpointer) {
 
 gboolean OnEndingSignal(gpointer ASignal) {
   TEndState& s = State();
+  // Its saves made, the program ends by itself; the signal's own action
+  // would end it as killed.
+  if (s.Held) return G_SOURCE_CONTINUE;
   if (!s.Actions.Close && !s.Ending) {
     // No program to close: the signal does what it would have done.
     const int signal = GPOINTER_TO_INT(ASignal);
@@ -159,14 +165,16 @@ XIOErrorHandler toolkitIOError = nullptr;
 
 // Xlib calls it once the connection is broken and must not return. With a
 // program registered, its saves run and it ends as from an ending signal,
-// with exit code 0 (a logout may take the display first); the toolkit's own
+// with exit code 0 (a logout may take the display first); so does a program
+// whose main window has gone after its saves, whatever is left of its end
+// (the window's destruction, the main loop's last flush). The toolkit's own
 // handler would end it with 1.
 int SaveThenEnd(Display* ADisplay) {
   TEndState& s = State();
   if (!s.DisplayGone) {
     s.DisplayGone = true;
-    if (s.Actions.SaveWithoutDisplay) {
-      if (!s.Closed) s.Actions.SaveWithoutDisplay();
+    if (s.Held || s.Actions.SaveWithoutDisplay) {
+      if (!s.Closed && s.Actions.SaveWithoutDisplay) s.Actions.SaveWithoutDisplay();
       std::fflush(nullptr);
       // Nothing else may run: every clean-up would meet the broken display.
       ::_exit(0);
@@ -197,12 +205,19 @@ void RegisterProgramEnd(const void* AOwner, TProgramEndActions AActions) {
   Install();
   State().Owner = AOwner;
   State().Actions = std::move(AActions);
+  State().Held = false;
 }
 
 void UnregisterProgramEnd(const void* AOwner) {
   if (State().Owner != AOwner) return;
   State().Owner = nullptr;
   State().Actions = {};
+}
+
+void HoldProgramEnd(const void* AOwner) {
+  if (State().Owner != AOwner) return;
+  UnregisterProgramEnd(AOwner);
+  State().Held = true;
 }
 
 bool ProgramEnding() { return State().Ending || State().DisplayGone || State().NoMemory; }

@@ -38,6 +38,12 @@ struct TProgramEndActions {
 void RegisterProgramEnd(const void* AOwner, TProgramEndActions AActions);
 // Takes AOwner's actions back; those of another owner stay.
 void UnregisterProgramEnd(const void* AOwner);
+// AOwner goes with its main window, whose close made the exit saves: its
+// actions go, and the ending holds until the process has ended. The display
+// lost from here on (the window's destruction, the main loop's last flush)
+// ends the process at once with exit code 0, and an ending signal is let
+// pass, as the program ends by itself. A later registration ends the hold.
+void HoldProgramEnd(const void* AOwner);
 // True from an ending signal on, or while the display has gone or memory
 // ends the process: no one is there to answer, and messages go to standard
 // error.

@@ -106,7 +106,12 @@ TVornProgObj::TVornProgObj(wxWindow* AOwner) {
 }
 
 TVornProgObj::~TVornProgObj() {
-  UnregisterProgramEnd(this);
+  // Going with the main window after its close: the program is ending, and
+  // a display lost before the process has ended must not make it a failure.
+  if (FCloseWentThrough)
+    HoldProgramEnd(this);
+  else
+    UnregisterProgramEnd(this);
   // The menus and labels belong to the form; only our hooks go.
   if (FOwnerForm) {
     FOwnerForm->Unbind(wxEVT_CLOSE_WINDOW, &TVornProgObj::DoFormCloseQuery, this);
@@ -327,6 +332,7 @@ void TVornProgObj::DoFormCloseQuery(wxCloseEvent& AEvent) {
     AEvent.Veto();
     return;
   }
+  FCloseWentThrough = true;
   AEvent.Skip();  // the form's own close handling
   // A close from outside the toolkit's events (a signal source of the
   // program's own) would otherwise wait for the next event to finish.

@@ -494,6 +494,8 @@ class TVornProgObj : public TVornProgObjSettings {
   bool FExitRequested = false;
   TSettingsSaveResult FExitSave;
   bool FSettingsLoadRaised = false;  // a settings load reached the program
+  // A close that made the exit saves was passed on to the form's own.
+  bool FCloseWentThrough = false;
   bool FInitialized = false;
   bool FWindowSizeLoaded = false;
   // The client size the start settings asked for; applied again once the

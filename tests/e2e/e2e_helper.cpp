@@ -17,10 +17,20 @@
 //                                     then the name of every file written in it
 //                                     (closed after writing, or renamed into it),
 //                                     a line each
+//   e2e_helper at SIGNAL PID file FOLDER made|written|placed NAME
+//   e2e_helper at SIGNAL PID window WINDOW
+//                                     prints "ready" once it watches, then sends
+//                                     SIGNAL (a number) to process PID at once
+//                                     when the temporary file of NAME's atomic
+//                                     write in FOLDER is made, or is written and
+//                                     closed, or when NAME is renamed into
+//                                     place; or when the X window WINDOW is
+//                                     destroyed; then prints "sent"
 #include <wx/clipbrd.h>
 #include <wx/wx.h>
 
 #include <X11/Xlib.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 #include <gdk/gdk.h>
@@ -31,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -81,6 +92,66 @@ unsigned long ScreenColourAt(const wxRect& ARect) {
     const unsigned long rgb = (unsigned long)p[0] << 16 | p[1] << 8 | p[2];
     g_object_unref(pix);
     return rgb;
+}
+
+// The step reached: the signal goes at once, and the caller is told.
+[[noreturn]] void SignalNow(int ASignal, pid_t APid) {
+    const int r = ::kill(APid, ASignal);
+    std::printf(r == 0 ? "sent\n" : "cannot send\n");
+    std::fflush(stdout);
+    // Nothing more of the toolkit: the display is about to go.
+    ::_exit(r == 0 ? 0 : 1);
+}
+
+// Waits in FOLDER for a step of the atomic write of NAME (its temporary
+// file ".~NAME.<pid>-<n>.tmp" made, or written and closed; NAME renamed into
+// place), then signals APid.
+void SignalAtFileStep(int ASignal, pid_t APid, const std::string& AFolder, const std::string& AStep, const std::string& AName) {
+    const uint32_t mask = AStep == "made" ? IN_CREATE : AStep == "written" ? IN_CLOSE_WRITE : IN_MOVED_TO;
+    const std::string tempHead = ".~" + AName + ".";
+    const int fd = inotify_init1(IN_CLOEXEC);
+    if (fd < 0 || inotify_add_watch(fd, AFolder.c_str(), mask) < 0) {
+        std::perror("inotify");
+        return;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) return;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            if (!e->len) continue;
+            const std::string_view name(e->name);
+            const bool temp = name.starts_with(tempHead) && name.ends_with(".tmp");
+            if (AStep == "placed" ? name == AName : temp) SignalNow(ASignal, APid);
+        }
+    }
+}
+
+// Waits for the X window AWindow to be destroyed, then signals APid.
+void SignalAtWindowGone(int ASignal, pid_t APid, Window AWindow) {
+    GdkDisplay* gdk = gdk_display_get_default();
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk);
+    // Known to the server before the caller acts; a window already gone
+    // makes the requests fail, and the wait would never end.
+    gdk_x11_display_error_trap_push(gdk);
+    XSelectInput(display, AWindow, StructureNotifyMask);
+    XWindowAttributes attributes;
+    const bool there = XGetWindowAttributes(display, AWindow, &attributes) != 0;
+    if (gdk_x11_display_error_trap_pop(gdk) != 0 || !there) {
+        std::fprintf(stderr, "no window %lu\n", AWindow);
+        return;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;) {
+        XEvent e;
+        XNextEvent(display, &e);
+        if (e.type == DestroyNotify && e.xdestroywindow.window == AWindow) SignalNow(ASignal, APid);
+    }
 }
 
 }  // namespace
@@ -141,6 +212,16 @@ public:
                 }
                 std::fflush(stdout);
             }
+            return false;
+        }
+        if (command == "at" && argc >= 6) {
+            const int signal = std::atoi(argv[2].utf8_str());
+            const pid_t pid = static_cast<pid_t>(std::atol(argv[3].utf8_str()));
+            const std::string what = argv[4].utf8_string();
+            if (what == "file" && argc >= 8)
+                SignalAtFileStep(signal, pid, argv[5].utf8_string(), argv[6].utf8_string(), argv[7].utf8_string());
+            else if (what == "window")
+                SignalAtWindowGone(signal, pid, std::strtoul(argv[5].utf8_str().data(), nullptr, 0));
             return false;
         }
         if (argc >= 2 && std::string(argv[1].utf8_string()) == "clipboard") {
@@ -213,7 +294,8 @@ public:
         }
         std::fprintf(stderr,
                      "usage: e2e_helper window RRGGBB X Y W H | clipboard | clipboard-watch | shot FILE [X Y W H] | "
-                     "pixels X Y ... | ink FILE X Y W H | colour FILE RRGGBB X Y W H | close WINDOW... | writes FOLDER\n");
+                     "pixels X Y ... | ink FILE X Y W H | colour FILE RRGGBB X Y W H | close WINDOW... | writes FOLDER | "
+                     "at SIGNAL PID file FOLDER made|written|placed NAME | at SIGNAL PID window WINDOW\n");
         return false;
     }
 };

@@ -1,6 +1,8 @@
 #include "framework/VornProgObj.h"
 
 #include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 #include <wx/frame.h>
@@ -9,6 +11,8 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -413,6 +417,29 @@ TEST_F(ProgObjFrame, CloseToTrayHidesTheWindowAndExitCloses) {
   EXPECT_TRUE(VP->TrayIcon()->Visible());
   VP->TrayExitClick();
   EXPECT_EQ(programCloses, 2);
+}
+
+// The program object goes with its main window once the window's close went
+// through (its saves made): the display lost from then to the process's end
+// (the window's destruction, the main loop's last flush) ends the process
+// with exit code 0, without saving again. Gone without such a close, it
+// leaves the display's end to the toolkit, which ends with 1.
+TEST_F(ProgObjFrame, ADisplayLostAfterTheClosedWindowWentEndsWithExitCodeZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  VP->SetSplashScreenAutoShow(false);
+  ASSERT_TRUE(VP->InitProgram());
+  VP->SetSettingsAutoSaveOnExit(true);
+  VP->OnSettingsSave = [](TConfigSaver&) { std::fputs("saved\n", stderr); };
+  const auto goThenLoseDisplay = [this](bool AClosed) {
+    if (AClosed) Frame->Close();
+    VP.reset();
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    // As Xlib calls it when the connection breaks.
+    XSetIOErrorHandler(nullptr)(display);
+    std::_Exit(3);
+  };
+  EXPECT_EXIT(goThenLoseDisplay(true), ::testing::ExitedWithCode(0), "^saved\n$");
+  EXPECT_EXIT(goThenLoseDisplay(false), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(ProgObjFrame, SwitchesThisProgramDoesNotEnableChangeNothing) {
