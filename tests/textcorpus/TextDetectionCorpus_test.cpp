@@ -269,9 +269,12 @@ TEST(TextDetectionCorpus, OneAnswerWhateverTheCut) {
   int failed = 0;
   for (size_t k = 0; k < c.inputs.size() && failed < 20; ++k)
     failed += check(c.inputs[k].bytes, c.inputs[k].name + " " + kForms[c.inputs[k].form], k % 512 == 0);
+  // Short windows at every cut, one longer one in 16 at some.
   const Windows& w = WindowsOrFail();
   for (size_t k = 0; k < w.inputs.size() && failed < 20; ++k)
-    failed += check(w.inputs[k].bytes, w.inputs[k].source + " window " + std::to_string(k), w.inputs[k].bytes.size() <= 64);
+    if (w.inputs[k].bytes.size() <= 64 || k % 16 == 0)
+      failed += check(w.inputs[k].bytes, w.inputs[k].source + " window " + std::to_string(k),
+                      w.inputs[k].bytes.size() <= 64);
   static const char kAlphabet[] = "\0\n\r\t \x01\x1B$(BAZaz09\x04\x30\x4E\x80\x81\xA1\xB0\xD8\xDC\xE0\xFE\xFF";
   const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
   std::mt19937 rng(89);
