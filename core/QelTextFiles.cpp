@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <glib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -96,6 +98,73 @@ constexpr bool IsTerminalControl(uint32_t c) { return c == 7 || c == 8 || c == 1
 // A blank or line end: TAB to CR, or the space.
 constexpr bool IsBlank(uint32_t c) { return c == 32 || (c >= 9 && c <= 13); }
 
+// The characters of the first levels of the Chinese, Japanese and Korean
+// sets, as the system's converter maps them: GB2312's signs and first level,
+// JIS X 0208's signs, kana and first level, KS X 1001's signs, letters and
+// Hangul, Big5's signs and frequent ideographs. Written text of these
+// scripts is nearly all of them; code points drawn from the bytes of other
+// text fall in them now and then. Made once, at first use.
+class CommonChars {
+ public:
+  static bool Has(uint32_t u) { return u < 0x10000 && (Bits()[u >> 6] >> (u & 63) & 1) != 0; }
+
+ private:
+  using Table = std::array<uint64_t, 1024>;
+  static const Table& Bits() {
+    static const Table bits = Make();
+    return bits;
+  }
+  static Table Make() {
+    Table t{};
+    struct Area {
+      const char* set;
+      uint8_t leadFrom, leadTo, trailFrom, trailTo;
+    };
+    static constexpr Area kAreas[] = {
+        {"GB2312", 0xA1, 0xA9, 0xA1, 0xFE}, {"GB2312", 0xB0, 0xD7, 0xA1, 0xFE}, {"EUC-JP", 0xA1, 0xA8, 0xA1, 0xFE},
+        {"EUC-JP", 0xB0, 0xCF, 0xA1, 0xFE}, {"EUC-KR", 0xA1, 0xAC, 0xA1, 0xFE}, {"EUC-KR", 0xB0, 0xC8, 0xA1, 0xFE},
+        {"BIG5", 0xA1, 0xC6, 0x40, 0x7E},   {"BIG5", 0xA1, 0xC6, 0xA1, 0xFE},
+    };
+    for (const Area& a : kAreas) {
+      const GIConv cd = g_iconv_open("UTF-16LE", a.set);
+      if (cd == reinterpret_cast<GIConv>(-1)) continue;
+      for (int lead = a.leadFrom; lead <= a.leadTo; ++lead) {
+        for (int trail = a.trailFrom; trail <= a.trailTo; ++trail) {
+          char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+          unsigned char out[8];
+          gchar* ip = in;
+          gchar* op = reinterpret_cast<gchar*>(out);
+          gsize il = 2, ol = sizeof out;
+          g_iconv(cd, nullptr, nullptr, nullptr, nullptr);
+          if (g_iconv(cd, &ip, &il, &op, &ol) == static_cast<gsize>(-1) || il != 0 || sizeof out - ol != 2) continue;
+          const uint32_t u = out[0] | uint32_t(out[1]) << 8;
+          if (u >= 0x80) t[u >> 6] |= uint64_t{1} << (u & 63);
+        }
+      }
+      g_iconv_close(cd);
+    }
+    return t;
+  }
+};
+
+// How many characters of a reading are common characters of those sets and
+// how many are other characters beyond ASCII; ASCII says nothing either way.
+struct Weight {
+  uint64_t common = 0, other = 0;
+  // Whether this reading is the more plausible: a larger share of common
+  // characters. A reading without characters beyond ASCII is as plausible
+  // as any.
+  bool Beats(const Weight& w) const {
+    if (common + other == 0) return w.common + w.other != 0;
+    if (w.common + w.other == 0) return false;
+    return common * (w.common + w.other) > w.common * (common + other);
+  }
+};
+
+// The readings are weighed over the first bytes: a prefix as good a sample
+// as the whole, and cheap on long ASCII.
+constexpr uint64_t kWeighedBytes = 4096;
+
 // Whether the scanned bytes read as wide text of one byte order: every code
 // unit a character (surrogates paired, no U+0000 and no control character
 // text does not hold). A high surrogate as the last unit is a pair cut off by
@@ -123,6 +192,10 @@ class WideReading {
   // character, none a wide blank. They count as units as when fed one by
   // one, so where the input is cut changes nothing.
   void AddPlain(const uint8_t* p, size_t n, uint64_t blanks) {
+    for (size_t k = 0; k + 1 < n && (units_ + k / 2) * 2 < kWeighedBytes; k += 2) {
+      Weigh(p[k] | p[k + 1] << 8, le_);
+      Weigh(p[k + 1] | p[k] << 8, be_);
+    }
     units_ += n / 2;
     blankBytes_ += blanks;
     for (size_t k = 0; k + 1 < n; k += 2) Repeat(p[k] | p[k + 1] << 8);
@@ -144,6 +217,7 @@ class WideReading {
   // Blank bytes that are no wide blank of this order.
   uint64_t Narrow(bool little) const { return blankBytes_ - Blanks(little); }
   uint64_t Units() const { return units_; }
+  const Weight& Weighed(bool little) const { return little ? le_.weight : be_.weight; }
 
  private:
   struct Order {
@@ -152,10 +226,15 @@ class WideReading {
     uint64_t blanks = 0;
     uint64_t pairs = 0;  // surrogate pairs
     uint64_t privateUse = 0;
+    Weight weight;
   };
-  static void Check16(uint8_t low, uint8_t high, Order& o) {
+  static void Weigh(uint32_t u, Order& o) {
+    if (u >= 0x80) ++(CommonChars::Has(u) ? o.weight.common : o.weight.other);
+  }
+  void Check16(uint8_t low, uint8_t high, Order& o) {
     if (!o.ok) return;
     const uint32_t u = uint32_t(high) << 8 | low;
+    if (units_ * 2 <= kWeighedBytes) Weigh(u, o);
     const bool first = u >= 0xD800 && u <= 0xDBFF, second = u >= 0xDC00 && u <= 0xDFFF;
     if (o.wantLow) {
       o.ok = second;
@@ -184,69 +263,123 @@ class WideReading {
   Order le_, be_;
 };
 
-// Whether the bytes read whole as 8-bit text of a legacy multi-byte form:
-// the EUC forms (GB2312, EUC-JP, EUC-KR), Shift_JIS, the forms of two bytes
-// with a lead from 0x81 (GBK, GB18030, Big5, UHC, Johab), and 7-bit ISO 2022
-// text (ISO-2022-JP and -KR) with its escape sequences. Wide text of
-// ideographs or Hangul without zero bytes has these forms' bytes too, but
-// not their pairing: its units' other bytes take any value, so it breaks
-// the form within a few characters.
+// Whether the bytes read as 8-bit text of a legacy multi-byte form: the EUC
+// forms (GB2312, EUC-JP, EUC-KR), Shift_JIS, the forms of two bytes with a
+// lead from 0x81 (GBK, GB18030, Big5, UHC, Johab), and 7-bit ISO 2022 text
+// (ISO-2022-JP and -KR) with its escape sequences. Wide text of ideographs
+// or Hangul without zero bytes has these forms' bytes too, but not their
+// pairing: its units' other bytes take any value, so it breaks the form
+// within a few characters. A piece cut from such text may start inside a
+// character, so each form is also read from the second, third and fourth
+// byte on (the bytes passed over being a character's trail bytes); one cut
+// off at the end leaves a lead byte wanting its trail, which is no fault.
+// Each reading is weighed by its characters: those of the first levels of
+// the sets are common.
 class LegacyShape {
  public:
-  void Feed(uint8_t b) {
-    // EUC's SS3 (0x8F) takes two trail bytes; Shift_JIS has single bytes
-    // from 0xA1 to 0xDF (half-width kana); a trail byte from 0x30 to 0x39
-    // starts GB18030's second pair.
-    Step(euc_, b >= 0xA1 && b <= 0xFE, ((b >= 0xA1 && b <= 0xFE) || b == 0x8E) ? 1 : b == 0x8F ? 2 : 0, b >= 0x80);
-    Step(sjis_, (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC),
-         ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 1 : 0, b == 0x80 || b == 0xA0 || b >= 0xFD);
-    Step(dbcs_, (b >= 0x30 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE), (b >= 0x81 && b <= 0xFE) ? 1 : 0,
-         b == 0x80 || b == 0xFF);
-    if (b >= 0x80) sevenBit_ = false;
-    // A control that neither text nor terminal output holds is no 8-bit
-    // text (wide letters of the first blocks have such low bytes).
-    if (b == 0) {
-      // NULs stand apart; the caller judges how many there are.
-      euc_.failed |= euc_.want > 0;
-      sjis_.failed |= sjis_.want > 0;
-      dbcs_.failed |= dbcs_.want > 0;
-      euc_.want = sjis_.want = dbcs_.want = 0;
-      sevenBit_ = false;
-    } else if (IsForeignControl(b) && !IsTerminalControl(b)) {
-      euc_.failed = sjis_.failed = dbcs_.failed = true;
-      sevenBit_ = false;
+  void Feed(uint8_t b, uint64_t at) {
+    for (int k = 0; k < kStarts; ++k) {
+      if (at < static_cast<uint64_t>(k)) {
+        // A trail byte of a character cut off before the start.
+        if (b < 0x30) Fail(k);
+        continue;
+      }
+      const bool weigh = at < kWeighedBytes;
+      // EUC's SS3 (0x8F) takes two trail bytes; Shift_JIS has single bytes
+      // from 0xA1 to 0xDF (half-width kana); a trail byte from 0x30 to 0x39
+      // starts GB18030's second pair.
+      Step(forms_[k][kEuc], kEuc, b, b >= 0xA1 && b <= 0xFE, ((b >= 0xA1 && b <= 0xFE) || b == 0x8E) ? 1 : b == 0x8F ? 2 : 0,
+           b >= 0x80, weigh);
+      Step(forms_[k][kSjis], kSjis, b, (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC),
+           ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 1 : 0, b == 0x80 || b == 0xA0 || b >= 0xFD, weigh);
+      Step(forms_[k][kDbcs], kDbcs, b, (b >= 0x30 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE), (b >= 0x81 && b <= 0xFE) ? 1 : 0,
+           b == 0x80 || b == 0xFF, weigh);
+      // A control that neither text nor terminal output holds is no 8-bit
+      // text (wide letters of the first blocks have such low bytes).
+      if (b == 0) {
+        // NULs stand apart; the caller judges how many there are.
+        for (Form& f : forms_[k]) {
+          f.failed |= f.want > 0;
+          f.want = 0;
+        }
+      } else if (IsForeignControl(b) && !IsTerminalControl(b)) {
+        Fail(k);
+      }
     }
+    if (b >= 0x80 || b == 0 || (IsForeignControl(b) && !IsTerminalControl(b))) sevenBit_ = false;
     if (afterEsc_ && (b == '$' || b == '(' || b == ')')) designated_ = true;
     afterEsc_ = b == 27;
   }
-  // A run of printable ASCII and blanks: a trail byte at most, then single
-  // bytes.
-  void FeedPlain(uint8_t first) {
-    Feed(first);
+  // A run of n bytes of printable ASCII and blanks from index at: a trail
+  // byte at most, then single bytes.
+  void FeedPlain(const uint8_t* p, uint64_t at, size_t n) {
+    // Byte by byte while a later start is still to come.
+    const size_t first = at < kStarts ? std::min<size_t>(n, kStarts - at) : 1;
+    for (size_t i = 0; i < first; ++i) Feed(p[i], at + i);
     afterEsc_ = false;
-    euc_.want = sjis_.want = dbcs_.want = 0;
+    for (auto& start : forms_)
+      for (Form& f : start) f.want = 0;
   }
-  bool Holds() const { return !euc_.failed || !sjis_.failed || !dbcs_.failed || (sevenBit_ && designated_); }
+  bool Holds() const {
+    for (const auto& start : forms_)
+      for (const Form& f : start)
+        if (!f.failed) return true;
+    return sevenBit_ && designated_;
+  }
+  // The most plausible reading that holds (ISO 2022 text is as plausible as
+  // any).
+  Weight Best() const {
+    if (sevenBit_ && designated_) return Weight{};
+    Weight best;
+    bool any = false;
+    for (const auto& start : forms_)
+      for (const Form& f : start)
+        if (!f.failed && (!any || f.weight.Beats(best))) best = f.weight, any = true;
+    return best;
+  }
 
  private:
+  static constexpr int kStarts = 4;
+  enum { kEuc, kSjis, kDbcs };
   struct Form {
     bool failed = false;
     int want = 0;  // trail bytes still due
+    uint8_t lead = 0;
+    Weight weight;
   };
+  void Fail(int k) {
+    for (Form& f : forms_[k]) f.failed = true;
+  }
+  // Whether a character of two bytes is one of the common ones: EUC rows of
+  // signs, kana and letters (0xA1 to 0xAC) and of the first levels and
+  // Hangul (0xB0 to 0xD7); Shift_JIS's signs and kana (0x81 to 0x84) and
+  // first level (0x88 to 0x98); GB2312's and Big5's parts of GBK and Big5.
+  static bool Common(int form, uint8_t lead, uint8_t trail) {
+    switch (form) {
+      case kEuc: return (lead >= 0xA1 && lead <= 0xAC) || (lead >= 0xB0 && lead <= 0xD7);
+      case kSjis: return (lead >= 0x81 && lead <= 0x84) || (lead >= 0x88 && lead <= 0x98);
+      default:
+        return (lead >= 0xA1 && lead <= 0xD7 && trail >= 0xA1) ||
+               (lead >= 0xA1 && lead <= 0xC6 && ((trail >= 0x40 && trail <= 0x7E) || trail >= 0xA1));
+    }
+  }
   // trails: how many trail bytes b leads, if it is a lead byte; bad: b is
   // neither a lead nor a single byte.
-  static void Step(Form& f, bool trail, int trails, bool bad) {
+  static void Step(Form& f, int form, uint8_t b, bool trail, int trails, bool bad, bool weigh) {
     if (f.failed) return;
     if (f.want > 0) {
       f.failed = !trail;
-      --f.want;
+      if (--f.want == 0 && weigh && !f.failed) ++(f.lead != 0 && Common(form, f.lead, b) ? f.weight.common : f.weight.other);
     } else if (trails > 0) {
       f.want = trails;
+      f.lead = trails == 1 ? b : 0;  // three bytes (EUC-JP's SS3): not common
     } else if (bad) {
       f.failed = true;
+    } else if (b >= 0x80 && weigh) {
+      ++f.weight.other;  // half-width kana
     }
   }
-  Form euc_, sjis_, dbcs_;
+  Form forms_[kStarts][3];
   bool sevenBit_ = true, designated_ = false, afterEsc_ = false;
 };
 
@@ -290,7 +423,7 @@ class ContentDetector {
           seenOdd_[0] |= odd[0];
           seenOdd_[1] |= odd[1];
           if (wide16_.Live()) wide16_.AddPlain(p + from, i - from, blanks);
-          legacy_.FeedPlain(p[from]);
+          legacy_.FeedPlain(p + from, index_ + from, i - from);
           wide32_.Fail();
           --i;  // the loop steps on
           continue;
@@ -300,7 +433,7 @@ class ContentDetector {
         seen[b >> 6] |= uint64_t{1} << (b & 63);
         if (wide16_.Live()) wide16_.Feed(b, at);
         if (wide32_.Live()) wide32_.Feed(b, at);
-        legacy_.Feed(b);
+        legacy_.Feed(b, at);
         if (b > 127) {
           allAscii_ = false;
           ++upperAt_[at & 1];
@@ -357,16 +490,31 @@ class ContentDetector {
     // whatever NULs it holds (lists that -print0 tools write): wide text
     // hardly ever forms such a sequence.
     if (!utf8Failed_ && multiByte_) return -1;
-    // Without zero bytes, bytes that read whole as legacy 8-bit text of
-    // several bytes a character (GBK, Big5, Shift_JIS, EUC, ISO 2022) are
-    // that text: read as UTF-16 in the order its pairs fall, it shows the
-    // one block of lead bytes and the high bytes above 127 that the rules
-    // below take for wide text.
-    if (zeros == 0 && legacy_.Holds()) return -1;
-    // So is such text with a stray NUL, one byte in 16 or fewer (a list
-    // that starts or ends with one); wide text has a zero byte in each of
-    // its signs and blanks, and its letters break these forms.
-    if (zeros * 16 <= scanned_ && legacy_.Holds()) return -1;
+    // Text of Chinese, Japanese or Korean characters reads as common
+    // characters of those scripts in its own form; read in another, its
+    // bytes scatter over rare characters and unrelated blocks. The wide
+    // readings and the legacy ones (GBK, Big5, Shift_JIS, EUC, ISO 2022)
+    // are weighed together: a wide reading with three common characters or
+    // more, seven in eight of its characters beyond ASCII common, and a
+    // larger share of them than every legacy reading that holds, is the
+    // text.
+    // A legacy reading of ASCII alone is as plausible as any: pairs of
+    // ASCII letters and digits read as ideographs and Hangul letters.
+    const bool legacy = legacy_.Holds();
+    const Weight legacyWeight = legacy_.Best();
+    int wide = -1;
+    for (const bool little : {true, false}) {
+      const Weight& w = wide16_.Weighed(little);
+      if (!wide16_.Reads(little) || w.common < 3 || w.other * 8 > w.common + w.other) continue;
+      if (legacy && !w.Beats(legacyWeight)) continue;
+      if (wide < 0 || w.Beats(wide16_.Weighed(wide == 1))) wide = little;
+    }
+    if (wide >= 0) return wide == 1 ? 1200 : 1201;
+    // Otherwise bytes that read as legacy text are that text, without zero
+    // bytes or with a stray NUL, one byte in 16 or fewer (a list that starts
+    // or ends with one): wide text has a zero byte in each of its signs and
+    // blanks, and its letters break these forms.
+    if (zeros * 16 <= scanned_ && legacy) return -1;
     // Other scripts have fewer: their zero bytes come from blanks, line ends,
     // digits and signs, at the high byte of a unit. Such text is wide when
     // the bytes read whole as characters in one byte order, with a wide

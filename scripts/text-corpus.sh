@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # text-corpus.sh OUTDIR: writes the text detection corpus into OUTDIR, one
-# file per input, named SOURCE.WINDOW.ENCODING. The texts are every
+# file per input, named SOURCE.WINDOW.ENCODING.
+# text-corpus.sh --sources OUTDIR: writes instead the texts themselves as
+# UTF-8, with the messages of Chinese, Japanese and Korean in place of those
+# of other scripts: the tests cut windows from them at random places.
+# The texts are every
 # language of the catalogue (lang/texts, app/texts), the system's translated
 # manual pages (roff requests stripped) and the translated messages of the
 # system's programs for scripts the others lack (Greek, Hebrew, Thai, ...).
@@ -13,7 +17,12 @@
 # or unit 10 and uses it for nothing else).
 # Only bash, coreutils, grep, sed, gzip and iconv: a minimal Debian root.
 set -eu  # no pipefail: head ends its pipes early
-out=${1:?usage: text-corpus.sh OUTDIR}
+mode=all
+if [ "${1:-}" = --sources ]; then
+  mode=sources
+  shift
+fi
+out=${1:?usage: text-corpus.sh [--sources] OUTDIR}
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$out"
 export LC_ALL=C.UTF-8
@@ -49,7 +58,9 @@ for d in /usr/share/man/*/; do
   [ -s "$src/man-$l" ] || rm -f "$src/man-$l"
 done
 # Messages of scripts neither the catalogue nor the manual pages cover.
-for l in el he th tr vi lt lv et hu ro bg uk ka hy; do
+mo_langs=(el he th tr vi lt lv et hu ro bg uk ka hy)
+[ $mode = all ] || mo_langs=(zh_CN zh_TW ja ko)
+for l in "${mo_langs[@]}"; do
   d=/usr/share/locale/$l/LC_MESSAGES
   [ -d "$d" ] || continue
   for m in $(find "$d" -name '*.mo' | sort | head -4); do
@@ -59,6 +70,10 @@ for l in el he th tr vi lt lv et hu ro bg uk ka hy; do
   done | iconv -f UTF-8 -t UTF-8 -c | head -c 72000 >"$src/mo-$l"
   [ -s "$src/mo-$l" ] || rm -f "$src/mo-$l"
 done
+if [ $mode = sources ]; then
+  cp "$src"/* "$out"/
+  exit 0
+fi
 
 for s in "$src"/*; do
   name=$(basename "$s")

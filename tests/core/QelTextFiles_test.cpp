@@ -532,6 +532,48 @@ TEST(EncodingDetection, EightBitTextTheWideRulesLeaveAlone) {
     EXPECT_EQ(qeltext::DetectInPieces(fuzzed, cut), DetectEncodingOfBytes(fuzzed, false)) << cut;
 }
 
+// Short pieces of Chinese, Japanese and Korean text: in UTF-16 without a
+// mark they are wide though their units fit a legacy form's pairs (kana's
+// high byte is 0x30), repeat (a row of box-drawing or prolonged-sound
+// signs) or are few; in a legacy encoding, cut inside their first or last
+// character as a file's tail is, they are never wide. Each at every cut.
+TEST(EncodingDetection, ShortWideTextAndCutLegacyText) {
+  const std::string sjis("\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcc\x96\xbc\x91\x4f\x82\xf0\x95\xcf\x8d\x58\x82\xb5\x82\xdc\x82\xb7");
+  const std::string gb("\xce\xc4\xbc\xfe\xc3\xfb\xb3\xc6\xd2\xd1\xbe\xad\xb8\xfc\xb8\xc4\xcd\xea\xb3\xc9");
+  const std::string big5("\xc0\xc9\xae\xd7\xa6\x57\xba\xd9\xa4\x77\xb8\x67\xc5\xdc\xa7\xf3\xa7\xb9\xa6\xa8");
+  const std::string euckr("\xc6\xc4\xc0\xcf\xc0\xcc\xb8\xa7\xc0\xbb\xba\xaf\xb0\xe6\xc7\xd5\xb4\xcf\xb4\xd9");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t want;  // 0: any 8-bit answer
+  } cases[] = {
+      {"a Chinese list of four lines, UTF-16LE", SampleWide(U"苹果\n香蕉\n橙子\n葡萄\n", 2, false), 1200},
+      {"a line of twenty katakana, UTF-16LE", SampleWide(U"コンピューターソフトウェアエンジニアリング", 2, false), 1200},
+      {"a line of twenty katakana, UTF-16BE", SampleWide(U"コンピューターソフトウェアエンジニアリング", 2, true), 1201},
+      {"six hanzi, UTF-16BE", SampleWide(U"我们明天早上", 2, true), 1201},
+      {"six Hangul syllables, UTF-16LE", SampleWide(U"한국어입니다", 2, false), 1200},
+      {"a table's rule of box-drawing signs, UTF-16LE", SampleWide(U"价格表\n────────────────\n", 2, false), 1200},
+      {"a row of prolonged-sound signs, UTF-16BE", SampleWide(U"ーーーーーーーーーーーー", 2, true), 1201},
+      {"Shift_JIS from the middle of a character", sjis.substr(1) + "\r\n" + sjis, 0},
+      {"Shift_JIS ending inside a character", sjis + sjis.substr(0, sjis.size() - 1), 0},
+      {"GB2312 cut at both ends", gb.substr(1) + gb + gb.substr(0, 5), 0},
+      {"Big5 cut at both ends", big5.substr(1) + big5.substr(0, 7), 0},
+      {"EUC-KR cut at both ends", euckr.substr(1) + "\n" + euckr.substr(0, 9), 0},
+  };
+  for (const auto& c : cases) {
+    const int32_t whole = DetectEncodingOfBytes(c.bytes, false);
+    if (c.want != 0)
+      EXPECT_EQ(whole, c.want) << c.name << ": " << EncodingStdName(whole, false, true);
+    else
+      EXPECT_TRUE(whole == 0 || whole == 88591) << c.name << ": " << EncodingStdName(whole, false, true);
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut)
+      if (qeltext::DetectInPieces(c.bytes, cut) != whole) {
+        ADD_FAILURE() << c.name << ": another answer when cut at " << cut;
+        break;
+      }
+  }
+}
+
 // Inputs that are wide text and binary data at once: raw 16-bit samples of
 // a quiet tone read as characters of one block. What the detector says is
 // printed, not judged.

@@ -5,7 +5,10 @@
 // detector before its rules for wide text without zero bytes were widened
 // are recorded in tests/data/textdetect (keyed by a hash of the bytes, with
 // the answers of the widened rules beside them); today's answers must match
-// them but for the changes listed here.
+// them but for the changes listed here. Windows of Chinese, Japanese and
+// Korean text at random places, short and long, whole and cut inside a
+// character (CorpusWindows.h), are judged beside the same two detectors'
+// answers and against the share each may get wrong.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -22,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CorpusWindows.h"
 #include "core/QelTextCodecs.h"
 #include "core/QelTextFiles.h"
 #include "support/TempDir.h"
@@ -34,14 +38,8 @@ constexpr int32_t kWideIDs[] = {1200, 1201, 12000, 12001};
 
 bool IsWide(int32_t id) { return std::find(std::begin(kWideIDs), std::end(kWideIDs), id) != std::end(kWideIDs); }
 
-uint64_t Hash(std::string_view s) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
+using corpuswindows::Hash;
+using corpuswindows::MakeForm;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -70,29 +68,6 @@ std::unordered_map<uint64_t, Recorded> LoadRecord(const char* name) {
 }
 
 const char* const kForms[] = {"lf", "crlf", "line"};
-
-// The text of bytes in an encoding whose line end is the unit 10 (LF) of
-// its width, as lines ended by CR LF (form 1) or joined without a break
-// (form 2).
-std::string MakeForm(const std::string& lf, int unit, bool big, int form) {
-  if (form == 0) return lf;
-  std::string out;
-  for (size_t i = 0; i + unit <= lf.size(); i += unit) {
-    bool isLF = true;
-    for (int k = 0; k < unit; ++k) {
-      const int significance = big ? unit - 1 - k : k;
-      if (static_cast<unsigned char>(lf[i + k]) != (significance == 0 ? 10 : 0)) isLF = false;
-    }
-    if (isLF && form == 2) continue;
-    if (isLF) {
-      std::string cr = lf.substr(i, unit);
-      std::replace(cr.begin(), cr.end(), '\n', '\r');
-      out += cr;
-    }
-    out.append(lf, i, unit);
-  }
-  return out;
-}
 
 struct Input {
   std::string name;      // SOURCE.WINDOW.ENCODING
@@ -149,6 +124,39 @@ const Corpus& CorpusOrFail() {
   return c;
 }
 
+constexpr unsigned kSeeds[] = {1, 2, 3};
+
+struct Windows {
+  std::vector<corpuswindows::Window> inputs;
+  std::string error;
+};
+
+// Cut once for the whole run from the texts the repository's script writes.
+const Windows& TheWindows() {
+  static const Windows windows = [] {
+    Windows w;
+    TempDir dir("textwindows");
+    const std::string cmd = "bash '" TINTLET_SOURCE_DIR "/scripts/text-corpus.sh' --sources '" + dir.Path() +
+                            "/sources' >'" + dir.Path() + "/log' 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+      w.error = "the corpus script failed: " + ReadAll(dir.File("log"));
+      return w;
+    }
+    w.inputs = corpuswindows::MakeWindows(dir.File("sources"), {std::begin(kSeeds), std::end(kSeeds)});
+    return w;
+  }();
+  return windows;
+}
+
+const Windows& WindowsOrFail() {
+  const Windows& w = TheWindows();
+  EXPECT_EQ(w.error, "");
+  // The catalogue alone gives Chinese, Japanese and Korean windows of every
+  // length in both orders and in their legacy encodings.
+  EXPECT_GE(w.inputs.size(), 3000u);
+  return w;
+}
+
 const char* AnswerName(int32_t id) {
   switch (id) {
     case 0: return "ASCII";
@@ -174,6 +182,10 @@ bool Right(const Input& in, int32_t id) {
   if (in.wideID != 0) return id == in.wideID;
   return !IsWide(id) && (id != 65001 || qeltext::IsWellFormedUTF8(in.bytes));
 }
+
+// Whether an answer is right for a window: wide text is its own order,
+// legacy text is never wide.
+bool Right(const corpuswindows::Window& w, int32_t id) { return w.wideID != 0 ? id == w.wideID : !IsWide(id); }
 
 }  // namespace
 
@@ -257,6 +269,12 @@ TEST(TextDetectionCorpus, OneAnswerWhateverTheCut) {
   int failed = 0;
   for (size_t k = 0; k < c.inputs.size() && failed < 20; ++k)
     failed += check(c.inputs[k].bytes, c.inputs[k].name + " " + kForms[c.inputs[k].form], k % 512 == 0);
+  // Short windows at every cut, one longer one in 16 at some.
+  const Windows& w = WindowsOrFail();
+  for (size_t k = 0; k < w.inputs.size() && failed < 20; ++k)
+    if (w.inputs[k].bytes.size() <= 64 || k % 16 == 0)
+      failed += check(w.inputs[k].bytes, w.inputs[k].source + " window " + std::to_string(k),
+                      w.inputs[k].bytes.size() <= 64);
   static const char kAlphabet[] = "\0\n\r\t \x01\x1B$(BAZaz09\x04\x30\x4E\x80\x81\xA1\xB0\xD8\xDC\xE0\xFE\xFF";
   const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
   std::mt19937 rng(89);
@@ -316,4 +334,66 @@ TEST(TextDetectionDifferential, SystemAndRepositoryFiles) {
               matched, changed.size());
   for (const auto& c : changed) ADD_FAILURE() << c;
   EXPECT_GE(matched, 2000u);
+}
+
+// Windows of Chinese, Japanese and Korean text of every length: wide text
+// is wide in its order and legacy text, whole or cut inside a character, is
+// never wide, each but for a small share per seed (short windows say less).
+// Beside the answers recorded for the same bytes by the detectors before
+// and after its rules for wide text without zero bytes were widened: no
+// window either got right is wrong now, and a wrong answer is one of theirs.
+// Prints the table by script, encoding, form, kind and length, the recorded
+// answers beside today's.
+TEST(TextDetectionWindows, WideTextIsWideAndLegacyTextIsNotAtAnyLength) {
+  const Windows& w = WindowsOrFail();
+  const auto record = LoadRecord("windows.txt");
+  ASSERT_GT(record.size(), 1000u);
+  struct Tally {
+    int total = 0, recorded = 0, wrongBefore = 0, wrongWidened = 0, wrongNow = 0;
+  };
+  std::map<std::string, Tally> table;
+  // Per seed and band: 6 characters, 12 or more; wide or legacy.
+  std::map<std::string, std::pair<int, int>> figures;  // wrong, total
+  size_t catalogue = 0, catalogueRecorded = 0;
+  int bad = 0;
+  for (const auto& in : w.inputs) {
+    const int32_t got = DetectEncodingOfBytes(in.bytes, false);
+    const bool right = Right(in, got);
+    const std::string band = in.length < 12 ? "6" : in.length <= 60 ? "12-60" : "150-1500";
+    Tally& t = table[in.script + " " + in.encoding + " " + (in.cut ? "cut" : "border") + " " +
+                     (in.cjkOnly ? "cjk" : "mix") + " " + band];
+    ++t.total;
+    t.wrongNow += !right;
+    auto& f = figures[std::to_string(in.seed) + (in.length < 12 ? " 6" : " 12+") + (in.wideID ? " wide" : " legacy")];
+    ++f.second;
+    f.first += !right;
+    const auto it = record.find(Hash(in.bytes));
+    if (in.source.starts_with("lang-") || in.source.starts_with("app-")) {
+      ++catalogue;
+      catalogueRecorded += it != record.end();
+    }
+    if (it == record.end()) continue;
+    ++t.recorded;
+    const bool before = Right(in, it->second.old), widened = Right(in, it->second.widened);
+    t.wrongBefore += !before;
+    t.wrongWidened += !widened;
+    if (!right && (before || widened || (got != it->second.old && got != it->second.widened)) && ++bad <= 40)
+      ADD_FAILURE() << in.source << " seed " << in.seed << " " << in.length << (in.cjkOnly ? " cjk " : " mix ")
+                    << (in.cut ? "cut " : "") << in.encoding << ": " << AnswerName(got) << " now, "
+                    << AnswerName(it->second.old) << " and " << AnswerName(it->second.widened) << " before";
+  }
+  EXPECT_EQ(bad, 0);
+  std::printf("catalogue windows recorded: %zu of %zu\n", catalogueRecorded, catalogue);
+  EXPECT_GE(catalogueRecorded * 2, catalogue) << "the record no longer matches the catalogue: make it anew";
+  std::printf("wrong of recorded, before the widening | after it, wrong of all today\n");
+  for (const auto& [row, t] : table)
+    std::printf("%-34s before %4d/%-4d widened %4d/%-4d now %4d/%d\n", row.c_str(), t.wrongBefore, t.recorded,
+                t.wrongWidened, t.recorded, t.wrongNow, t.total);
+  // At most these shares wrong, in per mille.
+  const std::map<std::string, int> limits = {{"12+ wide", 2}, {"12+ legacy", 2}, {"6 wide", 100}, {"6 legacy", 10}};
+  for (const auto& [key, f] : figures) {
+    const int limit = limits.at(key.substr(key.find(' ') + 1));
+    std::printf("seed %-14s %4d of %4d wrong (at most %d per mille)\n", key.c_str(), f.first, f.second, limit);
+    EXPECT_LE(f.first * 1000, f.second * limit) << "seed " << key;
+  }
 }
