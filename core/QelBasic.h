@@ -253,6 +253,13 @@ std::string PadTextLeft(std::string_view text, char fill, int32_t width);
 int32_t CountWords(std::string_view text);
 // "\r" -> "\\r", "\n" -> "\\n", then CR -> "\r", LF -> "\n".
 std::string EscapeLineBreaks(std::string_view text);
+// Whether a backslash stands right before a CR or LF, which the escaped
+// forms of settings values and action parameters cannot carry (they read
+// it back as the text of an escape).
+bool HasBackslashBeforeLineBreak(std::string_view text);
+// The text without the backslashes right before a CR or LF: the nearest
+// text those forms carry.
+std::string DropBackslashesBeforeLineBreaks(std::string_view text);
 // Case-sensitive, left to right, without overlap; the replacement is never
 // searched again. An empty old text leaves the text unchanged.
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText);

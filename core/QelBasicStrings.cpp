@@ -308,6 +308,23 @@ std::string EscapeLineBreaks(std::string_view text) {
   return ReplaceAll(s, "\n", "\\n");
 }
 
+bool HasBackslashBeforeLineBreak(std::string_view text) {
+  for (size_t i = text.find('\\'); i != std::string_view::npos; i = text.find('\\', i + 1))
+    if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n')) return true;
+  return false;
+}
+
+std::string DropBackslashesBeforeLineBreaks(std::string_view text) {
+  std::string r;
+  r.reserve(text.size());
+  for (char c : text) {
+    if (c == '\r' || c == '\n')
+      while (!r.empty() && r.back() == '\\') r.pop_back();
+    r += c;
+  }
+  return r;
+}
+
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText) {
   if (oldText.empty() || text.size() < oldText.size()) return std::string(text);
   if (oldText.size() == 1 && newText.size() == 1) {

@@ -77,24 +77,15 @@ bool HoldsWhatNoWriterWrites(std::string_view ALine) {
 // A value the stored form cannot carry: a NUL byte, or a backslash right
 // before CR or LF (stored as the text "\\r" or "\\n", it reads back as that text).
 bool CannotBeStored(const std::string& AValue) {
-  if (AValue.find('\0') != std::string::npos) return true;
-  for (std::size_t i = AValue.find('\\'); i != std::string::npos; i = AValue.find('\\', i + 1))
-    if (i + 1 < AValue.size() && (AValue[i + 1] == '\r' || AValue[i + 1] == '\n')) return true;
-  return false;
+  return AValue.find('\0') != std::string::npos || HasBackslashBeforeLineBreak(AValue);
 }
 
 // The nearest value the stored form carries: without NUL bytes and without
 // the backslashes right before a line break.
 std::string NearestStorable(const std::string& AValue) {
-  std::string r;
-  r.reserve(AValue.size());
-  for (char c : AValue) {
-    if (c == '\0') continue;
-    if (c == '\r' || c == '\n')
-      while (!r.empty() && r.back() == '\\') r.pop_back();
-    r += c;
-  }
-  return r;
+  std::string r = AValue;
+  std::erase(r, '\0');
+  return DropBackslashesBeforeLineBreaks(r);
 }
 
 // The stored form of a key as a file holds it, without counting as a read.

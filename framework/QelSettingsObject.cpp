@@ -100,6 +100,8 @@ TSettingsObj::TSettingsObj() : FUI(std::make_unique<TSettingsObjUI>()) {
 
 TSettingsObj::~TSettingsObj() {
   for (auto& [c, section] : FComponents) c->FRegisteredWith = nullptr;
+  for (TSettingsObjContainer* c : FContainers)
+    if (c->FRegisteredWith == this) c->FRegisteredWith = nullptr;
 }
 
 TSettingsObjComponent::~TSettingsObjComponent() {
@@ -138,10 +140,12 @@ void TSettingsObj::SetUI(std::unique_ptr<TSettingsObjUI> AUI) {
 void TSettingsObj::RegisterSettingsContainer(TSettingsObjContainer* AContainer) {
   if (AContainer && std::find(FContainers.begin(), FContainers.end(), AContainer) == FContainers.end())
     FContainers.push_back(AContainer);
+  if (AContainer) AContainer->FRegisteredWith = this;
 }
 
 void TSettingsObj::UnregisterSettingsContainer(TSettingsObjContainer* AContainer) {
   FContainers.erase(std::remove(FContainers.begin(), FContainers.end(), AContainer), FContainers.end());
+  if (AContainer && AContainer->FRegisteredWith == this) AContainer->FRegisteredWith = nullptr;
 }
 
 void TSettingsObj::SetLanguage(int32_t ANewLanguage) {
@@ -389,6 +393,23 @@ void TSettingsObj::FileNotSaved(const std::string& AFileName) {
     FSaving->FailedFiles.push_back(AFileName);
 }
 
+namespace {
+std::string WhyNotStored(TDocINIUnstored::TWhy AWhy) {
+  return SprText(AWhy == TDocINIUnstored::ZeroByte                   ? txtValueZeroByte
+                 : AWhy == TDocINIUnstored::BackslashBeforeLineBreak ? txtValueBackslash
+                                                                     : txtValueTooLarge);
+}
+
+void AddUnstored(TSettingsSaveResult& AResult, const std::string& AEntry) {
+  if (std::find(AResult.UnstoredValues.begin(), AResult.UnstoredValues.end(), AEntry) == AResult.UnstoredValues.end())
+    AResult.UnstoredValues.push_back(AEntry);
+}
+}  // namespace
+
+void TSettingsObj::ValueNotStored(const std::string& AWhere, TDocINIUnstored::TWhy AWhy) {
+  if (FSaving) AddUnstored(*FSaving, AWhere + ": " + WhyNotStored(AWhy));
+}
+
 TSettingsSaveResult TSettingsObj::SaveSettings(int32_t ALocation, const std::string& AFileName, bool AShowMessage) {
   TSettingsSaveResult result;
   result.Saved = true;
@@ -442,12 +463,7 @@ TSettingsSaveResult TSettingsObj::SaveSettings(int32_t ALocation, const std::str
     }
   result.SettingsWritten = ok;
   if (!ok) result.FailedFiles.insert(result.FailedFiles.begin(), result.SettingsFile);
-  for (const TDocINIUnstored& u : unstored) {
-    const int32_t why = u.Why == TDocINIUnstored::ZeroByte                   ? txtValueZeroByte
-                        : u.Why == TDocINIUnstored::BackslashBeforeLineBreak ? txtValueBackslash
-                                                                             : txtValueTooLarge;
-    result.UnstoredValues.push_back("[" + u.Section + "] " + u.Key + ": " + SprText(why));
-  }
+  for (const TDocINIUnstored& u : unstored) AddUnstored(result, "[" + u.Section + "] " + u.Key + ": " + WhyNotStored(u.Why));
   if (AShowMessage) ShowSaveResult(result);
   return result;
 }

@@ -188,6 +188,12 @@ class TSettingsObjContainer {
   virtual void LoadFromSettings(TConfigSaver& ASettings, bool AResetMissing, bool AScale) = 0;
   virtual void SaveToSettings(TConfigSaver& ASettings, bool AWriteAll) = 0;
   virtual void ResetToDefaults() = 0;
+  // The settings object this container is registered with, or nullptr.
+  TSettingsObj* RegisteredWith() const { return FRegisteredWith; }
+
+ private:
+  friend class TSettingsObj;
+  TSettingsObj* FRegisteredWith = nullptr;
 };
 
 // A window component of another subsystem that keeps its own keys in one
@@ -410,6 +416,11 @@ class TSettingsObj {
   // by a part whose own file with the settings could not be written; the
   // save's result and message name it. Outside a save it does nothing.
   void FileNotSaved(const std::string& AFileName);
+  // Called during a save by a part that stored a value of its own form in
+  // its nearest form: AWhere ("[section] key" for a value of the settings
+  // file) goes into the save's UnstoredValues with the reason. Outside a
+  // save it does nothing.
+  void ValueNotStored(const std::string& AWhere, TDocINIUnstored::TWhy AWhy);
   // A name with "/" is a path; a plain name is looked up in the program
   // folder, then the per-user folder, then with the settings extension
   // (never finding the language file).

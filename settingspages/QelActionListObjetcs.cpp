@@ -312,16 +312,23 @@ std::string ActionOptionToken(int32_t optionBits) {
   return s.empty() ? s : "-" + s;
 }
 
+std::string ActionParamEscaped(std::string_view param, bool* AShortened) {
+  if (!HasBackslashBeforeLineBreak(param)) return EscapeLineBreaks(param);
+  if (AShortened) *AShortened = true;
+  return EscapeLineBreaks(DropBackslashesBeforeLineBreaks(param));
+}
+
 std::string ActionListLine(const TActionListObject& list, int32_t typeIndex, std::string_view scope,
-                           std::string_view param1, std::string_view param2, int32_t optionBits) {
+                           std::string_view param1, std::string_view param2, int32_t optionBits,
+                           bool* AShortened) {
   const auto* t = TypeAt(list, typeIndex);
   if (t == nullptr || t->Name.empty()) return {};
   std::string p1(param1), p2(param2);
   OmitFirstChoice(list, typeIndex, p1, p2);
   TStrArray tokens{t->Name};
   if (IsTwoScopeKind(t->ScopeKind)) tokens.emplace_back(TrimSpaces(scope));
-  if (t->Param1Kind != 0) tokens.push_back(EscapeLineBreaks(p1));
-  if (t->Param2Kind != 0) tokens.push_back(EscapeLineBreaks(p2));
+  if (t->Param1Kind != 0) tokens.push_back(ActionParamEscaped(p1, AShortened));
+  if (t->Param2Kind != 0) tokens.push_back(ActionParamEscaped(p2, AShortened));
   if (OffersLetterOption(*t)) tokens.push_back(ActionOptionToken(optionBits));
   while (tokens.size() > 1 && tokens.back().empty()) tokens.pop_back();
   return LineOfTokens(tokens);

@@ -139,8 +139,16 @@ std::string ActionOptionToken(int32_t optionBits);
 // One line (no LF) from raw values, as the editing controls write it:
 // omitted first choice, escaped line breaks, trailing empty tokens dropped,
 // inner empty tokens kept as "". Empty for an unregistered type.
+// A parameter the escapes cannot carry (see ActionParamEscaped) is written in
+// its nearest form; AShortened, when given, is set true then.
 std::string ActionListLine(const TActionListObject& list, int32_t typeIndex, std::string_view scope,
-                           std::string_view param1, std::string_view param2, int32_t optionBits);
+                           std::string_view param1, std::string_view param2, int32_t optionBits,
+                           bool* AShortened = nullptr);
+// A raw parameter in the list's escaped form. A backslash right before a
+// line break has no form there (it would read back as the escape's text):
+// such a parameter is written without those backslashes, its nearest form,
+// and AShortened, when given, is set true.
+std::string ActionParamEscaped(std::string_view param, bool* AShortened = nullptr);
 
 // One list-view row: name, scope cell, parameter 1, parameter 2, options.
 struct TActionListRow {

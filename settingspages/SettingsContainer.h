@@ -94,6 +94,7 @@ class TSettingsContainer : public wxPanel,
   TIDComboBox* ActionListChooser(int32_t AIndex) override;
   wxWindow* GetActionListEditorControl(int32_t AIndex) override;
   void ShowSavedActionList(int32_t AIndex, int32_t AKind, const std::string& AName) override;
+  void ActionListParamsShortened(int32_t AControlIndex, bool ADefaultList) override;
   TVirtualListView* ActionListView(int32_t AIndex) const;
   TAdvancedMemo* ActionListMemo(int32_t AIndex) const;
   // The buttons (1 new action, 2 new list, 3 edit, 4 delete) and the popup
@@ -141,6 +142,7 @@ class TSettingsContainer : public wxPanel,
   void BuildActionList(int32_t AIndex, wxWindow* AParent);
   void ActionListEdited(int32_t AIndex, const std::string& AText);
   void ActionListCommitFailed(const std::string& APath) override;
+  void ActionListShortened(const std::string& AWhere, bool AInSave) override;
   int32_t ActionListPanelHeight(int32_t AWrapperIndex) const override;
   double ActionListPixelsPerInch() const override;
   wxButton* ActionListButtonWindow(int32_t AIndex, int32_t ATag) const;

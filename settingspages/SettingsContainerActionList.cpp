@@ -239,6 +239,7 @@ bool TSettingsContainer::LoadActionListSource(int32_t j, int32_t AKind, const st
     w->CurrentPath = path;
     w->Modified = false;
     w->PendingText.clear();
+    w->PendingShortened = false;
   }
   FActionListUpdate = false;
   return true;
@@ -258,6 +259,21 @@ void TSettingsContainer::ActionListCommitFailed(const std::string& APath) {
   ActionListMessage(7, SprText(169) + "\n\n" + APath + "\n\n" + SprText(exists ? 176 : 171), mbError);
 }
 
+void TSettingsContainer::ActionListParamsShortened(int32_t AControlIndex, bool ADefaultList) {
+  if (TSettingsContainerActionListWrapper* w = ActionListWrapperOf(AControlIndex))
+    (ADefaultList ? w->DefaultShortened : w->PendingShortened) = true;
+}
+
+void TSettingsContainer::ActionListShortened(const std::string& AWhere, bool AInSave) {
+  TSettingsContainerModel::ActionListShortened(AWhere, AInSave);
+  // Within a save the save's report names it, as it names the values of
+  // the settings file; a list written on its own is named at once.
+  if (AInSave && RegisteredWith())
+    RegisteredWith()->ValueNotStored(AWhere, TDocINIUnstored::BackslashBeforeLineBreak);
+  else
+    ActionListMessage(7, AWhere + ": " + SprText(877), mbError);
+}
+
 double TSettingsContainer::ActionListPixelsPerInch() const { return ScreenPixelsPerInch(); }
 
 int32_t TSettingsContainer::ActionListPanelHeight(int32_t AWrapperIndex) const {
@@ -274,6 +290,7 @@ void TSettingsContainer::ShowSavedActionList(int32_t j, int32_t AKind, const std
   if (AName == w->CurrentName && AKind == w->CurrentKind) {
     w->Modified = false;
     w->PendingText.clear();
+    w->PendingShortened = false;
   }
   if (chooser->SelectedStrId() != AName) chooser->SetSelectedStrId(AName);
   if (LoadActionListSource(j, AKind, AName)) StoreControlValue(j, AName, AKind, 0.0);
@@ -348,8 +365,10 @@ void TSettingsContainer::ActionListButton(int32_t j, int32_t ATag) {
         return;
       if (w->CurrentKind == 2) {
         w->DefaultListText.clear();
+        w->DefaultShortened = false;
         w->Modified = false;
         w->PendingText.clear();
+        w->PendingShortened = false;
         ControlValueChanged(j);
         ActionListMessage(1, SprText(181), mbInformation);
         return;
@@ -365,6 +384,7 @@ void TSettingsContainer::ActionListButton(int32_t j, int32_t ATag) {
       }
       w->Modified = false;
       w->PendingText.clear();
+      w->PendingShortened = false;
       if (TIDComboBox* chooser = ActionListChooser(j)) {
         chooser->DeleteItemById(w->CurrentName, 3);
         chooser->SetSelectedStrId("default");
@@ -474,6 +494,7 @@ void TSettingsContainer::ActionListMenuCommand(int32_t j, int32_t ATag) {
     case 13:
       w->Modified = false;
       w->PendingText.clear();
+      w->PendingShortened = false;
       LoadActionListSource(j, w->CurrentKind, w->CurrentName);
       if (OnCustomTabValueChange) OnCustomTabValueChange(this, j, "", 0, 0.0);
       break;

@@ -81,14 +81,6 @@ void ShowIn(wxWindow* AWindow, bool AShow) {
   if (wxSizer* s = AWindow->GetContainingSizer()) s->Show(AWindow, AShow);
 }
 
-// The escape writing of a multi-line parameter for a list-view cell.
-std::string EscapeCell(const std::string& AText) {
-  if (AText.find_first_of("\r\n") == std::string::npos && AText.find("\\r") == std::string::npos &&
-      AText.find("\\n") == std::string::npos)
-    return AText;
-  return EscapeLineBreaks(AText);
-}
-
 // Buttons are 100 pixels wide at 96 dpi, wider where the caption they show,
 // with its access key, needs it.
 void FitButtonsToCaptions(std::initializer_list<wxButton*> AButtons) {
@@ -514,8 +506,8 @@ bool TSettingsContainerActionListDialogActionConfigContainer::GetActionCells(int
   std::string scope, p1, p2, options;
   if (!GetActionValues(AActionType, scope, p1, p2, options, true)) return false;
   const auto* t = Type();
-  if (t->Param1Kind == 2) p1 = EscapeCell(p1);
-  if (t->Param2Kind == 2) p2 = EscapeCell(p2);
+  if (t->Param1Kind == 2) p1 = ActionParamEscaped(p1, &FShortened);
+  if (t->Param2Kind == 2) p2 = ActionParamEscaped(p2, &FShortened);
   ACells = {t->Name, scope, p1, p2, options};
   return true;
 }
@@ -525,7 +517,7 @@ bool TSettingsContainerActionListDialogActionConfigContainer::GetActionLine(std:
   std::string scope, p1, p2, options;
   ALine.clear();
   if (!GetActionValues(type, scope, p1, p2, options, true)) return false;
-  ALine = ActionListLine(*FList, type, scope, p1, p2, ActionOptionLettersToBits(options));
+  ALine = ActionListLine(*FList, type, scope, p1, p2, ActionOptionLettersToBits(options), &FShortened);
   return true;
 }
 
@@ -953,6 +945,7 @@ void TSettingsContainerActionListEditorSpr::Command(int32_t ATag) {
       else
         stored = StoreActionInListView(FListView, FConfig, ATag == kTagAdd ? -1 : FEditedRow);
       if (stored) SetChanged();
+      if (FConfig->TakeShortened() && stored) FShortened = true;
       break;
     }
     case kTagList: SetDialogMode(0); break;
@@ -1042,6 +1035,14 @@ bool TSettingsContainerActionListEditorSpr::SaveActionList() {
   } else {
     if (OnDefaultActionListChange) OnDefaultActionListChange(this, FControlIndex, text);
     listName = "default";
+  }
+  // A parameter written in its nearest form: the settings save names the
+  // default list; a list file is written now, so it is named now.
+  if (std::exchange(FShortened, false)) {
+    if (FActionListType == 3)
+      ActionListMessage(7, target + ": " + SprText(877), mbError);
+    else if (FOwner)
+      FOwner->ActionListParamsShortened(FControlIndex, true);
   }
   FChanged = false;
   FNewList = false;
@@ -1186,10 +1187,12 @@ void TSettingsContainerActionListNewActionDialogSpr::Command(int32_t ATag) {
   }
   if (ATag != 20 || FOwner == nullptr) return;
   wxWindow* target = FOwner->GetActionListEditorControl(FControlIndex);
+  bool added = false;
   if (auto* view = dynamic_cast<TVirtualListView*>(target))
-    AddActionToListView(view, FConfig);
+    added = AddActionToListView(view, FConfig);
   else if (auto* memo = dynamic_cast<TAdvancedMemo*>(target))
-    AddActionLineToMemo(memo, FConfig);
+    added = AddActionLineToMemo(memo, FConfig);
+  if (FConfig->TakeShortened() && added) FOwner->ActionListParamsShortened(FControlIndex, false);
 }
 
 void TSettingsContainerActionListNewActionDialogSpr::Closing(wxCloseEvent&) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/QelBasic.h"
@@ -52,6 +53,9 @@ class TActionListDialogOwner {
   virtual wxWindow* GetActionListEditorControl(int32_t AControlIndex) = 0;
   // Shows a list the editor saved (kind 2 default, 3 file; name as chosen).
   virtual void ShowSavedActionList(int32_t AControlIndex, int32_t AKind, const std::string& AName) = 0;
+  // A parameter of the control's shown list (ADefaultList: of its default
+  // list, which the editor stored) was written in its nearest form.
+  virtual void ActionListParamsShortened(int32_t /*AControlIndex*/, bool /*ADefaultList*/) {}
 };
 
 // Message boxes of the action-list windows (the framework's message boxes,
@@ -103,6 +107,9 @@ class TSettingsContainerActionListDialogActionConfigContainer : public wxPanel {
                        std::string& AOptions, bool AReport);
   bool GetActionCells(int32_t& AActionType, TStrArray& ACells);
   bool GetActionLine(std::string& ALine);
+  // Whether a parameter GetActionCells or GetActionLine gave since the last
+  // call was written in its nearest form (ActionParamEscaped).
+  bool TakeShortened() { return std::exchange(FShortened, false); }
   void SetLanguage(int32_t ALanguage);
 
   struct TParamPart {
@@ -128,6 +135,7 @@ class TSettingsContainerActionListDialogActionConfigContainer : public wxPanel {
 
  private:
   const TActionListActionType* Type() const;
+  bool FShortened = false;
   void RefillChooser(int32_t AParam);
   void ApplyChoice(int32_t AParam);
   void ShowScopeText(TScopePart& APart, const std::string& AText);
@@ -206,6 +214,7 @@ class TSettingsContainerActionListEditorSpr : public wxFrame {
   TActionListDialogOwner* FOwner = nullptr;
   int32_t FGroup = 0, FEditorIndex = -1, FControlIndex = -1, FEditedRow = -1, FLanguage = 0;
   bool FChanged = false, FNewList = true, FLoadingText = false;
+  bool FShortened = false;  // a parameter added since the last save was written in its nearest form
   std::string FFolder = "actionlists", FExtension = "al";
   std::string FActionListFile;
   // A list in a sub-folder of the list folder keeps it when saved ("sub/").

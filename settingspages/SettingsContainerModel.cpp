@@ -348,14 +348,18 @@ bool TSettingsContainerModel::CommitActionListText(int32_t AWrapperIndex) {
   bool ok = false;
   if (w.CurrentKind == 2) {
     w.DefaultListText = w.PendingText;
+    // The shown list came from the default list: what it shortened stays.
+    w.DefaultShortened = w.DefaultShortened || w.PendingShortened;
     ok = true;
   } else if (w.CurrentKind == 3) {
     ok = SaveTextFile(TextReadingBack(w.PendingText), w.CurrentPath, 65001, false, false);
     if (!ok) ActionListCommitFailed(w.CurrentPath);
+    if (ok && w.PendingShortened) ActionListShortened(w.CurrentPath, FSavingValues);
   }
   if (ok) {
     w.PendingText.clear();
     w.Modified = false;
+    w.PendingShortened = false;
   }
   return ok;
 }
@@ -385,7 +389,16 @@ void TSettingsContainerModel::SaveToSettings(TConfigSaver& ASettings, bool AWrit
   }
 }
 
+void TSettingsContainerModel::ActionListShortened(const std::string& AWhere, bool /*AInSave*/) {
+  ShortenedActionLists.push_back(AWhere);
+}
+
 void TSettingsContainerModel::SaveValues(TConfigSaver& ASettings, bool AWriteAll) {
+  FSavingValues = true;
+  struct TEnd {
+    bool& Flag;
+    ~TEnd() { Flag = false; }
+  } end{FSavingValues};
   for (std::size_t k = 0; k < ActionListWrappers.size(); ++k)
     if (ActionListWrappers[k].Modified) CommitActionListText(static_cast<int32_t>(k));
   for (int32_t i = 0; i < TabCount(); ++i) {
@@ -402,7 +415,10 @@ void TSettingsContainerModel::SaveValues(TConfigSaver& ASettings, bool AWriteAll
       DefaultOf(d, def, defInt);
       if (AWriteAll || value != def) ASettings.WriteString(t.Key, d.Key, value);
       if (const auto* w = d.ControlType == sct::ActionList ? ActionListWrapperOf(j) : nullptr) {
-        if (!w->DefaultListText.empty()) ASettings.WriteString(t.Key, "default", w->DefaultListText);
+        if (!w->DefaultListText.empty()) {
+          ASettings.WriteString(t.Key, "default", w->DefaultListText);
+          if (w->DefaultShortened) ActionListShortened("[" + t.Key + "] default", true);
+        }
         const int32_t height = ActionListPanelHeight(d.Link);
         if (height >= 0 && height != ScaleFrom96At(kActionListViewsHeight, ActionListPixelsPerInch()))
           ASettings.WriteInteger(t.Key, "height", height);
@@ -535,10 +551,13 @@ void TSettingsContainerModel::LoadValues(TConfigSaver& ASettings, bool AResetMis
       std::string text;
       if (auto* w = d.ControlType == sct::ActionList ? ActionListWrapperOf(j) : nullptr) {
         std::string listText;
-        if (ASettings.TryReadString(section, "default", listText))
+        if (ASettings.TryReadString(section, "default", listText)) {
           w->DefaultListText = listText;
-        else if (AResetMissing)
+          w->DefaultShortened = false;
+        } else if (AResetMissing) {
           w->DefaultListText.clear();
+          w->DefaultShortened = false;
+        }
         // The height is saved in the screen pixels of its run and kept at
         // 96 dpi until the views take it.
         int32_t height = 0;

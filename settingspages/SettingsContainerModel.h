@@ -166,6 +166,10 @@ struct TSettingsContainerActionListWrapper {
   bool Modified = false;
   std::string PendingText;
   std::string DefaultListText;
+  // A parameter of the pending text, or of the default list, was written in
+  // its nearest form (ActionParamEscaped); the save that stores it names it.
+  bool PendingShortened = false;
+  bool DefaultShortened = false;
 };
 
 using TSettingsContainerButtonClick = std::function<void(void* Sender, int32_t AControlID)>;
@@ -283,6 +287,8 @@ class TSettingsContainerModel {
   // Stores a modified list in its source. On failure the edited text stays
   // pending and modified (so nothing is lost) and the failure is reported.
   bool CommitActionListText(int32_t AWrapperIndex);
+  // Where lists were stored with a parameter in its nearest form, in order.
+  TStrArray ShortenedActionLists;
   // The height in screen pixels that declaration j's views take from the
   // settings, once: 0 when none was read or it was taken already.
   int32_t TakeStoredActionListHeight(int32_t AIndex);
@@ -295,6 +301,11 @@ class TSettingsContainerModel {
  protected:
   // A list that could not be written; the window layer shows it.
   virtual void ActionListCommitFailed(const std::string& /*APath*/) {}
+  // A list stored with a parameter in its nearest form: AWhere is
+  // "[section] key" for the list kept in the settings, or the list's file;
+  // AInSave: within SaveToSettings. Kept in ShortenedActionLists; the window
+  // layer tells the running save or the user.
+  virtual void ActionListShortened(const std::string& AWhere, bool AInSave);
   // The shown height of an action-list control's views in screen pixels
   // (-1: no window), and the screen's pixels per inch.
   virtual int32_t ActionListPanelHeight(int32_t /*AWrapperIndex*/) const { return -1; }
@@ -321,6 +332,7 @@ class TSettingsContainerModel {
   bool FBuilt = false;
   bool FLoading = false;
   bool FMemoryShort = false;
+  bool FSavingValues = false;  // within SaveValues
   void SaveValues(TConfigSaver& ASettings, bool AWriteAll);
   void LoadValues(TConfigSaver& ASettings, bool AResetMissing, bool AScale);
 };

@@ -193,6 +193,24 @@ TEST(QelBasicStrings, EscapeLineBreaks) {
   for (const Case& c : cases) EXPECT_EQ(EscapeLineBreaks(c.text), c.expected) << c.text;
 }
 
+TEST(QelBasicStrings, BackslashesBeforeLineBreaks) {
+  struct Case {
+    std::string text, nearest;
+  };
+  const Case cases[] = {
+      {"a\\\nb", "a\nb"},
+      {"a\\\\\\\r\nb\\\r", "a\r\nb\r"},
+      {"a\\nb\\", "a\\nb\\"},  // no line break: kept
+      {"a\\ \nb", "a\\ \nb"},
+      {"\\\n", "\n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DropBackslashesBeforeLineBreaks(c.text), c.nearest) << c.text;
+    EXPECT_EQ(HasBackslashBeforeLineBreak(c.text), c.text != c.nearest) << c.text;
+  }
+}
+
 TEST(QelBasicStrings, ReplaceAll) {
   struct Case {
     std::string text, oldText, newText, expected;

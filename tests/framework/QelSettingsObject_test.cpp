@@ -610,6 +610,52 @@ TEST_F(SettingsFiles, SaveOnExitTellsWhatItDidNotWrite) {
   EXPECT_TRUE(FMessages.empty());
 }
 
+// A part that stored one of its values in its nearest form names it in the
+// running save, beside the values the document names, each once; the rest
+// of the save is written. Outside a save, or once the part is unregistered,
+// nothing is named.
+TEST_F(SettingsFiles, APartNamesAValueItStoredInItsNearestForm) {
+  struct TPart : TSettingsObjContainer {
+    std::string PageCaption() const override { return "part"; }
+    void BuildControls() override {}
+    void SetLanguage(int32_t) override {}
+    void LoadFromSettings(TConfigSaver&, bool, bool) override {}
+    void SaveToSettings(TConfigSaver& ASettings, bool) override {
+      ASettings.WriteString("part", "list", "a\nb");
+      ASettings.WriteString("part", "raw", "c\\\nd");  // the document names this one
+      if (RegisteredWith()) {
+        RegisteredWith()->ValueNotStored("[part] list", TDocINIUnstored::BackslashBeforeLineBreak);
+        RegisteredWith()->ValueNotStored("[part] raw", TDocINIUnstored::BackslashBeforeLineBreak);
+      }
+    }
+    void ResetToDefaults() override {}
+  } part;
+  EXPECT_EQ(part.RegisteredWith(), nullptr);
+  FSettings->RegisterSettingsContainer(&part);
+  EXPECT_EQ(part.RegisteredWith(), FSettings.get());
+  FSettings->OnSaveSettings = [&](TConfigSaver& ADoc) { ADoc.WriteInteger("program", "width", 640); };
+  const std::string file = (FBase / "named.ini").string();
+  const TSettingsSaveResult r = FSettings->SaveSettings(2, file, true);
+  EXPECT_TRUE(r.SettingsWritten);
+  EXPECT_FALSE(r.Ok());
+  EXPECT_TRUE(r.FailedFiles.empty());
+  EXPECT_EQ(r.UnstoredValues, (TStrArray{"[part] list: " + SprText(877), "[part] raw: " + SprText(877)}));
+  EXPECT_EQ(FMessages.size(), 1u);
+  EXPECT_TRUE(!FMessages.empty() && FMessages[0].Text.find("\n[part] list: " + SprText(877)) != std::string::npos);
+  TDocINI back;
+  back.LoadFromFile(file);
+  int32_t width = 0;
+  EXPECT_TRUE(back.TryReadInteger("program", "width", width) && width == 640);
+  EXPECT_EQ(back.ReadString("part", "list", ""), "a\nb");
+  EXPECT_EQ(back.ReadString("part", "raw", ""), "c\nd");
+  FSettings->ValueNotStored("[part] list", TDocINIUnstored::ZeroByte);
+  FSettings->UnregisterSettingsContainer(&part);
+  EXPECT_EQ(part.RegisteredWith(), nullptr);
+  const TSettingsSaveResult after = FSettings->SaveSettings(2, file, false);
+  EXPECT_TRUE(after.Ok());
+  EXPECT_TRUE(after.UnstoredValues.empty());
+}
+
 TEST_F(SettingsFiles, SaveOnExit) {
   FSettings->SaveOnExit();
   EXPECT_FALSE(fs::exists(UserDir() + StartName()));

@@ -310,6 +310,39 @@ TEST_F(ActionList, WritesLinesFromEditedValues) {
   EXPECT_EQ(ActionListLine(list, -1, "", "a", "", 0), "");
 }
 
+// A backslash right before a line break has no escaped form (it would read
+// back as the escape's text): that parameter is written without those
+// backslashes, its nearest form, and the writer says so; the other
+// parameter of the line is written as it is.
+TEST_F(ActionList, WritesAParameterItsEscapesCannotCarryInItsNearestForm) {
+  const struct {
+    std::string param, reads;
+    bool shortened;
+  } cases[] = {
+      {"C:\\a\\\nC:\\b", "C:\\a\nC:\\b", true},
+      {"end\\\r", "end\r", true},
+      {"x\\\\\r\ny", "x\r\ny", true},          // every backslash of the run
+      {"a\\\nb\\\rc\\", "a\nb\rc\\", true},    // one at the end stays
+      {"C:\\a\\nC:\\b", "C:\\a\\nC:\\b", false},  // the escape's text, no line break
+      {"C:\\a\nC:\\b\\", "C:\\a\nC:\\b\\", false},
+  };
+  const int32_t t = FindActionTypeIndex(list, "T");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.param);
+    for (const bool first : {true, false}) {
+      const std::string& p1 = first ? c.param : std::string("keep\\n\r\n");
+      const std::string& p2 = first ? std::string("keep\\n\r\n") : c.param;
+      bool shortened = false;
+      const std::string line = ActionListLine(list, t, "", p1, p2, 1, &shortened);
+      EXPECT_EQ(shortened, c.shortened);
+      const auto& a = ParseOne(line, true);
+      EXPECT_EQ(first ? a.Param1 : a.Param2, c.reads);
+      EXPECT_EQ(first ? a.Param2 : a.Param1, "keep\\n\r\n");
+      EXPECT_EQ(a.OptionBits, 1);
+    }
+  }
+}
+
 TEST_F(ActionList, RowsRoundTripByteExact) {
   LoadLanguageTexts(0);
   auto all = MakeType("A", 0, 0, 1, 0, 0);

@@ -74,6 +74,72 @@ TEST(SettingsContainerActionList, CommitsToItsSourceAndKeepsEditsItCouldNotStore
   EXPECT_EQ(p.Failed.size(), 2u);
 }
 
+// A list whose parameter was written in its nearest form is stored with the
+// actions beside it as they are, and the save names where it went: the
+// list's file, or the settings key of the list kept in the settings. A list
+// without one names nothing.
+TEST(SettingsContainerActionList, NamesTheListStoredWithAParameterInItsNearestForm) {
+  TempDir dir;
+  ListPage p;
+  RegisterActionType(p.ActionList, [] {
+    TActionListActionType t;
+    t.Name = "T";
+    t.Param1Kind = 2;
+    t.Param2Kind = 1;
+    return t;
+  }());
+  auto* w = p.ActionListWrapperOf(p.control);
+  ASSERT_NE(w, nullptr);
+  auto edit = [&](const std::string& AMiddle) {
+    w->PendingText.clear();
+    for (const std::string& p1 : {std::string("one\\\\n\nline"), AMiddle, std::string("C:\\x\\")})
+      w->PendingText += ActionListLine(p.ActionList, 0, "", p1, "two \\r", 0, &w->PendingShortened) + "\n";
+    w->Modified = true;
+  };
+  auto params = [&](const std::string& AText) {
+    TActionListObject back = p.ActionList;
+    ParseActionListText(back, AText, true);
+    std::vector<std::string> r;
+    for (const auto& a : back.Actions) r.push_back(a.Param1 + "|" + a.Param2);
+    return r;
+  };
+  const std::vector<std::string> stored{"one\\\\n\nline|two \\r", "C:\\a\nC:\\b|two \\r", "C:\\x\\|two \\r"};
+
+  // A list in its own file.
+  w->CurrentKind = 3;
+  w->CurrentPath = dir.File("one.al");
+  edit("C:\\a\\\nC:\\b");
+  ASSERT_TRUE(p.CommitActionListText(0));
+  std::string text;
+  ASSERT_TRUE(LoadActionListFile(dir.File("one.al"), text));
+  EXPECT_EQ(params(text), stored);
+  EXPECT_EQ(p.ShortenedActionLists, TStrArray{dir.File("one.al")});
+  EXPECT_FALSE(w->PendingShortened);
+
+  // The list kept in the settings, named by each save that writes it.
+  w->CurrentKind = 2;
+  edit("C:\\a\\\nC:\\b");
+  p.ShortenedActionLists.clear();
+  TConfigSaver doc;
+  p.SaveToSettings(doc, false);
+  EXPECT_EQ(params(doc.ReadString("actions", "default", "")), stored);
+  EXPECT_EQ(p.ShortenedActionLists, TStrArray{"[actions] default"});
+  TConfigSaver again;
+  p.SaveToSettings(again, false);
+  EXPECT_EQ(p.ShortenedActionLists, (TStrArray{"[actions] default", "[actions] default"}));
+
+  // A list read from the settings, or one whose parameters are all carried,
+  // names nothing.
+  p.LoadFromSettings(again, true, false);
+  p.ShortenedActionLists.clear();
+  TConfigSaver read;
+  p.SaveToSettings(read, false);
+  w->CurrentKind = 3;
+  edit("C:\\a\nC:\\b");
+  ASSERT_TRUE(p.CommitActionListText(0));
+  EXPECT_TRUE(p.ShortenedActionLists.empty());
+}
+
 // Every parameter text the editor writes into a list file reads back from
 // the file byte for byte: text that is no UTF-8, or that the encoding
 // detection would take for another encoding, gets the UTF-8 mark, and a

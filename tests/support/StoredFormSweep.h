@@ -248,7 +248,11 @@ class TSweep {
       std::string text;
       for (const auto& [p1, p2] : std::vector<std::pair<std::string, std::string>>{
                {"b" + AN, "before " + AN}, {AValue, AValue}, {"a" + AN, "after " + AN}})
+#ifdef STORED_SWEEP_BEFORE_NAMING
         text += ActionListLine(Model.ActionList, 0, "", p1, p2, 0) + "\n";
+#else
+        text += ActionListLine(Model.ActionList, 0, "", p1, p2, 0, &Wrapper().PendingShortened) + "\n";
+#endif
       std::vector<TActionListRow> rows;
       ActionListTextToRows(Model.ActionList, text, 1, rows);
       return ActionListRowsToLines(Model.ActionList, rows, false);
@@ -288,9 +292,13 @@ class TSweep {
     w.PendingText = page.Text(AValue, "1");
     w.Modified = true;
     page.Model.CommitActionListText(0);
+    bool named = false;
+#ifndef STORED_SWEEP_BEFORE_NAMING
+    for (const std::string& n : page.Model.ShortenedActionLists) named = named || n == file;
+#endif
     std::string text;
     const bool read = LoadActionListFile(file, text);
-    return ActionAnswer(read, text, AValue, false, true);
+    return ActionAnswer(read, text, AValue, named, true);
   }
 
   std::string ActionListSettings(const std::string& AValue) {
@@ -305,6 +313,10 @@ class TSweep {
       doc.WriteString("other", "key", "o" + AN);
       page.Model.SaveToSettings(doc, false);
       SaveDoc(doc, file, "actions", "default", ANamed);
+#ifndef STORED_SWEEP_BEFORE_NAMING
+      for (const std::string& n : page.Model.ShortenedActionLists) ANamed = ANamed || n == "[actions] default";
+      page.Model.ShortenedActionLists.clear();
+#endif
     };
     bool named = false;
     if (FOldActionSettings.empty()) {

@@ -57,20 +57,12 @@ struct TFigures {
   }
 };
 
-// Answers still open (775 and 776: "end" and a backslash before CR, before
-// LF; 800: 5 MiB). Each must stay as written here, so a fix shows and its
-// line goes.
-//  - An action parameter with a backslash right before a line break: the
-//    list's escapes have no form for it, and the line holds the backslash
-//    and an escaped break, which reads back as the two characters "\n".
+// Answers still open (800: 5 MiB). Each must stay as written here, so a fix
+// shows and its line goes.
 //  - A list kept in the settings file is one value: too large for the file,
 //    it keeps the whole list the file held before, as every value too large
 //    does, so the actions beside the one that made it so lose their changes.
 const std::map<std::pair<std::string, std::size_t>, std::string> kOpen = {
-    {{"actionlist-file", 775}, "neighbours=kept value=changed"},
-    {{"actionlist-file", 776}, "neighbours=kept value=changed"},
-    {{"actionlist-settings", 775}, "neighbours=kept value=changed"},
-    {{"actionlist-settings", 776}, "neighbours=kept value=changed"},
     {{"actionlist-settings", 800}, "neighbours=lost value=named"},
 };
 
