@@ -354,6 +354,10 @@ TEST(TextDetectionWindows, WideTextIsWideAndLegacyTextIsNotAtAnyLength) {
   std::map<std::string, Tally> table;
   // Per seed and band: 6 characters, 12 or more; wide or legacy.
   std::map<std::string, std::pair<int, int>> figures;  // wrong, total
+  // The same of the catalogue's windows alone: the same bytes on every
+  // machine, where the manual pages and messages differ with what is
+  // installed.
+  std::map<std::string, std::pair<int, int>> catalogueFigures;
   size_t catalogue = 0, catalogueRecorded = 0;
   int bad = 0;
   for (const auto& in : w.inputs) {
@@ -369,6 +373,10 @@ TEST(TextDetectionWindows, WideTextIsWideAndLegacyTextIsNotAtAnyLength) {
     f.first += !right;
     const auto it = record.find(Hash(in.bytes));
     if (in.source.starts_with("lang-") || in.source.starts_with("app-")) {
+      auto& c = catalogueFigures[std::to_string(in.seed) + (in.length < 12 ? " 6" : " 12+") +
+                                 (in.wideID ? " wide" : " legacy")];
+      ++c.second;
+      c.first += !right;
       ++catalogue;
       catalogueRecorded += it != record.end();
     }
@@ -389,11 +397,24 @@ TEST(TextDetectionWindows, WideTextIsWideAndLegacyTextIsNotAtAnyLength) {
   for (const auto& [row, t] : table)
     std::printf("%-34s before %4d/%-4d widened %4d/%-4d now %4d/%d\n", row.c_str(), t.wrongBefore, t.recorded,
                 t.wrongWidened, t.recorded, t.wrongNow, t.total);
-  // At most these shares wrong, in per mille.
+  // At most these shares wrong, in per mille: per seed over the catalogue's
+  // windows; for wide windows of six characters, whose share swings with the
+  // few drawn per seed, over every window of the three seeds together.
   const std::map<std::string, int> limits = {{"12+ wide", 2}, {"12+ legacy", 2}, {"6 wide", 100}, {"6 legacy", 10}};
+  std::pair<int, int> shortWide;
   for (const auto& [key, f] : figures) {
-    const int limit = limits.at(key.substr(key.find(' ') + 1));
-    std::printf("seed %-14s %4d of %4d wrong (at most %d per mille)\n", key.c_str(), f.first, f.second, limit);
-    EXPECT_LE(f.first * 1000, f.second * limit) << "seed " << key;
+    const std::string band = key.substr(key.find(' ') + 1);
+    const int limit = limits.at(band);
+    const auto& c = catalogueFigures[key];
+    std::printf("seed %-14s %4d of %4d wrong, of the catalogue's %4d of %4d (at most %d per mille)\n", key.c_str(),
+                f.first, f.second, c.first, c.second, limit);
+    if (band == "6 wide") {
+      shortWide.first += f.first;
+      shortWide.second += f.second;
+    } else {
+      EXPECT_LE(c.first * 1000, c.second * limit) << "seed " << key;
+    }
   }
+  std::printf("6 wide, every seed: %d of %d wrong\n", shortWide.first, shortWide.second);
+  EXPECT_LE(shortWide.first * 1000, shortWide.second * limits.at("6 wide"));
 }
