@@ -142,16 +142,7 @@ check_end() {
     local n f
     wait_program_end "$1"
     [ "$CODE" -eq 0 ] || fail "$1: exit code $CODE: $(tail -3 "$WORK/prog.log")"
-    # Events come in order: once the mark is told, every write before it is.
-    : >"$(CONF)/end-mark"
-    wait_until 60 helper_said "$WORK/writes.txt" end-mark || fail "$1: the writes were not all told"
-    kill "$WPID" 2>/dev/null
-    wait "$WPID" 2>/dev/null
-    WPID=""
-    for f in $FILES; do
-        n=$(grep -cx "$f" "$WORK/writes.txt")
-        [ "$n" -eq 1 ] || fail "$1: $f written $n times, not once"
-    done
+    check_written_once "$1"
     f=$(saved_width)
     [ "$f" = "$NEW_WIDTH" ] || fail "$1: the width saved is ${f:-none}, not the last one ($NEW_WIDTH)"
     if [ "$KIND" = tintlet ]; then

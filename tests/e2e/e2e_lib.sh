@@ -293,6 +293,24 @@ quit_program() {
 }
 
 # GTK's complaints in the program's output so far.
+# After the end ($1 names the case): once the settings folder's watch
+# (WPID, writing to $WORK/writes.txt) has told every write, it is stopped,
+# and each of $FILES must have been written exactly once.
+check_written_once() {
+    local n f
+    # Events come in order: once the mark is told, every write before it is.
+    : >"$(CONF)/end-mark"
+    marked() { grep -qx end-mark "$WORK/writes.txt"; }
+    wait_until 60 marked || fail "$1: the writes were not all told"
+    kill "$WPID" 2>/dev/null
+    wait "$WPID" 2>/dev/null
+    WPID=""
+    for f in $FILES; do
+        n=$(grep -cx "$f" "$WORK/writes.txt")
+        [ "$n" -eq 1 ] || fail "$1: $f written $n times, not once"
+    done
+}
+
 gtk_complaints() { grep -c -E "Gtk-CRITICAL|Gtk-WARNING|GLib-GObject-CRITICAL" "$WORK/prog.log"; }
 
 # Saves the screen part of the main window (or of window $2) as $1.png in

@@ -76,20 +76,9 @@ begin() {
 # Waits for the end ($1 names the case) and checks it: exit code 0, each
 # file written once, GTK silent.
 check_end() {
-    local n f
     wait_program_end "$1"
     [ "$CODE" -eq 0 ] || fail "$1: exit code $CODE: $(tail -3 "$WORK/prog.log")"
-    # Events come in order: once the mark is told, every write before it is.
-    : >"$(CONF)/end-mark"
-    marked() { grep -qx end-mark "$WORK/writes.txt"; }
-    wait_until 60 marked || fail "$1: the writes were not all told"
-    kill "$WPID" 2>/dev/null
-    wait "$WPID" 2>/dev/null
-    WPID=""
-    for f in $FILES; do
-        n=$(grep -cx "$f" "$WORK/writes.txt")
-        [ "$n" -eq 1 ] || fail "$1: $f written $n times, not once"
-    done
+    check_written_once "$1"
     [ "$(gtk_complaints)" -eq 0 ] || fail "$1: GTK complained: $(grep -E 'Gtk-|GLib-GObject-CRITICAL' "$WORK/prog.log" | head -3)"
 }
 
